@@ -1,0 +1,36 @@
+#include "appSettings.h"
+#include "lang.h"
+#include "preferences.h"
+#include "utils.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+
+#include "vurnPlugins.h"
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Vurn"));
+    QGuiApplication::setApplicationName(QStringLiteral("Vurn"));
+    QGuiApplication::setApplicationVersion(QStringLiteral("1.3.20"));
+
+    // Translations first, then the stored language ("mn" when none).
+    Lang::initializeI18n();
+    Utils::langCode = Preferences::instance().getString(QStringLiteral("language"), QStringLiteral("mn"));
+    if (Utils::langCode.isEmpty())
+        Utils::langCode = QStringLiteral("mn");
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Vurn/App/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return app.exec();
+}

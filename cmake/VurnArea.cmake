@@ -1,0 +1,39 @@
+# vurn_area(<name> URI <Qml.Uri> [DEPS <targets...>])
+#
+# Builds src/<name> as the static library vurn_<name>, which is also the QML module <Qml.Uri>.
+# Sources are every .h/.cpp of the folder and its subfolders (except qml/); screens are every
+# .qml file under qml/. New files are picked up on the next configure.
+function(vurn_area name)
+  cmake_parse_arguments(ARG "" "URI" "DEPS" ${ARGN})
+  set(target vurn_${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "^qml/")
+  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS
+    RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
+  # A .qml file whose name starts with a lower-case letter is a helper script, not a type.
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    SOURCES ${sources}
+    QML_FILES ${qml_files}
+    NO_PLUGIN_OPTIONAL
+  )
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set_property(GLOBAL APPEND PROPERTY VURN_AREAS ${name})
+endfunction()
+
+# The libraries of every area, and their QML plugins, for the program and the tests.
+function(vurn_area_libraries out_var)
+  get_property(areas GLOBAL PROPERTY VURN_AREAS)
+  set(libs "")
+  foreach(area ${areas})
+    list(APPEND libs vurn_${area} vurn_${area}plugin)
+  endforeach()
+  set(${out_var} ${libs} PARENT_SCOPE)
+endfunction()

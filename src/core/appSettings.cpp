@@ -1,0 +1,88 @@
+#include "appSettings.h"
+
+#include "folders.h"
+#include "logging.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+struct Field {
+    const char *key;
+    const char *env;
+    QString AppSettings::*text = nullptr;
+    int AppSettings::*number = nullptr;
+};
+
+const Field fields[] = {
+    {"baseUrl", "VURN_BASE_URL", &AppSettings::baseUrl},
+    {"hubUrl", "VURN_HUB_URL", &AppSettings::hubUrl},
+    {"webMenuUrl", "VURN_WEB_MENU_URL", &AppSettings::webMenuUrl},
+    {"updateRepoUrl", "VURN_UPDATE_URL", &AppSettings::updateRepoUrl},
+    {"audioBaseUrl", "VURN_AUDIO_URL", &AppSettings::audioBaseUrl},
+    {"inventoryUrl", "VURN_INVENTORY_URL", &AppSettings::inventoryUrl},
+    {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
+    {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
+    {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},
+    {"storageIv", "VURN_STORAGE_IV", &AppSettings::storageIv},
+    {"passwordKey", "VURN_PASSWORD_KEY", &AppSettings::passwordKey},
+    {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs},
+    {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs},
+};
+
+void assign(AppSettings &s, const Field &f, const QString &value)
+{
+    if (f.text) {
+        s.*(f.text) = value;
+    } else {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (ok)
+            s.*(f.number) = n;
+        else
+            qCWarning(lcSettings) << "setting" << f.key << "is not a number; keeping" << s.*(f.number);
+    }
+}
+} // namespace
+
+void AppSettings::readFile(const QString &path)
+{
+    if (!QFile::exists(path))
+        return;
+    QSettings file(path, QSettings::IniFormat);
+    for (const Field &f : fields) {
+        const QVariant v = file.value(QLatin1String(f.key));
+        if (v.isValid())
+            assign(*this, f, v.toString());
+    }
+}
+
+void AppSettings::readEnvironment()
+{
+    for (const Field &f : fields) {
+        if (qEnvironmentVariableIsSet(f.env))
+            assign(*this, f, qEnvironmentVariable(f.env));
+    }
+}
+
+AppSettings AppSettings::load()
+{
+    AppSettings s;
+    const QString file = qEnvironmentVariableIsSet("VURN_CONFIG")
+        ? qEnvironmentVariable("VURN_CONFIG")
+        : Folders::appSupport() + QStringLiteral("/vurn.conf");
+    s.readFile(file);
+    s.readEnvironment();
+    // Paths are appended to the base addresses as they stand.
+    for (QString *base : {&s.baseUrl, &s.hubUrl, &s.inventoryUrl}) {
+        if (!base->isEmpty() && !base->endsWith(QLatin1Char('/')))
+            base->append(QLatin1Char('/'));
+    }
+    return s;
+}
+
+AppSettings &AppSettings::instance()
+{
+    static AppSettings s = load();
+    return s;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Every address and deployment value of an installation, in one place.
+//
+// Values come from, in rising order of precedence: the defaults below, the INI file named by
+// the environment variable VURN_CONFIG (or "vurn.conf" in the application's support folder),
+// and environment variables (VURN_BASE_URL, ...). The keys of the file are the field names.
+struct AppSettings
+{
+    QString baseUrl;               // main REST service, ends with "/"         VURN_BASE_URL
+    QString hubUrl;                // SignalR hub server, ends with "/"        VURN_HUB_URL
+    QString webMenuUrl;            // web menu whose QR codes carry tables      VURN_WEB_MENU_URL
+    QString updateRepoUrl;         // where "app-<version>.zip" is downloaded   VURN_UPDATE_URL
+    QString audioBaseUrl;          // kitchen call-out audio files              VURN_AUDIO_URL
+    QString inventoryUrl;          // inventory REST service, ends with "/"     VURN_INVENTORY_URL
+    QString mapSearchUrl = QStringLiteral("https://www.google.com/"); // VURN_MAP_SEARCH_URL
+    int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
+
+    // Local ciphers: 32- and 16-character texts (member file), 16-character text (password).
+    QString storageKey = QStringLiteral("purple otters swim under bridges"); // VURN_STORAGE_KEY
+    QString storageIv = QStringLiteral("tidy lamp carrot");                  // VURN_STORAGE_IV
+    QString passwordKey = QStringLiteral("Rk7vTm2XwQ9pLs4B");                 // VURN_PASSWORD_KEY
+
+    // Request road time-outs in milliseconds.
+    int connectTimeoutMs = 60000;  // VURN_CONNECT_TIMEOUT_MS
+    int receiveTimeoutMs = 30000;  // VURN_RECEIVE_TIMEOUT_MS
+
+    // The process-wide settings, loaded at the first use.
+    static AppSettings &instance();
+    // Loads from the file and the environment over the defaults.
+    static AppSettings load();
+    // Reads the values of an INI file over these.
+    void readFile(const QString &path);
+    void readEnvironment();
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "enums.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Reads one JSON object of a peer defensively.
+//
+// A *required* key must be present with a value of the stated type; a missing key, a null or
+// another type fails the read. An *optional* key may be missing or null and then gives the
+// stated default; a value of another type fails the read. An *index* is an integer selecting
+// an enumeration value; one outside the enumeration fails the read. The first failure is kept
+// (with its key) and every later call is harmless, so a reader reads all fields and checks
+// ok() once at the end.
+class JsonReader
+{
+public:
+    explicit JsonReader(const QJsonObject &object, QString record = QString());
+
+    // required
+    QString text(const QString &key);
+    qint64 integer(const QString &key);
+    double real(const QString &key);
+    bool boolean(const QString &key);
+    QJsonObject object(const QString &key);
+    QJsonArray array(const QString &key);
+    template <typename E>
+    E index(const QString &key)
+    {
+        const qint64 i = integer(key);
+        return toEnum<E>(key, i, E{});
+    }
+
+    // optional
+    QString optText(const QString &key, const QString &fallback = QString());
+    std::optional<QString> maybeText(const QString &key);
+    qint64 optInt(const QString &key, qint64 fallback = 0);
+    std::optional<qint64> maybeInt(const QString &key);
+    double optReal(const QString &key, double fallback = 0);
+    std::optional<double> maybeReal(const QString &key);
+    bool optBool(const QString &key, bool fallback = false);
+    QJsonObject optObject(const QString &key);
+    QJsonArray optArray(const QString &key);
+    template <typename E>
+    E optIndex(const QString &key, E fallback)
+    {
+        const auto i = maybeInt(key);
+        return i ? toEnum<E>(key, *i, fallback) : fallback;
+    }
+
+    // A list of records read element by element with the element's reader; a missing or null
+    // list reads as empty; an element that fails fails the whole read.
+    template <typename T>
+    QList<T> list(const QString &key, const std::function<std::optional<T>(const QJsonObject &, QString *)> &read)
+    {
+        QList<T> out;
+        const QJsonArray items = optArray(key);
+        for (qsizetype i = 0; i < items.size() && ok(); ++i) {
+            if (!items.at(i).isObject()) {
+                fail(QStringLiteral("%1[%2] is not an object").arg(key).arg(i));
+                break;
+            }
+            QString why;
+            auto item = read(items.at(i).toObject(), &why);
+            if (!item) {
+                fail(QStringLiteral("%1[%2]: %3").arg(key).arg(i).arg(why));
+                break;
+            }
+            out.append(std::move(*item));
+        }
+        return out;
+    }
+
+    bool has(const QString &key) const;
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    void fail(const QString &why);
+
+    // Copies the failure into *error when the caller asked for it; returns ok().
+    bool report(QString *error) const;
+
+private:
+    template <typename E>
+    E toEnum(const QString &key, qint64 i, E fallback)
+    {
+        if (!ok())
+            return fallback;
+        if (auto e = enumFromIndex<E>(i))
+            return *e;
+        fail(QStringLiteral("%1: index %2 is out of range").arg(key).arg(i));
+        return fallback;
+    }
+    QJsonValue required(const QString &key, QJsonValue::Type type, const char *typeName);
+    QJsonValue optional(const QString &key, QJsonValue::Type type, const char *typeName);
+
+    QJsonObject m_object;
+    QString m_record;
+    QString m_error;
+};
+
+// True when a JSON value is a number without a fraction that fits in 64 bits.
+bool jsonIsInteger(const QJsonValue &value);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The application's folders. With a root set (the environment variable VURN_DATA_DIR, or
+// setRoot in tests) every folder lives below that root, so a test or a demo never touches the
+// user's own folders.
+namespace Folders {
+QString documents();
+QString temporary();
+QString downloads();
+QString appSupport();
+// Sets the root for all folders; an empty text goes back to the system's folders.
+void setRoot(const QString &root);
+} // namespace Folders

@@ -1,0 +1,414 @@
+#include "appSettings.h"
+#include "fakeMainService.h"
+#include "lang.h"
+#include "myResult.h"
+#include "paging.h"
+#include "request.h"
+#include "requestLog.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QtTest>
+
+using TestSupport::await;
+
+class TestRequest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeMainService *service = nullptr;
+
+    MyResult call(const QString &path, RequestOptions options = {}, const QString &query = QString())
+    {
+        auto r = await(Utils::request(myUrl(path, query), options));
+        if (!r)
+            qFatal("request to %s did not finish", qPrintable(path));
+        return *r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+    }
+
+    void init()
+    {
+        service = new FakeMainService(this);
+        QVERIFY(service->start());
+        TestSupport::useBaseUrl(service->baseUrl());
+        Utils::userToken.clear();
+        Utils::langCode = QStringLiteral("mn");
+        Utils::setTokenRepair({});
+        AppSettings::instance().connectTimeoutMs = 60000;
+        AppSettings::instance().receiveTimeoutMs = 30000;
+    }
+
+    void cleanup()
+    {
+        delete service;
+        service = nullptr;
+    }
+
+    void addressIsBasePathMarkQuery()
+    {
+        QCOMPARE(myUrl(QStringLiteral("svgs")).toString(), service->baseUrl() + QStringLiteral("svgs?"));
+        QCOMPARE(myUrl(QStringLiteral("branch/menu"), QStringLiteral("branchId=B&role=0")).toString(),
+                 service->baseUrl() + QStringLiteral("branch/menu?branchId=B&role=0"));
+    }
+
+    void queryValuesAreEncodedOneByOne()
+    {
+        const QString q = queryOf({{QStringLiteral("name"), QStringLiteral("Хуушуур & цай")},
+                                   {QStringLiteral("date"), QStringLiteral("2026-12-14 10:00")},
+                                   {QStringLiteral("page"), QStringLiteral("1")}});
+        QVERIFY(!q.contains(QLatin1Char(' ')));
+        service->script("GET", QStringLiteral("products"), FakeReply::envelope(QJsonArray{}));
+        call(QStringLiteral("products"), {}, q);
+        const auto r = service->last();
+        QCOMPARE(r.query.size(), 3);
+        QCOMPARE(r.query.at(0), qMakePair(QStringLiteral("name"), QStringLiteral("Хуушуур & цай")));
+        QCOMPARE(r.query.at(1), qMakePair(QStringLiteral("date"), QStringLiteral("2026-12-14 10:00")));
+        QCOMPARE(r.query.at(2), qMakePair(QStringLiteral("page"), QStringLiteral("1")));
+    }
+
+    void headersCarryTokenAndLanguage_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("signed out") << QString() << QStringLiteral("mn") << QByteArray("Bearer");
+        QTest::newRow("signed in") << QStringLiteral("abc.def") << QStringLiteral("en") << QByteArray("Bearer abc.def");
+    }
+
+    void headersCarryTokenAndLanguage()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, authorization);
+        Utils::userToken = token;
+        Utils::langCode = lang;
+        service->script("GET", QStringLiteral("helps"), FakeReply::envelope());
+        call(QStringLiteral("helps"));
+        const auto r = service->last();
+        QCOMPARE(r.header("authorization"), authorization);
+        QCOMPARE(r.header("lang"), lang.toUtf8());
+        QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+        QVERIFY(r.hasQueryMark);
+    }
+
+    void bodyRules()
+    {
+        const QJsonObject body{{QStringLiteral("a"), 1}};
+        service->script("GET", QStringLiteral("x"), FakeReply::envelope());
+        call(QStringLiteral("x"), {.data = body});
+        QVERIFY(service->last().body.isEmpty());
+
+        for (auto [type, verb] : {std::pair{HttpRequestType::post, QByteArray("POST")},
+                                  std::pair{HttpRequestType::put, QByteArray("PUT")},
+                                  std::pair{HttpRequestType::delete_, QByteArray("DELETE")}}) {
+            service->script(verb, QStringLiteral("x"), FakeReply::envelope());
+            const MyResult r = call(QStringLiteral("x"), {.data = body, .requestType = type});
+            QVERIFY(r.status);
+            QCOMPARE(service->last().method, verb);
+            QCOMPARE(service->last().json().toObject(), body);
+        }
+        service->script("POST", QStringLiteral("x"), FakeReply::envelope());
+        call(QStringLiteral("x"), {.data = QJsonArray{1, 2}, .requestType = HttpRequestType::post});
+        QCOMPARE(service->last().json().toArray(), (QJsonArray{1, 2}));
+    }
+
+    void envelopeIsRead()
+    {
+        service->script("GET", QStringLiteral("e"),
+                        FakeReply::json(QJsonObject{{QStringLiteral("status"), true},
+                                                    {QStringLiteral("error"), QJsonValue::Null},
+                                                    {QStringLiteral("message"), QStringLiteral("ok")},
+                                                    {QStringLiteral("data"), QJsonArray{1}}}));
+        const MyResult r = call(QStringLiteral("e"));
+        QVERIFY(r.status);
+        QCOMPARE(r.code, 200);
+        QCOMPARE(r.message, std::optional<QString>(QStringLiteral("ok")));
+        QCOMPARE(r.data.toArray(), QJsonArray{1});
+    }
+
+    void failureMapping_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("201 created") << FakeReply::raw(201, "{}", "application/json") << QStringLiteral("Created");
+        QTest::newRow("204 no content") << FakeReply::raw(204, "") << QStringLiteral("No Content");
+        QTest::newRow("status false, null message")
+            << FakeReply::envelope(QJsonValue::Null, false) << QStringLiteral("200-статустай алдаа гарлаа.");
+        QTest::newRow("empty message stays empty") << FakeReply::envelope(QJsonValue::Null, false, QString()) << QString();
+        QTest::newRow("500 body not read")
+            << FakeReply::json(QJsonObject{{QStringLiteral("status"), false}, {QStringLiteral("message"), QStringLiteral("secret body")}}, 500)
+            << QStringLiteral("The server answered with status 500 (Internal Server Error).");
+        QTest::newRow("404") << FakeReply::raw(404, "nope") << QStringLiteral("The server answered with status 404 (Not Found).");
+    }
+
+    void failureMapping()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        service->script("GET", QStringLiteral("f"), reply);
+        const MyResult r = call(QStringLiteral("f"));
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), message);
+    }
+
+    void unreadableRepliesFailCleanly_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not json") << QByteArray("<html>oops</html>");
+        QTest::newRow("truncated") << QByteArray("{\"status\": tru");
+        QTest::newRow("list") << QByteArray("[1,2]");
+        QTest::newRow("no status") << QByteArray("{\"data\": 1}");
+        QTest::newRow("status text") << QByteArray("{\"status\": \"true\"}");
+        QTest::newRow("message number") << QByteArray("{\"status\": true, \"message\": 5}");
+        QTest::newRow("error object") << QByteArray("{\"status\": true, \"error\": {}}");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void unreadableRepliesFailCleanly()
+    {
+        QFETCH(QByteArray, body);
+        service->script("GET", QStringLiteral("u"), FakeReply::raw(200, body, "application/json"));
+        const MyResult r = call(QStringLiteral("u"));
+        QVERIFY(!r.status);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.messageWS().startsWith(Lang::get(QStringLiteral("server_reply_unreadable"))));
+    }
+
+    void unauthorizedWithReturnErrorAsksNoToken()
+    {
+        int repairs = 0;
+        Utils::setTokenRepair([&repairs](QUrl, RequestOptions, QString) -> QCoro::Task<MyResult> {
+            ++repairs;
+            co_return MyResult::success();
+        });
+        Utils::userToken = QStringLiteral("old");
+        service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
+        const MyResult r = call(QStringLiteral("p"), {.returnError = true});
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), QStringLiteral("The server answered with status 401 (Unauthorized)."));
+        QCOMPARE(repairs, 0);
+        QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 0);
+    }
+
+    void unauthorizedGoesToTheRepair()
+    {
+        QString seenFailure;
+        QUrl seenUrl;
+        Utils::setTokenRepair([&](QUrl url, RequestOptions options, QString failure) -> QCoro::Task<MyResult> {
+            seenFailure = failure;
+            seenUrl = url;
+            options.isTokenRefreshAgainRequestCall = false;
+            co_return co_await Utils::request(url, options);
+        });
+        service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
+        service->script("GET", QStringLiteral("p"), FakeReply::envelope(QStringLiteral("again")));
+        const MyResult r = call(QStringLiteral("p"));
+        QVERIFY(r.status);
+        QCOMPARE(r.data.toString(), QStringLiteral("again"));
+        QCOMPARE(seenUrl.path(), QStringLiteral("/p"));
+        QVERIFY(seenFailure.contains(QLatin1String("401")));
+        QCOMPARE(service->requestsTo(QStringLiteral("p")).size(), 2);
+    }
+
+    void unauthorizedWithoutRepairFailsPlainly()
+    {
+        service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
+        const MyResult r = call(QStringLiteral("p"));
+        QVERIFY(!r.status);
+        QVERIFY(r.messageWS().contains(QLatin1String("401")));
+    }
+
+    void refusedConnection()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        const MyResult r = call(QStringLiteral("x"));
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
+    }
+
+    void unresolvableHostAsksToCheckTheConnection()
+    {
+        TestSupport::useBaseUrl(QStringLiteral("http://no-such-host.invalid/"));
+        const MyResult r = call(QStringLiteral("x"));
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("check_your_internet_connection")));
+        QVERIFY(r.messageWS() != Lang::missingText);
+    }
+
+    void receiveTimeout()
+    {
+        AppSettings::instance().receiveTimeoutMs = 300;
+        FakeReply stall;
+        stall.stall = true;
+        service->script("GET", QStringLiteral("slow"), stall);
+        TestSupport::LoopTicker ticker;
+        QElapsedTimer clock;
+        clock.start();
+        const MyResult r = call(QStringLiteral("slow"));
+        QVERIFY(!r.status);
+        QVERIFY2(r.messageWS().contains(QLatin1String("timed out")), qPrintable(r.messageWS()));
+        QVERIFY(clock.elapsed() >= 250);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(ticker.ticks() > 5); // the event loop kept turning
+    }
+
+    void slowDripWithinTheReceiveTimeoutSucceeds()
+    {
+        AppSettings::instance().receiveTimeoutMs = 400;
+        FakeReply drip = FakeReply::envelope(QStringLiteral("slow but steady"));
+        drip.dripBytes = 8;
+        drip.dripIntervalMs = 20;
+        service->script("GET", QStringLiteral("drip"), drip);
+        const MyResult r = call(QStringLiteral("drip"));
+        QVERIFY2(r.status, qPrintable(r.messageWS()));
+        QCOMPARE(r.data.toString(), QStringLiteral("slow but steady"));
+    }
+
+    void connectTimeout()
+    {
+        // A loopback listener that never accepts, with its backlog filled: the connect hangs.
+        QTcpServer jammed;
+        jammed.setListenBacklogSize(0);
+        QVERIFY(jammed.listen(QHostAddress::LocalHost));
+        jammed.pauseAccepting();
+        QList<QTcpSocket *> fillers;
+        for (int i = 0; i < 4; ++i) {
+            auto *s = new QTcpSocket(this);
+            s->connectToHost(QHostAddress::LocalHost, jammed.serverPort());
+            fillers << s;
+        }
+        QTest::qWait(100);
+        AppSettings::instance().connectTimeoutMs = 300;
+        TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(jammed.serverPort()));
+        QElapsedTimer clock;
+        clock.start();
+        const MyResult r = call(QStringLiteral("x"));
+        QVERIFY(!r.status);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY2(r.messageWS().contains(QLatin1String("connection timed out")), qPrintable(r.messageWS()));
+        qDeleteAll(fillers);
+    }
+
+    void signedOutAuthorizationKeepsItsBlank()
+    {
+        // Header parsers trim blanks, so read the raw request off the socket.
+        QTcpServer raw;
+        QVERIFY(raw.listen(QHostAddress::LocalHost));
+        QByteArray received;
+        connect(&raw, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *s = raw.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [s, &received] {
+                received += s->readAll();
+                if (received.contains("\r\n\r\n")) {
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 15\r\nConnection: close\r\n\r\n{\"status\":true}");
+                    s->disconnectFromHost();
+                }
+            });
+        });
+        TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(raw.serverPort()));
+        Utils::userToken.clear();
+        const MyResult r = call(QStringLiteral("x"));
+        QVERIFY(r.status);
+        QVERIFY2(received.contains("Authorization: Bearer \r\n"), received.constData());
+    }
+
+    void droppedConnectionIsNeverResent()
+    {
+        FakeReply drop;
+        drop.drop = true;
+        service->script("POST", QStringLiteral("member/sale/create"), drop);
+        service->script("POST", QStringLiteral("member/sale/create"), drop);
+        const MyResult r = call(QStringLiteral("member/sale/create"),
+                                {.data = QJsonObject{}, .requestType = HttpRequestType::post});
+        QVERIFY(!r.status);
+        QVERIFY(!r.messageWS().isEmpty());
+        QCOMPARE(service->requestsTo(QStringLiteral("member/sale/create")).size(), 1);
+    }
+
+    void requestLogIsSentWithoutToken()
+    {
+        Utils::userToken = QStringLiteral("secret-token");
+        service->script("POST", QStringLiteral("log"), FakeReply::envelope());
+        RequestLog log{QStringLiteral("PaymentHub: 42"), QStringLiteral("success"), QStringLiteral("paymentSocket")};
+        QVERIFY(await(log.requestLogCreate()));
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("log")).size(), 1);
+        const auto r = service->requestsTo(QStringLiteral("log")).first();
+        QVERIFY(!r.hasHeader("authorization"));
+        QVERIFY(!r.hasHeader("lang"));
+        QCOMPARE(r.header("content-type"), QByteArray("application/json; charset=UTF-8"));
+        QCOMPARE(r.json().toObject(), log.toMap());
+    }
+
+    void messageWS()
+    {
+        QCOMPARE(MyResult::error(QString()).messageWS(), QStringLiteral("0-статустай алдаа гарлаа."));
+        QCOMPARE(MyResult::error(QStringLiteral("x")).messageWS(), QStringLiteral("x"));
+        QCOMPARE(MyResult::success().messageWS(), QString());
+        QCOMPARE(MyResult::success().code, 200);
+    }
+
+    void pagingWindow_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("no pages") << 1 << 0 << QList<int>{1};
+        QTest::newRow("2 of 3") << 2 << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("2 of 10") << 2 << 10 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("4 of 10") << 4 << 10 << QList<int>{2, 3, 4, 5, 6};
+        QTest::newRow("6 of 10") << 6 << 10 << QList<int>{4, 5, 6, 7, 8};
+        QTest::newRow("9 of 10") << 9 << 10 << QList<int>{6, 7, 8, 9, 10};
+        QTest::newRow("10 of 10") << 10 << 10 << QList<int>{6, 7, 8, 9, 10};
+        QTest::newRow("past the last") << 14 << 10 << QList<int>{6, 7, 8, 9, 10};
+    }
+
+    void pagingWindow()
+    {
+        QFETCH(int, current);
+        QFETCH(int, total);
+        QFETCH(QList<int>, pages);
+        Paging p;
+        p.currentPage = current;
+        p.totalPages = total;
+        QCOMPARE(p.pages(), pages);
+    }
+
+    void pagingReader()
+    {
+        const QJsonObject ok{{QStringLiteral("totalItems"), 12}, {QStringLiteral("pageSize"), 5},
+                             {QStringLiteral("currentPage"), 2}, {QStringLiteral("totalPages"), 3}};
+        const auto p = Paging::fromJson(ok);
+        QVERIFY(p);
+        QCOMPARE(p->totalItems, 12);
+        QCOMPARE(p->currentPage, 2);
+        QJsonObject missing = ok;
+        missing.remove(QStringLiteral("pageSize"));
+        QVERIFY(!Paging::fromJson(missing));
+        QJsonObject fraction = ok;
+        fraction.insert(QStringLiteral("totalPages"), 2.5);
+        QVERIFY(!Paging::fromJson(fraction));
+        const Paging none;
+        QCOMPARE(none.totalItems, 0);
+        QCOMPARE(none.pageSize, 5);
+        QCOMPARE(none.currentPage, 1);
+        QCOMPARE(none.totalPages, 1);
+    }
+};
+
+
+QTEST_GUILESS_MAIN(TestRequest)
+#include "tst_request.moc"

@@ -1,0 +1,50 @@
+#include "testSupport.h"
+
+#include "appSettings.h"
+#include "folders.h"
+#include "lang.h"
+#include "preferences.h"
+#include "utils.h"
+
+namespace TestSupport {
+
+namespace {
+QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<detail::Slot<bool>> slot)
+{
+    co_await std::move(task);
+    slot->value = true;
+    slot->done = true;
+    if (slot->loop)
+        slot->loop->quit();
+}
+} // namespace
+
+bool await(QCoro::Task<> task, int timeoutMs)
+{
+    auto slot = std::make_shared<detail::Slot<bool>>();
+    QEventLoop loop;
+    slot->loop = &loop;
+    driveVoid(std::move(task), slot);
+    if (!slot->done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    slot->loop = nullptr;
+    return slot->done;
+}
+
+void isolate()
+{
+    static QTemporaryDir root;
+    Folders::setRoot(root.path());
+    Preferences::useMemory();
+    Lang::initializeI18n();
+    Utils::langCode = QStringLiteral("mn");
+}
+
+void useBaseUrl(const QString &baseUrl)
+{
+    AppSettings::instance().baseUrl = baseUrl;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace TestSupport {
+
+namespace detail {
+template <typename T>
+struct Slot {
+    std::optional<T> value;
+    bool done = false;
+    QEventLoop *loop = nullptr;
+};
+
+template <typename T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<Slot<T>> slot)
+{
+    slot->value = co_await std::move(task);
+    slot->done = true;
+    if (slot->loop)
+        slot->loop->quit();
+}
+} // namespace detail
+
+// Runs a task to its end inside an event loop, at most timeoutMs; nothing when it did not end
+// in time (the test then fails instead of hanging).
+template <typename T>
+std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 10000)
+{
+    auto slot = std::make_shared<detail::Slot<T>>();
+    QEventLoop loop;
+    slot->loop = &loop;
+    detail::drive<T>(std::move(task), slot);
+    if (!slot->done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    slot->loop = nullptr;
+    return slot->done ? std::move(slot->value) : std::nullopt;
+}
+
+// Runs a task without a value to its end, at most timeoutMs; false when it did not end.
+bool await(QCoro::Task<> task, int timeoutMs = 10000);
+
+// Counts turns of the event loop while a task runs, to show the user interface never froze.
+class LoopTicker
+{
+public:
+    explicit LoopTicker(int intervalMs = 10)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_ticks; });
+        m_timer.start(intervalMs);
+    }
+    int ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    int m_ticks = 0;
+};
+
+// Dialogs that answer from a script and record what they were asked.
+class RecordingDialogs final : public Dialogs
+{
+public:
+    RecordingDialogs() { Dialogs::install(this); }
+    ~RecordingDialogs() override { Dialogs::install(nullptr); }
+
+    QStringList infos;
+    QStringList questions;
+    QStringList loadings;
+    int closedLoadings = 0;
+    // Answers for the next yes/no questions, in order; "" when the script is empty.
+    QStringList yesNoAnswers;
+
+    QCoro::Task<QString> showInfoDialog(QString text) override
+    {
+        infos << text;
+        co_return Dialogs::infoAnswer;
+    }
+    QCoro::Task<QString> showYesNoDialog(QString text) override
+    {
+        questions << text;
+        co_return yesNoAnswers.isEmpty() ? QString() : yesNoAnswers.takeFirst();
+    }
+    void showLoading(QString text) override { loadings << text; }
+    void closeLoading() override { ++closedLoadings; }
+};
+
+// Points the process at temporary folders and in-memory preferences, and loads the
+// translation tables; call from initTestCase.
+void isolate();
+// Points the main service's base address at a fake.
+void useBaseUrl(const QString &baseUrl);
+
+} // namespace TestSupport

@@ -1,0 +1,27 @@
+#include "demoData.h"
+
+#include "fakeMainService.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace DemoData {
+void install(FakeMainService &service)
+{
+    // The owner's account for the password grant.
+    service.addAccount(QStringLiteral("99119911"), QStringLiteral("Demo1234"));
+    service.on("GET", QStringLiteral("version"), [](const RecordedRequest &) {
+        return FakeReply::envelope(QJsonArray{
+            QJsonObject{{QStringLiteral("platform"), QStringLiteral("windows")},
+                        {QStringLiteral("version"), QStringLiteral("1.3.20")},
+                        {QStringLiteral("trackViewUrl"), QString()},
+                        {QStringLiteral("force"), false}},
+            QJsonObject{{QStringLiteral("platform"), QStringLiteral("phone")},
+                        {QStringLiteral("version"), QStringLiteral("77117711")},
+                        {QStringLiteral("trackViewUrl"), QString()},
+                        {QStringLiteral("force"), false}},
+        });
+    });
+    service.on("POST", QStringLiteral("log"), [](const RecordedRequest &) { return FakeReply::envelope(); });
+}
+} // namespace DemoData

@@ -1,0 +1,32 @@
+#include "demoData.h"
+#include "fakeMainService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+// Runs the fake peers with demo data on 127.0.0.1 and prints their addresses, one
+// NAME=value line each, for scripts/run.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port of the main service (0: any free one)."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    FakeMainService service;
+    if (!service.start(parser.value(portOption).toUShort())) {
+        QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1\n";
+        return 1;
+    }
+    DemoData::install(service);
+
+    QTextStream out(stdout);
+    out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
+    out << "READY\n";
+    out.flush();
+    return app.exec();
+}
