@@ -1,0 +1,36 @@
+#pragma once
+
+#include "jsonReader.h"
+#include "utils.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Date-times and durations as the records carry them on the wire.
+namespace RecordTime {
+
+// An ISO-8601 date-time text ("T" or a space between date and time; local time when the text
+// names no zone). Nothing when the text does not parse.
+std::optional<QDateTime> parseDateTime(const QString &text);
+
+// A required date-time key: missing, not text, or text that does not parse fails the read.
+QDateTime readDateTime(JsonReader &reader, const QString &key);
+
+// "yyyy-MM-dd HH:mm:ss.zzz", with a final "Z" for a UTC time (a time with an offset is written
+// as UTC); a local time has no zone mark.
+QString dateTimeText(const QDateTime &value);
+
+// Whole hours (no leading zero, not wrapped at 24), two-digit minutes and seconds and six digits
+// of microseconds: 8 h 30 min is "8:30:00.000000".
+QString durationText(Duration value);
+
+// Reads "[[hours:]minutes:]seconds[.fraction]"; further leading parts are ignored. Seconds are
+// rounded to whole microseconds. Nothing when a part is not a number.
+std::optional<Duration> parseDuration(const QString &text);
+
+// An optional duration text key: missing or null gives zero; text that does not parse, or a
+// value of another type, fails the read.
+Duration readDuration(JsonReader &reader, const QString &key);
+
+} // namespace RecordTime
