@@ -1,5 +1,7 @@
 #include "recordTime.h"
 
+#include "smallUtils.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -55,35 +57,12 @@ QString durationText(Duration value)
         .arg(micros, 6, 10, QLatin1Char('0'));
 }
 
-std::optional<Duration> parseDuration(const QString &text)
-{
-    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
-    bool ok = false;
-    const double seconds = parts.last().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
-        return std::nullopt;
-    qint64 minutes = 0;
-    qint64 hours = 0;
-    if (parts.size() >= 2) {
-        minutes = parts.at(parts.size() - 2).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (parts.size() >= 3) {
-        hours = parts.at(parts.size() - 3).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    const qint64 micros = std::llround(seconds * 1e6);
-    return Duration(((hours * 60) + minutes) * 60000000LL + micros);
-}
-
 Duration readDuration(JsonReader &reader, const QString &key)
 {
     const auto text = reader.maybeText(key);
     if (!text)
         return Duration{0};
-    const auto value = parseDuration(*text);
+    const auto value = Utils::parseDuration(text->trimmed());
     if (!value) {
         reader.fail(QStringLiteral("\"%1\" is not a duration").arg(key));
         return Duration{0};

@@ -25,10 +25,6 @@ QString dateTimeText(const QDateTime &value);
 // of microseconds: 8 h 30 min is "8:30:00.000000".
 QString durationText(Duration value);
 
-// Reads "[[hours:]minutes:]seconds[.fraction]"; further leading parts are ignored. Seconds are
-// rounded to whole microseconds. Nothing when a part is not a number.
-std::optional<Duration> parseDuration(const QString &text);
-
 // An optional duration text key: missing or null gives zero; text that does not parse, or a
 // value of another type, fails the read.
 Duration readDuration(JsonReader &reader, const QString &key);

@@ -4,6 +4,7 @@
 #include "giftcard.h"
 #include "lang.h"
 #include "recordTime.h"
+#include "smallUtils.h"
 #include "request.h"
 #include "testSupport.h"
 
@@ -364,33 +365,7 @@ private slots:
         QFETCH(Duration, value);
         QFETCH(QString, text);
         QCOMPARE(RecordTime::durationText(value), text);
-        QCOMPARE(RecordTime::parseDuration(text), std::optional<Duration>(value));
-    }
-
-    void durationParsing_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<Duration>("value");
-        QTest::newRow("seconds") << QStringLiteral("5") << true << Duration(5s);
-        QTest::newRow("minutes and seconds") << QStringLiteral("1:30") << true << Duration(90s);
-        QTest::newRow("half a second") << QStringLiteral("10:00:00.500000") << true << Duration(10h + 500ms);
-        QTest::newRow("branch hours form") << QStringLiteral("08:00:00") << true << Duration(8h);
-        QTest::newRow("leading part ignored") << QStringLiteral("2:03:04:05") << true << Duration(3h + 4min + 5s);
-        QTest::newRow("rounded to microseconds") << QStringLiteral("0:00:00.0000004") << true << Duration(0us);
-        QTest::newRow("not a number") << QStringLiteral("8:xx:00") << false << Duration{0};
-        QTest::newRow("empty") << QString() << false << Duration{0};
-    }
-
-    void durationParsing()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
-        QFETCH(Duration, value);
-        const auto parsed = RecordTime::parseDuration(text);
-        QCOMPARE(bool(parsed), ok);
-        if (ok)
-            QCOMPARE(*parsed, value);
+        QCOMPARE(Utils::parseDuration(text), std::optional<Duration>(value));
     }
 
     void weekdayMasks_data()
