@@ -49,6 +49,14 @@ bool Preferences::write(const QString &key, const QVariant &value)
             m_memory.remove(key);
         return true;
     }
+    // Preferences may hold enciphered secrets: the file is created readable by the owner only,
+    // and every later write (a temporary file renamed over it) keeps those permissions.
+    const QString path = m_settings->fileName();
+    if (!QFile::exists(path)) {
+        QFile created(path);
+        if (created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            created.close();
+    }
     if (value.isValid())
         m_settings->setValue(key, value);
     else
@@ -56,8 +64,7 @@ bool Preferences::write(const QString &key, const QVariant &value)
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         return false;
-    // Preferences may hold enciphered secrets: readable by the owner only.
-    QFile::setPermissions(m_settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 
