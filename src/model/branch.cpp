@@ -1,0 +1,242 @@
+#include "branch.h"
+
+#include "clock.h"
+#include "jsonReader.h"
+#include "request.h"
+
+#include <cmath>
+
+namespace BranchText {
+
+QString durationToString(Duration duration)
+{
+    using namespace std::chrono;
+    const qint64 totalSeconds = duration_cast<seconds>(duration).count();
+    const qint64 hours = totalSeconds / 3600;
+    const qint64 minutes = (totalSeconds % 3600) / 60;
+    const qint64 secs = totalSeconds % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(secs, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<Duration> parseDuration(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool ok = false;
+    const double seconds = parts.last().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds))
+        return std::nullopt;
+    qint64 micros = std::llround(seconds * 1e6);
+    const qsizetype n = parts.size();
+    if (n >= 2) {
+        const qint64 minutes = parts.at(n - 2).trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        micros += minutes * 60'000'000LL;
+    }
+    if (n >= 3) {
+        const qint64 hours = parts.at(n - 3).trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        micros += hours * 3'600'000'000LL;
+    }
+    return Duration(micros);
+}
+
+} // namespace BranchText
+
+namespace {
+// An hour of day: optional text, zero when missing; text that is no duration fails the read.
+Duration readHour(JsonReader &r, const QString &key)
+{
+    const auto text = r.maybeText(key);
+    if (!text)
+        return Duration(0);
+    const auto hour = BranchText::parseDuration(*text);
+    if (!hour) {
+        r.fail(QStringLiteral("\"%1\" is not a time of day").arg(key));
+        return Duration(0);
+    }
+    return *hour;
+}
+
+// A coordinate sent as decimal text; missing, null or empty text gives the fallback text.
+double readCoordinate(JsonReader &r, const QString &key, const QString &fallback)
+{
+    QString text = r.optText(key);
+    if (text.isEmpty())
+        text = fallback;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        r.fail(QStringLiteral("\"%1\" is not a decimal number").arg(key));
+        return 0;
+    }
+    return value;
+}
+
+QJsonValue intOrNull(const std::optional<qint64> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// Minutes since midnight, within one day.
+int minuteOfDay(Duration d)
+{
+    constexpr qint64 day = 24 * 60;
+    const qint64 m = std::chrono::duration_cast<std::chrono::minutes>(d).count() % day;
+    return int(m < 0 ? m + day : m);
+}
+} // namespace
+
+Branch::Branch(const QString &masterId, std::optional<QList<BranchFloor>> floors)
+    : masterId(masterId)
+    , floors(std::move(floors))
+{
+}
+
+Branch Branch::newBranch()
+{
+    return Branch(QString(), QList<BranchFloor>{BranchFloor::defaultFloor()});
+}
+
+std::optional<Branch> Branch::fromJson(const QJsonObject &json, QString *error)
+{
+    JsonReader r(json, QStringLiteral("branch"));
+    Branch b;
+    b.id = r.text(QStringLiteral("id"));
+    b.code = r.maybeText(QStringLiteral("code"));
+    b.name = r.text(QStringLiteral("name"));
+    b.masterId = r.text(QStringLiteral("masterId"));
+    b.masterName = r.maybeText(QStringLiteral("masterName"));
+    b.masterLogoUrl = r.maybeText(QStringLiteral("masterLogoUrl"));
+    b.openHour = readHour(r, QStringLiteral("openHour"));
+    b.closedHour = readHour(r, QStringLiteral("closedHour"));
+    b.pickupOpenHour = readHour(r, QStringLiteral("pickupOpenHour"));
+    b.pickupClosedHour = readHour(r, QStringLiteral("pickupClosedHour"));
+    b.deliveryOpenHour = readHour(r, QStringLiteral("deliveryOpenHour"));
+    b.deliveryClosedHour = readHour(r, QStringLiteral("deliveryClosedHour"));
+    b.basePrice = r.optReal(QStringLiteral("basePrice"));
+    b.unitPrice = r.optReal(QStringLiteral("unitPrice"));
+    b.latitude = readCoordinate(r, QStringLiteral("latitude"), defaultLatitude);
+    b.longitude = readCoordinate(r, QStringLiteral("longitude"), defaultLongitude);
+    b.isCalcBalance = r.optBool(QStringLiteral("isCalcBalance"));
+    b.isPackageAutoSelected = r.optBool(QStringLiteral("isPackageAutoSelected"));
+    b.isPickup = r.optBool(QStringLiteral("isPickup"), true);
+    b.isDelivery = r.optBool(QStringLiteral("isDelivery"));
+    b.isFoodPlan = r.optBool(QStringLiteral("isFoodPlan"));
+    b.conusStartNo = r.maybeInt(QStringLiteral("conusStartNo"));
+    b.conusEndNo = r.maybeInt(QStringLiteral("conusEndNo"));
+    b.saleNoType = r.optIndex<SaleNoType>(QStringLiteral("saleNoType"), SaleNoType::custom);
+    b.floors = r.list<BranchFloor>(QStringLiteral("floors"), &BranchFloor::fromJson);
+    r.optBool(QStringLiteral("isActive"));
+    r.maybeText(QStringLiteral("countryId"));
+    if (!r.report(error))
+        return std::nullopt;
+    return b;
+}
+
+const QStringList &Branch::mapKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("masterId"),
+        QStringLiteral("openHour"), QStringLiteral("closedHour"), QStringLiteral("pickupOpenHour"),
+        QStringLiteral("pickupClosedHour"), QStringLiteral("deliveryOpenHour"), QStringLiteral("deliveryClosedHour"),
+        QStringLiteral("isPickup"), QStringLiteral("basePrice"), QStringLiteral("unitPrice"),
+        QStringLiteral("latitude"), QStringLiteral("longitude"), QStringLiteral("isPackageAutoSelected"),
+        QStringLiteral("isDelivery"), QStringLiteral("conusStartNo"), QStringLiteral("conusEndNo"),
+        QStringLiteral("saleNoType"), QStringLiteral("floors")};
+    return keys;
+}
+
+QJsonObject Branch::toMap() const
+{
+    using BranchText::durationToString;
+    const QJsonValue values[] = {
+        id, name, masterId,
+        durationToString(openHour), durationToString(closedHour),
+        durationToString(pickupOpenHour), durationToString(pickupClosedHour),
+        durationToString(deliveryOpenHour), durationToString(deliveryClosedHour),
+        isPickup, basePrice, unitPrice, latitude, longitude, isPackageAutoSelected, isDelivery,
+        intOrNull(conusStartNo), intOrNull(conusEndNo), enumIndex(saleNoType), toMapFloors()};
+    static_assert(std::size(values) == 20);
+    QJsonObject out;
+    const QStringList &keys = mapKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        out.insert(keys.at(i), values[i]);
+    return out;
+}
+
+QJsonArray Branch::toMapFloors() const
+{
+    QJsonArray out;
+    if (floors)
+        for (const BranchFloor &f : *floors)
+            out.append(f.toMap());
+    return out;
+}
+
+BranchFloor Branch::floor() const
+{
+    if (floors && !floors->isEmpty())
+        return floors->first();
+    return BranchFloor::defaultFloor(id);
+}
+
+qint64 Branch::newFloorNo() const
+{
+    if (!floors || floors->isEmpty())
+        return 1;
+    qint64 highest = floors->first().floorNo;
+    for (const BranchFloor &f : *floors)
+        highest = std::max(highest, f.floorNo);
+    return highest + 1;
+}
+
+bool Branch::isOpenBetween(Duration openHour, Duration closedHour, QTime at)
+{
+    const int open = minuteOfDay(openHour);
+    const int close = minuteOfDay(closedHour);
+    const int now = at.hour() * 60 + at.minute();
+    if (open == close)
+        return true;
+    if (open < close)
+        return open <= now && now <= close;
+    // Open across midnight: from the opening hour to the end of the day, and from the start of
+    // the next day to the closing hour.
+    return now >= open || now <= close;
+}
+
+bool Branch::isOpen() const
+{
+    return isOpenAt(Clock::now().time());
+}
+
+QCoro::Task<MyResult> Branch::request(const QString &id)
+{
+    return Utils::request(myUrl(QStringLiteral("branch"), queryOf({{QStringLiteral("id"), id}})));
+}
+
+QCoro::Task<MyResult> Branch::requestBranches(const QString &masterId)
+{
+    return Utils::request(myUrl(QStringLiteral("branches"), queryOf({{QStringLiteral("masterId"), masterId}})));
+}
+
+QCoro::Task<MyResult> Branch::requestCreate() const
+{
+    return Utils::request(myUrl(QStringLiteral("branch")), {.data = toMap(), .requestType = HttpRequestType::post});
+}
+
+QCoro::Task<MyResult> Branch::requestUpdate(const QString &field) const
+{
+    return Utils::request(myUrl(QStringLiteral("branch"), queryOf({{QStringLiteral("field"), field}})),
+                          {.data = toMap(), .requestType = HttpRequestType::put});
+}
+
+QCoro::Task<MyResult> Branch::requestDelete() const
+{
+    return Utils::request(myUrl(QStringLiteral("branch"), queryOf({{QStringLiteral("id"), id}})),
+                          {.requestType = HttpRequestType::delete_});
+}
