@@ -3,49 +3,10 @@
 #include "clock.h"
 #include "jsonReader.h"
 #include "request.h"
+#include "smallUtils.h"
 
 #include <cmath>
 
-namespace BranchText {
-
-QString durationToString(Duration duration)
-{
-    using namespace std::chrono;
-    const qint64 totalSeconds = duration_cast<seconds>(duration).count();
-    const qint64 hours = totalSeconds / 3600;
-    const qint64 minutes = (totalSeconds % 3600) / 60;
-    const qint64 secs = totalSeconds % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(secs, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<Duration> parseDuration(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(':'));
-    bool ok = false;
-    const double seconds = parts.last().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
-        return std::nullopt;
-    qint64 micros = std::llround(seconds * 1e6);
-    const qsizetype n = parts.size();
-    if (n >= 2) {
-        const qint64 minutes = parts.at(n - 2).trimmed().toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        micros += minutes * 60'000'000LL;
-    }
-    if (n >= 3) {
-        const qint64 hours = parts.at(n - 3).trimmed().toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        micros += hours * 3'600'000'000LL;
-    }
-    return Duration(micros);
-}
-
-} // namespace BranchText
 
 namespace {
 // An hour of day: optional text, zero when missing; text that is no duration fails the read.
@@ -54,7 +15,7 @@ Duration readHour(JsonReader &r, const QString &key)
     const auto text = r.maybeText(key);
     if (!text)
         return Duration(0);
-    const auto hour = BranchText::parseDuration(*text);
+    const auto hour = Utils::parseDuration(text->trimmed());
     if (!hour) {
         r.fail(QStringLiteral("\"%1\" is not a time of day").arg(key));
         return Duration(0);
@@ -153,7 +114,7 @@ const QStringList &Branch::mapKeys()
 
 QJsonObject Branch::toMap() const
 {
-    using BranchText::durationToString;
+    using Utils::durationToString;
     const QJsonValue values[] = {
         id, name, masterId,
         durationToString(openHour), durationToString(closedHour),

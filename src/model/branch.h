@@ -143,12 +143,3 @@ namespace Utils {
 inline Branch branch;
 } // namespace Utils
 
-namespace BranchText {
-// A duration as "HH:mm:ss": whole hours (not wrapped at 24) and the remaining minutes and
-// seconds, each at least two digits.
-QString durationToString(Duration duration);
-// "H:m:s" text to a duration: the last part is seconds (a fraction allowed, rounded to whole
-// microseconds), the one before it minutes, the one before that hours; further leading parts
-// are ignored. Nothing when a part is not a number.
-std::optional<Duration> parseDuration(const QString &text);
-} // namespace BranchText

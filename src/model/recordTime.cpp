@@ -1,5 +1,6 @@
 #include "recordTime.h"
 
+#include "isoDateText.h"
 #include "smallUtils.h"
 
 #include <QStringList>
@@ -9,13 +10,13 @@ namespace RecordTime {
 
 std::optional<QDateTime> parseDateTime(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const auto parsed = IsoDateTime::parse(text.trimmed());
+    if (!parsed)
         return std::nullopt;
-    const QDateTime value = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (!value.isValid())
-        return std::nullopt;
-    return value;
+    if (parsed->isUtc)
+        return parsed->value;
+    // A text without a zone is a local time with its own fields.
+    return QDateTime(parsed->value.date(), parsed->value.time(), Qt::LocalTime);
 }
 
 QDateTime readDateTime(JsonReader &reader, const QString &key)

@@ -1,4 +1,5 @@
 #include "branch.h"
+#include "smallUtils.h"
 #include "branchFloor.h"
 #include "clock.h"
 #include "fakeMainService.h"
@@ -287,8 +288,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(Duration, duration);
         QFETCH(QString, written);
-        QCOMPARE(BranchText::parseDuration(text), std::optional(duration));
-        QCOMPARE(BranchText::durationToString(duration), written);
+        QCOMPARE(Utils::parseDuration(text), std::optional(duration));
+        QCOMPARE(Utils::durationToString(duration), written);
 
         QJsonObject json = minimalBranch();
         json.insert(s("deliveryClosedHour"), text);
