@@ -1,4 +1,5 @@
 #include "demoData.h"
+#include "fakeHubServer.h"
 #include "fakeMainService.h"
 
 #include <QCommandLineParser>
@@ -24,8 +25,17 @@ int main(int argc, char *argv[])
     }
     DemoData::install(service);
 
+    // The hub server of the device, kitchen and payment hubs; invocations ("Join", ...) are
+    // answered with an empty completion.
+    FakeHubServer hubs;
+    if (!hubs.start()) {
+        QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1 for the hubs\n";
+        return 1;
+    }
+
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
+    out << "VURN_HUB_URL=" << hubs.baseUrl() << "\n";
     out << "READY\n";
     out.flush();
     return app.exec();

@@ -1,0 +1,676 @@
+#include "hubConnection.h"
+
+#include "signalrLogging.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <cmath>
+#include <utility>
+
+using Signalr::Deferred;
+
+namespace {
+
+constexpr QChar recordSeparator(0x1E);
+
+enum MessageType {
+    InvocationMessage = 1,
+    StreamItemMessage = 2,
+    CompletionMessage = 3,
+    StreamInvocationMessage = 4,
+    CancelInvocationMessage = 5,
+    PingMessage = 6,
+    CloseMessage = 7,
+};
+
+QString stoppedText() { return QStringLiteral("The connection was stopped."); }
+QString destroyedText() { return QStringLiteral("The connection was destroyed."); }
+QString canceledText()
+{
+    return QStringLiteral("Invocation canceled due to the underlying connection being closed.");
+}
+
+// The connection that a negotiation hands out.
+struct Negotiation
+{
+    QString error;
+    QString connectionId;   // the connection's public id
+    QString token;          // what the WebSocket address carries as "id"
+};
+
+Negotiation readNegotiation(QNetworkReply *reply, const QString &stepError)
+{
+    Negotiation n;
+    const QString prefix = QStringLiteral("Failed to complete negotiation with the server: ");
+    if (!stepError.isEmpty()) {
+        n.error = prefix + stepError;
+        return n;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError) {
+        n.error = prefix + (status.isValid() ? QStringLiteral("status %1").arg(status.toInt()) : reply->errorString());
+        return n;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        n.error = prefix + QStringLiteral("the reply is not a JSON object");
+        return n;
+    }
+    const QJsonObject o = doc.object();
+    if (o.contains(QLatin1String("error"))) {
+        n.error = prefix + o.value(QLatin1String("error")).toString();
+        return n;
+    }
+    if (o.contains(QLatin1String("url"))) {
+        n.error = prefix + QStringLiteral("the server redirects to another service, which this client does not follow");
+        return n;
+    }
+    const int version = o.value(QLatin1String("negotiateVersion")).toInt(0);
+    n.connectionId = o.value(QLatin1String("connectionId")).toString();
+    n.token = version >= 1 ? o.value(QLatin1String("connectionToken")).toString() : n.connectionId;
+    if (n.connectionId.isEmpty() || n.token.isEmpty()) {
+        n.error = prefix + QStringLiteral("the reply has no connection id");
+        return n;
+    }
+    bool webSockets = false;
+    for (const QJsonValue &t : o.value(QLatin1String("availableTransports")).toArray()) {
+        const QJsonObject transport = t.toObject();
+        if (transport.value(QLatin1String("transport")).toString() == QLatin1String("WebSockets")
+            && transport.value(QLatin1String("transferFormats")).toArray().contains(QStringLiteral("Text")))
+            webSockets = true;
+    }
+    if (!webSockets)
+        n.error = prefix + QStringLiteral("the server does not offer the WebSockets transport with text");
+    return n;
+}
+
+} // namespace
+
+HubConnection::HubConnection(const QUrl &hubUrl, QList<int> reconnectDelaysMs, QObject *parent)
+    : QObject(parent)
+    , m_url(hubUrl)
+    , m_reconnectDelays(std::move(reconnectDelaysMs))
+    , m_network(new QNetworkAccessManager(this))
+{
+    setScheduler({});
+    m_pingTimer.setSingleShot(true);
+    m_serverTimer.setSingleShot(true);
+    connect(&m_pingTimer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Connected)
+            sendRecord(QJsonObject{{QStringLiteral("type"), PingMessage}});
+    });
+    connect(&m_serverTimer, &QTimer::timeout, this, [this] {
+        connectionLost(QStringLiteral("Server timeout elapsed without receiving a message from the server."));
+    });
+}
+
+HubConnection::~HubConnection()
+{
+    // Every coroutine still waiting wakes up, finds the object gone, and ends with a failure.
+    ++m_generation;
+    m_step.resolve(destroyedText());
+    m_wait.resolve(destroyedText());
+    m_closing.resolve(destroyedText());
+    failPending(destroyedText());
+    for (const auto &waiter : std::exchange(m_stopWaiters, {}))
+        waiter.resolve(true);
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+QString HubConnection::stateName(State state)
+{
+    switch (state) {
+    case State::Disconnected: return QStringLiteral("Disconnected");
+    case State::Connecting: return QStringLiteral("Connecting");
+    case State::Connected: return QStringLiteral("Connected");
+    case State::Disconnecting: return QStringLiteral("Disconnecting");
+    case State::Reconnecting: return QStringLiteral("Reconnecting");
+    }
+    return QStringLiteral("Disconnected");
+}
+
+void HubConnection::setScheduler(Scheduler scheduler)
+{
+    if (scheduler) {
+        m_scheduler = std::move(scheduler);
+        return;
+    }
+    m_scheduler = [](int delayMs, QObject *context, std::function<void()> fire) {
+        QTimer::singleShot(delayMs, context, std::move(fire));
+    };
+}
+
+void HubConnection::on(const QString &method, Handler handler)
+{
+    if (handler)
+        m_handlers[method.toLower()].append(std::move(handler));
+}
+
+void HubConnection::off(const QString &method)
+{
+    m_handlers.remove(method.toLower());
+}
+
+void HubConnection::setState(State state)
+{
+    if (m_state == state)
+        return;
+    qCDebug(lcSignalr).noquote() << m_url.path() << stateName(m_state) << "->" << stateName(state);
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void HubConnection::armTimeout(const Deferred<QString> &step, int ms, const QString &error)
+{
+    if (ms > 0)
+        QTimer::singleShot(ms, this, [step, error] { step.resolve(error); });
+}
+
+QCoro::Task<HubResult> HubConnection::start()
+{
+    if (m_state != State::Disconnected) {
+        qCDebug(lcSignalr).noquote() << m_url.path() << "start refused in state" << stateName();
+        co_return HubResult::failure(
+            QStringLiteral("Cannot start a connection that is not in the 'Disconnected' state (it is %1).")
+                .arg(stateName()));
+    }
+    QPointer<HubConnection> self(this);
+    const quint64 generation = ++m_generation;
+    setState(State::Connecting);
+    const HubResult result = co_await connectOnce(generation);
+    if (!self)
+        co_return HubResult::failure(destroyedText());
+    if (generation != m_generation)
+        co_return HubResult::failure(result.ok ? stoppedText() : result.error);
+    if (!result.ok) {
+        qCInfo(lcSignalr).noquote() << m_url.path() << "start failed:" << result.error;
+        dropSocket();
+        setState(State::Disconnected);
+        co_return result;
+    }
+    qCInfo(lcSignalr).noquote() << m_url.path() << "connected";
+    startTimers();
+    setState(State::Connected);
+    co_return result;
+}
+
+QCoro::Task<HubResult> HubConnection::connectOnce(quint64 generation)
+{
+    QPointer<HubConnection> self(this);
+    auto overtaken = [&] { return !self || generation != m_generation; };
+    if (overtaken())
+        co_return HubResult::failure(stoppedText());
+
+    // Negotiation: which connection, over which transports.
+    QUrl negotiateUrl = m_url;
+    QString path = negotiateUrl.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    negotiateUrl.setPath(path + QStringLiteral("negotiate"));
+    QUrlQuery negotiateQuery(negotiateUrl);
+    negotiateQuery.addQueryItem(QStringLiteral("negotiateVersion"), QStringLiteral("1"));
+    negotiateUrl.setQuery(negotiateQuery);
+    QNetworkRequest request(negotiateUrl);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/plain;charset=UTF-8"));
+    QPointer<QNetworkReply> reply = m_network->post(request, QByteArray());
+    Deferred<QString> step;
+    m_step = step;
+    connect(reply, &QNetworkReply::finished, this, [step] { step.resolve(QString()); });
+    armTimeout(step, m_connectTimeoutMs, QStringLiteral("timed out"));
+    QString error = co_await step;
+    auto releaseReply = [&reply] {
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            reply->deleteLater();
+        }
+    };
+    if (overtaken()) {
+        releaseReply();
+        co_return HubResult::failure(stoppedText());
+    }
+    const Negotiation negotiation = readNegotiation(reply, error);
+    releaseReply();
+    if (!negotiation.error.isEmpty())
+        co_return HubResult::failure(negotiation.error);
+
+    // The WebSocket transport on the hub's own address.
+    QUrl socketUrl = m_url;
+    const QString scheme = m_url.scheme().toLower();
+    socketUrl.setScheme(scheme == QLatin1String("https") || scheme == QLatin1String("wss") ? QStringLiteral("wss")
+                                                                                             : QStringLiteral("ws"));
+    QString query = m_url.query(QUrl::FullyEncoded);
+    if (!query.isEmpty())
+        query += QLatin1Char('&');
+    query += QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(negotiation.token));
+    socketUrl.setQuery(query, QUrl::StrictMode);
+
+    QWebSocket *socket = openSocket();
+    step = Deferred<QString>();
+    m_step = step;
+    connect(socket, &QWebSocket::connected, this, [step] { step.resolve(QString()); });
+    armTimeout(step, m_connectTimeoutMs, QStringLiteral("timed out"));
+    socket->open(socketUrl);
+    error = co_await step;
+    if (overtaken())
+        co_return HubResult::failure(stoppedText());
+    if (!error.isEmpty() || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState) {
+        co_return HubResult::failure(QStringLiteral("Unable to connect to the server with the WebSockets transport: ")
+                                     + (error.isEmpty() ? QStringLiteral("the connection closed") : error));
+    }
+
+    // The handshake: the first record each way.
+    step = Deferred<QString>();
+    m_step = step;
+    armTimeout(step, m_handshakeTimeoutMs, QStringLiteral("timed out"));
+    socket->sendTextMessage(
+        QStringLiteral("{\"protocol\":\"json\",\"version\":1}") + recordSeparator);
+    error = co_await step;
+    if (overtaken())
+        co_return HubResult::failure(stoppedText());
+    if (!error.isEmpty() || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState) {
+        co_return HubResult::failure(QStringLiteral("Unable to complete handshake with the server: ")
+                                     + (error.isEmpty() ? QStringLiteral("the connection closed") : error));
+    }
+    m_connectionId = negotiation.connectionId;
+    co_return HubResult::success();
+}
+
+QCoro::Task<> HubConnection::reconnectLoop(quint64 generation, QString error)
+{
+    QPointer<HubConnection> self(this);
+    auto overtaken = [&] { return !self || generation != m_generation; };
+    const QList<int> delays = m_reconnectDelays;
+    setState(State::Reconnecting);
+    if (overtaken())
+        co_return;
+    emit reconnecting(error);
+    for (int i = 0; i < delays.size(); ++i) {
+        if (overtaken())
+            co_return;
+        qCInfo(lcSignalr).noquote() << m_url.path() << QStringLiteral("reconnect attempt %1 of %2 in %3 ms")
+                                                           .arg(i + 1)
+                                                           .arg(delays.size())
+                                                           .arg(delays.at(i));
+        Deferred<QString> wait;
+        m_wait = wait;
+        m_scheduler(delays.at(i), this, [wait] { wait.resolve(QString()); });
+        co_await wait;
+        if (overtaken())
+            co_return;
+        const HubResult attempt = co_await connectOnce(generation);
+        if (overtaken())
+            co_return;
+        if (attempt.ok) {
+            qCInfo(lcSignalr).noquote() << m_url.path() << "reconnected";
+            startTimers();
+            const QString id = m_connectionId;
+            setState(State::Connected);
+            if (overtaken())
+                co_return;
+            emit reconnected(id);
+            co_return;
+        }
+        qCInfo(lcSignalr).noquote() << m_url.path() << "reconnect attempt failed:" << attempt.error;
+        dropSocket();
+        error = attempt.error;
+    }
+    qCInfo(lcSignalr).noquote() << m_url.path() << "gave up reconnecting";
+    setState(State::Disconnected);
+    if (self)
+        emit closed(error);
+}
+
+QCoro::Task<> HubConnection::stop()
+{
+    QPointer<HubConnection> self(this);
+    switch (m_state) {
+    case State::Disconnected:
+        co_return;
+    case State::Disconnecting: {
+        Deferred<bool> done;
+        m_stopWaiters.append(done);
+        co_await done;
+        co_return;
+    }
+    case State::Connecting:
+    case State::Reconnecting: {
+        // The start or the reconnect loop wakes up overtaken and gives up.
+        const bool reconnecting = m_state == State::Reconnecting;
+        ++m_generation;
+        m_step.resolve(stoppedText());
+        m_wait.resolve(stoppedText());
+        dropSocket();
+        setState(State::Disconnected);
+        if (reconnecting && self)
+            emit closed(QString());
+        co_return;
+    }
+    case State::Connected:
+        break;
+    }
+
+    ++m_generation;
+    stopTimers();
+    setState(State::Disconnecting);
+    if (!self)
+        co_return;
+    failPending(canceledText());
+    if (m_socket) {
+        Deferred<QString> closing;
+        m_closing = closing;
+        sendRecord(QJsonObject{{QStringLiteral("type"), CloseMessage}});
+        armTimeout(closing, m_connectTimeoutMs, QStringLiteral("timed out"));
+        m_socket->close();
+        co_await closing;
+        if (!self)
+            co_return;
+    }
+    dropSocket();
+    setState(State::Disconnected);
+    for (const auto &waiter : std::exchange(m_stopWaiters, {}))
+        waiter.resolve(true);
+    if (self) {
+        qCInfo(lcSignalr).noquote() << m_url.path() << "stopped";
+        emit closed(QString());
+    }
+}
+
+QCoro::Task<HubResult> HubConnection::invoke(QString method, QJsonArray arguments)
+{
+    if (m_state != State::Connected || !m_socket) {
+        co_return HubResult::failure(
+            QStringLiteral("Cannot send data if the connection is not in the 'Connected' state (it is %1).")
+                .arg(stateName()));
+    }
+    const QString id = QString::number(m_nextInvocationId++);
+    Deferred<HubResult> done;
+    m_pending.insert(id, done);
+    const QJsonObject message{{QStringLiteral("type"), InvocationMessage},
+                              {QStringLiteral("invocationId"), id},
+                              {QStringLiteral("target"), method},
+                              {QStringLiteral("arguments"), arguments}};
+    if (!sendRecord(message)) {
+        m_pending.remove(id);
+        co_return HubResult::failure(QStringLiteral("The invocation could not be sent."));
+    }
+    qCDebug(lcSignalr).noquote() << m_url.path() << "invoke" << method << "as" << id;
+    // Only the local result is used after waking: the object may be gone.
+    co_return co_await done;
+}
+
+QWebSocket *HubConnection::openSocket()
+{
+    dropSocket();
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket = socket;
+    m_socketError.clear();
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString &text) { onText(socket, text); });
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray &data) {
+        if (socket != m_socket)
+            return;
+        qCWarning(lcSignalr).noquote() << "Hub message ignored: binary message of" << data.size() << "bytes on"
+                                       << m_url.path();
+    });
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, socket](QAbstractSocket::SocketError) {
+                if (socket == m_socket && m_socketError.isEmpty())
+                    m_socketError = socket->errorString();
+            });
+    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState)
+            onSocketClosed(socket);
+    });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { onSocketClosed(socket); });
+    return socket;
+}
+
+void HubConnection::dropSocket()
+{
+    m_buffer.clear();
+    m_handshakeDone = false;
+    if (!m_socket)
+        return;
+    QWebSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void HubConnection::onSocketClosed(QWebSocket *socket)
+{
+    if (socket != m_socket)
+        return;
+    QString reason = m_socketError;
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("WebSocket closed with status code: %1 (%2).")
+                     .arg(int(socket->closeCode()))
+                     .arg(socket->closeReason().isEmpty() ? QStringLiteral("no reason given") : socket->closeReason());
+    }
+    if (!m_handshakeDone) {
+        m_step.resolve(reason);
+        return;
+    }
+    switch (m_state) {
+    case State::Disconnecting:
+        m_closing.resolve(QString());
+        return;
+    case State::Connected:
+        connectionLost(reason);
+        return;
+    default:
+        // A start that has not finished yet finds the socket closed when it wakes.
+        return;
+    }
+}
+
+void HubConnection::onText(QWebSocket *socket, const QString &text)
+{
+    if (socket != m_socket)
+        return;
+    if (m_state == State::Connected && m_serverTimeoutMs > 0)
+        m_serverTimer.start(m_serverTimeoutMs);
+    m_buffer += text;
+    QPointer<HubConnection> self(this);
+    qsizetype end = -1;
+    while (socket == m_socket && (end = m_buffer.indexOf(recordSeparator)) >= 0) {
+        const QString record = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        if (m_handshakeDone)
+            handleMessage(record);
+        else
+            handleHandshake(record);
+        if (!self)
+            return;
+    }
+}
+
+void HubConnection::handleHandshake(const QString &record)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(record.toUtf8(), &parseError);
+    QString error;
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        error = QStringLiteral("the handshake response is not a JSON object");
+    } else if (doc.object().contains(QLatin1String("type"))) {
+        error = QStringLiteral("expected a handshake response from the server");
+    } else if (doc.object().contains(QLatin1String("error"))) {
+        error = doc.object().value(QLatin1String("error")).toString();
+        if (error.isEmpty())
+            error = QStringLiteral("the server refused the handshake");
+    }
+    if (!error.isEmpty()) {
+        qCWarning(lcSignalr).noquote() << m_url.path() << "handshake failed:" << error;
+        m_step.resolve(error);
+        dropSocket();
+        return;
+    }
+    m_handshakeDone = true;
+    m_step.resolve(QString());
+}
+
+void HubConnection::handleMessage(const QString &record)
+{
+    const QByteArray bytes = record.toUtf8();
+    auto report = [&](const QString &why) {
+        qCWarning(lcSignalr).noquote() << "Hub message ignored:" << why
+                                       << QStringLiteral("(%1 bytes) on").arg(bytes.size()) << m_url.path();
+    };
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        report(QStringLiteral("not a JSON object"));
+        return;
+    }
+    const QJsonObject message = doc.object();
+    const QJsonValue type = message.value(QLatin1String("type"));
+    if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble())) {
+        report(QStringLiteral("no message type"));
+        return;
+    }
+    switch (type.toInt()) {
+    case InvocationMessage:
+        handleInvocation(message, bytes.size());
+        return;
+    case CompletionMessage:
+        handleCompletion(message, bytes.size());
+        return;
+    case PingMessage:
+        return;
+    case CloseMessage: {
+        const QString error = message.value(QLatin1String("error")).toString();
+        const bool allowReconnect = message.value(QLatin1String("allowReconnect")).toBool(false);
+        qCInfo(lcSignalr).noquote() << m_url.path() << "server closed the connection, reconnect allowed:"
+                                    << allowReconnect;
+        if (m_state == State::Disconnecting) {
+            m_closing.resolve(QString());
+            return;
+        }
+        connectionLost(error.isEmpty() ? QStringLiteral("Server closed the connection.")
+                                       : QStringLiteral("Server returned an error on close: ") + error,
+                       allowReconnect);
+        return;
+    }
+    case StreamItemMessage:
+    case StreamInvocationMessage:
+    case CancelInvocationMessage:
+        report(QStringLiteral("streams are not supported (type %1)").arg(type.toInt()));
+        return;
+    default:
+        // Newer servers may send types this client does not know; they are skipped.
+        qCDebug(lcSignalr).noquote() << m_url.path() << "message of unknown type" << type.toInt() << "skipped";
+        return;
+    }
+}
+
+void HubConnection::handleInvocation(const QJsonObject &message, int size)
+{
+    const QJsonValue target = message.value(QLatin1String("target"));
+    const QJsonValue arguments = message.value(QLatin1String("arguments"));
+    if (!target.isString() || target.toString().isEmpty()) {
+        qCWarning(lcSignalr).noquote() << "Hub message ignored: invocation without a target"
+                                       << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
+        return;
+    }
+    const QString method = target.toString();
+    if (!arguments.isUndefined() && !arguments.isNull() && !arguments.isArray()) {
+        qCWarning(lcSignalr).noquote() << "Hub message ignored: arguments of" << method << "are not a list"
+                                       << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
+        return;
+    }
+    qCDebug(lcSignalr).noquote() << m_url.path() << "server calls" << method << QStringLiteral("(%1 bytes)").arg(size);
+    const QList<Handler> handlers = m_handlers.value(method.toLower());
+    if (handlers.isEmpty())
+        qCWarning(lcSignalr).noquote() << m_url.path() << "no handler for the server's call of" << method;
+    QPointer<HubConnection> self(this);
+    QWebSocket *socket = m_socket;
+    const QJsonArray list = arguments.toArray();
+    for (const Handler &handler : handlers) {
+        handler(list);
+        if (!self)
+            return;
+    }
+    // A server that waits for a result gets a refusal: handlers give none.
+    const QString invocationId = message.value(QLatin1String("invocationId")).toString();
+    if (!invocationId.isEmpty() && socket == m_socket) {
+        sendRecord(QJsonObject{{QStringLiteral("type"), CompletionMessage},
+                               {QStringLiteral("invocationId"), invocationId},
+                               {QStringLiteral("error"), QStringLiteral("Client did not provide a result.")}});
+    }
+}
+
+void HubConnection::handleCompletion(const QJsonObject &message, int size)
+{
+    const QString id = message.value(QLatin1String("invocationId")).toString();
+    if (id.isEmpty() || !m_pending.contains(id)) {
+        qCWarning(lcSignalr).noquote() << "Hub message ignored: completion of an unknown invocation"
+                                       << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
+        return;
+    }
+    const Deferred<HubResult> done = m_pending.take(id);
+    qCDebug(lcSignalr).noquote() << m_url.path() << "completion of" << id << QStringLiteral("(%1 bytes)").arg(size);
+    if (message.contains(QLatin1String("error"))) {
+        const QString error = message.value(QLatin1String("error")).toString();
+        done.resolve(HubResult::failure(error.isEmpty() ? QStringLiteral("The server reported an error.") : error));
+        return;
+    }
+    done.resolve(HubResult::success(message.value(QLatin1String("result"))));
+}
+
+void HubConnection::connectionLost(const QString &error, bool allowReconnect)
+{
+    if (m_state != State::Connected)
+        return;
+    qCInfo(lcSignalr).noquote() << m_url.path() << "connection lost:" << error;
+    stopTimers();
+    dropSocket();
+    failPending(canceledText());
+    if (allowReconnect && !m_reconnectDelays.isEmpty()) {
+        reconnectLoop(m_generation, error);
+        return;
+    }
+    setState(State::Disconnected);
+    emit closed(error);
+}
+
+bool HubConnection::sendRecord(const QJsonObject &message)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact))
+                              + recordSeparator);
+    if (m_state == State::Connected && m_keepAliveMs > 0)
+        m_pingTimer.start(m_keepAliveMs);
+    return true;
+}
+
+void HubConnection::failPending(const QString &error)
+{
+    for (const auto &done : std::exchange(m_pending, {}))
+        done.resolve(HubResult::failure(error));
+}
+
+void HubConnection::startTimers()
+{
+    if (m_keepAliveMs > 0)
+        m_pingTimer.start(m_keepAliveMs);
+    if (m_serverTimeoutMs > 0)
+        m_serverTimer.start(m_serverTimeoutMs);
+}
+
+void HubConnection::stopTimers()
+{
+    m_pingTimer.stop();
+    m_serverTimer.stop();
+}

@@ -1,0 +1,3 @@
+#include "signalrLogging.h"
+
+Q_LOGGING_CATEGORY(lcSignalr, "vurn.signalr")

@@ -1,0 +1,634 @@
+#include "fakeHubServer.h"
+#include "hubConnection.h"
+#include "hubPayload.h"
+#include "testSupport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+using TestSupport::await;
+using State = HubConnection::State;
+
+namespace {
+// What the hub client wrote to its logging category, to check that reports are made and that
+// no payload leaks into them.
+QStringList *capturedLogs = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureLogs(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool hubClient = context.category && qstrcmp(context.category, "vurn.signalr") == 0;
+    if (hubClient && capturedLogs)
+        capturedLogs->append(message);
+    if (!hubClient || type != QtDebugMsg)
+        previousHandler(type, context, message);
+}
+
+QString record(const QJsonObject &message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)) + QChar(0x1E);
+}
+
+QString countRecord(int n)
+{
+    return record(QJsonObject{{QStringLiteral("type"), 1},
+                              {QStringLiteral("target"), QStringLiteral("Count")},
+                              {QStringLiteral("arguments"), QJsonArray{n}}});
+}
+} // namespace
+
+class TestHubConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeHubServer *server = nullptr;
+    HubConnection *hub = nullptr;
+    QList<int> requestedDelays;   // every reconnect delay the client asked for, in order
+    QStringList logs;
+
+    // A hub whose reconnect delays run a thousand times faster: 2000 ms waits 2 ms.
+    HubConnection *makeHub(QList<int> delays = {})
+    {
+        auto *h = new HubConnection(server->hubUrl(QStringLiteral("deviceHub")), std::move(delays), this);
+        h->setScheduler([this](int ms, QObject *context, std::function<void()> fire) {
+            requestedDelays << ms;
+            QTimer::singleShot(ms / 1000, context, std::move(fire));
+        });
+        return h;
+    }
+
+    void replaceHub(QList<int> delays)
+    {
+        delete hub;
+        hub = makeHub(std::move(delays));
+    }
+
+    HubResult startHub()
+    {
+        const auto result = await(hub->start(), 5000);
+        if (!result)
+            qFatal("start did not finish");
+        return *result;
+    }
+
+    HubResult invoke(const QString &method, const QJsonArray &arguments = {})
+    {
+        const auto result = await(hub->invoke(method, arguments), 5000);
+        if (!result)
+            qFatal("invoke did not finish");
+        return *result;
+    }
+
+    bool logged(const QString &part) const
+    {
+        for (const QString &line : logs) {
+            if (line.contains(part))
+                return true;
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<HubConnection::State>();
+        capturedLogs = &logs;
+        previousHandler = qInstallMessageHandler(captureLogs);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        capturedLogs = nullptr;
+    }
+
+    void init()
+    {
+        server = new FakeHubServer(this);
+        QVERIFY(server->start());
+        requestedDelays.clear();
+        logs.clear();
+        hub = makeHub();
+    }
+
+    void cleanup()
+    {
+        delete hub;
+        hub = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    void stateNames()
+    {
+        QCOMPARE(HubConnection::stateName(State::Disconnected), QStringLiteral("Disconnected"));
+        QCOMPARE(HubConnection::stateName(State::Connecting), QStringLiteral("Connecting"));
+        QCOMPARE(HubConnection::stateName(State::Connected), QStringLiteral("Connected"));
+        QCOMPARE(HubConnection::stateName(State::Disconnecting), QStringLiteral("Disconnecting"));
+        QCOMPARE(HubConnection::stateName(State::Reconnecting), QStringLiteral("Reconnecting"));
+        QCOMPARE(hub->stateName(), QStringLiteral("Disconnected"));
+    }
+
+    void negotiatesAndShakesHands_data()
+    {
+        QTest::addColumn<int>("negotiateVersion");
+        QTest::newRow("version 1: connection token") << 1;
+        QTest::newRow("version 0: connection id") << 0;
+    }
+
+    void negotiatesAndShakesHands()
+    {
+        QFETCH(int, negotiateVersion);
+        server->setNegotiateVersion(negotiateVersion);
+        QSignalSpy states(hub, &HubConnection::stateChanged);
+
+        const HubResult result = startHub();
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(hub->state(), State::Connected);
+        QCOMPARE(hub->stateName(), QStringLiteral("Connected"));
+        QCOMPARE(states.size(), 2);
+        QCOMPARE(states.at(0).at(0).value<State>(), State::Connecting);
+        QCOMPARE(states.at(1).at(0).value<State>(), State::Connected);
+
+        QCOMPARE(server->negotiations().size(), 1);
+        QCOMPARE(server->negotiations().at(0).path(), QStringLiteral("/deviceHub/negotiate"));
+        QCOMPARE(server->negotiations().at(0).query(), QStringLiteral("negotiateVersion=1"));
+        QCOMPARE(server->handshakes(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("protocol"), QStringLiteral("json")},
+                                                                      {QStringLiteral("version"), 1}}}));
+        // The server only lets in the WebSocket that carries the token it handed out (which
+        // holds "+", "/" and "=": the address must encode them).
+        QCOMPARE(server->connectionIds(QStringLiteral("deviceHub")), QStringList{hub->connectionId()});
+        QCOMPARE(hub->connectionId(), QStringLiteral("connection-1"));
+    }
+
+    void startFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("errorPart");
+        QTest::newRow("negotiation refused") << "refuse" << "503";
+        QTest::newRow("handshake refused") << "handshake" << "protocol not supported here";
+        QTest::newRow("nothing listens") << "closed" << "negotiation";
+    }
+
+    void startFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, errorPart);
+        replaceHub({2000, 5000});
+        if (failure == QLatin1String("refuse")) {
+            server->refuseNegotiation(1);
+        } else if (failure == QLatin1String("handshake")) {
+            server->setHandshakeError(QStringLiteral("protocol not supported here"));
+        } else {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            delete hub;
+            hub = new HubConnection(QUrl(QStringLiteral("http://127.0.0.1:%1/deviceHub").arg(port)), {2000}, this);
+        }
+        QSignalSpy closed(hub, &HubConnection::closed);
+
+        const HubResult result = startHub();
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
+        QCOMPARE(hub->state(), State::Disconnected);
+        // A failed start is the caller's to report: no closed callback, no reconnect.
+        QTest::qWait(20);
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(requestedDelays.isEmpty());
+
+        // The next start may succeed.
+        if (failure != QLatin1String("closed")) {
+            server->setHandshakeError(QString());
+            QVERIFY(startHub().ok);
+        }
+    }
+
+    void startWhileStartingIsRefused()
+    {
+        QCoro::Task<HubResult> first = hub->start();
+        QCOMPARE(hub->state(), State::Connecting);
+
+        const HubResult second = startHub();
+        QVERIFY(!second.ok);
+        QVERIFY2(second.error.contains(QStringLiteral("Connecting")), qPrintable(second.error));
+        QCOMPARE(hub->state(), State::Connecting);
+
+        const auto firstResult = await(std::move(first), 5000);
+        QVERIFY(firstResult.has_value());
+        QVERIFY2(firstResult->ok, qPrintable(firstResult->error));
+        QCOMPARE(server->negotiations().size(), 1);
+
+        const HubResult third = startHub();
+        QVERIFY(!third.ok);
+        QCOMPARE(hub->state(), State::Connected);
+        QCOMPARE(server->connectionIds().size(), 1);
+    }
+
+    void invokeCompletes_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("result") << true;
+        QTest::newRow("error") << false;
+    }
+
+    void invokeCompletes()
+    {
+        QFETCH(bool, succeeds);
+        const QJsonObject answer{{QStringLiteral("joined"), true}};
+        if (succeeds)
+            server->setResult(QStringLiteral("Join"), answer);
+        else
+            server->setError(QStringLiteral("Join"), QStringLiteral("Device is unknown."));
+        QVERIFY(startHub().ok);
+
+        const HubResult result = invoke(QStringLiteral("Join"), {QStringLiteral("device-7")});
+        QCOMPARE(result.ok, succeeds);
+        if (succeeds)
+            QCOMPARE(result.result, QJsonValue(answer));
+        else
+            QCOMPARE(result.error, QStringLiteral("Device is unknown."));
+
+        const HubResult other = invoke(QStringLiteral("Ping"));
+        QVERIFY(other.ok);
+        QCOMPARE(other.result, QJsonValue(QJsonValue::Null));
+
+        const auto calls = server->invocations();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(0).method, QStringLiteral("Join"));
+        QCOMPARE(calls.at(0).arguments, QJsonArray{QStringLiteral("device-7")});
+        QCOMPARE(calls.at(0).connectionId, hub->connectionId());
+        QCOMPARE(calls.at(0).hub, QStringLiteral("deviceHub"));
+        QVERIFY(!calls.at(0).invocationId.isEmpty());
+        QVERIFY(calls.at(0).invocationId != calls.at(1).invocationId);
+        QCOMPARE(hub->state(), State::Connected);
+    }
+
+    void invokeFailsWithoutConnection()
+    {
+        const HubResult before = invoke(QStringLiteral("Join"), {QStringLiteral("x")});
+        QVERIFY(!before.ok);
+        QVERIFY(!before.error.isEmpty());
+
+        // A completion that never comes: the lost connection ends the wait.
+        server->setNoAnswer(QStringLiteral("Slow"));
+        QVERIFY(startHub().ok);
+        QCoro::Task<HubResult> pending = hub->invoke(QStringLiteral("Slow"), {});
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Slow")).size(), 1);
+        server->dropAll();
+        const auto result = await(std::move(pending), 5000);
+        QVERIFY(result.has_value());
+        QVERIFY(!result->ok);
+        QVERIFY2(result->error.contains(QStringLiteral("canceled")), qPrintable(result->error));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QCOMPARE(server->invocations().size(), 1);
+    }
+
+    void serverPushReachesHandlers()
+    {
+        QList<QJsonArray> changed;
+        QList<QJsonArray> changedAgain;
+        int voices = 0;
+        hub->on(QStringLiteral("OnDeviceChanged"), [&](const QJsonArray &args) { changed << args; });
+        hub->on(QStringLiteral("OnDeviceChanged"), [&](const QJsonArray &args) { changedAgain << args; });
+        // Method names compare without regard to case, as the server treats them.
+        hub->on(QStringLiteral("onhallvoicechanged"), [&](const QJsonArray &) { ++voices; });
+        QVERIFY(startHub().ok);
+
+        const QJsonArray roles{QJsonObject{{QStringLiteral("type"), 3}, {QStringLiteral("branchId"), QStringLiteral("B1")}}};
+        server->push(QStringLiteral("OnDeviceChanged"), {HubPayload::encode(roles)});
+        server->pushTo(hub->connectionId(), QStringLiteral("OnHallVoiceChanged"), {});
+        QTRY_COMPARE(voices, 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changedAgain, changed);
+        const auto payload = HubPayload::decode(changed.at(0).at(0));
+        QVERIFY(payload.has_value());
+        QCOMPARE(*payload, QJsonValue(roles));
+
+        // Calls of other hubs and of methods nobody handles change nothing here.
+        server->push(QStringLiteral("OnDeviceChanged"), {}, QStringLiteral("chefHub"));
+        server->push(QStringLiteral("OnFoodOrdered"), {QStringLiteral("x")});
+        server->push(QStringLiteral("OnHallVoiceChanged"), {});
+        QTRY_COMPARE(voices, 2);
+        QCOMPARE(changed.size(), 1);
+
+        hub->off(QStringLiteral("OnHallVoiceChanged"));
+        server->push(QStringLiteral("OnHallVoiceChanged"), {});
+        QVERIFY(invoke(QStringLiteral("Join")).ok);   // the push went ahead of this completion
+        QCOMPARE(voices, 2);
+    }
+
+    void badPayloadIsAFailureNotACrash()
+    {
+        QList<bool> decoded;
+        hub->on(QStringLiteral("OnOrderChanged"), [&](const QJsonArray &args) {
+            decoded << HubPayload::decode(args.at(0)).has_value();
+        });
+        QVERIFY(startHub().ok);
+        server->push(QStringLiteral("OnOrderChanged"), {QStringLiteral("not base64 at all!")});
+        server->push(QStringLiteral("OnOrderChanged"), {QString::fromLatin1(QByteArray("{\"cut").toBase64())});
+        server->push(QStringLiteral("OnOrderChanged"), {HubPayload::encode(QJsonArray{})});
+        QTRY_COMPARE(decoded.size(), 3);
+        QCOMPARE(decoded, (QList<bool>{false, false, true}));
+        QCOMPARE(hub->state(), State::Connected);
+    }
+
+    void recordFraming_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("expected");
+        const QString one = countRecord(1), two = countRecord(2), three = countRecord(3);
+        QTest::newRow("one record per message") << QStringList{one, two} << QList<int>{1, 2};
+        QTest::newRow("three records in one message") << QStringList{one + two + three} << QList<int>{1, 2, 3};
+        QTest::newRow("a record split over two messages")
+            << QStringList{one + two.left(10), two.mid(10)} << QList<int>{1, 2};
+        QTest::newRow("a record split over three messages")
+            << QStringList{three.left(5), three.mid(5, 12), three.mid(17) + one} << QList<int>{3, 1};
+        QTest::newRow("separator alone in the last message")
+            << QStringList{two.chopped(1), QString(QChar(0x1E))} << QList<int>{2};
+    }
+
+    void recordFraming()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, expected);
+        QList<int> counted;
+        hub->on(QStringLiteral("Count"), [&](const QJsonArray &args) { counted << args.at(0).toInt(); });
+        QVERIFY(startHub().ok);
+        for (const QString &message : messages)
+            server->sendRaw(message);
+        QTRY_COMPARE(counted, expected);
+    }
+
+    void malformedMessagesAreReportedAndSurvived_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QChar rs(0x1E);
+        QTest::newRow("not JSON") << QStringLiteral("{\"pin\":\"SECRET-4321\"") + rs;
+        QTest::newRow("a JSON list") << QStringLiteral("[\"SECRET-4321\"]") + rs;
+        QTest::newRow("no type") << QStringLiteral("{\"target\":\"Count\",\"arguments\":[\"SECRET-4321\"]}") + rs;
+        QTest::newRow("type as text") << QStringLiteral("{\"type\":\"1\",\"target\":\"SECRET-4321\"}") + rs;
+        QTest::newRow("invocation without target")
+            << QStringLiteral("{\"type\":1,\"arguments\":[\"SECRET-4321\"]}") + rs;
+        QTest::newRow("arguments not a list")
+            << QStringLiteral("{\"type\":1,\"target\":\"Count\",\"arguments\":{\"pin\":\"SECRET-4321\"}}") + rs;
+        QTest::newRow("completion of an unknown invocation")
+            << QStringLiteral("{\"type\":3,\"invocationId\":\"999\",\"result\":\"SECRET-4321\"}") + rs;
+        QTest::newRow("stream item") << QStringLiteral("{\"type\":2,\"invocationId\":\"1\",\"item\":\"SECRET-4321\"}") + rs;
+        QTest::newRow("empty record") << QString(rs);
+        QTest::newRow("bad record between good ones")
+            << countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8);
+    }
+
+    void malformedMessagesAreReportedAndSurvived()
+    {
+        QFETCH(QString, text);
+        QList<int> counted;
+        hub->on(QStringLiteral("Count"), [&](const QJsonArray &args) { counted << args.at(0).toInt(); });
+        QVERIFY(startHub().ok);
+        logs.clear();
+
+        server->sendRaw(text);
+        server->push(QStringLiteral("Count"), {1});
+        QTRY_VERIFY(counted.contains(1));
+        QVERIFY2(logged(QStringLiteral("Hub message ignored")), qPrintable(logs.join(QLatin1Char('\n'))));
+        QVERIFY2(!logged(QStringLiteral("SECRET")), qPrintable(logs.join(QLatin1Char('\n'))));
+        if (text.startsWith(countRecord(7)))
+            QCOMPARE(counted, (QList<int>{7, 8, 1}));
+        else
+            QCOMPARE(counted, QList<int>{1});
+
+        QCOMPARE(hub->state(), State::Connected);
+        QVERIFY(invoke(QStringLiteral("Join")).ok);
+    }
+
+    void droppedConnectionReconnectsAlongDelaysAndRejoins()
+    {
+        replaceHub({2000, 5000, 10000, 20000, 30000});
+        QStringList reconnectedIds;
+        QList<State> states;
+        connect(hub, &HubConnection::stateChanged, this, [&](State s) { states << s; });
+        // The caller's rejoin, as the hubs do it after every reconnect.
+        connect(hub, &HubConnection::reconnected, this, [&](const QString &id) {
+            reconnectedIds << id;
+            hub->invoke(QStringLiteral("Join"), {QStringLiteral("device-7")});
+        });
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+        QVERIFY(invoke(QStringLiteral("Join"), {QStringLiteral("device-7")}).ok);
+        const QString firstId = hub->connectionId();
+
+        // Two refused attempts, then the third gets through.
+        server->refuseNegotiation(2);
+        server->dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(reconnectedIds.size(), 1, 5000);
+        QCOMPARE(requestedDelays, (QList<int>{2000, 5000, 10000}));
+        QCOMPARE(reconnecting.size(), 1);
+        QCOMPARE(closed.size(), 0);
+        QCOMPARE(hub->state(), State::Connected);
+        QCOMPARE(states, (QList<State>{State::Connecting, State::Connected, State::Reconnecting, State::Connected}));
+        QVERIFY(hub->connectionId() != firstId);
+        QCOMPARE(reconnectedIds.at(0), hub->connectionId());
+        QCOMPARE(server->negotiations().size(), 1 + 3);
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Join")).size(), 2);
+        QCOMPARE(server->invocationsOf(QStringLiteral("Join")).last().connectionId, hub->connectionId());
+
+        // A second loss starts the delays over.
+        requestedDelays.clear();
+        server->dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(reconnectedIds.size(), 2, 5000);
+        QCOMPARE(requestedDelays, QList<int>{2000});
+        QCOMPARE(reconnecting.size(), 2);
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Join")).size(), 3);
+        QCOMPARE(server->invocationsOf(QStringLiteral("Join")).last().connectionId, reconnectedIds.at(1));
+        QCOMPARE(server->connectionIds(), QStringList{hub->connectionId()});
+        QVERIFY(invoke(QStringLiteral("Ping")).ok);
+    }
+
+    void staysClosedAfterTheLastDelay()
+    {
+        replaceHub({2000, 5000, 10000, 20000});
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QSignalSpy reconnected(hub, &HubConnection::reconnected);
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+
+        server->refuseNegotiation();
+        server->dropAll();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
+        QCOMPARE(requestedDelays, (QList<int>{2000, 5000, 10000, 20000}));
+        QCOMPARE(reconnecting.size(), 1);
+        QCOMPARE(reconnected.size(), 0);
+        QCOMPARE(hub->state(), State::Disconnected);
+        QVERIFY2(closed.at(0).at(0).toString().contains(QStringLiteral("503")), qPrintable(closed.at(0).at(0).toString()));
+        QCOMPARE(server->negotiations().size(), 1 + 4);
+
+        // Nothing more happens by itself ...
+        QTest::qWait(50);
+        QCOMPARE(server->negotiations().size(), 1 + 4);
+        QCOMPARE(requestedDelays.size(), 4);
+        // ... until somebody starts it again.
+        server->allowNegotiation();
+        QVERIFY(startHub().ok);
+        QCOMPARE(hub->state(), State::Connected);
+        QCOMPARE(closed.size(), 1);
+    }
+
+    void serverCloseMessage_data()
+    {
+        QTest::addColumn<bool>("allowReconnect");
+        QTest::newRow("reconnect allowed") << true;
+        QTest::newRow("reconnect not allowed") << false;
+    }
+
+    void serverCloseMessage()
+    {
+        QFETCH(bool, allowReconnect);
+        replaceHub({2000, 5000});
+        QSignalSpy reconnected(hub, &HubConnection::reconnected);
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+
+        server->sendClose(QStringLiteral("Server is restarting."), allowReconnect);
+        if (allowReconnect) {
+            QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 1, 5000);
+            QCOMPARE(requestedDelays, QList<int>{2000});
+            QCOMPARE(hub->state(), State::Connected);
+            QCOMPARE(closed.size(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
+            QVERIFY(closed.at(0).at(0).toString().contains(QStringLiteral("Server is restarting.")));
+            QCOMPARE(hub->state(), State::Disconnected);
+            QTest::qWait(20);
+            QVERIFY(requestedDelays.isEmpty());
+            QCOMPARE(server->negotiations().size(), 1);
+        }
+    }
+
+    void stopEndsTheConnectionForGood()
+    {
+        replaceHub({2000, 5000});
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QList<State> states;
+        connect(hub, &HubConnection::stateChanged, this, [&](State s) { states << s; });
+        QVERIFY(startHub().ok);
+
+        QVERIFY(await(hub->stop(), 5000));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QCOMPARE(states, (QList<State>{State::Connecting, State::Connected, State::Disconnecting, State::Disconnected}));
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toString(), QString());
+        QTRY_COMPARE(server->closesReceived(), 1);
+        QTRY_VERIFY(server->connectionIds().isEmpty());
+        QTest::qWait(20);
+        QCOMPARE(reconnecting.size(), 0);
+        QVERIFY(requestedDelays.isEmpty());
+        QCOMPARE(server->negotiations().size(), 1);
+
+        // Stopping again does nothing; starting again works.
+        QVERIFY(await(hub->stop(), 5000));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(startHub().ok);
+    }
+
+    void stopDuringStartOrReconnect()
+    {
+        // During a start: the start fails, nothing stays open.
+        QCoro::Task<HubResult> starting = hub->start();
+        QVERIFY(await(hub->stop(), 5000));
+        QCOMPARE(hub->state(), State::Disconnected);
+        const auto started = await(std::move(starting), 5000);
+        QVERIFY(started.has_value());
+        QVERIFY(!started->ok);
+        QTest::qWait(20);
+        QCOMPARE(hub->state(), State::Disconnected);
+        QVERIFY(server->connectionIds().isEmpty());
+
+        // During the wait before a reconnect: the wait ends without an attempt.
+        delete hub;
+        hub = new HubConnection(server->hubUrl(QStringLiteral("deviceHub")), {2000, 5000}, this);
+        std::function<void()> held;
+        hub->setScheduler([&](int, QObject *, std::function<void()> fire) { held = std::move(fire); });
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+        const int negotiations = server->negotiations().size();
+        server->dropAll();
+        QTRY_COMPARE(hub->state(), State::Reconnecting);
+        QVERIFY(held);
+        QVERIFY(await(hub->stop(), 5000));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QCOMPARE(closed.size(), 1);
+        held();
+        QTest::qWait(20);
+        QCOMPARE(server->negotiations().size(), negotiations);
+        QCOMPARE(hub->state(), State::Disconnected);
+    }
+
+    void keepAlivePingsGoOut()
+    {
+        hub->setKeepAliveInterval(20);
+        QVERIFY(startHub().ok);
+        QTRY_VERIFY(server->pingsReceived() >= 2);
+        QCOMPARE(hub->state(), State::Connected);
+    }
+
+    void silentServerTimesOut_data()
+    {
+        QTest::addColumn<int>("serverPingMs");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("silent server") << 0 << true;
+        QTest::newRow("server pings") << 20 << false;
+    }
+
+    void silentServerTimesOut()
+    {
+        QFETCH(int, serverPingMs);
+        QFETCH(bool, lost);
+        replaceHub({2000});
+        hub->setServerTimeout(250);
+        hub->setKeepAliveInterval(20);   // the client's own pings do not keep the server alive
+        server->setPingInterval(serverPingMs);
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QVERIFY(startHub().ok);
+        if (lost) {
+            QTRY_COMPARE_WITH_TIMEOUT(reconnecting.size(), 1, 5000);
+            QVERIFY(reconnecting.at(0).at(0).toString().contains(QStringLiteral("Server timeout")));
+            QTRY_COMPARE_WITH_TIMEOUT(hub->state(), State::Connected, 5000);
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(reconnecting.size(), 0);
+            QCOMPARE(hub->state(), State::Connected);
+        }
+    }
+
+    void destructionEndsEveryWait()
+    {
+        server->setNoAnswer(QStringLiteral("Slow"));
+        QVERIFY(startHub().ok);
+        QCoro::Task<HubResult> pending = hub->invoke(QStringLiteral("Slow"), {});
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Slow")).size(), 1);
+        delete hub;
+        hub = nullptr;
+        const auto result = await(std::move(pending), 5000);
+        QVERIFY(result.has_value());
+        QVERIFY(!result->ok);
+
+        hub = makeHub();
+        QCoro::Task<HubResult> starting = hub->start();
+        delete hub;
+        hub = nullptr;
+        const auto started = await(std::move(starting), 5000);
+        QVERIFY(started.has_value());
+        QVERIFY(!started->ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHubConnection)
+#include "tst_hubConnection.moc"
