@@ -339,6 +339,44 @@ private slots:
         QCOMPARE(service->requestsTo(QStringLiteral("member/sale/create")).size(), 1);
     }
 
+    void faultsEndInAClearFailure_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("contains");
+        FakeReply reset = FakeReply::envelope(QStringLiteral("a long enough payload to cut in the middle"));
+        reset.resetAfterBytes = 100;
+        QTest::newRow("reset mid-body") << reset << QString();
+        QTest::newRow("500 with an HTML page")
+            << FakeReply::raw(500, "<html><body>Internal error</body></html>", "text/html")
+            << QStringLiteral("status 500");
+        QTest::newRow("truncated JSON")
+            << FakeReply::raw(200, "{\"status\":true,\"data\":[1,2", "application/json")
+            << Lang::get(QStringLiteral("server_reply_unreadable"));
+        QTest::newRow("wrong shape")
+            << FakeReply::raw(200, "{\"status\":{\"ok\":1}}", "application/json")
+            << Lang::get(QStringLiteral("server_reply_unreadable"));
+        QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json")
+                                    << Lang::get(QStringLiteral("server_reply_unreadable"));
+        QByteArray huge(50 * 1024 * 1024, 'x');
+        QTest::newRow("50 MB of garbage") << FakeReply::raw(200, huge, "application/json")
+                                          << Lang::get(QStringLiteral("server_reply_unreadable"));
+    }
+
+    void faultsEndInAClearFailure()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, contains);
+        service->script("GET", QStringLiteral("fault"), reply);
+        TestSupport::LoopTicker ticker;
+        const MyResult r = call(QStringLiteral("fault"));
+        QVERIFY(!r.status);
+        QVERIFY(!r.messageWS().isEmpty());
+        QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
+        // Only a GET that failed mid-reply is tried again by the HTTP client (at most twice more);
+        // bodies of other methods cannot be sent again (see droppedConnectionIsNeverResent).
+        QVERIFY(service->requestsTo(QStringLiteral("fault")).size() <= 3);
+    }
+
     void requestLogIsSentWithoutToken()
     {
         Utils::userToken = QStringLiteral("secret-token");

@@ -276,6 +276,12 @@ void FakeMainService::send(QTcpSocket *socket, const FakeReply &reply)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;
+        if (reply.resetAfterBytes >= 0) {
+            guard->write(out.left(reply.resetAfterBytes));
+            guard->flush();
+            guard->abort();
+            return;
+        }
         if (reply.dripBytes <= 0) {
             guard->write(out);
             guard->disconnectFromHost();

@@ -42,6 +42,7 @@ struct FakeReply
     bool stall = false;                      // never answer, keep the connection open
     int dripBytes = 0;                       // send the reply this many bytes at a time ...
     int dripIntervalMs = 0;                  // ... with this pause between pieces
+    qsizetype resetAfterBytes = -1;          // reset the connection after this many bytes
 
     static FakeReply json(const QJsonValue &body, int status = 200);
     // The service's envelope {"status", "message", "data"}.
