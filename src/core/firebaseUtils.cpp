@@ -1,0 +1,8 @@
+#include "firebaseUtils.h"
+
+namespace FirebaseUtils {
+QCoro::Task<> unsubscribe()
+{
+    co_return;
+}
+} // namespace FirebaseUtils

@@ -1,0 +1,111 @@
+#include "pictureFiles.h"
+
+#include "appSettings.h"
+#include "dialogs.h"
+#include "folders.h"
+#include "imageCompressor.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QUrl>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace Utils {
+
+std::optional<QString> compressedPath(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString suffix = info.suffix();
+    const QString lower = suffix.toLower();
+    if (lower != QLatin1String("jpg") && lower != QLatin1String("jpeg") && lower != QLatin1String("png"))
+        return std::nullopt;
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_out.") + suffix;
+}
+
+QCoro::Task<std::optional<QString>> pickImage(ImageSource source)
+{
+    const auto picked = co_await ImagePicker::instance().pickImage(source);
+    if (!picked || picked->isEmpty())
+        co_return std::nullopt;
+    co_return co_await compressFile(*picked);
+}
+
+QCoro::Task<std::optional<QString>> compressFile(QString file)
+{
+    const QString source = QFileInfo(file).absoluteFilePath();
+    const auto target = compressedPath(source);
+    if (!target) {
+        co_await Dialogs::instance().showInfoDialog(imageSuffixNote);
+        co_return std::nullopt;
+    }
+    const auto written = co_await ImageCompressor::instance().compressAndGetFile(source, *target);
+    if (!written || !QFileInfo(*written).isFile())
+        co_return std::nullopt;
+    co_return written;
+}
+
+QString setFileToBase64(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readAll().toBase64());
+}
+
+std::optional<QString> safeFileName(const QString &name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const QString base = name.mid(cut + 1).trimmed();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return std::nullopt;
+    for (const QChar c : base) {
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return base;
+}
+
+QCoro::Task<std::optional<QString>> fileFromImageUrl(QString url, QString name)
+{
+    if (url.isEmpty())
+        co_return std::nullopt;
+    const QUrl address(url, QUrl::TolerantMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        co_return std::nullopt;
+    const auto fileName = safeFileName(name);
+    if (!fileName)
+        co_return std::nullopt;
+
+    static QNetworkAccessManager *plain = new QNetworkAccessManager;
+    QNetworkRequest request(address);
+    request.setTransferTimeout(AppSettings::instance().receiveTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(plain->get(request));
+    co_await qCoro(reply.get()).waitForFinished();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        co_return std::nullopt;
+
+    const QByteArray body = reply->readAll();
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    if (body.isEmpty() || !QImageReader(&buffer).canRead())
+        co_return std::nullopt;
+
+    const QString path = Folders::documents() + QLatin1Char('/') + *fileName;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+        co_return std::nullopt;
+    co_return path;
+}
+
+} // namespace Utils

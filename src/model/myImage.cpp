@@ -1,0 +1,20 @@
+#include "myImage.h"
+
+#include "jsonReader.h"
+#include "request.h"
+
+std::optional<MyImage> MyImage::fromJson(const QJsonObject &json, QString *error)
+{
+    JsonReader r(json, QStringLiteral("MyImage"));
+    MyImage image;
+    image.name = r.text(QStringLiteral("name"));
+    image.url = r.text(QStringLiteral("url"));
+    if (!r.report(error))
+        return std::nullopt;
+    return image;
+}
+
+QCoro::Task<MyResult> MyImage::requestSvgs()
+{
+    return Utils::request(myUrl(QStringLiteral("svgs")));
+}

@@ -1,0 +1,93 @@
+#include "imagePicker.h"
+
+#include <QQmlEngine>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+ImagePicker *&installed()
+{
+    static ImagePicker *picker = nullptr;
+    return picker;
+}
+} // namespace
+
+ImagePicker &ImagePicker::instance()
+{
+    if (auto *picker = installed())
+        return *picker;
+    return *ImagePickRequest::instance();
+}
+
+void ImagePicker::install(ImagePicker *picker)
+{
+    installed() = picker;
+}
+
+ImagePickRequest::ImagePickRequest(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ImagePickRequest *ImagePickRequest::instance()
+{
+    static ImagePickRequest *request = [] {
+        auto *r = new ImagePickRequest;
+        QQmlEngine::setObjectOwnership(r, QQmlEngine::CppOwnership);
+        return r;
+    }();
+    return request;
+}
+
+QCoro::Task<std::optional<QString>> ImagePickRequest::pickImage(ImageSource source)
+{
+    if (!hosted() || m_pending)
+        co_return std::nullopt;
+    m_pending = true;
+    m_done = false;
+    m_source = source;
+    m_result.clear();
+    emit pendingChanged();
+    emit opened();
+    // The host may answer at once (inside opened()).
+    if (!m_done)
+        co_await qCoro(this, &ImagePickRequest::finished);
+    const QString path = m_result;
+    m_pending = false;
+    m_result.clear();
+    emit pendingChanged();
+    if (path.isEmpty())
+        co_return std::nullopt;
+    co_return path;
+}
+
+void ImagePickRequest::attach()
+{
+    ++m_hosts;
+}
+
+void ImagePickRequest::detach()
+{
+    if (m_hosts > 0)
+        --m_hosts;
+    if (!hosted())
+        cancel();
+}
+
+void ImagePickRequest::accept(const QUrl &file)
+{
+    finish(file.isLocalFile() ? file.toLocalFile() : QString());
+}
+
+void ImagePickRequest::cancel()
+{
+    finish(QString());
+}
+
+void ImagePickRequest::finish(const QString &path)
+{
+    if (!m_pending || m_done)
+        return;
+    m_done = true;
+    m_result = path;
+    emit finished();
+}
