@@ -32,6 +32,19 @@ QDateTime readDateTime(JsonReader &reader, const QString &key)
     return *value;
 }
 
+std::optional<QDateTime> maybeDateTime(JsonReader &reader, const QString &key)
+{
+    const auto text = reader.maybeText(key);
+    if (!text)
+        return std::nullopt;
+    const auto value = parseDateTime(*text);
+    if (!value) {
+        reader.fail(QStringLiteral("\"%1\" is not a date-time").arg(key));
+        return std::nullopt;
+    }
+    return value;
+}
+
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())

@@ -17,6 +17,10 @@ std::optional<QDateTime> parseDateTime(const QString &text);
 // A required date-time key: missing, not text, or text that does not parse fails the read.
 QDateTime readDateTime(JsonReader &reader, const QString &key);
 
+// An optional date-time key: missing or null gives nothing; text that does not parse, or a
+// value of another type, fails the read.
+std::optional<QDateTime> maybeDateTime(JsonReader &reader, const QString &key);
+
 // "yyyy-MM-dd HH:mm:ss.zzz", with a final "Z" for a UTC time (a time with an offset is written
 // as UTC); a local time has no zone mark.
 QString dateTimeText(const QDateTime &value);

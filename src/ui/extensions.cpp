@@ -1,6 +1,7 @@
 #include "extensions.h"
 
 #include "smallUtils.h"
+#include "textFormat.h"
 
 #include <QHash>
 #include <QStringList>
@@ -137,11 +138,7 @@ double toDouble(const QString &text)
 
 qint64 toInt(const QString &text)
 {
-    if (text.isEmpty())
-        return 0;
-    QString plain = text;
-    plain.remove(QLatin1Char(','));
-    return Utils::readInteger(plain).value_or(0);
+    return TextFormat::toInt(text);
 }
 
 QString toMoney(const QString &text)
@@ -166,7 +163,7 @@ std::optional<Duration> toDurationHHmm(const QString &text)
 
 bool parseBool(const QString &text)
 {
-    return text.toLower() == QLatin1String("true");
+    return TextFormat::parseBool(text);
 }
 
 QString toCapitalize(const QString &text)
@@ -248,18 +245,15 @@ QList<TextRun> toInlineSpan(const QString &text, const InlineSpanOptions &option
 namespace ExtendedDuration {
 QString toHHmm(Duration duration)
 {
-    using namespace std::chrono;
-    const qint64 hours = duration_cast<std::chrono::hours>(duration).count();
-    const qint64 minutes = duration_cast<std::chrono::minutes>(duration).count() - hours * 60;
-    return ExtendedInt::toTimeFormat(hours) + QLatin1Char(':') + ExtendedInt::toTimeFormat(minutes);
+    return TextFormat::durationHHmm(duration);
 }
 } // namespace ExtendedDuration
 
 namespace ExtendedDateTime {
-QString toHHmm(const QDateTime &value) { return value.toString(QStringLiteral("HH:mm")); }
+QString toHHmm(const QDateTime &value) { return TextFormat::dateTimeHHmm(value); }
 QString toHHmmss(const QDateTime &value) { return value.toString(QStringLiteral("HH:mm:ss")); }
 QString toyyyyMMdd(const QDateTime &value) { return value.toString(QStringLiteral("yyyy.MM.dd")); }
-QString toyyyyMMddHHmmss(const QDateTime &value) { return value.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")); }
+QString toyyyyMMddHHmmss(const QDateTime &value) { return TextFormat::dateTimeyyyyMMddHHmmss(value); }
 QString toMMddHHmm(const QDateTime &value) { return value.toString(QStringLiteral("MM.dd HH:mm")); }
 QString toyyyyMMddMidline(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
 QString toyyyyMMddHHmmMidline(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// Opens screens on the root navigator of the window. Logic below the screens names a screen by
+// its route and hands it its arguments; the application root implements the opening, tests
+// install a recording fake.
+class Navigator
+{
+public:
+    virtual ~Navigator() = default;
+
+    // Pushes the screen of the route with its arguments (the screen's required properties).
+    virtual void open(const QString &route, const QVariantMap &arguments) = 0;
+
+    // The installed implementation; one that opens nothing when none is installed.
+    static Navigator &instance();
+    // Installs an implementation (not owned); null goes back to the silent one.
+    static void install(Navigator *navigator);
+};
+
+// The routes that logic opens.
+namespace Routes {
+// The manager's detail of one order; argument "saleId", the order's id.
+inline const QString managerMemberSaleDetail = QStringLiteral("ManagerMemberSaleDetail");
+// The manager's and waiter's home; no arguments.
+inline const QString managerWidget = QStringLiteral("ManagerWidget");
+} // namespace Routes

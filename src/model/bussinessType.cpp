@@ -1,0 +1,6 @@
+#include "bussinessType.h"
+
+QJsonObject BussinessType::toMap() const
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+}

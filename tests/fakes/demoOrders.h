@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class FakeMainService;
+
+// The order, restaurant and notification calls of the fake main service, answered from its
+// in-memory store, and a small demo data set for them.
+//
+// Collections of the store: "memberSales" (orders), "masters" (the owner's restaurants with
+// their branches), "branches", "mastersPublic" (the public restaurant list), "banks",
+// "products", "notifications".
+namespace DemoOrders {
+
+// Installs the handlers of every order, restaurant and notification call:
+//   orders: member/sale/create, get, pay, employee/code/use, cancel, update/tableNo,
+//     ebarimt/take/again, update/ebarimt/info, combine, tableChange, add/items,
+//     member/sale/item/return, member/sales/paging;
+//   restaurants: masters, master (POST, PUT ?field=), master/name, master/logo,
+//     master/isDefault, master/duplicate, master/delete, products, masters/paging, banks,
+//     account/name, branch, branches;
+//   notifications: notification/paging, notification/update/read.
+void installHandlers(FakeMainService &service);
+
+// Fills the store with the demo data (and installs the handlers): the restaurant "Демо ресторан"
+// (id "M1") with the branches "B1" and "B2", products, orders in the states pending, under
+// payment, paid, completed, cancelled and returned, three banks, public restaurants and
+// notifications of every type.
+void installDemoData(FakeMainService &service);
+
+// One order of the demo set as the service sends it (for tests that need a valid order).
+QJsonObject demoOrder(const QString &id, int no, int orderStatus, int orderType, const QString &branchId);
+
+// The payment methods the fake offers on every order.
+QJsonArray paymentMethods();
+
+} // namespace DemoOrders

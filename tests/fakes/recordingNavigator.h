@@ -1,0 +1,24 @@
+#pragma once
+
+#include "navigator.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+
+// A navigator that records every screen it is asked to open; installs itself while it lives.
+class RecordingNavigator final : public Navigator
+{
+public:
+    RecordingNavigator() { Navigator::install(this); }
+    ~RecordingNavigator() override { Navigator::install(nullptr); }
+
+    struct Opened {
+        QString route;
+        QVariantMap arguments;
+    };
+    QList<Opened> opened;
+
+    void open(const QString &route, const QVariantMap &arguments) override { opened.append({route, arguments}); }
+};

@@ -1,0 +1,109 @@
+#include "customNotification.h"
+#include "lang.h"
+#include "managerScreens.h"
+#include "navigator.h"
+#include "testSupport.h"
+#include "vurnPlugins.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+// Opens the page of a route the way the application's navigator does: the route's page,
+// created with the arguments as its initial properties.
+class PageNavigator final : public Navigator
+{
+public:
+    explicit PageNavigator(QQmlEngine &engine) : m_engine(engine) { Navigator::install(this); }
+    ~PageNavigator() override { Navigator::install(nullptr); }
+
+    void open(const QString &route, const QVariantMap &arguments) override
+    {
+        QQmlComponent component(&m_engine, ManagerScreens::forRoute(route));
+        page.reset(component.createWithInitialProperties(arguments));
+        error = component.errorString();
+    }
+
+    std::unique_ptr<QObject> page;
+    QString error;
+
+private:
+    QQmlEngine &m_engine;
+};
+
+QString textOf(QObject *page, const char *name)
+{
+    QObject *item = page->findChild<QObject *>(s(name));
+    return item ? item->property("text").toString() : s("<missing>");
+}
+} // namespace
+
+class TestManagerScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::isolate(); }
+
+    void routesFindTheirPages()
+    {
+        QCOMPARE(ManagerScreens::forRoute(Routes::managerWidget), ManagerScreens::managerWidget());
+        QCOMPARE(ManagerScreens::forRoute(Routes::managerMemberSaleDetail), ManagerScreens::managerMemberSaleDetail());
+        QVERIFY(ManagerScreens::forRoute(s("Elsewhere")).isEmpty());
+    }
+
+    void homePageSaysWhatItIs()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(s("qrc:/"));
+        QQmlComponent component(&engine, ManagerScreens::managerWidget());
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QCOMPARE(page->objectName(), s("managerWidget"));
+        QCOMPARE(textOf(page.get(), "titleText"), Lang::get(s("manager_home")));
+        QCOMPARE(textOf(page.get(), "noteText"), Lang::get(s("screen_in_preparation")));
+    }
+
+    void notificationOpensTheOrderDetail()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(s("qrc:/"));
+        PageNavigator navigator(engine);
+        CustomNotification n;
+        n.type = NotificationType::order;
+        n.route = s("S1004");
+        QVERIFY(n.goRoute());
+        QVERIFY2(navigator.page, qPrintable(navigator.error));
+        QCOMPARE(navigator.page->objectName(), s("managerMemberSaleDetail"));
+        QCOMPARE(navigator.page->property("saleId").toString(), s("S1004"));
+        QCOMPARE(textOf(navigator.page.get(), "saleIdText"), s("S1004"));
+        QCOMPARE(textOf(navigator.page.get(), "titleText"), Lang::get(s("order_detail")));
+    }
+
+    void detailNeedsItsOrderId()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(s("qrc:/"));
+        QQmlComponent component(&engine, ManagerScreens::managerMemberSaleDetail());
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY(!page);
+        QVERIFY2(component.errorString().contains(s("saleId")), qPrintable(component.errorString()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestManagerScreens test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_managerScreens.moc"
