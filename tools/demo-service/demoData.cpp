@@ -1,5 +1,7 @@
 #include "demoData.h"
 
+#include "demoMenu.h"
+#include "demoOrders.h"
 #include "fakeMainService.h"
 
 #include <QJsonArray>
@@ -23,5 +25,8 @@ void install(FakeMainService &service)
         });
     });
     service.on("POST", QStringLiteral("log"), [](const RecordedRequest &) { return FakeReply::envelope(); });
+    // Restaurants, branches, orders and notifications, then the branch menu with its pictures.
+    DemoOrders::installDemoData(service);
+    DemoMenu::install(service);
 }
 } // namespace DemoData
