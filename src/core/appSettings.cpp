@@ -23,6 +23,7 @@ const Field fields[] = {
     {"inventoryUrl", "VURN_INVENTORY_URL", &AppSettings::inventoryUrl},
     {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
     {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
+    {"localServiceProgram", "VURN_LOCAL_SERVICE_PROGRAM", &AppSettings::localServiceProgram},
     {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},
     {"storageIv", "VURN_STORAGE_IV", &AppSettings::storageIv},
     {"passwordKey", "VURN_PASSWORD_KEY", &AppSettings::passwordKey},

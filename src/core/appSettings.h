@@ -17,6 +17,9 @@ struct AppSettings
     QString inventoryUrl;          // inventory REST service, ends with "/"     VURN_INVENTORY_URL
     QString mapSearchUrl = QStringLiteral("https://www.google.com/"); // VURN_MAP_SEARCH_URL
     int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
+    // The local service program's executable, an absolute path; empty: "service/Vurn.Local.Client"
+    // (".exe" on Windows) under the working folder.                          VURN_LOCAL_SERVICE_PROGRAM
+    QString localServiceProgram;
 
     // Local ciphers: 32- and 16-character texts (member file), 16-character text (password).
     QString storageKey = QStringLiteral("purple otters swim under bridges"); // VURN_STORAGE_KEY

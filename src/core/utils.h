@@ -33,6 +33,10 @@ inline std::function<void(const QString &)> onLanguageChanged;
 inline int tabIndex = 0;
 inline QString supportPhone;
 inline QString driveFolderId;
+// The window's full-screen flag as last read or set (false until read).
+inline bool isFullScreen = false;
+// The local service program's version from its last successful answer; empty until known.
+inline QString localServiceVersion;
 
 inline bool tokenIsEmpty() { return userToken.isEmpty(); }
 } // namespace Utils

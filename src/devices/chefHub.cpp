@@ -1,0 +1,21 @@
+#include "chefHub.h"
+
+#include <QQmlEngine>
+
+ChefHub::ChefHub(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ChefHub *ChefHub::instance()
+{
+    static ChefHub *hub = new ChefHub;
+    return hub;
+}
+
+ChefHub *ChefHub::create(QQmlEngine *, QJSEngine *)
+{
+    ChefHub *hub = instance();
+    QQmlEngine::setObjectOwnership(hub, QQmlEngine::CppOwnership);
+    return hub;
+}

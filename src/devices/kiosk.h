@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// A way to pay that a kiosk offers.
+struct PaymentMethod
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString kioskId MEMBER kioskId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool isMatched MEMBER isMatched)
+    Q_PROPERTY(bool isLoading MEMBER isLoading)
+
+public:
+    QString id;
+    QString kioskId;
+    QString name;
+    bool isMatched = false; // the kiosk offers it
+    bool isLoading = false; // not read: set by a screen while a request for the row runs
+
+    // "id", "kioskId", "name" texts and "isMatched" required; "paymentType" and "order" must be
+    // integers and "imgUrl", "note" text or null; those four are not kept.
+    friend bool operator==(const PaymentMethod &, const PaymentMethod &) = default;
+
+    static std::optional<PaymentMethod> fromJson(const QJsonObject &json, QString *error = nullptr);
+};
+
+// The settings of a kiosk role.
+struct Kiosk
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString branchId MEMBER branchId)
+    Q_PROPERTY(QString branchMemberId MEMBER branchMemberId)
+    Q_PROPERTY(int floorNo MEMBER floorNo)
+    Q_PROPERTY(QString terminalId MEMBER terminalId)
+    Q_PROPERTY(bool isPrint MEMBER isPrint)
+    Q_PROPERTY(QString printerName MEMBER printerName)
+    Q_PROPERTY(bool isNoVat MEMBER isNoVat)
+    Q_PROPERTY(bool isKass MEMBER isKass)
+    Q_PROPERTY(QList<PaymentMethod> paymentMethods MEMBER paymentMethods)
+
+public:
+    QString id;
+    QString branchId;
+    QString branchMemberId;
+    int floorNo = 0;
+    QString terminalId;              // the bank card terminal's id
+    std::optional<QString> devport;  // the card terminal's serial port
+    std::optional<QString> host;
+    std::optional<QString> port;
+    bool isPrint = false;            // print the receipt of a paid order
+    QString printerName;             // the printer the local service program prints on
+    bool isNoVat = false;
+    bool isKass = false;             // the kiosk is a cash desk
+    QList<PaymentMethod> paymentMethods;
+
+    // Required: "id", "branchId", "branchMemberId", "floorNo", "isPrint", "printerName",
+    // "isNoVat". Optional: "terminalId" (empty), "devport", "host", "port" (none), "isKass"
+    // (false), "paymentMethods" (empty); "isAds" must be a boolean when present and is not kept.
+    friend bool operator==(const Kiosk &, const Kiosk &) = default;
+
+    static std::optional<Kiosk> fromJson(const QJsonObject &json, QString *error = nullptr);
+};

@@ -1,0 +1,165 @@
+#include "fakeLocalService.h"
+
+#include "appSettings.h"
+
+#include <QHttpServerRequest>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    default: return "OTHER";
+    }
+}
+} // namespace
+
+QList<QByteArray> FakeLocalService::operations()
+{
+    return {getVersion, print, purchaseGolomt, purchaseKhaan, settlementGolomt};
+}
+
+FakeLocalService::FakeLocalService(QObject *parent)
+    : QAbstractHttpServer(parent)
+{
+}
+
+quint16 FakeLocalService::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+void FakeLocalService::useInSettings() const
+{
+    AppSettings::instance().localServicePort = m_port;
+}
+
+void FakeLocalService::refuse()
+{
+    for (QTcpServer *server : servers())
+        server->close();
+}
+
+bool FakeLocalService::resume()
+{
+    return m_port != 0 && listen(QHostAddress::LocalHost, m_port) == m_port;
+}
+
+void FakeLocalService::script(const QByteArray &operation, const FakeReply &reply)
+{
+    m_scripts[operation].append(reply);
+}
+
+void FakeLocalService::scriptAny(const FakeReply &reply)
+{
+    m_any.append(reply);
+}
+
+void FakeLocalService::on(const QByteArray &operation, Handler handler)
+{
+    m_handlers.insert(operation, std::move(handler));
+}
+
+QByteArray FakeLocalService::operationOf(const RecordedRequest &request)
+{
+    for (const QByteArray &operation : operations()) {
+        if (request.hasHeader(operation))
+            return operation;
+    }
+    return {};
+}
+
+QList<RecordedRequest> FakeLocalService::requestsFor(const QByteArray &operation) const
+{
+    QList<RecordedRequest> out;
+    for (const auto &r : m_requests) {
+        if (operationOf(r) == operation)
+            out.append(r);
+    }
+    return out;
+}
+
+FakeReply FakeLocalService::byDefault(const QByteArray &operation) const
+{
+    if (operation == getVersion)
+        return FakeReply::envelope(version);
+    if (operation == print)
+        return FakeReply::raw(200, QByteArray());
+    if (operation == purchaseGolomt || operation == purchaseKhaan || operation == settlementGolomt)
+        return FakeReply::envelope(QJsonObject{}, true, QStringLiteral("success"));
+    FakeReply unknown = FakeReply::failure(QStringLiteral("no operation header"));
+    unknown.status = 400;
+    return unknown;
+}
+
+FakeReply FakeLocalService::answer(const RecordedRequest &request)
+{
+    if (!m_any.isEmpty())
+        return m_any.takeFirst();
+    const QByteArray operation = operationOf(request);
+    auto scripted = m_scripts.find(operation);
+    if (scripted != m_scripts.end() && !scripted->isEmpty())
+        return scripted->takeFirst();
+    if (auto handler = m_handlers.constFind(operation); handler != m_handlers.constEnd())
+        return (*handler)(request);
+    return byDefault(operation);
+}
+
+bool FakeLocalService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest r;
+    r.method = methodName(request.method());
+    const QUrl url = request.url();
+    r.path = url.path();
+    r.hasQueryMark = url.hasQuery();
+    r.rawQuery = url.query(QUrl::FullyEncoded);
+    for (const auto &[n, v] : request.headers())
+        r.headers.append({n.toLower(), v});
+    r.body = request.body();
+    m_requests.append(r);
+    emit requestReceived(r);
+    send(socket, answer(r));
+    return true;
+}
+
+void FakeLocalService::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    send(socket, FakeReply::raw(404, "not found"));
+}
+
+void FakeLocalService::send(QTcpSocket *socket, const FakeReply &reply)
+{
+    QPointer<QTcpSocket> guard(socket);
+    if (reply.stall)
+        return;
+    auto write = [guard, reply] {
+        if (!guard)
+            return;
+        if (reply.drop) {
+            guard->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+            + (reply.reason.isEmpty() ? QByteArray(reply.status == 200 ? "OK" : "Status") : reply.reason) + "\r\n";
+        for (const auto &[n, v] : reply.headers)
+            out += n + ": " + v + "\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += reply.body;
+        guard->write(out);
+        guard->disconnectFromHost();
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, write);
+    else
+        write();
+}
