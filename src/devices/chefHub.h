@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chefOrder.h"
-#include "hubState.h"
+#include "hubConnection.h"
 
 #include <QList>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "branchMember.h"
 #include "device.h"
 #include "deviceEnums.h"
-#include "hubState.h"
+#include "hubConnection.h"
 #include "myResult.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hubState.h"
+#include "hubConnection.h"
 
 #include <QList>
 #include <QObject>
