@@ -1,0 +1,98 @@
+#include "overlay.h"
+
+#include <QLoggingCategory>
+#include <QMetaMethod>
+#include <QQmlEngine>
+#include <qcoro/qcorosignal.h>
+
+Q_LOGGING_CATEGORY(lcOverlay, "vurn.ui.overlay")
+
+namespace {
+// Answers are kept for a while for a result() that comes late; older ones are dropped.
+constexpr int keptAnswers = 64;
+} // namespace
+
+Overlay::Overlay(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Overlay *Overlay::instance()
+{
+    static Overlay *object = [] {
+        auto *o = new Overlay;
+        QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+        return o;
+    }();
+    return object;
+}
+
+Overlay *Overlay::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+int Overlay::open(const QString &kind, const QVariantMap &properties, bool barrierDismissible)
+{
+    const int id = ++m_nextId;
+    m_open.append(id);
+    m_answers.remove(id - keptAnswers);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Overlay::openRequested))) {
+        qCWarning(lcOverlay) << "no overlay host; the dialog" << kind << "closes at once";
+        answer(id, QString());
+        return id;
+    }
+    qCDebug(lcOverlay) << "open" << id << kind;
+    emit openRequested(id, kind, properties, barrierDismissible);
+    return id;
+}
+
+void Overlay::close(int id)
+{
+    if (!m_open.contains(id))
+        return;
+    emit closeRequested(id);
+    // A host that did not report the close (or none at all) still ends the dialog here.
+    if (m_open.contains(id))
+        answer(id, QString());
+}
+
+bool Overlay::isOpen(int id) const
+{
+    return m_open.contains(id);
+}
+
+void Overlay::answer(int id, const QString &answer)
+{
+    if (!m_open.removeOne(id))
+        return;
+    qCDebug(lcOverlay) << "closed" << id << answer;
+    m_answers.insert(id, answer);
+    if (const QPointer<OverlayWaiter> waiter = m_waiters.take(id))
+        waiter->finish(answer);
+    emit answered(id, answer);
+}
+
+QCoro::Task<QString> Overlay::result(int id)
+{
+    if (!m_open.contains(id))
+        co_return m_answers.value(id);
+    QPointer<OverlayWaiter> &slot = m_waiters[id];
+    if (!slot)
+        slot = new OverlayWaiter(this);
+    OverlayWaiter *waiter = slot;
+    const QString text = co_await qCoro(waiter, &OverlayWaiter::done);
+    waiter->deleteLater();
+    co_return text;
+}
+
+QCoro::Task<QString> Overlay::ask(QString kind, QVariantMap properties, bool barrierDismissible)
+{
+    const int id = open(kind, properties, barrierDismissible);
+    co_return co_await result(id);
+}
+
+QList<int> Overlay::openIds() const
+{
+    return m_open;
+}

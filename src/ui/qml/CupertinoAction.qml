@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// One action of an action sheet: an icon and a title, centred.
+T.AbstractButton {
+    id: root
+
+    property string icon
+    property string title
+
+    signal tapped()
+
+    padding: 0
+    implicitWidth: Math.max(row.implicitWidth + 32, 200)
+    implicitHeight: 57
+    onClicked: root.tapped()
+
+    background: Rectangle {
+        color: root.pressed ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+    }
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 12
+            SvgIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                source: root.icon
+                size: 20
+                visible: root.icon !== ""
+            }
+            MyText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.title
+                fontWeight: 500
+                fontSize: 16
+                lineHeightPx: 24
+                wrapMode: Text.NoWrap
+            }
+        }
+    }
+}

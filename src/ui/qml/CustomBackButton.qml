@@ -1,0 +1,5 @@
+import QtQuick
+
+// The twin of MyBackButton that a few screens use.
+MyBackButton {
+}

@@ -1,0 +1,16 @@
+import QtQuick
+
+// A paragraph of styled runs (myTextSpan values, see TextSpans), e.g. the runs of the inline
+// mark-up.
+Text {
+    id: root
+
+    property var spans: []
+
+    textFormat: Text.RichText
+    text: TextSpans.html(spans, Theme.outline)
+    font.family: Theme.fontFamily
+    font.pixelSize: 16 * Theme.textScale
+    color: Theme.outline
+    wrapMode: Text.Wrap
+}
