@@ -10,7 +10,7 @@ Loading::Loading(QObject *parent)
 Loading *Loading::instance()
 {
     static Loading *object = [] {
-        auto *o = new Loading;
+        auto *o = new Loading(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
         return o;
     }();

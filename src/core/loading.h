@@ -54,9 +54,14 @@ class Loading : public QObject
     Q_PROPERTY(bool closeButton READ closeButton NOTIFY changed)
     Q_PROPERTY(bool cancelButton READ cancelButton NOTIFY changed)
     Q_PROPERTY(bool textIsEmpty READ textIsEmpty NOTIFY changed)
+    // The state for QML, which cannot read lower-case enumeration values.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isError READ isError NOTIFY changed)
+    Q_PROPERTY(bool isSuccess READ isSuccess NOTIFY changed)
 
 public:
-    explicit Loading(QObject *parent = nullptr);
+    // No default argument: QML must take the shared instance through create().
+    explicit Loading(QObject *parent);
 
     // The program's one instance; QML takes the same.
     static Loading *instance();
@@ -68,6 +73,9 @@ public:
     bool closeButton() const { return m_data.closeButton; }
     bool cancelButton() const { return m_data.cancelButton; }
     bool textIsEmpty() const { return m_data.textIsEmpty(); }
+    bool isLoading() const { return m_data.type == LoadingType::loading; }
+    bool isError() const { return m_data.type == LoadingType::error; }
+    bool isSuccess() const { return m_data.type == LoadingType::success; }
 
     // Sets the text, the state and the close button together.
     Q_INVOKABLE void setData(const QString &text, LoadingTypes::LoadingType type, bool closeButton);

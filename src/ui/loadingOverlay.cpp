@@ -3,7 +3,7 @@
 #include "dialogs.h"
 #include "dtbLink.h"
 #include "lang.h"
-#include "overlay.h"
+#include "overlayBridge.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -26,14 +26,14 @@ QList<int> &loadingIds()
 void forgetClosed()
 {
     auto &ids = loadingIds();
-    ids.removeIf([](int id) { return !Overlay::instance()->isOpen(id); });
+    ids.removeIf([](int id) { return !OverlayBridge::instance()->isOpen(id); });
 }
 
 int openOverlay(const QString &kind, bool barrierDismissible)
 {
     forgetClosed();
-    const int id = Overlay::instance()->open(kind, {}, barrierDismissible);
-    if (Overlay::instance()->isOpen(id))
+    const int id = OverlayBridge::instance()->open(kind, {}, barrierDismissible);
+    if (OverlayBridge::instance()->isOpen(id))
         loadingIds().append(id);
     return id;
 }
@@ -49,22 +49,28 @@ QString exceptionText(std::exception_ptr error)
     }
 }
 
+// The overlay's pauses are short and are promised to the user: a precise timer, never early.
 QCoro::Task<> pause(int ms)
 {
-    if (ms > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    if (ms <= 0)
+        co_return;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
 }
 
 // Waits until the user asks to send again (true) or the overlay closes (false).
 QCoro::Task<bool> retryOrClose(int id)
 {
-    auto *overlay = Overlay::instance();
+    auto *overlay = OverlayBridge::instance();
     auto *model = LoadingOverlay::instance();
     if (!overlay->isOpen(id))
         co_return false;
     auto *waiter = new OverlayWaiter(model);
     QObject::connect(model, &LoadingOverlay::retryRequested, waiter, [waiter] { waiter->finish(QStringLiteral("retry")); });
-    QObject::connect(overlay, &Overlay::answered, waiter, [waiter, id](int closed) {
+    QObject::connect(overlay, &OverlayBridge::answered, waiter, [waiter, id](int closed) {
         if (closed == id)
             waiter->finish(QStringLiteral("closed"));
     });
@@ -88,7 +94,7 @@ LoadingOverlay::LoadingOverlay(QObject *parent)
 LoadingOverlay *LoadingOverlay::instance()
 {
     static LoadingOverlay *object = [] {
-        auto *o = new LoadingOverlay;
+        auto *o = new LoadingOverlay(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
         return o;
     }();
@@ -135,7 +141,7 @@ QCoro::Task<> closeLoadingDialog(std::optional<int> id)
     else if (!loadingIds().isEmpty())
         target = loadingIds().constLast();
     if (target != 0 && loadingIds().contains(target))
-        Overlay::instance()->close(target);
+        OverlayBridge::instance()->close(target);
 }
 
 QCoro::Task<std::optional<MyResult>> showLoadingWithRequest(RequestCall call, LoadingRequestOptions options)
@@ -169,7 +175,7 @@ QCoro::Task<std::optional<MyResult>> showLoadingWithRequest(RequestCall call, Lo
     if (options.showLoading) {
         loading->setData(text, LoadingType::error, true);
         // The user closed the spinner before the answer: the failure still shows.
-        if (!Overlay::instance()->isOpen(*id))
+        if (!OverlayBridge::instance()->isOpen(*id))
             openOverlay(QStringLiteral("loading"), true);
     } else if (threw) {
         Dialogs::instance().showInfoDialog(text);
@@ -182,7 +188,7 @@ QCoro::Task<int> showLoadingDialogDtb()
     const int id = openOverlay(QStringLiteral("loadingDtb"), false);
     // Closed with "cancel": the reader stops waiting for the card.
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(Overlay::instance(), &Overlay::answered, Overlay::instance(),
+    *connection = QObject::connect(OverlayBridge::instance(), &OverlayBridge::answered, OverlayBridge::instance(),
                                    [id, connection](int closed, const QString &answer) {
                                        if (closed != id)
                                            return;
@@ -190,7 +196,7 @@ QCoro::Task<int> showLoadingDialogDtb()
                                        if (answer == QLatin1String("cancel"))
                                            DtbLink().doCancelCardRead();
                                    });
-    if (!Overlay::instance()->isOpen(id))
+    if (!OverlayBridge::instance()->isOpen(id))
         QObject::disconnect(*connection);
     auto *loading = Loading::instance();
     loading->setType(LoadingType::loading);
@@ -201,7 +207,7 @@ QCoro::Task<int> showLoadingDialogDtb()
 QCoro::Task<CardSaleResult> showLoadingWithDtb(CardSaleCall call, CardSaleRecord record)
 {
     auto *loading = Loading::instance();
-    auto *overlay = Overlay::instance();
+    auto *overlay = OverlayBridge::instance();
     auto *model = LoadingOverlay::instance();
     loading->setCloseButton();
     model->setRetryButton(false);
@@ -211,13 +217,14 @@ QCoro::Task<CardSaleResult> showLoadingWithDtb(CardSaleCall call, CardSaleRecord
     // The cancel button shows after a while; the timer ends when it fires or its overlay closes.
     if (overlay->isOpen(id)) {
         auto *timer = new QTimer(model);
+        timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(true);
         timer->setInterval(loadingTimings().cancelButtonDelayMs);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, loading] {
             loading->setCancelButton(true);
             timer->deleteLater();
         });
-        QObject::connect(overlay, &Overlay::answered, timer, [timer, id](int closed) {
+        QObject::connect(overlay, &OverlayBridge::answered, timer, [timer, id](int closed) {
             if (closed != id)
                 return;
             timer->stop();

@@ -36,7 +36,8 @@ class LoadingOverlay : public QObject
     Q_PROPERTY(bool retryButton READ retryButton NOTIFY changed)
 
 public:
-    explicit LoadingOverlay(QObject *parent = nullptr);
+    // No default argument: QML must take the shared instance through create().
+    explicit LoadingOverlay(QObject *parent);
     static LoadingOverlay *instance();
     static LoadingOverlay *create(QQmlEngine *, QJSEngine *);
 

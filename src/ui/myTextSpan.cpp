@@ -1,11 +1,11 @@
 #include "myTextSpan.h"
 
-QString MyTextSpan::toHtml(const QColor &defaultColor) const
+QString MyTextSpan::toHtml(const QColor &defaultColor, double scale) const
 {
     const QColor c = color.isValid() ? color : defaultColor;
     QString style = QStringLiteral("color:%1;font-size:%2px;font-weight:%3;letter-spacing:%4px;")
                         .arg(c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb))
-                        .arg(fontSize)
+                        .arg(fontSize * scale)
                         .arg(fontWeight)
                         .arg(letterSpacing);
     style += italic ? QStringLiteral("font-style:italic;") : QStringLiteral("font-style:normal;");
@@ -15,15 +15,15 @@ QString MyTextSpan::toHtml(const QColor &defaultColor) const
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, body);
 }
 
-QString MyTextSpan::toHtml(const QList<MyTextSpan> &spans, const QColor &defaultColor)
+QString MyTextSpan::toHtml(const QList<MyTextSpan> &spans, const QColor &defaultColor, double scale)
 {
     QString html;
     for (const auto &span : spans)
-        html += span.toHtml(defaultColor);
+        html += span.toHtml(defaultColor, scale);
     return html;
 }
 
-QString TextSpans::html(const QVariantList &spans, const QColor &defaultColor) const
+QString TextSpans::html(const QVariantList &spans, const QColor &defaultColor, double scale) const
 {
     QList<MyTextSpan> runs;
     for (const QVariant &v : spans) {
@@ -32,5 +32,5 @@ QString TextSpans::html(const QVariantList &spans, const QColor &defaultColor) c
         else
             runs.append(MyTextSpan{.text = v.toString()});
     }
-    return MyTextSpan::toHtml(runs, defaultColor);
+    return MyTextSpan::toHtml(runs, defaultColor, scale);
 }

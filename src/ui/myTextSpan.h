@@ -33,10 +33,10 @@ public:
     // In logical pixels.
     double lineHeight = 24;
 
-    // The run as an HTML span for a rich text item; the text is escaped.
-    QString toHtml(const QColor &defaultColor) const;
+    // The run as an HTML span for a rich text item, its size times scale; the text is escaped.
+    QString toHtml(const QColor &defaultColor, double scale = 1.0) const;
     // The runs as one paragraph.
-    static QString toHtml(const QList<MyTextSpan> &spans, const QColor &defaultColor);
+    static QString toHtml(const QList<MyTextSpan> &spans, const QColor &defaultColor, double scale = 1.0);
     bool operator==(const MyTextSpan &) const = default;
 };
 
@@ -53,5 +53,5 @@ public:
     // A run with the given text and the default style.
     Q_INVOKABLE MyTextSpan span(const QString &text) const { return MyTextSpan{.text = text}; }
     // The runs (myTextSpan values) as one paragraph; runs without a colour use defaultColor.
-    Q_INVOKABLE QString html(const QVariantList &spans, const QColor &defaultColor) const;
+    Q_INVOKABLE QString html(const QVariantList &spans, const QColor &defaultColor, double scale = 1.0) const;
 };

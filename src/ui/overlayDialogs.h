@@ -2,7 +2,7 @@
 
 #include "dialogs.h"
 
-// The dialogs of the program, shown on the window's overlay host (Overlay): the information
+// The dialogs of the program, shown on the window's overlay host (OverlayBridge): the information
 // dialog answers "Болсон" (none when its barrier closes it), the question "yes", "no" or none.
 class OverlayDialogs final : public Dialogs
 {

@@ -155,7 +155,7 @@ SvgAssets::SvgAssets(QObject *parent)
 SvgAssets *SvgAssets::create(QQmlEngine *engine, QJSEngine *)
 {
     install(engine);
-    return new SvgAssets;
+    return new SvgAssets(nullptr);
 }
 
 void SvgAssets::install(QQmlEngine *engine)

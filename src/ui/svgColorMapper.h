@@ -56,7 +56,8 @@ class SvgAssets : public QObject
     QML_SINGLETON
 
 public:
-    explicit SvgAssets(QObject *parent = nullptr);
+    // No default argument: QML must take the shared instance through create().
+    explicit SvgAssets(QObject *parent);
     static SvgAssets *create(QQmlEngine *engine, QJSEngine *);
 
     // Installs the image provider "svg" on an engine (once).

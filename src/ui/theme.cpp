@@ -48,7 +48,7 @@ Theme::Theme(QObject *parent)
 Theme *Theme::instance()
 {
     static Theme *object = [] {
-        auto *o = new Theme;
+        auto *o = new Theme(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
         return o;
     }();

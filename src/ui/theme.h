@@ -82,7 +82,8 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit Theme(QObject *parent = nullptr);
+    // No default argument: QML must take the shared instance through create().
+    explicit Theme(QObject *parent);
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 

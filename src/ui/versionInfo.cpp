@@ -16,7 +16,7 @@ VersionInfo::VersionInfo(QObject *parent)
 VersionInfo *VersionInfo::instance()
 {
     static VersionInfo *object = [] {
-        auto *o = new VersionInfo;
+        auto *o = new VersionInfo(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
         return o;
     }();

@@ -19,7 +19,8 @@ class VersionInfo : public QObject
     Q_PROPERTY(QString copyRightText READ copyRightText NOTIFY changed)
 
 public:
-    explicit VersionInfo(QObject *parent = nullptr);
+    // No default argument: QML must take the shared instance through create().
+    explicit VersionInfo(QObject *parent);
     static VersionInfo *instance();
     static VersionInfo *create(QQmlEngine *, QJSEngine *);
 

@@ -10,7 +10,7 @@ class TestLoading : public QObject
 private slots:
     void startsEmpty()
     {
-        Loading loading;
+        Loading loading(nullptr);
         QCOMPARE(loading.data(), LoadingData{});
         QVERIFY(loading.textIsEmpty());
         QCOMPARE(loading.type(), LoadingType::none);
@@ -25,13 +25,14 @@ private slots:
 
     void everySetterChangesInPlaceAndNotifies()
     {
-        Loading loading;
+        Loading loading(nullptr);
         QSignalSpy changed(&loading, &Loading::changed);
 
         loading.setData(QStringLiteral("Алдаа"), LoadingType::error, true);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(loading.text(), QStringLiteral("Алдаа"));
         QCOMPARE(loading.type(), LoadingType::error);
+        QVERIFY(loading.isError() && !loading.isLoading() && !loading.isSuccess());
         QVERIFY(loading.closeButton());
 
         loading.setMessage(QStringLiteral("Түр хүлээнэ үү"));
@@ -51,7 +52,7 @@ private slots:
 
     void setCloseButtonAlwaysHides()
     {
-        Loading loading;
+        Loading loading(nullptr);
         QSignalSpy changed(&loading, &Loading::changed);
         loading.setCloseButton();
         QVERIFY(!loading.closeButton());
@@ -65,7 +66,7 @@ private slots:
 
     void emptyErrorTextIsEmpty()
     {
-        Loading loading;
+        Loading loading(nullptr);
         loading.setData(QString(), LoadingType::error, false);
         QVERIFY(loading.textIsEmpty());
         QVERIFY(loading.data().textIsEmpty());
@@ -74,7 +75,7 @@ private slots:
 
     void clearResetsWithoutNotifying()
     {
-        Loading loading;
+        Loading loading(nullptr);
         loading.setData(QStringLiteral("x"), LoadingType::success, true);
         loading.setCancelButton(true);
         QSignalSpy changed(&loading, &Loading::changed);

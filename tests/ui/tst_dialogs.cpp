@@ -5,7 +5,7 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "methodChannel.h"
-#include "overlay.h"
+#include "overlayBridge.h"
 #include "overlayDialogs.h"
 #include "request.h"
 #include "testSupport.h"
@@ -35,15 +35,15 @@ public:
 
     FakeHost()
     {
-        connect(Overlay::instance(), &Overlay::openRequested, this,
+        connect(OverlayBridge::instance(), &OverlayBridge::openRequested, this,
                 [this](int id, const QString &kind, const QVariantMap &properties, bool barrier) {
                     shown.append({id, kind, properties, barrier});
                     if (!script.isEmpty())
-                        Overlay::instance()->answer(id, script.takeFirst());
+                        OverlayBridge::instance()->answer(id, script.takeFirst());
                 });
-        connect(Overlay::instance(), &Overlay::closeRequested, this, [this](int id) {
+        connect(OverlayBridge::instance(), &OverlayBridge::closeRequested, this, [this](int id) {
             closedByCode.append(id);
-            Overlay::instance()->answer(id, QString());
+            OverlayBridge::instance()->answer(id, QString());
         });
     }
 
@@ -61,7 +61,7 @@ public:
         return out;
     }
     // The user answers the dialog (a button, or "" for a tap outside it).
-    void answer(int id, const QString &text) { Overlay::instance()->answer(id, text); }
+    void answer(int id, const QString &text) { OverlayBridge::instance()->answer(id, text); }
 };
 
 // The card reader's call channel: records the commands and answers a sale after a pause.
@@ -167,8 +167,8 @@ private slots:
 
     void cleanup()
     {
-        for (int id : Overlay::instance()->openIds())
-            Overlay::instance()->answer(id, QString());
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->answer(id, QString());
         delete host;
         host = nullptr;
         delete cardLink;
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(shown.properties.value("answer").toString(), QStringLiteral("Болсон"));
         QCOMPARE(shown.properties.value("btnBackgroundColor").value<QColor>(), QColor::fromRgba(0xFFF7F8FA));
         QCOMPARE(shown.properties.value("btnTitleColor").value<QColor>(), QColor::fromRgba(0xFF00394D));
-        QVERIFY(Overlay::instance()->openIds().isEmpty());
+        QVERIFY(OverlayBridge::instance()->openIds().isEmpty());
     }
 
     void plainInfoDialogShowsTheNoteAlone()
@@ -287,13 +287,13 @@ private slots:
         qint64 replyAt = -1;
         qint64 closedAt = -1;
         QObject context;
-        connect(Overlay::instance(), &Overlay::answered, &context, [&](int) { closedAt = clock.elapsed(); });
+        connect(OverlayBridge::instance(), &OverlayBridge::answered, &context, [&](int) { closedAt = clock.elapsed(); });
         clock.start();
         LoadingData during;
         int openDuring = 0;
         auto task = showLoadingWithRequest([&]() -> QCoro::Task<MyResult> {
             during = Loading::instance()->data();
-            openDuring = Overlay::instance()->openIds().size();
+            openDuring = OverlayBridge::instance()->openIds().size();
             auto result = co_await answerAfter(MyResult::success(QStringLiteral("ok")), 30);
             replyAt = clock.elapsed();
             co_return result;
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(result);
         QVERIFY(result->has_value());
         QCOMPARE((*result)->message.value_or(QString()), QStringLiteral("ok"));
-        QVERIFY(Overlay::instance()->openIds().isEmpty());
+        QVERIFY(OverlayBridge::instance()->openIds().isEmpty());
         QCOMPARE(host->closedByCode.size(), 1);
         QVERIFY2(closedAt - replyAt >= loadingTimings().closeDelayMs - 5,
                  qPrintable(QStringLiteral("closed %1 ms after the reply").arg(closedAt - replyAt)));
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(!result->has_value());
         // One overlay, still open, now an error with its close button.
         QCOMPARE(host->ofKind("loading").size(), 1);
-        QCOMPARE(Overlay::instance()->openIds(), QList<int>{host->shown.first().id});
+        QCOMPARE(OverlayBridge::instance()->openIds(), QList<int>{host->shown.first().id});
         QCOMPARE(Loading::instance()->type(), LoadingType::error);
         QCOMPARE(Loading::instance()->text(), shown);
         QVERIFY(Loading::instance()->closeButton());
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(Loading::instance()->type(), LoadingType::error);
         QCOMPARE(Loading::instance()->text(), QStringLiteral("socket gone"));
         QVERIFY(Loading::instance()->closeButton());
-        QCOMPARE(Overlay::instance()->openIds().size(), 1);
+        QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
     }
 
     void withoutTheOverlayNothingShows()
@@ -394,8 +394,8 @@ private slots:
         const auto questions = host->ofKind("yesNo");
         QCOMPARE(loadings.size(), 1);
         QCOMPARE(questions.size(), 1);
-        QVERIFY(!Overlay::instance()->isOpen(loadings.first().id));
-        QVERIFY(Overlay::instance()->isOpen(questions.first().id));
+        QVERIFY(!OverlayBridge::instance()->isOpen(loadings.first().id));
+        QVERIFY(OverlayBridge::instance()->isOpen(questions.first().id));
     }
 
     void aFailureAfterTheUserClosedTheSpinnerStillShows()
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(await(std::move(task)));
         const auto loadings = host->ofKind("loading");
         QCOMPARE(loadings.size(), 2);
-        QVERIFY(Overlay::instance()->isOpen(loadings.last().id));
+        QVERIFY(OverlayBridge::instance()->isOpen(loadings.last().id));
         QCOMPARE(Loading::instance()->text(), QStringLiteral("Холболт тасарлаа"));
     }
 
@@ -416,13 +416,13 @@ private slots:
         Loading::instance()->setCloseButton();
         const auto id = await(showLoadingDialog(true, QStringLiteral("Картаар төлөх боломжгүй"), LoadingType::error));
         QVERIFY(id);
-        QVERIFY(Overlay::instance()->isOpen(*id));
+        QVERIFY(OverlayBridge::instance()->isOpen(*id));
         QVERIFY(host->shown.first().barrierDismissible);
         QCOMPARE(Loading::instance()->type(), LoadingType::error);
         QVERIFY(!Loading::instance()->closeButton());
         // closeLoadingDialog without an id closes this one.
         QVERIFY(await(closeLoadingDialog()));
-        QVERIFY(!Overlay::instance()->isOpen(*id));
+        QVERIFY(!OverlayBridge::instance()->isOpen(*id));
     }
 
     // --- the card-reader overlay
@@ -437,7 +437,7 @@ private slots:
         const auto shown = host->ofKind("loadingDtb");
         QCOMPARE(shown.size(), 1);
         QVERIFY(!shown.first().barrierDismissible);
-        QVERIFY(!Overlay::instance()->isOpen(shown.first().id));
+        QVERIFY(!OverlayBridge::instance()->isOpen(shown.first().id));
         QCOMPARE(service->requestsTo(QStringLiteral("databank/bt")).size(), 1);
         QCOMPARE(service->last().json().toObject().value("rrn").toString(), QStringLiteral("123456789012"));
         QCOMPARE(cardLink->commands, QStringList{QStringLiteral("bluetooth.sale")});
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(Loading::instance()->type(), LoadingType::error);
         QVERIFY(Loading::instance()->closeButton());
         QVERIFY(!Loading::instance()->cancelButton());
-        QCOMPARE(Overlay::instance()->openIds().size(), 1);
+        QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
         QVERIFY(service->requestsTo(QStringLiteral("databank/bt")).isEmpty());
         // The cancel timer still runs while the overlay is open, and gives it the button.
         QVERIFY(waitFor([] { return Loading::instance()->cancelButton(); }));
@@ -519,7 +519,7 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->outcome, CardSaleOutcome::cancelled);
         QCOMPARE(result->sale.value("status_code").toString(), QStringLiteral("ok"));
-        QVERIFY(Overlay::instance()->openIds().isEmpty());
+        QVERIFY(OverlayBridge::instance()->openIds().isEmpty());
     }
 
     void anUnrecordedApprovalIsOfferedAgainUntilAcknowledged()
@@ -551,7 +551,7 @@ private slots:
         for (const auto &r : service->requestsTo(QStringLiteral("databank/bt")))
             QCOMPARE(r.json().toObject().value("rrn").toString(), QStringLiteral("123456789012"));
         QVERIFY(!LoadingOverlay::instance()->retryButton());
-        QVERIFY(Overlay::instance()->openIds().isEmpty());
+        QVERIFY(OverlayBridge::instance()->openIds().isEmpty());
     }
 
     void anUnrecordedApprovalClosedByTheUserComesBackToTheCaller()
@@ -611,7 +611,7 @@ private slots:
         QVERIFY(!during.cancelButton);
         QVERIFY(result);
         QCOMPARE(*result, expected);
-        QCOMPARE(Overlay::instance()->openIds().size(), staysOpen ? 1 : 0);
+        QCOMPARE(OverlayBridge::instance()->openIds().size(), staysOpen ? 1 : 0);
         QCOMPARE(int(Loading::instance()->type()), type);
         QCOMPARE(Loading::instance()->text(), text);
         QCOMPARE(Loading::instance()->closeButton(), staysOpen);

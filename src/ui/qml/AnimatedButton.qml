@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // The rocking e-receipt badge of the payment screen.

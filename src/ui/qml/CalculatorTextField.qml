@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Layouts
 
 // A label and a number in one row: the given value when there is one, otherwise an input.
@@ -19,6 +20,7 @@ Item {
     implicitHeight: 56
 
     Rectangle {
+        z: 1
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
@@ -60,6 +62,8 @@ Item {
             Layout.fillWidth: true
             hintText: root.hintText
             hintColor: Theme.grey
+            contentTopPadding: 8
+            contentBottomPadding: 8
             horizontalAlignment: TextInput.AlignRight
             keyboardType: Qt.ImhFormattedNumbersOnly
             onChanged: text => root.changed(text)

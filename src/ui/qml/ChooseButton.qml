@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // A field that opens a chooser: the title on the left, an orange down arrow on the right.
 Button {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Controls.Material.impl as MaterialImpl
 
 // The floating icon bar at the foot of the home shell. itemTapped(index) for every tap (also on
@@ -70,7 +71,7 @@ Item {
                         objectName: "bottomBarItem" + parent.index
                         x: parent.margins[0]
                         index: parent.index
-                        icon: parent.modelData
+                        icon.source: parent.modelData
                         selected: parent.index === root.selectedIndex
                         activeColor: root.activeColor
                         onItemTapped: i => root.itemTapped(i)

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // One item of the floating bottom bar: an icon in a 60 circle, with an orange bar under the
@@ -7,7 +8,7 @@ T.AbstractButton {
     id: root
 
     property int index: 0
-    property string icon
+    // The icon is icon.source.
     property bool selected: false
     property real leftMargin: 0
     property real rightMargin: 0
@@ -33,7 +34,7 @@ T.AbstractButton {
             anchors.fill: parent
             anchors.margins: 18
             size: 24
-            source: root.icon
+            source: root.icon.source
             color: root.selected ? root.activeColor : Theme.grey
         }
         Rectangle {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The version footer of the settings screen.
 MyText {

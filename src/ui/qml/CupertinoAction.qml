@@ -1,11 +1,12 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // One action of an action sheet: an icon and a title, centred.
 T.AbstractButton {
     id: root
 
-    property string icon
+    // The icon is icon.source.
     property string title
 
     signal tapped()
@@ -26,9 +27,9 @@ T.AbstractButton {
             spacing: 12
             SvgIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                source: root.icon
+                source: root.icon.source
                 size: 20
-                visible: root.icon !== ""
+                visible: root.icon.source.toString() !== ""
             }
             MyText {
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The twin of MyBackButton that a few screens use.
 MyBackButton {

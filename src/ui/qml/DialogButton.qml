@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // An action of a dialog: the upper-case title centred over the full width.
 Button {

@@ -1,15 +1,16 @@
 import QtQuick
+import Vurn.Ui
 
 // A filter chip: an icon, the title and an orange down arrow.
 Button {
     id: root
 
-    property string icon: Icons.filter
-
+    // The icon before the title.
+    icon.source: Icons.filter
     backgroundColor: Theme.onBackground
     borderRadius: 8
     fontWeight: 600
-    leadingIcon: icon
+    leadingIcon: icon.source
     leadingIconSize: 16
     leadingIconColor: Theme.outline
     leadingLeftPadding: 14

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt.labs.lottieqt
+import Vurn.Ui
 import Qt5Compat.GraphicalEffects
 
 // The looping animation shown where a list has nothing to show.
@@ -7,24 +7,16 @@ Item {
     id: root
 
     implicitHeight: KitMetrics.emptyWidgetHeight(Window.width, Window.height)
-    implicitWidth: implicitHeight * 300 / 260
+    implicitWidth: implicitHeight * 600 / 520
 
-    LottieAnimation {
-        id: animation
+    LottieView {
         objectName: "emptyAnimation"
-        anchors.centerIn: parent
-        height: parent.height
-        width: height * 300 / 260
+        anchors.fill: parent
         source: Icons.emptyAnimation
-        loops: LottieAnimation.Infinite
-        autoPlay: true
-        visible: false
-    }
-
-    // White at 12 % over the drawn pixels only.
-    ColorOverlay {
-        anchors.fill: animation
-        source: animation
-        color: Qt.rgba(1, 1, 1, 0.12)
+        frameSize: Qt.size(600, 520)
+        // White at 12 % over the drawn pixels only.
+        effect: ColorOverlay {
+            color: Qt.rgba(1, 1, 1, 0.12)
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 import QtQuick.Controls.Material.impl as MaterialImpl
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Layouts
 
 // The information dialog: the message and one button that fills the row.
@@ -13,6 +14,7 @@ OverlayPopup {
     property color btnTitleColor: "#FF00394D"
 
     contentItem: MyAlertDialog {
+        windowWidth: root.windowWidth
         title: root.title
         note: root.note
         actions: [

@@ -1,7 +1,7 @@
 import QtQuick
+import Vurn.Ui
 import Vurn.Core
 import QtQuick.Layouts
-import Qt.labs.lottieqt
 
 // The busy-and-result overlay. It draws whatever the shared Loading state holds and redraws on
 // every change: a spinner (or, for the card reader, the card animation), an error sign or a tick
@@ -12,8 +12,6 @@ OverlayPopup {
     // The card-reader variant: the card animation, a bold text and the cancel button.
     property bool cardReader: false
 
-    readonly property real windowWidth: Window.width
-    readonly property int state: Loading.type
 
     contentItem: Rectangle {
         id: card
@@ -31,23 +29,22 @@ OverlayPopup {
             spacing: 8
 
             // The card animation while the reader waits.
-            LottieAnimation {
+            LottieView {
                 id: cardAnimation
                 objectName: "cardAnimation"
-                visible: root.cardReader && root.state === LoadingType.loading
+                visible: root.cardReader && Loading.isLoading
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(root.windowWidth / 2, column.width)
                 Layout.preferredHeight: Layout.preferredWidth
                 Layout.bottomMargin: 10
                 source: Icons.cardReadAnimation
-                loops: LottieAnimation.Infinite
-                autoPlay: true
+                frameSize: Qt.size(600, 600)
             }
 
             Rectangle {
                 id: status
                 objectName: "loadingStatus"
-                visible: root.state !== LoadingType.none && !cardAnimation.visible
+                visible: (Loading.isLoading || Loading.isError || Loading.isSuccess) && !cardAnimation.visible
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 62
                 implicitHeight: 62
@@ -59,20 +56,20 @@ OverlayPopup {
                     anchors.centerIn: parent
                     width: 36
                     height: 36
-                    visible: root.state === LoadingType.loading
+                    visible: Loading.isLoading
                     color: Theme.outline
                 }
                 SvgIcon {
                     objectName: "loadingError"
                     anchors.centerIn: parent
-                    visible: root.state === LoadingType.error
+                    visible: Loading.isError
                     source: Icons.error
                     size: 30
                 }
                 SvgIcon {
                     objectName: "loadingSuccess"
                     anchors.centerIn: parent
-                    visible: root.state === LoadingType.success
+                    visible: Loading.isSuccess
                     source: Icons.check
                     size: 30
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The card-reader variant of the loading overlay.
 LoadingDialog {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The program's logo block: the logo, the maker's word and a line of text.
 Item {

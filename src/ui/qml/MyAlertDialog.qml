@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Layouts
 
 // The body of the message dialogs: a card with the title (hidden when empty), the note and a row
@@ -11,7 +12,7 @@ Rectangle {
     property alias actions: actionsRow.data
 
     // 600 wide on a wide window, else the width a dialog is given.
-    readonly property real windowWidth: Window.width
+    property real windowWidth: Window.width
     implicitWidth: Math.min(600, windowWidth - 80)
     implicitHeight: column.implicitHeight + 48
     color: Theme.background

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // The back button of the bars: a left arrow in a 56 square. Without an action it closes the
@@ -7,7 +8,7 @@ T.AbstractButton {
     id: root
 
     // A function to run instead of going back.
-    property var action: null
+    property var tapAction: null
 
     signal tapped()
 
@@ -17,8 +18,8 @@ T.AbstractButton {
 
     onClicked: {
         root.tapped()
-        if (typeof root.action === "function") {
-            root.action()
+        if (typeof root.tapAction === "function") {
+            root.tapAction()
             return
         }
         for (let p = root.parent; p; p = p.parent) {

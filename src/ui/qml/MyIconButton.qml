@@ -1,14 +1,13 @@
 import QtQuick
+import Vurn.Ui
 
 // An icon-only action. Inactive, the icon dims to 64 % and taps do nothing; long presses still
 // come through.
 Button {
     id: root
 
-    property string icon: Icons.chevronLeft
-    // Unset: the theme's outline colour (dimmed to 64 % when inactive).
-    property var iconColor: undefined
-    property real iconSize: 24
+    // The picture is icon.source (a left chevron unless given); icon.color, when set, its colour
+    // (otherwise the theme's outline colour, dimmed to 64 % when inactive); icon.width its size.
     property bool isActive: true
     property real iconPadding: 16
 
@@ -17,10 +16,12 @@ Button {
     elevation: 0
     shadowColor: "transparent"
     title: ""
-    leadingIcon: icon
-    leadingIconSize: iconSize
+    icon.source: Icons.chevronLeft
+    icon.width: 24
+    leadingIcon: icon.source
+    leadingIconSize: icon.width
     leadingPadding: iconPadding
-    leadingIconColor: iconColor !== undefined ? iconColor
+    leadingIconColor: icon.color.a > 0 ? icon.color
                                    : (isActive ? Theme.outline
                                                : Qt.rgba(Theme.outline.r, Theme.outline.g, Theme.outline.b, 0.64))
     acceptsTap: isActive

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // A paragraph of styled runs (myTextSpan values, see TextSpans), e.g. the runs of the inline
 // mark-up.
@@ -8,7 +9,7 @@ Text {
     property var spans: []
 
     textFormat: Text.RichText
-    text: TextSpans.html(spans, Theme.outline)
+    text: TextSpans.html(spans, Theme.outline, Theme.textScale)
     font.family: Theme.fontFamily
     font.pixelSize: 16 * Theme.textScale
     color: Theme.outline

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Layouts
 
 // A bar of text tabs under a title bar, spread over the width.

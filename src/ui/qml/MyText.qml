@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The text of the screens: Nunito, sizes and line heights in logical pixels, the theme's
 // outline colour unless a colour is given; text that does not fit ends in an ellipsis.

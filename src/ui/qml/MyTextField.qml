@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // The one single-line input of the program: filled, borderless, rounded, Nunito. The caller owns
@@ -51,7 +52,7 @@ T.TextField {
     implicitWidth: 280
     implicitHeight: topPadding + bottomPadding + lineHeightPx
 
-    leftPadding: prefixLoader.item ? prefixLoader.width + 4 : contentLeftPadding
+    leftPadding: prefixLoader.item ? prefixLoader.x + prefixLoader.width + 12 : contentLeftPadding
     rightPadding: suffixLoader.item ? suffixLoader.width + 4 : contentRightPadding
     topPadding: contentTopPadding
     bottomPadding: contentBottomPadding + helperHeight
@@ -165,7 +166,8 @@ T.TextField {
     Loader {
         id: suffixLoader
         objectName: "fieldSuffix"
-        x: root.width - width - (item ? 4 : 0)
+        anchors.right: parent.right
+        anchors.rightMargin: item ? 4 : 0
         y: (root.height - root.helperHeight - height) / 2
         sourceComponent: root.suffixIcon
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The main action of a page: full width, upper-case white title centred between two invisible
 // icons. Inactive, its fill is drawn at 38 %, it has no shadow and taps do nothing.

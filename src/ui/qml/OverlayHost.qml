@@ -1,7 +1,8 @@
 import QtQuick
+import Vurn.Ui
 
 // The layer of the window on which every dialog and sheet opens. The window puts one over its
-// whole content; it shows what Overlay asks for and reports each answer back.
+// whole content; it shows what OverlayBridge asks for and reports each answer back.
 Item {
     id: root
     objectName: "overlayHost"
@@ -27,7 +28,7 @@ Item {
         let component = root.kinds[kind] ?? Qt.createComponent(kind)
         if (component.status !== Component.Ready) {
             console.warn("overlay: cannot open", kind, component.errorString())
-            Overlay.answer(id, "")
+            OverlayBridge.answer(id, "")
             return
         }
         const initial = { overlayId: id, barrierDismissible: barrierDismissible }
@@ -37,20 +38,20 @@ Item {
         }
         const popup = component.createObject(root, initial)
         if (!popup) {
-            Overlay.answer(id, "")
+            OverlayBridge.answer(id, "")
             return
         }
         root.popups[id] = popup
         popup.finished.connect(answer => {
             delete root.popups[id]
-            Overlay.answer(id, answer)
+            OverlayBridge.answer(id, answer)
         })
         popup.closed.connect(() => popup.destroy())
         popup.open()
     }
 
     Connections {
-        target: Overlay
+        target: OverlayBridge
         function onOpenRequested(id, kind, properties, barrierDismissible) {
             root.show(id, kind, properties, barrierDismissible)
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // The frame of every dialog of the overlay host: modal over the whole window, growing and fading
@@ -10,6 +11,8 @@ T.Popup {
     property int overlayId: 0
     property bool barrierDismissible: true
     property bool answered: false
+    // The width of the window the dialog covers (its parent is the overlay host).
+    readonly property real windowWidth: parent ? parent.width : 0
 
     signal finished(string answer)
 
@@ -21,6 +24,10 @@ T.Popup {
         root.close()
     }
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     anchors.centerIn: parent
     modal: true
     dim: true

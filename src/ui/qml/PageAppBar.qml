@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Controls.Material.impl as MaterialImpl
 
 // The title bar of a page: a back button (or an empty 18 wide place), the title with an

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // The password input of the sign-in forms: a lock before the text and an eye button after it.

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The payment action: an upper-case white title and a white arrow on the given colour.
 Button {

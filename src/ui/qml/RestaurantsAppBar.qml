@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // A title bar with a restaurant's logo and its name, which can be tapped.
 Rectangle {
@@ -40,6 +41,7 @@ Rectangle {
         x: root.leadingWidth
         width: root.titleWidth
         height: parent.height
+        spacing: 12
 
         Loader {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // A full-width saving action in a given colour; inactive, its fill is drawn at 38 % and taps do
 // nothing.

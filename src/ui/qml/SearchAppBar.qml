@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import Vurn.Core
 import QtQuick.Controls.Material.impl as MaterialImpl
 
@@ -79,8 +80,8 @@ Rectangle {
         id: clearButton
         MyIconButton {
             objectName: "searchClear"
-            icon: Icons.closeCircle
-            iconSize: 24
+            icon.source: Icons.closeCircle
+            icon.width: 24
             iconPadding: 8
             backgroundColor: Theme.background
             borderRadius: root.borderRadius

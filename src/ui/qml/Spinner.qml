@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Shapes
 
 // A circular progress spinner: a faint track and a turning arc.

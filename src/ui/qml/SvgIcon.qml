@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // An SVG picture in a square: an asset is drawn whole (centred) with its brand colour turned
 // into `color` (the theme's outline colour unless given); a network picture fills the square.
@@ -19,7 +20,9 @@ Item {
         objectName: "svgIconImage"
         anchors.fill: parent
         anchors.margins: root.spacing
-        source: root.isNetwork ? root.source : SvgAssets.url(root.source, root.color)
+        // The colour goes into the picture opaque; its transparency is the image's opacity.
+        source: root.isNetwork ? root.source : SvgAssets.url(root.source, Qt.rgba(root.color.r, root.color.g, root.color.b, 1))
+        opacity: root.isNetwork ? 1 : root.color.a
         sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)),
                             Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
         fillMode: root.isNetwork ? Image.PreserveAspectCrop : Image.PreserveAspectFit

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import QtQuick.Templates as T
 
 // A text tab: the selected one in the on-secondary colour over an orange line.

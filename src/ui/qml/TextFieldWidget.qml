@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // A MyTextField in a padded box, for forms.
 Item {

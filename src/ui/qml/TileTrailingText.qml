@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 
 // The right-hand value of a list row. The brand colour, given or not, follows the theme's
 // outline colour; another colour is drawn as it is.

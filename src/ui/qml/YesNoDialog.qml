@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ui
 import Vurn.Core
 import QtQuick.Layouts
 
@@ -15,6 +16,7 @@ OverlayPopup {
     property string noAnswer: "no"
 
     contentItem: MyAlertDialog {
+        windowWidth: root.windowWidth
         title: root.title
         note: root.note
         actions: [

@@ -1,4 +1,4 @@
-#include "overlay.h"
+#include "overlayBridge.h"
 
 #include <QLoggingCategory>
 #include <QMetaMethod>
@@ -12,32 +12,32 @@ namespace {
 constexpr int keptAnswers = 64;
 } // namespace
 
-Overlay::Overlay(QObject *parent)
+OverlayBridge::OverlayBridge(QObject *parent)
     : QObject(parent)
 {
 }
 
-Overlay *Overlay::instance()
+OverlayBridge *OverlayBridge::instance()
 {
-    static Overlay *object = [] {
-        auto *o = new Overlay;
+    static OverlayBridge *object = [] {
+        auto *o = new OverlayBridge(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
         return o;
     }();
     return object;
 }
 
-Overlay *Overlay::create(QQmlEngine *, QJSEngine *)
+OverlayBridge *OverlayBridge::create(QQmlEngine *, QJSEngine *)
 {
     return instance();
 }
 
-int Overlay::open(const QString &kind, const QVariantMap &properties, bool barrierDismissible)
+int OverlayBridge::open(const QString &kind, const QVariantMap &properties, bool barrierDismissible)
 {
     const int id = ++m_nextId;
     m_open.append(id);
     m_answers.remove(id - keptAnswers);
-    if (!isSignalConnected(QMetaMethod::fromSignal(&Overlay::openRequested))) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&OverlayBridge::openRequested))) {
         qCWarning(lcOverlay) << "no overlay host; the dialog" << kind << "closes at once";
         answer(id, QString());
         return id;
@@ -47,7 +47,7 @@ int Overlay::open(const QString &kind, const QVariantMap &properties, bool barri
     return id;
 }
 
-void Overlay::close(int id)
+void OverlayBridge::close(int id)
 {
     if (!m_open.contains(id))
         return;
@@ -57,12 +57,12 @@ void Overlay::close(int id)
         answer(id, QString());
 }
 
-bool Overlay::isOpen(int id) const
+bool OverlayBridge::isOpen(int id) const
 {
     return m_open.contains(id);
 }
 
-void Overlay::answer(int id, const QString &answer)
+void OverlayBridge::answer(int id, const QString &answer)
 {
     if (!m_open.removeOne(id))
         return;
@@ -73,7 +73,7 @@ void Overlay::answer(int id, const QString &answer)
     emit answered(id, answer);
 }
 
-QCoro::Task<QString> Overlay::result(int id)
+QCoro::Task<QString> OverlayBridge::result(int id)
 {
     if (!m_open.contains(id))
         co_return m_answers.value(id);
@@ -86,13 +86,13 @@ QCoro::Task<QString> Overlay::result(int id)
     co_return text;
 }
 
-QCoro::Task<QString> Overlay::ask(QString kind, QVariantMap properties, bool barrierDismissible)
+QCoro::Task<QString> OverlayBridge::ask(QString kind, QVariantMap properties, bool barrierDismissible)
 {
     const int id = open(kind, properties, barrierDismissible);
     co_return co_await result(id);
 }
 
-QList<int> Overlay::openIds() const
+QList<int> OverlayBridge::openIds() const
 {
     return m_open;
 }

@@ -42,16 +42,17 @@ private:
 // open() asks the host to show a dialog of a kind and returns its id at once; the host reports
 // the dialog's answer with answer() when it closes ("" when the barrier or close() closed it),
 // and result() waits for that answer. Without a host, a dialog closes at once with no answer.
-class Overlay : public QObject
+class OverlayBridge : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit Overlay(QObject *parent = nullptr);
-    static Overlay *instance();
-    static Overlay *create(QQmlEngine *, QJSEngine *);
+    // No default argument: QML must take the shared instance through create().
+    explicit OverlayBridge(QObject *parent);
+    static OverlayBridge *instance();
+    static OverlayBridge *create(QQmlEngine *, QJSEngine *);
 
     // kind: a dialog of the kit ("info", "yesNo", "loading", "loadingDtb") or the address of a
     // QML file whose root is an OverlayPopup. A barrier-dismissible dialog closes, with no
