@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vurn.Core
+import Vurn.Ui
 
 ApplicationWindow {
     id: root
@@ -12,7 +13,11 @@ ApplicationWindow {
     minimumWidth: 700
     minimumHeight: 700
     title: "Vurn"
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
 
     Page {
         anchors.fill: parent
@@ -22,5 +27,9 @@ ApplicationWindow {
             text: Lang.get("app_title", Lang.language)
             font.pixelSize: 28
         }
+    }
+
+    // Every dialog and sheet opens here, over the whole window.
+    OverlayHost {
     }
 }

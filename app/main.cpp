@@ -1,6 +1,8 @@
 #include "appSettings.h"
 #include "lang.h"
+#include "overlayDialogs.h"
 #include "preferences.h"
+#include "svgColorMapper.h"
 #include "utils.h"
 
 #include <QGuiApplication>
@@ -27,6 +29,9 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    SvgAssets::install(&engine);
+    // Logic's dialogs open on the window's overlay host.
+    OverlayDialogs::install();
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Vurn/App/Main.qml")));

@@ -22,6 +22,13 @@ public:
     void closeLoading() override {}
 };
 
+QString joined(const QString &title, const QString &note)
+{
+    if (title.isEmpty())
+        return note;
+    return note.isEmpty() ? title : title + QLatin1Char('\n') + note;
+}
+
 Dialogs *&installed()
 {
     static Dialogs *d = nullptr;
@@ -38,4 +45,14 @@ Dialogs &Dialogs::instance()
 void Dialogs::install(Dialogs *dialogs)
 {
     installed() = dialogs;
+}
+
+QCoro::Task<QString> Dialogs::showInfo(InfoDialogOptions options)
+{
+    return showInfoDialog(joined(options.title, options.note));
+}
+
+QCoro::Task<QString> Dialogs::showYesNo(YesNoDialogOptions options)
+{
+    return showYesNoDialog(joined(options.title, options.note));
 }

@@ -1,0 +1,14 @@
+import QtQuick
+import Vurn.Ui
+
+// The version footer of the settings screen.
+MyText {
+    objectName: "copyRight"
+    text: VersionInfo.copyRightText
+    fontWeight: 400
+    fontSize: 14
+    lineHeightPx: 14
+    letterSpacing: 0.1
+    maxLines: 100
+    horizontalAlignment: Text.AlignHCenter
+}

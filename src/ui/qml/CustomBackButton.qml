@@ -1,0 +1,6 @@
+import QtQuick
+import Vurn.Ui
+
+// The twin of MyBackButton that a few screens use.
+MyBackButton {
+}

@@ -1,0 +1,46 @@
+pragma Singleton
+import QtQml
+
+// The one icon set of the program, by name: drawn in the brand colour, which SvgIcon turns into
+// the theme's outline colour (or the colour it is given).
+QtObject {
+    readonly property string home: "qrc:/icons/home.svg"
+    readonly property string briefcase: "qrc:/icons/briefcase.svg"
+    readonly property string chart: "qrc:/icons/chart.svg"
+    readonly property string notifications: "qrc:/icons/notifications.svg"
+    readonly property string person: "qrc:/icons/person.svg"
+    readonly property string search: "qrc:/icons/search.svg"
+    readonly property string closeCircle: "qrc:/icons/close-circle.svg"
+    readonly property string close: "qrc:/icons/close.svg"
+    readonly property string camera: "qrc:/icons/camera.svg"
+    readonly property string lock: "qrc:/icons/lock.svg"
+    readonly property string eye: "qrc:/icons/eye.svg"
+    readonly property string eyeOff: "qrc:/icons/eye-off.svg"
+    readonly property string arrowLeft: "qrc:/icons/arrow-left.svg"
+    readonly property string arrowRight: "qrc:/icons/arrow-right.svg"
+    readonly property string chevronLeft: "qrc:/icons/chevron-left.svg"
+    readonly property string chevronRight: "qrc:/icons/chevron-right.svg"
+    readonly property string chevronDown: "qrc:/icons/chevron-down.svg"
+    readonly property string chevronUp: "qrc:/icons/chevron-up.svg"
+    readonly property string error: "qrc:/icons/error.svg"
+    readonly property string check: "qrc:/icons/check.svg"
+    readonly property string checkCircle: "qrc:/icons/check-circle.svg"
+    readonly property string add: "qrc:/icons/add.svg"
+    readonly property string remove: "qrc:/icons/remove.svg"
+    readonly property string trash: "qrc:/icons/trash.svg"
+    readonly property string edit: "qrc:/icons/edit.svg"
+    readonly property string refresh: "qrc:/icons/refresh.svg"
+    readonly property string more: "qrc:/icons/more.svg"
+    readonly property string filter: "qrc:/icons/filter.svg"
+    readonly property string calendar: "qrc:/icons/calendar.svg"
+    readonly property string card: "qrc:/icons/card.svg"
+    readonly property string info: "qrc:/icons/info.svg"
+    readonly property string settings: "qrc:/icons/settings.svg"
+    readonly property string logout: "qrc:/icons/logout.svg"
+    readonly property string receipt: "qrc:/icons/receipt.svg"
+
+    readonly property string logo: "qrc:/images/logo.svg"
+    readonly property string ebarimt: "qrc:/images/ebarimt.png"
+    readonly property string emptyAnimation: "qrc:/json/empty-comp.json"
+    readonly property string cardReadAnimation: "qrc:/json/cardreadresize.json"
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Vurn.Ui
+
+// The layer of the window on which every dialog and sheet opens. The window puts one over its
+// whole content; it shows what OverlayBridge asks for and reports each answer back.
+Item {
+    id: root
+    objectName: "overlayHost"
+
+    anchors.fill: parent
+    z: 1000
+
+    property var popups: ({})
+
+    readonly property var kinds: ({
+        "info": infoDialog,
+        "yesNo": yesNoDialog,
+        "loading": loadingDialog,
+        "loadingDtb": loadingDialogDtb
+    })
+
+    // The dialog that is open under an id, or null.
+    function popup(id) {
+        return root.popups[id] ?? null
+    }
+
+    function show(id, kind, properties, barrierDismissible) {
+        let component = root.kinds[kind] ?? Qt.createComponent(kind)
+        if (component.status !== Component.Ready) {
+            console.warn("overlay: cannot open", kind, component.errorString())
+            OverlayBridge.answer(id, "")
+            return
+        }
+        const initial = { overlayId: id, barrierDismissible: barrierDismissible }
+        for (const key in properties) {
+            if (properties[key] !== undefined && properties[key] !== null)
+                initial[key] = properties[key]
+        }
+        const popup = component.createObject(root, initial)
+        if (!popup) {
+            OverlayBridge.answer(id, "")
+            return
+        }
+        root.popups[id] = popup
+        popup.finished.connect(answer => {
+            delete root.popups[id]
+            OverlayBridge.answer(id, answer)
+        })
+        popup.closed.connect(() => popup.destroy())
+        popup.open()
+    }
+
+    Connections {
+        target: OverlayBridge
+        function onOpenRequested(id, kind, properties, barrierDismissible) {
+            root.show(id, kind, properties, barrierDismissible)
+        }
+        function onCloseRequested(id) {
+            const popup = root.popup(id)
+            if (popup)
+                popup.finish("")
+        }
+    }
+
+    Component { id: infoDialog; InfoDialog {} }
+    Component { id: yesNoDialog; YesNoDialog {} }
+    Component { id: loadingDialog; LoadingDialog {} }
+    Component { id: loadingDialogDtb; LoadingDialogDtb {} }
+}

@@ -1,0 +1,57 @@
+#include "versionInfo.h"
+
+#include "clock.h"
+
+#include <QQmlEngine>
+
+#ifndef VURN_APP_VERSION
+#define VURN_APP_VERSION "1.3.20"
+#endif
+
+VersionInfo::VersionInfo(QObject *parent)
+    : QObject(parent)
+{
+}
+
+VersionInfo *VersionInfo::instance()
+{
+    static VersionInfo *object = [] {
+        auto *o = new VersionInfo(nullptr);
+        QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+        return o;
+    }();
+    return object;
+}
+
+VersionInfo *VersionInfo::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+QString VersionInfo::appVersion()
+{
+    return QStringLiteral(VURN_APP_VERSION);
+}
+
+void VersionInfo::setLocalServiceVersion(const QString &version)
+{
+    if (m_localServiceVersion == version)
+        return;
+    m_localServiceVersion = version;
+    emit changed();
+}
+
+QString VersionInfo::copyRightText() const
+{
+    return copyRightText(Clock::now().date().year(), appVersion(), m_localServiceVersion);
+}
+
+QString VersionInfo::copyRightText(int year, const QString &appVersion, const QString &localServiceVersion)
+{
+    QString text = QStringLiteral("© %1 Vurn. All rights reserved").arg(year);
+    text += QStringLiteral(" - v") + appVersion + QLatin1Char(' ');
+    if (!localServiceVersion.isEmpty())
+        text += QStringLiteral(" (Lh") + localServiceVersion + QLatin1Char(')');
+    text += QStringLiteral(" \nMade by Vurn LLC");
+    return text;
+}

@@ -1,0 +1,496 @@
+#include "kitMetrics.h"
+#include "lang.h"
+#include "loading.h"
+#include "loadingOverlay.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "svgColorMapper.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "versionInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QStyleHints>
+#include <QtTest>
+#include <qcoro/qcorotimer.h>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+using namespace std::chrono_literals;
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    width: 1000
+    height: 760
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    KitGalleryPage {
+        objectName: "gallery"
+        anchors.fill: parent
+    }
+    OverlayHost {
+    }
+    // Which Button a screen gets that imports both the controls and the kit.
+    Button {
+        objectName: "precedenceProbe"
+        visible: false
+    }
+}
+)";
+
+QCoro::Task<MyResult> answerAfter(MyResult result, int ms)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_return result;
+}
+} // namespace
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    QString outputDir;
+
+    QQuickItem *gallery() const { return window->findChild<QQuickItem *>(QStringLiteral("gallery")); }
+
+    // A visible item by name under another, or anywhere in the window (popups included).
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr, bool visibleOnly = false) const
+    {
+        if (!under)
+            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        QList<QQuickItem *> queue{under};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name && (!visibleOnly || item->isVisible()))
+                return item;
+            queue.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    QQuickItem *waitForItem(const QString &name, int timeoutMs = 3000) const
+    {
+        QQuickItem *item = nullptr;
+        QTRY_LOOP_IMPL((item = find(name, nullptr, true)) != nullptr, timeoutMs, 10);
+        return item;
+    }
+
+    // A visible item by name anywhere in the window.
+    QQuickItem *shown(const QString &name) const { return find(name, nullptr, true); }
+
+    void showSection(const QString &section)
+    {
+        gallery()->setProperty("section", section);
+        QTest::qWait(150);
+    }
+
+    QPoint centre(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre(item));
+    }
+
+    void longPress(QQuickItem *item)
+    {
+        const QPoint at = centre(item);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    int taps() const { return gallery()->property("taps").toInt(); }
+    QString lastAction() const { return gallery()->property("lastAction").toString(); }
+
+    // Saves the window as it looks now.
+    void save(const QString &name)
+    {
+        QTest::qWait(300);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("kit-%1.png").arg(name)));
+    }
+
+    // The texts of the kit that are still waiting to be merged into the tables, so that the
+    // pictures show words; keys the tables already have are kept.
+    static void addPendingTexts()
+    {
+        QFile file(qEnvironmentVariable("VURN_SOURCE_DIR") + QStringLiteral("/assets/i18n-pending/kit.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        auto tables = Lang::tables();
+        const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto key = keys.begin(); key != keys.end(); ++key) {
+            const QJsonObject texts = key.value().toObject();
+            for (auto text = texts.begin(); text != texts.end(); ++text) {
+                if (!tables[text.key()].contains(key.key()))
+                    tables[text.key()].insert(key.key(), text.value().toString());
+            }
+        }
+        Lang::setTables(tables);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        addPendingTexts();
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        OverlayDialogs::install();
+        loadingTimings() = {.closeDelayMs = 50, .cancelButtonDelayMs = 300, .cardStartDelayMs = 50};
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_kit/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(gallery());
+        // A screen that imports the controls and then the kit gets the kit's Button.
+        auto *probe = window->findChild<QObject *>(QStringLiteral("precedenceProbe"));
+        QVERIFY(probe);
+        QVERIFY(probe->property("leadingIcon").isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void init()
+    {
+        Theme::instance()->setDark(false);
+    }
+
+    void cleanup()
+    {
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QTest::qWait(250);
+    }
+
+    void textsFollowTheTheme()
+    {
+        showSection(QStringLiteral("text"));
+        QQuickItem *text = find(QStringLiteral("myTextDefault"));
+        QVERIFY(text);
+        QCOMPARE(text->property("color").value<QColor>(), QColor::fromRgba(0xFF00394D));
+        QCOMPARE(text->property("font").value<QFont>().pixelSize(), qRound(16 * 1.1));
+        QCOMPARE(text->property("font").value<QFont>().family(), QStringLiteral("Nunito"));
+        QCOMPARE(text->property("maximumLineCount").toInt(), 100);
+        QQuickItem *clipped = find(QStringLiteral("myTextClipped"));
+        QVERIFY(clipped->property("truncated").toBool());
+        QCOMPARE(clipped->property("lineCount").toInt(), 2);
+        QCOMPARE(find(QStringLiteral("trailingBrand"))->property("color").value<QColor>(), QColor::fromRgba(0xFF00394D));
+        QCOMPARE(find(QStringLiteral("trailingBrand"))->property("maximumLineCount").toInt(), 1);
+        QVERIFY(find(QStringLiteral("richText"))->property("text").toString().contains(QStringLiteral("font-weight:700")));
+        save(QStringLiteral("text-light"));
+
+        Theme::instance()->setDark(true);
+        QTest::qWait(50);
+        // The brand colour, given explicitly, follows the outline colour: white in the dark theme.
+        QCOMPARE(find(QStringLiteral("trailingBrand"))->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(find(QStringLiteral("trailingOrange"))->property("color").value<QColor>(), QColor::fromRgba(0xFFF4841A));
+        QCOMPARE(find(QStringLiteral("myTextDefault"))->property("color").value<QColor>(), QColor(Qt::white));
+        save(QStringLiteral("text-dark"));
+    }
+
+    void buttonsTapAsTheyShould()
+    {
+        showSection(QStringLiteral("buttons"));
+        const int before = taps();
+        click(find(QStringLiteral("nextButton")));
+        QCOMPARE(lastAction(), QStringLiteral("next"));
+        QCOMPARE(find(QStringLiteral("buttonTitle"), find(QStringLiteral("nextButton")))->property("text").toString(),
+                 QStringLiteral("ДАРААХ"));
+
+        // An inactive main action keeps its title but ignores taps and has no shadow.
+        QQuickItem *inactive = find(QStringLiteral("nextButtonInactive"));
+        QCOMPARE(inactive->property("fillOpacity").toDouble(), 0.38);
+        QCOMPARE(inactive->property("elevation").toDouble(), 0.0);
+        QCOMPARE(inactive->height(), find(QStringLiteral("nextButton"))->height());
+        click(inactive);
+        QCOMPARE(taps(), before + 1);
+
+        // An inactive icon button ignores taps but still answers a long press.
+        QQuickItem *iconInactive = find(QStringLiteral("iconButtonInactive"));
+        click(iconInactive);
+        QCOMPARE(taps(), before + 1);
+        longPress(iconInactive);
+        QCOMPARE(lastAction(), QStringLiteral("inactiveLong"));
+
+        // A button with neither title nor icons is an empty square of the icon size in its padding.
+        QQuickItem *empty = find(QStringLiteral("emptyButton"));
+        QCOMPARE(empty->width(), 44.0);
+        QCOMPARE(empty->height(), 44.0);
+
+        const QList<QPair<QString, QString>> mains{{QStringLiteral("saveButton"), QStringLiteral("save")},
+                                                   {QStringLiteral("chooseButton"), QStringLiteral("choose")},
+                                                   {QStringLiteral("iconButton"), QStringLiteral("icon")},
+                                                   {QStringLiteral("backButton"), QStringLiteral("back")},
+                                                   {QStringLiteral("payButton"), QStringLiteral("pay")},
+                                                   {QStringLiteral("filterButton"), QStringLiteral("filter")},
+                                                   {QStringLiteral("plainButton"), QStringLiteral("button")},
+                                                   {QStringLiteral("homeButton"), QStringLiteral("home")},
+                                                   {QStringLiteral("animatedButton"), QStringLiteral("ebarimt")},
+                                                   {QStringLiteral("cupertinoAction"), QStringLiteral("cupertino")}};
+        for (const auto &[name, action] : mains) {
+            click(find(name));
+            QCOMPARE(lastAction(), action);
+        }
+        QCOMPARE(find(QStringLiteral("backButton"))->width(), 56.0);
+        save(QStringLiteral("buttons-light"));
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("buttons-dark"));
+    }
+
+    void barsLayOutAndSwitch()
+    {
+        showSection(QStringLiteral("bars"));
+        QCOMPARE(find(QStringLiteral("pageAppBar"))->property("leadingWidth").toDouble(), 56.0);
+        QCOMPARE(find(QStringLiteral("pageAppBarNoBack"))->property("leadingWidth").toDouble(), 18.0);
+        QVERIFY(find(QStringLiteral("appBarSubTitle")));
+
+        // Margins of the bottom bar: the outer items have the full spacing outside.
+        QCOMPARE(find(QStringLiteral("bottomBarPill"))->width(), 5 * 60.0 + (4 + 2) + 3 * (2 + 2) + (2 + 4));
+        QQuickItem *single = find(QStringLiteral("bottomBarSingle"));
+        QCOMPARE(find(QStringLiteral("bottomBarPill"), single)->width(), 60.0 + 12.0);
+        QQuickItem *user = find(QStringLiteral("bottomBarUser"));
+        QCOMPARE(find(QStringLiteral("bottomBarPill"), user)->width(), 3 * 60.0 + 2 * 12.0 + 12.0 + 12.0);
+
+        QQuickItem *bar = find(QStringLiteral("bottomBar"));
+        click(find(QStringLiteral("bottomBarItem2"), bar));
+        QCOMPARE(lastAction(), QStringLiteral("tab2"));
+        QCOMPARE(bar->property("selectedIndex").toInt(), 2);
+        // Tapping the selected item again reports it again.
+        click(find(QStringLiteral("bottomBarItem2"), bar));
+        QCOMPARE(lastAction(), QStringLiteral("tab2"));
+        // A long press on another item does nothing; on the selected one it runs.
+        const int before = taps();
+        longPress(find(QStringLiteral("bottomBarItem0"), bar));
+        QCOMPARE(taps(), before);
+        longPress(find(QStringLiteral("bottomBarItem2"), bar));
+        QCOMPARE(lastAction(), QStringLiteral("long2"));
+
+        click(find(QStringLiteral("tab2")));
+        QVERIFY(find(QStringLiteral("tab2"))->property("selected").toBool());
+        QVERIFY(!find(QStringLiteral("tab0"))->property("selected").toBool());
+
+        // The search field: typing reports the text, and the clear button shows only with text.
+        QVERIFY(!shown(QStringLiteral("searchClear")));
+        QQuickItem *field = find(QStringLiteral("searchField"));
+        click(field);
+        type(QStringLiteral("pizza"));
+        QCOMPARE(lastAction(), QStringLiteral("search:pizza"));
+        QQuickItem *clear = waitForItem(QStringLiteral("searchClear"));
+        QVERIFY(clear);
+        save(QStringLiteral("bars-light"));
+        click(clear);
+        QCOMPARE(field->property("text").toString(), QString());
+        click(find(QStringLiteral("restaurantName")));
+        QCOMPARE(lastAction(), QStringLiteral("name"));
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("bars-dark"));
+    }
+
+    void fieldsTakeText()
+    {
+        showSection(QStringLiteral("fields"));
+        QQuickItem *plain = find(QStringLiteral("plainField"));
+        click(plain);
+        type(QStringLiteral("9911223344"));
+        // Eight characters at most, and no counter.
+        QCOMPARE(plain->property("text").toString(), QStringLiteral("99112233"));
+        QCOMPARE(lastAction(), QStringLiteral("field:99112233"));
+
+        QQuickItem *secure = find(QStringLiteral("secureField"));
+        QCOMPARE(secure->property("displayText").toString(), QString(8, QChar(0x2022)));
+
+        QQuickItem *password = find(QStringLiteral("passwordField"));
+        QVERIFY(password->property("obscure").toBool());
+        QQuickItem *toggle = find(QStringLiteral("passwordToggle"), password);
+        click(toggle);
+        QVERIFY(!password->property("obscure").toBool());
+        click(toggle);
+        QVERIFY(password->property("obscure").toBool());
+
+        QQuickItem *withValue = find(QStringLiteral("calculatorValue"));
+        QVERIFY(!find(QStringLiteral("calculatorField"), withValue)->isVisible());
+        QQuickItem *withInput = find(QStringLiteral("calculatorInput"));
+        QVERIFY(find(QStringLiteral("calculatorField"), withInput)->isVisible());
+        save(QStringLiteral("fields-light"));
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("fields-dark"));
+    }
+
+    void displayComponents()
+    {
+        VersionInfo::instance()->setLocalServiceVersion(QString());
+        showSection(QStringLiteral("display"));
+        QTRY_COMPARE(find(QStringLiteral("svgIconImage"), find(QStringLiteral("svgIcon30")))->property("status").toInt(), 1);
+        QVERIFY(find(QStringLiteral("logoPlaceholder"), find(QStringLiteral("logoPlaceholderWidget")))->isVisible());
+        QQuickItem *withFile = find(QStringLiteral("logoFileWidget"));
+        QVERIFY(!find(QStringLiteral("logoPlaceholder"), withFile)->isVisible());
+        QCOMPARE(find(QStringLiteral("logoImage"), withFile)->property("source").toUrl(),
+                 QUrl(QStringLiteral("qrc:/images/ebarimt.png")));
+        click(find(QStringLiteral("logoPlaceholderWidget")));
+        QCOMPARE(lastAction(), QStringLiteral("logo"));
+
+        const QString footer = find(QStringLiteral("copyRightText"))->property("text").toString();
+        QVERIFY(footer.contains(QStringLiteral(" - v1.3.20")));
+        QVERIFY(!footer.contains(QStringLiteral("(Lh")));
+        VersionInfo::instance()->setLocalServiceVersion(QStringLiteral("2.4.1"));
+        QVERIFY(find(QStringLiteral("copyRightText"))->property("text").toString().contains(QStringLiteral(" (Lh2.4.1)")));
+
+        // 760 high is greater than the capped width 600: 0.7 × 600.
+        QCOMPARE(find(QStringLiteral("emptyWidget"))->height(), 420.0);
+        save(QStringLiteral("display-light"));
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("display-dark"));
+    }
+
+    void infoDialogAnswersItsButton()
+    {
+        auto task = Dialogs::instance().showInfo({.title = QStringLiteral("Төхөөрөмжийн мэдээлэл авахад алдаа гарлаа"),
+                                                  .note = QStringLiteral("Та хөгжүүлэгчтэй холбогдоно уу.")});
+        QQuickItem *button = waitForItem(QStringLiteral("infoButton"));
+        QVERIFY(button);
+        QCOMPARE(shown(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("Төхөөрөмжийн мэдээлэл авахад алдаа гарлаа"));
+        save(QStringLiteral("dialog-info"));
+        click(button);
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer);
+        QCOMPARE(*answer, QStringLiteral("Болсон"));
+    }
+
+    void yesNoDialogAnswers()
+    {
+        auto task = Dialogs::instance().showYesNoDialog(QStringLiteral("Захиалгыг цуцлах уу?"));
+        QQuickItem *yes = waitForItem(QStringLiteral("yesButton"));
+        QVERIFY(yes);
+        QQuickItem *no = shown(QStringLiteral("noButton"));
+        // "no" first, then "yes", of equal width.
+        QTest::qWait(300);
+        QVERIFY2(no->mapToScene({0, 0}).x() < yes->mapToScene({0, 0}).x(),
+                 qPrintable(QStringLiteral("%1 %2").arg(no->mapToScene({0, 0}).x()).arg(yes->mapToScene({0, 0}).x())));
+        QCOMPARE(no->width(), yes->width());
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("dialog-yesno-dark"));
+        click(yes);
+        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("yes"));
+
+        // A tap outside answers none.
+        task = Dialogs::instance().showYesNoDialog(QStringLiteral("Гарах уу?"));
+        QVERIFY(waitForItem(QStringLiteral("yesButton")));
+        QTest::qWait(250);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QString());
+
+        // Without a barrier, a tap outside does nothing.
+        task = Dialogs::instance().showYesNo({.note = QStringLiteral("Устгах уу?"), .barrierDismissible = false});
+        QVERIFY(waitForItem(QStringLiteral("noButton")));
+        QTest::qWait(250);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(100);
+        QVERIFY(shown(QStringLiteral("noButton")));
+        click(shown(QStringLiteral("noButton")));
+        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("no"));
+    }
+
+    void loadingOverlayTurnsIntoAnError()
+    {
+        auto task = showLoadingWithRequest([] { return answerAfter(MyResult::error(QStringLiteral("Сервертэй холбогдож чадсангүй")), 700); });
+        QVERIFY(waitForItem(QStringLiteral("loadingSpinner")));
+        // Without a text only the status square shows, on a transparent card.
+        QCOMPARE(shown(QStringLiteral("loadingCard"))->property("color").value<QColor>().alpha(), 0);
+        save(QStringLiteral("loading-spinner"));
+        const auto result = await(std::move(task), 3000);
+        QVERIFY(result && !result->has_value());
+        QVERIFY(waitForItem(QStringLiteral("loadingError")));
+        QVERIFY(!shown(QStringLiteral("loadingSpinner")));
+        QCOMPARE(shown(QStringLiteral("loadingText"))->property("text").toString(), QStringLiteral("Сервертэй холбогдож чадсангүй"));
+        save(QStringLiteral("loading-error"));
+        QSignalSpy answered(OverlayBridge::instance(), &OverlayBridge::answered);
+        click(shown(QStringLiteral("loadingClose")));
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(answered.first().at(1).toString(), QStringLiteral("close"));
+    }
+
+    void loadingWithTextThenSuccessCloses()
+    {
+        auto task = showLoadingWithRequest([] { return answerAfter(MyResult::success(), 500); },
+                                           {.text = QStringLiteral("Захиалга илгээж байна")});
+        QVERIFY(waitForItem(QStringLiteral("loadingText")));
+        Theme::instance()->setDark(true);
+        save(QStringLiteral("loading-text-dark"));
+        QVERIFY(await(std::move(task), 3000));
+        QTRY_VERIFY(!shown(QStringLiteral("loadingCard")));
+    }
+
+    void cardOverlayShowsTheReaderAndItsButtons()
+    {
+        auto task = showLoadingWithDtb(
+            []() -> QCoro::Task<QJsonObject> {
+                co_await QCoro::sleepFor(900ms);
+                co_return QJsonObject{{"status_code", "true"}, {"resp_code", "000"}};
+            },
+            [](QJsonObject) { return answerAfter(MyResult::error(QStringLiteral("Сервер хариу өгсөнгүй")), 10); });
+        QVERIFY(waitForItem(QStringLiteral("cardAnimation")));
+        QVERIFY(waitForItem(QStringLiteral("loadingCancel")));
+        save(QStringLiteral("card-reader"));
+        // The approved sale that was not recorded: the overlay says so and offers to send again.
+        QQuickItem *retry = waitForItem(QStringLiteral("loadingRetry"), 4000);
+        QVERIFY(retry);
+        QVERIFY(!shown(QStringLiteral("loadingCancel")));
+        save(QStringLiteral("card-not-recorded"));
+        click(shown(QStringLiteral("loadingClose")));
+        const auto result = await(std::move(task), 3000);
+        QVERIFY(result);
+        QCOMPARE(result->outcome, CardSaleOutcome::notRecorded);
+    }
+};
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"
