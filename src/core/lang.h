@@ -61,7 +61,6 @@ class LangObject : public QObject
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 
 public:
-    explicit LangObject(QObject *parent = nullptr);
     static LangObject *instance();
     // QML takes the shared instance.
     static LangObject *create(QQmlEngine *, QJSEngine *) { return instance(); }
@@ -75,4 +74,9 @@ public:
 
 signals:
     void languageChanged();
+
+private:
+    // Only instance() builds one: QML would build its own copy of a singleton that it can
+    // construct, and that copy would never hear of a language change.
+    explicit LangObject(QObject *parent = nullptr);
 };

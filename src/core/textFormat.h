@@ -20,4 +20,13 @@ bool parseBool(const QString &text);
 QString dateTimeHHmm(const QDateTime &value);
 // "yyyy.MM.dd HH:mm:ss" of a date-time.
 QString dateTimeyyyyMMddHHmmss(const QDateTime &value);
+// Puts "," between groups of three digits, counted from the right.
+QString groupThousands(const QString &digits);
+// The money pattern "#,###.##", which never follows the language: 1234567.891 gives
+// "1,234,567.89"; the fraction is rounded half away from zero on the stored value (2.675 gives
+// "2.67"), 9.999 gives "10"; a value that rounds to zero gives "0"; NaN gives "NaN",
+// infinities "∞" and "-∞".
+QString money(double value);
+// The money text followed by "₮".
+QString moneyWithCurrency(double value);
 } // namespace TextFormat

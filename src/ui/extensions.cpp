@@ -5,67 +5,19 @@
 
 #include <QHash>
 #include <QStringList>
-#include <charconv>
 #include <cmath>
-
-namespace {
-// Puts "," between groups of three digits, counted from the right.
-QString groupThousands(const QString &digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits.at(i);
-    }
-    return out;
-}
-
-// The exact decimal digits of a whole, non-negative double.
-QString wholeDigits(double whole)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-} // namespace
 
 // ---- Numbers ----
 
 namespace ExtendedDouble {
 QString toMoney(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
-    const double magnitude = std::fabs(value);
-    double whole = std::floor(magnitude);
-    // The fraction as it is stored, times 100, rounded half away from zero.
-    double cents = std::round((magnitude - whole) * 100);
-    if (cents >= 100) {
-        whole += 1;
-        cents -= 100;
-    }
-    if (whole == 0 && cents == 0)
-        return QStringLiteral("0");
-    QString text = groupThousands(wholeDigits(whole));
-    const int c = static_cast<int>(cents);
-    if (c > 0) {
-        text += QLatin1Char('.');
-        if (c % 10 == 0)
-            text += QString::number(c / 10);
-        else
-            text += QString::number(c).rightJustified(2, QLatin1Char('0'));
-    }
-    return value < 0 ? QLatin1Char('-') + text : text;
+    return TextFormat::money(value);
 }
 
 QString toMoneyWithCurrency(double value)
 {
-    return toMoney(value) + QStringLiteral("₮");
+    return TextFormat::moneyWithCurrency(value);
 }
 
 QString toMoneyWithPercent(double value)
@@ -91,7 +43,7 @@ QString toMoney(qint64 value)
 {
     // The magnitude as unsigned, so the most negative value does not overflow.
     const quint64 magnitude = value < 0 ? static_cast<quint64>(-(value + 1)) + 1 : static_cast<quint64>(value);
-    const QString text = groupThousands(QString::number(magnitude));
+    const QString text = TextFormat::groupThousands(QString::number(magnitude));
     return value < 0 ? QLatin1Char('-') + text : text;
 }
 

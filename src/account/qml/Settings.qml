@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vurn.Core
+
+// The settings tab, also opened as a pushed page by the kiosk. This page only names itself
+// until the settings screen replaces it.
+Page {
+    id: root
+    objectName: "settings"
+
+    // Shown as a pushed page with a back button; the home shell's tab leaves it false.
+    property bool showBackButton: false
+    // The branch whose sales the workbook download asks for; "" in the home shell's tab.
+    property string branchId: ""
+    property string text: ""
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 560)
+        spacing: 12
+
+        Label {
+            objectName: "titleText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Lang.get("settings", Lang.language).toUpperCase()
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: "noteText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Lang.get("screen_in_preparation", Lang.language)
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+    }
+}
