@@ -1,0 +1,286 @@
+#include "dataProvider.h"
+
+#include "clock.h"
+#include "converters.h"
+#include "lang.h"
+#include "menu.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+
+template <typename T>
+QVariantList toVariantList(const QList<T> &items)
+{
+    QVariantList out;
+    out.reserve(items.size());
+    for (const T &item : items)
+        out.append(QVariant::fromValue(item));
+    return out;
+}
+
+// A reply that succeeded but whose data does not read: failed, with the reason.
+MyResult unreadable(const QString &why)
+{
+    return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                           + QLatin1Char(')'));
+}
+
+} // namespace
+
+DataProvider::DataProvider(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DataProvider *DataProvider::instance()
+{
+    static DataProvider *object = [] {
+        auto *o = new DataProvider(nullptr);
+        QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+        Menu::isMyMasterHook = [] { return DataProvider::instance()->isMyMaster(); };
+        return o;
+    }();
+    return object;
+}
+
+// ---- member ----
+
+void DataProvider::setMember(const Member &member)
+{
+    m_member = member;
+    notify();
+}
+
+void DataProvider::removeMember()
+{
+    m_member = Member();
+    notify();
+}
+
+// ---- restaurants ----
+
+Master *DataProvider::findMaster(const QString &masterId)
+{
+    for (Master &m : m_masters) {
+        if (m.id == masterId)
+            return &m;
+    }
+    return nullptr;
+}
+
+void DataProvider::setMasters(const QList<Master> &masters)
+{
+    m_masters = masters;
+    notify();
+}
+
+Master DataProvider::defaultMaster()
+{
+    if (m_masters.isEmpty())
+        return Master();
+    for (const Master &m : std::as_const(m_masters)) {
+        if (m.isDefault)
+            return m;
+    }
+    m_masters[0].isDefault = true;
+    return m_masters.at(0);
+}
+
+bool DataProvider::isMyMaster()
+{
+    defaultMaster();
+    return m_member.hasMaster && !m_masters.isEmpty();
+}
+
+void DataProvider::setMasterIsDefault(const QString &masterId)
+{
+    if (!findMaster(masterId))
+        return;
+    for (Master &m : m_masters)
+        m.isDefault = m.id == masterId;
+    notify();
+}
+
+void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logoUrl)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return;
+    m->logoUrl = logoUrl;
+    notify();
+}
+
+void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return;
+    const bool held = std::any_of(m->branches.cbegin(), m->branches.cend(),
+                                  [&](const Branch &b) { return b.id == branch.id; });
+    if (!held)
+        m->branches.append(branch);
+    notify();
+}
+
+void DataProvider::setMasterBranches(const QString &masterId, const QList<Branch> &branches)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return;
+    m->branches = branches;
+    notify();
+}
+
+void DataProvider::setMasterBranch(const QString &masterId, const Branch &branch)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return;
+    for (Branch &b : m->branches) {
+        if (b.id == branch.id) {
+            b.name = branch.name;
+            notify();
+            return;
+        }
+    }
+}
+
+void DataProvider::deleteMasterBranch(const QString &masterId, const QString &branchId)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return;
+    if (m->branches.removeIf([&](const Branch &b) { return b.id == branchId; }) > 0)
+        notify();
+}
+
+// ---- public restaurants ----
+
+void DataProvider::setPublicMasters(const QList<MasterPublic> &publicMasters)
+{
+    m_publicMasters = publicMasters;
+    notify();
+}
+
+// ---- banners ----
+
+QCoro::Task<MyResult> DataProvider::reqAppBanners()
+{
+    QPointer<DataProvider> self(this);
+    MyResult result = co_await AppBanner::request();
+    if (!self)
+        co_return result;
+    if (result.status) {
+        QString why;
+        if (auto banners = dataToAppBanners(result, &why))
+            m_appBanners = std::move(*banners);
+        else
+            result = unreadable(why);
+    }
+    notify();
+    co_return result;
+}
+
+void DataProvider::setBannerIndex(int index)
+{
+    m_bannerIndex = index;
+    notify();
+}
+
+// ---- support topics ----
+
+void DataProvider::setHelps(const QList<Help> &helps)
+{
+    m_helps = helps;
+    notify();
+}
+
+// ---- notifications ----
+
+QList<CustomNotificationGroup> DataProvider::groupByAge(const QList<CustomNotification> &notifications,
+                                                        const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    const QDate today = local.date();
+    const QDateTime bounds[] = {
+        local.addSecs(-3600),
+        QDateTime(today, QTime(0, 0)),
+        QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(0, 0)), // the week starts on Monday
+        QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)),
+    };
+    const char *const keys[] = {"new", "today", "this_7_days", "this_month", "earlier"};
+    constexpr int earlier = 4;
+
+    QList<CustomNotificationGroup> groups;
+    for (const char *key : keys)
+        groups.append({Lang::get(QString::fromLatin1(key)), {}});
+
+    for (const CustomNotification &n : notifications) {
+        int g = earlier;
+        if (n.date && n.date->isValid()) {
+            for (int b = 0; b < earlier; ++b) {
+                if (*n.date > bounds[b]) {
+                    g = b;
+                    break;
+                }
+            }
+        }
+        QList<CustomNotification> &items = groups[g].items;
+        const bool held = std::any_of(items.cbegin(), items.cend(),
+                                      [&](const CustomNotification &o) { return o.id == n.id; });
+        if (!held)
+            items.append(n);
+    }
+    groups.removeIf([](const CustomNotificationGroup &group) { return group.items.isEmpty(); });
+    return groups;
+}
+
+void DataProvider::setNotifications(const QList<CustomNotification> &notifications)
+{
+    m_notificationGroups = groupByAge(notifications, Clock::now());
+    m_notifications = notifications;
+    notify();
+}
+
+// ---- catalogue ----
+
+QCoro::Task<MyResult> DataProvider::reqProducts(QString masterId, QString branchId)
+{
+    QPointer<DataProvider> self(this);
+    MyResult result = co_await Master::requestProducts(masterId, branchId);
+    if (!self)
+        co_return result;
+    if (result.status) {
+        QString why;
+        if (auto products = dataToProducts(result, &why))
+            m_products = std::move(*products);
+        else
+            result = unreadable(why);
+    }
+    notify();
+    co_return result;
+}
+
+void DataProvider::setProduct(const Product &product)
+{
+    for (Product &p : m_products) {
+        if (p.id == product.id) {
+            p = product;
+            notify();
+            return;
+        }
+    }
+}
+
+// ---- QML lists ----
+
+QVariantList DataProvider::mastersList() const { return toVariantList(m_masters); }
+QVariantList DataProvider::appBannersList() const { return toVariantList(m_appBanners); }
+QVariantList DataProvider::helpsList() const { return toVariantList(m_helps); }
+QVariantList DataProvider::productsList() const { return toVariantList(m_products); }
+QVariantList DataProvider::publicMastersList() const { return toVariantList(m_publicMasters); }
+QVariantList DataProvider::notificationsList() const { return toVariantList(m_notifications); }
+QVariantList DataProvider::notificationGroupsList() const { return toVariantList(m_notificationGroups); }
+QVariantList DataProvider::memberSaleItemsList() const { return toVariantList(m_memberSaleItems); }
