@@ -56,3 +56,15 @@ QList<int> Paging::pages() const
         out << first + i;
     return out;
 }
+
+Paging Paging::read(JsonReader &reader, const QString &key)
+{
+    const QJsonObject block = reader.object(key);
+    if (!reader.ok())
+        return {};
+    QString why;
+    if (auto paging = fromJson(block, &why))
+        return *paging;
+    reader.fail(QStringLiteral("%1: %2").arg(key, why));
+    return {};
+}

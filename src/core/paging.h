@@ -4,6 +4,8 @@
 #include <QList>
 #include <optional>
 
+class JsonReader;
+
 // The page block of a paged reply.
 struct Paging
 {
@@ -18,4 +20,7 @@ struct Paging
 
     // The page numbers of the pager: at most five consecutive numbers around the current page.
     QList<int> pages() const;
+
+    // Reads the required page block under the key; a missing or unreadable block fails the read.
+    static Paging read(JsonReader &reader, const QString &key);
 };

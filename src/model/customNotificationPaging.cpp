@@ -7,14 +7,7 @@ std::optional<CustomNotificationPaging> CustomNotificationPaging::fromJson(const
 {
     JsonReader r(json, QStringLiteral("CustomNotificationPaging"));
     CustomNotificationPaging p;
-    const QJsonObject paging = r.object(QStringLiteral("paging"));
-    if (r.ok()) {
-        QString why;
-        if (auto read = Paging::fromJson(paging, &why))
-            p.paging = *read;
-        else
-            r.fail(QStringLiteral("paging: %1").arg(why));
-    }
+    p.paging = Paging::read(r, QStringLiteral("paging"));
     p.items = r.list<CustomNotification>(QStringLiteral("items"), &CustomNotification::fromJson);
     if (!r.report(error))
         return std::nullopt;

@@ -7,14 +7,7 @@ std::optional<MasterPublicPaging> MasterPublicPaging::fromJson(const QJsonObject
 {
     JsonReader r(json, QStringLiteral("MasterPublicPaging"));
     MasterPublicPaging p;
-    const QJsonObject paging = r.object(QStringLiteral("paging"));
-    if (r.ok()) {
-        QString why;
-        if (auto read = Paging::fromJson(paging, &why))
-            p.paging = *read;
-        else
-            r.fail(QStringLiteral("paging: %1").arg(why));
-    }
+    p.paging = Paging::read(r, QStringLiteral("paging"));
     p.items = r.list<MasterPublic>(QStringLiteral("items"), &MasterPublic::fromJson);
     if (!r.report(error))
         return std::nullopt;

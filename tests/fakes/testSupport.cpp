@@ -33,6 +33,15 @@ bool await(QCoro::Task<> task, int timeoutMs)
     return slot->done;
 }
 
+QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        object.remove(key);
+    else
+        object.insert(key, value);
+    return object;
+}
+
 void isolate()
 {
     static QTemporaryDir root;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -95,6 +97,10 @@ public:
     void showLoading(QString text) override { loadings << text; }
     void closeLoading() override { ++closedLoadings; }
 };
+
+// The object with the key set to the value, or removed when the value is Undefined: the
+// fixture of every reader test that drops or spoils one key.
+QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &value);
 
 // Points the process at temporary folders and in-memory preferences, and loads the
 // translation tables; call from initTestCase.

@@ -46,13 +46,9 @@ QJsonObject voucher()
                        {QStringLiteral("imageUrl"), QStringLiteral("https://img/v.png")}};
 }
 
-QJsonObject with(QJsonObject o, const QString &key, const QJsonValue &value)
+QJsonObject with(const QJsonObject &object, const QString &key, const QJsonValue &value)
 {
-    if (value.isUndefined())
-        o.remove(key);
-    else
-        o.insert(key, value);
-    return o;
+    return TestSupport::withKey(object, key, value);
 }
 
 const QJsonValue absent(QJsonValue::Undefined);

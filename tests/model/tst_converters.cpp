@@ -83,13 +83,9 @@ Conv mapConv(std::optional<AttendanceItemMap> (*convert)(const MyResult &, QStri
     };
 }
 
-QJsonObject with(QJsonObject json, const QString &key, const QJsonValue &value)
+QJsonObject with(const QJsonObject &object, const QString &key, const QJsonValue &value)
 {
-    if (value.isUndefined())
-        json.remove(key);
-    else
-        json.insert(key, value);
-    return json;
+    return TestSupport::withKey(object, key, value);
 }
 
 QJsonObject master(const QString &id)

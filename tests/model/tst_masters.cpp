@@ -37,13 +37,9 @@ QJsonObject minimalMaster()
             {s("groupPadding"), 6},       {s("groupRadius"), 3},           {s("groupIconColor"), s("#00394d")}};
 }
 
-QJsonObject with(QJsonObject json, const QString &key, const QJsonValue &value)
+QJsonObject with(const QJsonObject &object, const QString &key, const QJsonValue &value)
 {
-    if (value.isUndefined())
-        json.remove(key);
-    else
-        json.insert(key, value);
-    return json;
+    return TestSupport::withKey(object, key, value);
 }
 
 Master readMaster()

@@ -62,13 +62,9 @@ QJsonObject receiptJson()
             {s("merchantId"), s("5317878")}, {s("vat"), s("2454.55")}, {s("cityTax"), s("0.00")}};
 }
 
-QJsonObject with(QJsonObject json, const QString &key, const QJsonValue &value)
+QJsonObject with(const QJsonObject &object, const QString &key, const QJsonValue &value)
 {
-    if (value.isUndefined())
-        json.remove(key);
-    else
-        json.insert(key, value);
-    return json;
+    return TestSupport::withKey(object, key, value);
 }
 
 MemberSalePosApi attempt(bool success)

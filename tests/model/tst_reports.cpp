@@ -30,13 +30,9 @@ Q_DECLARE_METATYPE(ReportProductItem)
 namespace {
 const QJsonValue absent(QJsonValue::Undefined);
 
-QJsonObject with(QJsonObject o, const QString &key, const QJsonValue &value)
+QJsonObject with(const QJsonObject &object, const QString &key, const QJsonValue &value)
 {
-    if (value.isUndefined())
-        o.remove(key);
-    else
-        o.insert(key, value);
-    return o;
+    return TestSupport::withKey(object, key, value);
 }
 
 QJsonObject revenueJson()
