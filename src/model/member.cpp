@@ -1,5 +1,6 @@
 #include "member.h"
 
+#include "appSettings.h"
 #include "cipher.h"
 #include "dialogs.h"
 #include "isoDateText.h"
@@ -15,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
@@ -112,8 +114,41 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
                                 .toLatin1();
 
     std::unique_ptr<QNetworkReply> reply(plain->post(request, body));
-    co_await qCoro(reply.get()).waitForFinished();
+    QNetworkReply *raw = reply.get();
 
+    // The connect and receive time-outs of every service call: a server that accepts the
+    // connection and then sends nothing must not leave the sign-in waiting for ever.
+    const AppSettings &settings = AppSettings::instance();
+    auto timedOut = std::make_shared<QString>();
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer receiveTimer;
+    receiveTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, raw, [raw, timedOut, ms = settings.connectTimeoutMs] {
+        *timedOut = QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(ms / 1000.0);
+        raw->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, raw, [raw, timedOut, ms = settings.receiveTimeoutMs] {
+        *timedOut = QStringLiteral("The reply timed out: the server sent nothing for %1 s.").arg(ms / 1000.0);
+        raw->abort();
+    });
+    auto alive = [&connectTimer, &receiveTimer, ms = settings.receiveTimeoutMs] {
+        connectTimer.stop();
+        receiveTimer.start(ms);
+    };
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, alive);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, alive);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, alive);
+    connectTimer.start(settings.connectTimeoutMs);
+
+    co_await qCoro(raw).waitForFinished();
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    if (!timedOut->isEmpty()) {
+        qCDebug(lcMember) << "the token request failed:" << *timedOut;
+        co_return MyResult::error(*timedOut);
+    }
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttr.isValid()) {
         qCDebug(lcMember) << "the token request failed:" << reply->errorString();

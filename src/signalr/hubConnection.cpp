@@ -479,6 +479,13 @@ void HubConnection::onText(QWebSocket *socket, const QString &text)
 {
     if (socket != m_socket)
         return;
+    receiveText(text);
+}
+
+void HubConnection::receiveText(const QString &text)
+{
+    // A handler may drop the socket (or open a new one): the records left belong to the old one.
+    QWebSocket *const socket = m_socket;
     if (m_state == State::Connected && m_serverTimeoutMs > 0)
         m_serverTimer.start(m_serverTimeoutMs);
     m_buffer += text;

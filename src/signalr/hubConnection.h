@@ -99,6 +99,11 @@ public:
     void setHandshakeTimeout(int ms) { m_handshakeTimeoutMs = ms; }
     void setScheduler(Scheduler scheduler);
 
+    // Takes text as if the current transport had delivered it: the records it completes are
+    // handled in order (the handshake response first), the rest waits for more text. Tests and
+    // the framing fuzz target feed messages through it without a socket.
+    void receiveText(const QString &text);
+
 signals:
     void stateChanged(HubConnection::State state);
     // An established connection was lost; attempts to reconnect follow.

@@ -1,0 +1,148 @@
+// The password grant against a misbehaving service: every fault ends in a failed envelope with
+// a message, no token is stored, and the call never hangs.
+#include "appSettings.h"
+#include "fakeMainService.h"
+#include "lang.h"
+#include "member.h"
+#include "myResult.h"
+#include "preferences.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QtTest>
+
+using TestSupport::await;
+
+class TestGrantFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeMainService *service = nullptr;
+    TestSupport::RecordingDialogs *dialogs = nullptr;
+
+    MyResult grant()
+    {
+        auto r = await(Member::requestToken(QStringLiteral("99112233"), QStringLiteral("secret")), 8000);
+        if (!r)
+            qFatal("the grant did not finish");
+        return *r;
+    }
+
+    static FakeReply tokenReply() { return FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("t-1")}}); }
+
+private slots:
+    void initTestCase() { TestSupport::isolate(); }
+
+    void init()
+    {
+        Preferences::useMemory();
+        service = new FakeMainService(this);
+        QVERIFY(service->start());
+        TestSupport::useBaseUrl(service->baseUrl());
+        dialogs = new TestSupport::RecordingDialogs;
+        Utils::userToken.clear();
+        Utils::langCode = QStringLiteral("mn");
+        AppSettings::instance().connectTimeoutMs = 60000;
+        AppSettings::instance().receiveTimeoutMs = 30000;
+    }
+
+    void cleanup()
+    {
+        delete dialogs;
+        dialogs = nullptr;
+        delete service;
+        service = nullptr;
+    }
+
+    void refusedConnection()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        const MyResult r = grant();
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
+        QVERIFY(Utils::userToken.isEmpty());
+    }
+
+    // The grant used to wait for ever on a server that never answered.
+    void stalledReplyTimesOut()
+    {
+        AppSettings::instance().receiveTimeoutMs = 300;
+        FakeReply stall;
+        stall.stall = true;
+        service->script("POST", QStringLiteral("token"), stall);
+        TestSupport::LoopTicker ticker;
+        QElapsedTimer clock;
+        clock.start();
+        const MyResult r = grant();
+        QVERIFY(!r.status);
+        QVERIFY2(r.messageWS().contains(QLatin1String("timed out")), qPrintable(r.messageWS()));
+        QVERIFY(clock.elapsed() >= 250);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(ticker.ticks() > 5);
+        QVERIFY(Utils::userToken.isEmpty());
+    }
+
+    void slowDripWithinTheReceiveTimeoutSucceeds()
+    {
+        // Each piece restarts the receive time-out: the whole reply takes longer than one.
+        AppSettings::instance().receiveTimeoutMs = 200;
+        FakeReply drip = tokenReply();
+        drip.dripBytes = 8;
+        drip.dripIntervalMs = 30;
+        service->script("POST", QStringLiteral("token"), drip);
+        QElapsedTimer clock;
+        clock.start();
+        const MyResult r = grant();
+        QVERIFY2(r.status, qPrintable(r.messageWS()));
+        QCOMPARE(r.data.toString(), QStringLiteral("t-1"));
+        QVERIFY(clock.elapsed() > 200);
+    }
+
+    void faultsEndInAFailureWithAMessage_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("contains");
+        const QString unreadable = Lang::get(QStringLiteral("server_reply_unreadable"));
+        FakeReply reset = FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QString(200, QLatin1Char('t'))}});
+        reset.resetAfterBytes = 120;
+        QTest::newRow("reset mid-body") << reset << QString();
+        FakeReply drop;
+        drop.drop = true;
+        QTest::newRow("dropped without an answer") << drop << QString();
+        QTest::newRow("500 with an HTML page")
+            << FakeReply::raw(500, "<html><body>Internal error</body></html>", "text/html") << unreadable;
+        QTest::newRow("truncated JSON")
+            << FakeReply::raw(200, "{\"access_token\":\"t-", "application/json") << unreadable;
+        QTest::newRow("wrong shape: a list") << FakeReply::raw(200, "[\"t-1\"]", "application/json") << unreadable;
+        QTest::newRow("wrong shape: token not a text")
+            << FakeReply::raw(200, "{\"access_token\":{\"value\":\"t-1\"}}", "application/json") << unreadable;
+        QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json") << unreadable;
+        QTest::newRow("50 MB of garbage")
+            << FakeReply::raw(200, QByteArray(50 * 1024 * 1024, 'x'), "application/json") << unreadable;
+    }
+
+    void faultsEndInAFailureWithAMessage()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, contains);
+        service->script("POST", QStringLiteral("token"), reply);
+        const MyResult r = grant();
+        QVERIFY(!r.status);
+        QVERIFY(!r.messageWS().isEmpty());
+        QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
+        QVERIFY(Utils::userToken.isEmpty());
+        // The grant is a POST: the client never sends the password a second time.
+        QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGrantFaults)
+#include "tst_grantFaults.moc"
