@@ -3,6 +3,7 @@
 #include "appSettings.h"
 #include "lang.h"
 #include "logging.h"
+#include "oneShotBody.h"
 #include "requestLog.h"
 #include "utils.h"
 
@@ -61,32 +62,6 @@ QByteArray encodeBody(const QJsonValue &data)
     QByteArray text = QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }
-
-// A request body that cannot be rewound.
-class OneShotBody final : public QIODevice
-{
-public:
-    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *out, qint64 max) override
-    {
-        const qint64 n = qMin(max, qint64(m_bytes.size()) - m_pos);
-        if (n <= 0)
-            return m_pos >= m_bytes.size() ? -1 : 0;
-        memcpy(out, m_bytes.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_pos = 0;
-};
 
 QString describe(QNetworkReply::NetworkError error, const QString &errorString, int status, const QByteArray &reason)
 {

@@ -1,5 +1,7 @@
 #include "member.h"
 
+#include "oneShotBody.h"
+
 #include "appSettings.h"
 #include "cipher.h"
 #include "dialogs.h"
@@ -113,7 +115,12 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
                              + QStringLiteral("&password=") + formValue(password))
                                 .toLatin1();
 
-    std::unique_ptr<QNetworkReply> reply(plain->post(request, body));
+    // The form is sent once: a dropped connection is not answered by sending it again.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body);
+    std::unique_ptr<QNetworkReply> reply(plain->post(request, upload));
+    upload->setParent(reply.get());
     QNetworkReply *raw = reply.get();
 
     // The connect and receive time-outs of every service call: a server that accepts the

@@ -287,8 +287,10 @@ void FakeMainService::send(QTcpSocket *socket, const FakeReply &reply)
             guard->disconnectFromHost();
             return;
         }
-        // Sends the reply in small pieces with pauses in between.
-        auto offset = std::make_shared<qsizetype>(0);
+        // Sends the head at once, then the body in small pieces with pauses in between.
+        const qsizetype head = out.size() - reply.body.size();
+        guard->write(out.left(head));
+        auto offset = std::make_shared<qsizetype>(head);
         auto *timer = new QTimer(guard);
         QObject::connect(timer, &QTimer::timeout, guard, [guard, timer, out, offset, step = reply.dripBytes] {
             if (!guard)

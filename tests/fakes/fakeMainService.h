@@ -40,7 +40,7 @@ struct FakeReply
     int delayMs = 0;                         // wait before answering
     bool drop = false;                       // close the connection without an answer
     bool stall = false;                      // never answer, keep the connection open
-    int dripBytes = 0;                       // send the reply this many bytes at a time ...
+    int dripBytes = 0;                       // send the body this many bytes at a time ...
     int dripIntervalMs = 0;                  // ... with this pause between pieces
     qsizetype resetAfterBytes = -1;          // reset the connection after this many bytes
 

@@ -95,8 +95,8 @@ private slots:
         // Each piece restarts the receive time-out: the whole reply takes longer than one.
         AppSettings::instance().receiveTimeoutMs = 200;
         FakeReply drip = tokenReply();
-        drip.dripBytes = 8;
-        drip.dripIntervalMs = 30;
+        drip.dripBytes = 2;
+        drip.dripIntervalMs = 40;
         service->script("POST", QStringLiteral("token"), drip);
         QElapsedTimer clock;
         clock.start();
