@@ -7,6 +7,7 @@
 #include "preferences.h"
 #include "request.h"
 #include "testSupport.h"
+#include "utils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
