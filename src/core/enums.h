@@ -36,6 +36,10 @@ Q_ENUM_NS(MenuGroupModel)
 enum class MenuFillType { simple, fill };
 Q_ENUM_NS(MenuFillType)
 
+// Where an order was placed (an order's "saleDeviceType", a kitchen row's "deviceType").
+enum class SaleDeviceType { mobile, desktop };
+Q_ENUM_NS(SaleDeviceType)
+
 // The HTTP method of a request; never sent or stored. "delete" is a C++ keyword.
 enum class HttpRequestType { get, post, put, delete_ };
 Q_ENUM_NS(HttpRequestType)
@@ -49,6 +53,7 @@ using Enums::MenuGroupModel;
 using Enums::MenuModel;
 using Enums::OrderStatus;
 using Enums::OrderType;
+using Enums::SaleDeviceType;
 
 // Number of values of an enumeration that has a meta-object.
 template <typename E>

@@ -2,34 +2,9 @@
 
 #include "jsonReader.h"
 #include "resultData.h"
+#include "smallUtils.h"
 
-#include <cmath>
-
-namespace {
-// "[[hours:]minutes:]seconds[.fraction]"; further leading parts are ignored.
-std::optional<Duration> readDuration(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(':'));
-    bool ok = false;
-    const double seconds = parts.last().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
-        return std::nullopt;
-    qint64 micros = qint64(std::llround(seconds * 1e6));
-    if (parts.size() > 1) {
-        const qint64 minutes = parts.at(parts.size() - 2).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        micros += minutes * 60'000'000;
-    }
-    if (parts.size() > 2) {
-        const qint64 hours = parts.at(parts.size() - 3).toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        micros += hours * 3'600'000'000;
-    }
-    return Duration(micros);
-}
-} // namespace
+#include <algorithm>
 
 std::optional<ChefOrderItem> ChefOrderItem::fromJson(const QJsonObject &row, QString *error)
 {
@@ -53,7 +28,7 @@ std::optional<ChefOrder> ChefOrder::fromJson(const QJsonObject &row, QString *er
     out.no = r.text(QStringLiteral("no"));
     out.dayNo = int(r.integer(QStringLiteral("dayNo")));
     if (const auto arrival = r.maybeText(QStringLiteral("arrivalTime"))) {
-        if (const auto d = readDuration(*arrival))
+        if (const auto d = Utils::parseDuration(*arrival))
             out.arrivalTime = *d;
         else
             r.fail(QStringLiteral("\"arrivalTime\" is not a duration"));

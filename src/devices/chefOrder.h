@@ -46,7 +46,7 @@ struct ChefOrder
     Q_PROPERTY(QString tableNo MEMBER tableNo)
     Q_PROPERTY(QString address MEMBER address)
     Q_PROPERTY(Enums::OrderType orderType MEMBER orderType)
-    Q_PROPERTY(DeviceEnums::SaleDeviceType deviceType MEMBER deviceType)
+    Q_PROPERTY(Enums::SaleDeviceType deviceType MEMBER deviceType)
     Q_PROPERTY(QString memberSaleId MEMBER memberSaleId)
     Q_PROPERTY(QString memberId MEMBER memberId)
     Q_PROPERTY(QDateTime date MEMBER date)

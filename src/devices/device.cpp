@@ -109,3 +109,8 @@ std::optional<Device> dataToDevice(const MyResult &result, QString *error)
 {
     return ResultData::one(result, Device{}, &Device::fromJson, error);
 }
+
+std::optional<QList<Device>> dataToDevices(const MyResult &result, QString *error)
+{
+    return ResultData::list<Device>(result, &Device::fromJson, error);
+}

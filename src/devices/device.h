@@ -83,3 +83,5 @@ public:
 
 // A reply's data as a device; without data the empty device.
 std::optional<Device> dataToDevice(const MyResult &result, QString *error = nullptr);
+// A reply's data as a list of devices; without data an empty list.
+std::optional<QList<Device>> dataToDevices(const MyResult &result, QString *error = nullptr);

@@ -16,10 +16,6 @@ Q_ENUM_NS(DevicePlatform)
 enum class BranchMemberType { chef, manager, kiosk, waiter, none };
 Q_ENUM_NS(BranchMemberType)
 
-// Where an order was placed ("saleDeviceType", "deviceType").
-enum class SaleDeviceType { mobile, desktop };
-Q_ENUM_NS(SaleDeviceType)
-
 // The network state as the platform's connectivity watcher reports it; only none against any
 // other kind matters to the program.
 enum class Connectivity { none, wifi, ethernet, mobile, vpn, bluetooth, other };
@@ -29,7 +25,6 @@ Q_ENUM_NS(Connectivity)
 using DeviceEnums::BranchMemberType;
 using DeviceEnums::Connectivity;
 using DeviceEnums::DevicePlatform;
-using DeviceEnums::SaleDeviceType;
 
 // The mode a role's type selects: chef, manager, kiosk and waiter their own, none the user mode.
 inline AppMode appModeOf(BranchMemberType type)

@@ -2,6 +2,7 @@
 
 #include "jsonReader.h"
 #include "lang.h"
+#include "paymentCodes.h"
 #include "recordTime.h"
 #include "request.h"
 #include "smallUtils.h"
@@ -11,10 +12,6 @@
 #include <cmath>
 
 namespace {
-// Payment type codes of the payments area that orders sum by.
-constexpr int cashPaymentType = 10;
-constexpr int employeeCodePaymentType = 20;
-
 // A coordinate sent as decimal text; missing or null gives the fallback text. A value of another
 // type, or text that is no decimal number, fails the read.
 double readCoordinate(JsonReader &r, const QString &key, const QString &fallback)
@@ -197,7 +194,7 @@ double MemberSale::cashAmount() const
 {
     double sum = 0;
     for (const MemberSalePayment &p : payments)
-        if (p.paymentType == cashPaymentType)
+        if (p.paymentType == PaymentType::cash)
             sum += p.price;
     return sum;
 }
@@ -206,7 +203,7 @@ double MemberSale::nonCashAmount() const
 {
     double sum = 0;
     for (const MemberSalePayment &p : payments)
-        if (p.paymentType != cashPaymentType)
+        if (p.paymentType != PaymentType::cash)
             sum += p.price;
     return sum;
 }
@@ -215,7 +212,7 @@ double MemberSale::getDiscountedPrice() const
 {
     double sum = 0;
     for (const MemberSalePayment &p : payments)
-        if (p.paymentType != employeeCodePaymentType)
+        if (p.paymentType != PaymentType::employeeCode)
             sum += p.price;
     return sum;
 }

@@ -66,8 +66,10 @@ public:
     qint64 dayNo = 0;
     // The table or pager number.
     std::optional<QString> tableNo{std::in_place};
-    // The index of the kind of device that placed the order: 0 mobile, 1 desktop.
-    int saleDeviceType = 0;
+    // The index of the SaleDeviceType that placed the order (enumIndex(SaleDeviceType::mobile)
+    // 0, desktop 1). Kept as the integer the service sends: a kind this program does not know
+    // still reads.
+    int saleDeviceType = enumIndex(SaleDeviceType::mobile);
     qint64 printCount = 1;
     // The restaurant's name and logo.
     std::optional<QString> masterName{std::in_place};

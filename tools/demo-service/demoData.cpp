@@ -1,5 +1,6 @@
 #include "demoData.h"
 
+#include "demoDevices.h"
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
@@ -28,5 +29,8 @@ void install(FakeMainService &service)
     // Restaurants, branches, orders and notifications, then the branch menu with its pictures.
     DemoOrders::installDemoData(service);
     DemoMenu::install(service);
+    // Devices register unpaired (no roles: kiosk mode shows the pairing screen) unless
+    // VURN_DEMO_ROLES names the roles a new device gets, e.g. "kiosk" or "kiosk,chef".
+    DemoDevices::install(service, DemoDevices::roleTypesFromText(qEnvironmentVariable("VURN_DEMO_ROLES")));
 }
 } // namespace DemoData

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class FakeMainService;
+
+// The device calls of the fake main service, answered from its in-memory store, and demo roles.
+//
+// Collections of the store: "devices" (the registered installations, kept without their roles)
+// and "branchMembers" (the roles; a role belongs to the device whose id is its "deviceId").
+//
+// Calls:
+//   POST "device"          registers an installation by its "code": a new code gets a new id
+//                          ("D1", "D2", ...) and a six-character pairing code ("auth"); a known
+//                          code keeps both and takes the new name, version, platform and flags.
+//                          Answers the device with its roles.
+//   GET "device"           one device with its roles, looked up by "id", by "code", or by "qr"
+//                          (the Base64 text of the device's code); an unknown one is a failure.
+//   POST "device/members"  {"code"}: the roles of the device with that code; an unknown code has
+//                          none (an empty list); a body without a code is a failure.
+//
+// Roles are sent as the service sends them: the login in "key", a kiosk role with its kiosk
+// settings (two payment methods), a chef role with its kitchen section (one product).
+namespace DemoDevices {
+
+// The role types, by the index the service sends ("memberType").
+enum RoleType { chef = 0, manager = 1, kiosk = 2, waiter = 3, none = 4 };
+
+// The branch the demo roles belong to (a branch of the demo restaurant).
+inline const QString demoBranchId = QStringLiteral("B1");
+
+// Installs the handlers. Every device registered for the first time gets one role of each type
+// in `rolesForNewDevices`, in that order; by default none, so a new installation is unpaired.
+void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices = {});
+
+// Gives the device with this code a role of the type in the demo branch (creating the device
+// record when the code is not registered yet) and returns the role as stored.
+QJsonObject addRole(FakeMainService &service, const QString &code, RoleType type);
+
+// The role types named in a text such as "kiosk,chef" (names as in RoleType; unknown names are
+// skipped). The demo service reads its default roles from such a text.
+QList<RoleType> roleTypesFromText(const QString &text);
+
+} // namespace DemoDevices
