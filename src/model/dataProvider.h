@@ -8,7 +8,9 @@
 #include "master.h"
 #include "masterPublic.h"
 #include "member.h"
+#include "memberSale.h"
 #include "memberSaleItem.h"
+#include "menu.h"
 #include "myResult.h"
 #include "product.h"
 
@@ -17,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -63,6 +66,9 @@ class DataProvider : public QObject
     Q_PROPERTY(QVariantList notifications READ notificationsList NOTIFY changed)
     Q_PROPERTY(QVariantList notificationGroups READ notificationGroupsList NOTIFY changed)
     Q_PROPERTY(QVariantList memberSaleItems READ memberSaleItemsList NOTIFY changed)
+    Q_PROPERTY(Menu menu READ menu NOTIFY changed)
+    Q_PROPERTY(bool hasMemberSale READ hasMemberSale NOTIFY changed)
+    Q_PROPERTY(MemberSale memberSale READ memberSaleValue NOTIFY changed)
 
 public:
     // No default constructor: QML would then make an instance of its own instead of calling
@@ -139,9 +145,62 @@ public:
     // Replaces the product with the given product's id.
     void setProduct(const Product &product);
 
-    // ---- ordering state: the cart, and (added with the ordering screens) the branch menu, the
-    // current order, the cart operations, reqMenu, reqCreateMemberSale and clear ----
+    // ---- member picture ----
+    // The member's picture address changes; the member is stored again (Member::set), then the
+    // listeners are told.
+    Q_INVOKABLE void setMemberImageUrl(const QString &address);
+
+    // ---- ordering state: the branch menu, the current order and its cart ----
+    // The cart: one line per product. From the first cart operation on, the current order's
+    // lines are the cart's lines, until initSale, setMemberSale or reqCreateMemberSale.
     const QList<MemberSaleItem> &memberSaleItems() const { return m_memberSaleItems; }
+    const Menu &menu() const { return m_menu; }
+    // The current order; none after a create whose reply had no order.
+    const std::optional<MemberSale> &memberSale() const { return m_memberSale; }
+    bool hasMemberSale() const { return m_memberSale.has_value(); }
+
+    // GET the branch menu for ordering (role 0). The menu is emptied at once; on success it
+    // becomes the reply's menu, and the group of Utils::selectedGroupId is selected again when
+    // the new menu has it, else the first group. The containers are recounted and the listeners
+    // told in every case; a reply whose menu does not read keeps the empty menu and comes back
+    // failed with the reason.
+    QCoro::Task<MyResult> reqMenu(QString branchId);
+    // The menu's selection; an unknown id changes nothing, does not notify and gives false.
+    Q_INVOKABLE bool setMenuGroupItemSelected(const QString &groupId);
+    Q_INVOKABLE bool setMenuCategoryItemSelected(const QString &categoryId);
+    // The price of the first container with the id; 0 when there is none. Does not notify.
+    Q_INVOKABLE double getPackagePrice(const QString &packageId) const;
+    // Toggles the take-away flag of the menu's first product with the id and recounts the
+    // containers; an unknown id changes nothing.
+    Q_INVOKABLE void changeToTake(const QString &productId);
+
+    // A new order (the defaults of a new MemberSale) and an empty cart.
+    Q_INVOKABLE void initSale();
+    void setMemberSale(const std::optional<MemberSale> &sale);
+    // Makes a new order first when there is none.
+    Q_INVOKABLE void setMemberSaleId(const QString &id);
+    // The current order's number becomes 0 (its status stays).
+    Q_INVOKABLE void setMemberSaleCancelled();
+    // POST "member/sale/create"; on success the current order becomes the reply's order (none
+    // when the reply has no data; a reply whose order does not read keeps the order and comes
+    // back failed). Notifies in every case; returns the envelope.
+    QCoro::Task<MyResult> reqCreateMemberSale(MemberSale sale);
+
+    // The cart operations. The product's line is the first line with its id. Each then makes
+    // the order's lines the cart's, recounts the containers and notifies. A product that has no
+    // line and no group (it cannot be made a line) changes nothing.
+    // One more of the product, or a new line of 1.
+    Q_INVOKABLE void addMemberSaleItem(const Product &product);
+    // The line's quantity becomes qty, or a new line as addMemberSaleItem.
+    Q_INVOKABLE void addMemberSaleItemQty(const Product &product, double qty);
+    // One less while the quantity is above 0; a line at 0 stays in the cart.
+    Q_INVOKABLE void removeMemberSaleItem(const Product &product);
+    // Every line of the product.
+    Q_INVOKABLE void removeAllMemberSaleItem(const Product &product);
+
+    // Every field back to its first value and Utils::orderTableNo to ""; does not notify (the
+    // sign-out calls it, and the screens that follow rebuild).
+    void clear();
 
 signals:
     // Something changed; every property's NOTIFY.
@@ -161,8 +220,13 @@ private:
     QVariantList notificationsList() const;
     QVariantList notificationGroupsList() const;
     QVariantList memberSaleItemsList() const;
+    MemberSale memberSaleValue() const { return m_memberSale.value_or(MemberSale()); }
+    // After a cart operation: the order's lines, the containers, the listeners.
+    void cartChanged();
 
     Member m_member;
+    Menu m_menu;
+    std::optional<MemberSale> m_memberSale = MemberSale();
     QList<MemberSaleItem> m_memberSaleItems;
     QList<AppBanner> m_appBanners;
     QList<Help> m_helps;

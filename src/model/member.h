@@ -1,10 +1,12 @@
 #pragma once
 
+#include "enums.h"
 #include "myResult.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -103,6 +105,32 @@ public:
     // The preference "password" deciphered; empty when missing. A text that does not decipher
     // opens the info dialog with the reason and gives the empty text.
     static QString getSavedPassword();
+
+    // ---- the remembered member ----
+    // The member the shared state holds (DataProvider).
+    static Member getMember();
+    // That member's id while a token is held, else "".
+    static QString getId();
+    // Saves the sign-in: the member file gets toStoredText, "phone" the member's phone and
+    // "password" its enciphered password ("" for an empty one); then the shared state gets the
+    // member. A failure opens the info dialog with its reason and skips the later steps.
+    static void set(const Member &member);
+    // Restores the sign-in from the member file into the shared state. A record of fewer than
+    // nine texts (none stored included) clears the remembered sign-in (remove) and gives
+    // nothing; a file that cannot be read gives nothing. The member has no phone, no password
+    // and hasMaster false; a role index outside the five reads as user; a birthdate that parses
+    // becomes "yyyy-MM-dd".
+    static std::optional<Member> get();
+    // Clears the remembered sign-in: the member file's entry, "phone" and "password" (only in
+    // chef and manager mode), the token; the shared state gets the empty member. A failure
+    // opens the info dialog with its reason and skips the later steps.
+    static void remove();
+    // Signs out: remove, no token, the kiosk mode (changeAppModeHook), the whole shared state
+    // cleared (DataProvider::clear) and the home tab 0.
+    static QCoro::Task<> logout();
+    // Changes the installation's mode (DeviceHub::changeAppMode); the application root sets
+    // it, since the records cannot reach the devices area. Unset, only Utils::appMode changes.
+    static inline std::function<QCoro::Task<>(AppMode)> changeAppModeHook;
 
     // Request bodies.
     static QJsonObject toMapSignup(const QString &phone, const QString &password, const QString &passwordAgain);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -157,6 +158,15 @@ public:
     double nonCashAmount() const;
     // The sum of the payments other than the employee-code payment.
     double getDiscountedPrice() const;
+
+    // Resets the ordering state after an order, or when a sale is abandoned: the order's
+    // process-wide values (selected group, e-receipt customer and type, table number, arrival
+    // time) are emptied; with paymentCancelled the current order's number becomes 0, otherwise
+    // a new order and an empty cart are started; then onOrderCleared is awaited.
+    static QCoro::Task<> clear(bool paymentCancelled = false);
+    // Leaves the payment hub (PaymentHub::leaveAndStop); the application root sets it, since
+    // the records cannot reach the payments area. Unset, nothing is left.
+    static inline std::function<QCoro::Task<>()> onOrderCleared;
 
     // The order calls; each returns the reply envelope unchanged.
     // POST "member/sale/create" with toMap; the reply holds the created order.

@@ -70,6 +70,31 @@ public:
     // An unknown id changes nothing and gives false.
     bool setCategoryItemSelected(const QString &id);
 
+    // ---- the cart on the menu ----
+    // Each reads the given cart; without an argument the shared cart (DataProvider).
+
+    // The sum of Product::qty over the products.
+    int totalQty(const QList<MemberSaleItem> &cart) const;
+    int totalQty() const;
+    // The sum of qty * discountedPrice over the products and count * price over the containers.
+    double totalPrice(const QList<MemberSaleItem> &cart) const;
+    double totalPrice() const;
+    // The products in the cart (qty above 0), in menu order.
+    QList<Product> selectedProducts(const QList<MemberSaleItem> &cart) const;
+    QList<Product> selectedProducts() const;
+    // The products in the cart that are packaged and taken away, in menu order.
+    QList<Product> packagedItems(const QList<MemberSaleItem> &cart) const;
+    QList<Product> packagedItems() const;
+    // Recounts the containers: every count becomes 0, then each packaged item adds its
+    // containers (each product's own ceiling) to the first container with its packageId; a
+    // packageId that names no container adds nothing.
+    void setPackages(const QList<MemberSaleItem> &cart);
+    void setPackages();
+    // The order lines of the cart: the products' lines in menu order, then one take-away line
+    // per container whose count is above 0.
+    QList<MemberSaleItem> itemsToSaleItems(const QList<MemberSaleItem> &cart) const;
+    QList<MemberSaleItem> itemsToSaleItems() const;
+
     // ---- calls of the main service ----
     // GET "branch/menu?branchId=<id>&role=<role>": role 0 for ordering, 2 for the manager's
     // availability list.

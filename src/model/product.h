@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enums.h"
+#include "memberSaleItem.h"
 #include "myResult.h"
 #include "productIngred.h"
 #include "productType.h"
@@ -106,6 +107,25 @@ public:
     static const QStringList &mapKeys();
     // Each icon as its size, "---", its name and ",", in icon order: "s---salt,m---pepper,".
     QString ingredsToString() const;
+
+    // ---- in the cart ----
+    // The quantity of the product's first line in the cart, truncated to a whole number; 0 when
+    // the cart has no line of it. Without an argument: the shared cart (DataProvider).
+    int qty(const QList<MemberSaleItem> &cart) const;
+    Q_INVOKABLE int qty() const;
+    // Sold in a take-away container: packageId set and not empty.
+    Q_INVOKABLE bool isPackaged() const { return packageId && !packageId->isEmpty(); }
+    // The containers a quantity needs: ceiling(quantity * packageQty / packageInQty), 0 when
+    // packageInQty is 0.
+    int containersFor(int quantity) const;
+    // The containers of the product's cart quantity.
+    int totalPackage(const QList<MemberSaleItem> &cart) const { return containersFor(qty(cart)); }
+    Q_INVOKABLE int totalPackage() const { return containersFor(qty()); }
+    // A new cart line of the product: its ids and prices, its cart quantity (1 when it has none
+    // in the cart), take-away as the product, status none. Nothing for a product without a
+    // group, which cannot go into the cart.
+    std::optional<MemberSaleItem> toSaleItem(const QList<MemberSaleItem> &cart) const;
+    std::optional<MemberSaleItem> toSaleItem() const;
 
     bool isNoImage() const { return !imageUrl || imageUrl->isEmpty(); }
     QString getNoteOrSubtitle() const { return note.isEmpty() ? subTitle : note; }

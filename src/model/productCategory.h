@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memberSaleItem.h"
 #include "myResult.h"
 
 #include <QJsonObject>
@@ -30,6 +31,11 @@ public:
     static std::optional<ProductCategory> fromJson(const QJsonObject &json, QString *error = nullptr);
     // {"id", "groupId", "name", "order"}.
     QJsonObject toMap() const;
+
+    // The sum of the whole quantities of the cart lines whose categoryId is this record's id.
+    // Without an argument: the shared cart (DataProvider).
+    int itemsQty(const QList<MemberSaleItem> &cart) const;
+    Q_INVOKABLE int itemsQty() const;
 
     // GET "product/categories?masterId=<masterId>&groupId=<groupId>".
     static QCoro::Task<MyResult> requestItems(const QString &masterId, const QString &groupId);

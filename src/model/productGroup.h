@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memberSaleItem.h"
 #include "myResult.h"
 
 #include <QJsonObject>
@@ -40,6 +41,11 @@ public:
     static std::optional<ProductGroup> fromJson(const QJsonObject &json, QString *error = nullptr);
     // {"id", "name", "svgName", "order"}.
     QJsonObject toMap() const;
+
+    // The sum of the whole quantities of the cart lines whose groupId is this record's id.
+    // Without an argument: the shared cart (DataProvider).
+    int itemsQty(const QList<MemberSaleItem> &cart) const;
+    Q_INVOKABLE int itemsQty() const;
 
     bool svgIsEmpty() const { return !svgName || svgName->isEmpty(); }
     QString svgNameText() const { return svgName.value_or(QString()); }

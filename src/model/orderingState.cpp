@@ -1,0 +1,244 @@
+// The ordering half of the shared state: the branch menu, the current order, the cart
+// operations, the reset of the whole state, and the reset after an order.
+
+#include "dataProvider.h"
+
+#include "lang.h"
+#include "utils.h"
+
+#include <QPointer>
+
+namespace {
+
+MyResult unreadableReply(const QString &why)
+{
+    return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                           + QLatin1Char(')'));
+}
+
+qsizetype lineOf(const QList<MemberSaleItem> &cart, const QString &productId)
+{
+    for (qsizetype i = 0; i < cart.size(); ++i) {
+        if (cart.at(i).productId == productId)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- member picture ----
+
+void DataProvider::setMemberImageUrl(const QString &address)
+{
+    m_member.imageUrl = address;
+    const Member member = m_member;
+    Member::set(member);
+    m_member = member;
+    notify();
+}
+
+// ---- menu ----
+
+QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
+{
+    QPointer<DataProvider> self(this);
+    m_menu = Menu();
+    MyResult result = co_await Menu::request(branchId, 0);
+    if (!self)
+        co_return result;
+    if (result.status) {
+        QString why;
+        if (auto menu = dataToMenu(result, &why)) {
+            m_menu = std::move(*menu);
+            const QString remembered = Utils::selectedGroupId;
+            const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
+            if (!reselected && !m_menu.groups.isEmpty())
+                m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
+        } else {
+            result = unreadableReply(why);
+        }
+    }
+    m_menu.setPackages(m_memberSaleItems);
+    notify();
+    co_return result;
+}
+
+bool DataProvider::setMenuGroupItemSelected(const QString &groupId)
+{
+    if (!m_menu.setGroupItemSelected(groupId))
+        return false;
+    notify();
+    return true;
+}
+
+bool DataProvider::setMenuCategoryItemSelected(const QString &categoryId)
+{
+    if (!m_menu.setCategoryItemSelected(categoryId))
+        return false;
+    notify();
+    return true;
+}
+
+double DataProvider::getPackagePrice(const QString &packageId) const
+{
+    for (const ProductPackage &container : m_menu.packages) {
+        if (container.id == packageId)
+            return container.price;
+    }
+    return 0;
+}
+
+void DataProvider::changeToTake(const QString &productId)
+{
+    const auto product = std::find_if(m_menu.products.begin(), m_menu.products.end(),
+                                      [&](const Product &p) { return p.id == productId; });
+    if (product == m_menu.products.end())
+        return;
+    product->toTake = !product->toTake;
+    m_menu.setPackages(m_memberSaleItems);
+    notify();
+}
+
+// ---- current order ----
+
+void DataProvider::initSale()
+{
+    m_memberSale = MemberSale();
+    m_memberSaleItems = QList<MemberSaleItem>();
+    notify();
+}
+
+void DataProvider::setMemberSale(const std::optional<MemberSale> &sale)
+{
+    m_memberSale = sale;
+    notify();
+}
+
+void DataProvider::setMemberSaleId(const QString &id)
+{
+    if (!m_memberSale)
+        m_memberSale = MemberSale();
+    m_memberSale->id = id;
+    notify();
+}
+
+void DataProvider::setMemberSaleCancelled()
+{
+    if (m_memberSale)
+        m_memberSale->no = 0;
+    notify();
+}
+
+QCoro::Task<MyResult> DataProvider::reqCreateMemberSale(MemberSale sale)
+{
+    QPointer<DataProvider> self(this);
+    MyResult result = co_await MemberSale::requestCreate(sale);
+    if (!self)
+        co_return result;
+    if (result.status) {
+        if (!result.hasData()) {
+            m_memberSale.reset();
+        } else if (!result.data.isObject()) {
+            result = unreadableReply(QStringLiteral("MemberSale: the data is not an object"));
+        } else {
+            QString why;
+            if (auto created = MemberSale::fromJson(result.data.toObject(), &why))
+                m_memberSale = std::move(*created);
+            else
+                result = unreadableReply(why);
+        }
+    }
+    notify();
+    co_return result;
+}
+
+// ---- cart ----
+
+void DataProvider::cartChanged()
+{
+    if (m_memberSale)
+        m_memberSale->items = m_memberSaleItems;
+    m_menu.setPackages(m_memberSaleItems);
+    notify();
+}
+
+void DataProvider::addMemberSaleItem(const Product &product)
+{
+    const qsizetype i = lineOf(m_memberSaleItems, product.id);
+    if (i >= 0) {
+        m_memberSaleItems[i].qty += 1;
+    } else {
+        const auto line = product.toSaleItem(m_memberSaleItems);
+        if (!line)
+            return;
+        m_memberSaleItems.append(*line);
+    }
+    cartChanged();
+}
+
+void DataProvider::addMemberSaleItemQty(const Product &product, double qty)
+{
+    const qsizetype i = lineOf(m_memberSaleItems, product.id);
+    if (i >= 0) {
+        m_memberSaleItems[i].qty = qty;
+    } else {
+        const auto line = product.toSaleItem(m_memberSaleItems);
+        if (!line)
+            return;
+        m_memberSaleItems.append(*line);
+    }
+    cartChanged();
+}
+
+void DataProvider::removeMemberSaleItem(const Product &product)
+{
+    const qsizetype i = lineOf(m_memberSaleItems, product.id);
+    if (i >= 0 && m_memberSaleItems.at(i).qty > 0)
+        m_memberSaleItems[i].qty -= 1;
+    cartChanged();
+}
+
+void DataProvider::removeAllMemberSaleItem(const Product &product)
+{
+    m_memberSaleItems.removeIf([&](const MemberSaleItem &line) { return line.productId == product.id; });
+    cartChanged();
+}
+
+// ---- reset ----
+
+void DataProvider::clear()
+{
+    m_member = Member();
+    m_menu = Menu();
+    m_memberSale = MemberSale();
+    m_memberSaleItems.clear();
+    m_appBanners.clear();
+    m_helps.clear();
+    m_masters.clear();
+    m_products.clear();
+    m_publicMasters.clear();
+    m_notifications.clear();
+    m_notificationGroups.clear();
+    m_bannerIndex = 0;
+    Utils::orderTableNo = QString(QLatin1String(""));
+}
+
+QCoro::Task<> MemberSale::clear(bool paymentCancelled)
+{
+    Utils::selectedGroupId = QString(QLatin1String(""));
+    Utils::posApiCustomerNo = QString(QLatin1String(""));
+    Utils::posApiCustomerName = QString(QLatin1String(""));
+    Utils::orderTableNo = QString(QLatin1String(""));
+    Utils::arrivalTime = Duration(0);
+    Utils::ebarimtBillType = EbarimtType::person;
+
+    DataProvider *state = DataProvider::instance();
+    if (paymentCancelled)
+        state->setMemberSaleCancelled();
+    else
+        state->initSale();
+
+    if (onOrderCleared)
+        co_await onOrderCleared();
+}

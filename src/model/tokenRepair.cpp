@@ -1,0 +1,51 @@
+#include "tokenRepair.h"
+
+#include "member.h"
+#include "utils.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTokenRepair, "vurn.model.tokenrepair")
+
+namespace TokenRepair {
+
+void install()
+{
+    Utils::setTokenRepair(&repair);
+}
+
+QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
+{
+    const std::optional<Member> remembered = Member::get();
+    if (Utils::tokenIsEmpty() || !remembered)
+        co_return MyResult::error(failure);
+
+    const QString phone = Member::getSavedPhone();
+    const QString password = Member::getSavedPassword();
+    const MyResult grant = co_await Member::requestToken(phone, password);
+    if (!grant.status) {
+        if (grant.code == 0) {
+            // Not answered: the password was not refused, the member stays signed in.
+            qCInfo(lcTokenRepair) << "the token grant was not answered; the member stays signed in";
+            MyResult unanswered = grant;
+            co_return unanswered;
+        }
+        qCInfo(lcTokenRepair) << "the token grant was refused; signing out";
+        co_await Member::logout();
+        MyResult refused;
+        refused.status = false;
+        refused.message = grant.message.value_or(QString(QLatin1String("")));
+        co_return refused;
+    }
+
+    if (!options.isTokenRefreshAgainRequestCall)
+        co_return MyResult::error(failure);
+
+    RequestOptions again = options;
+    again.isTokenRefreshAgainRequestCall = false;
+    again.returnError = false;
+    MyResult repeated = co_await Utils::request(url, again);
+    co_return repeated;
+}
+
+} // namespace TokenRepair
