@@ -1,4 +1,11 @@
 #include "appSettings.h"
+#include "deviceHub.h"
+#include "member.h"
+#include "memberSale.h"
+#include "paymentHub.h"
+#include "theme.h"
+#include "themeColors.h"
+#include "tokenRepair.h"
 #include "lang.h"
 #include "overlayDialogs.h"
 #include "preferences.h"
@@ -25,6 +32,14 @@ int main(int argc, char *argv[])
     Utils::langCode = Preferences::instance().getString(QStringLiteral("language"), QStringLiteral("mn"));
     if (Utils::langCode.isEmpty())
         Utils::langCode = QStringLiteral("mn");
+
+    // The layers below reach the shared objects above them through these hooks.
+    TokenRepair::install();
+    MemberSale::onOrderCleared = [] { return PaymentHub::instance()->leaveAndStop(); };
+    Member::changeAppModeHook = [](AppMode mode) { return DeviceHub::instance()->changeAppMode(mode); };
+    auto followTheme = [] { ThemeColors::setCurrent(Theme::instance()->dark() ? ThemeColors::dark() : ThemeColors::light()); };
+    followTheme();
+    QObject::connect(Theme::instance(), &Theme::changed, &app, followTheme);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
