@@ -88,6 +88,18 @@ ApplicationWindow {
                 trailingWidth: 24
                 trailing: Component { RadioIcon { isSelected: true } }
             }
+            DefaultTileGrouped {
+                objectName: "section"
+                width: 500
+                title: "Printers"
+                collapsible: true
+                initiallyExpanded: false
+                onExpansionChanged: open => rows.lastAction = open ? "opened" : "closed"
+                DefaultTile { width: 500; tileWidth: 532; leadingType: "icon"; leadingIcon: Icons.receipt; title: "Kitchen printer" }
+            }
+            PaymentMethodListTile {
+                method: ({ name: "Card", imgUrl: "" })
+            }
         }
     }
 
@@ -212,6 +224,12 @@ private slots:
         QCOMPARE(page->property("lastAction").toString(), QStringLiteral("loadingTrailing"));
         // The text width: 532 − 32 − 60 − (22 + 4 + 16).
         QCOMPARE(find(QStringLiteral("iconRow"))->property("textWidth").toDouble(), 532.0 - 32 - 60 - 42);
+        // A closed section hides its rows until it is opened.
+        QQuickItem *section = find(QStringLiteral("section"));
+        QVERIFY(!find(QStringLiteral("groupContent"), section));
+        click(find(QStringLiteral("groupToggle"), section));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("opened"));
+        QVERIFY(find(QStringLiteral("groupContent"), section));
         save(QStringLiteral("rows"));
     }
 
