@@ -39,8 +39,22 @@ QtObject {
     readonly property string logout: "qrc:/icons/logout.svg"
     readonly property string receipt: "qrc:/icons/receipt.svg"
 
+    readonly property string backspace: "qrc:/icons/backspace.svg"
+    readonly property string radioOn: "qrc:/icons/radio-icon.svg"
+    readonly property string radioOff: "qrc:/icons/circle-icon.svg"
+    readonly property string checkboxOn: "qrc:/icons/checkbox-on.svg"
+    readonly property string checkboxOff: "qrc:/icons/checkbox-off.svg"
+    readonly property string chef: "qrc:/icons/chef.svg"
+    readonly property string manager: "qrc:/icons/manager.svg"
+    readonly property string kiosk: "qrc:/icons/kiosk.svg"
+    readonly property string waiter: "qrc:/icons/waiter.svg"
+    readonly property string phone: "qrc:/icons/phone.svg"
+    // An icon of the assets by its file name ("flag-mn" is "qrc:/icons/flag-mn.svg").
+    function asset(name) { return "qrc:/icons/" + name + ".svg" }
+
     readonly property string logo: "qrc:/images/logo.svg"
     readonly property string ebarimt: "qrc:/images/ebarimt.png"
     readonly property string emptyAnimation: "qrc:/json/empty-comp.json"
     readonly property string cardReadAnimation: "qrc:/json/cardreadresize.json"
+    readonly property string conus: "qrc:/images/conus.jpg"
 }

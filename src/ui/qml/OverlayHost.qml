@@ -16,7 +16,12 @@ Item {
         "info": infoDialog,
         "yesNo": yesNoDialog,
         "loading": loadingDialog,
-        "loadingDtb": loadingDialogDtb
+        "loadingDtb": loadingDialogDtb,
+        "number": numberDialog,
+        "conus": conusNumberDialog,
+        "pin": pinDialog,
+        "languageSheet": languageSheet,
+        "masterSheet": masterSheet
     })
 
     // The dialog that is open under an id, or null.
@@ -66,4 +71,9 @@ Item {
     Component { id: yesNoDialog; YesNoDialog {} }
     Component { id: loadingDialog; LoadingDialog {} }
     Component { id: loadingDialogDtb; LoadingDialogDtb {} }
+    Component { id: numberDialog; NumberDialog {} }
+    Component { id: conusNumberDialog; ConusNumberDialog {} }
+    Component { id: pinDialog; PinDialog {} }
+    Component { id: languageSheet; LanguageSheet {} }
+    Component { id: masterSheet; MasterSheet {} }
 }

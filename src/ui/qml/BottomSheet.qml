@@ -1,0 +1,46 @@
+import QtQuick
+import Vurn.Ui
+import QtQuick.Templates as T
+
+// The frame of a bottom sheet on the overlay host: it rises from the window's foot, on a panel in
+// the theme's background colour with rounded top corners. `share` is the part of the window's
+// height that it takes; 0 keeps the content's height.
+// A sheet spans the window when fullWidth is set, otherwise it is at most 640 wide.
+OverlayPopup {
+    id: root
+
+    property bool fullWidth: false
+    property real share: 0
+    // Draw no panel (a sheet that draws its own).
+    property bool transparentPanel: false
+    readonly property real windowHeight: parent ? parent.height : 0
+
+    anchors.centerIn: undefined
+    width: SheetMetrics.sheetWidth(windowWidth, fullWidth)
+    height: share > 0 ? share * windowHeight : implicitHeight
+    x: ((parent ? parent.width : 0) - width) / 2
+    y: windowHeight - height
+
+    background: Item {
+        visible: !root.transparentPanel
+        Rectangle {
+            anchors.fill: parent
+            radius: 16
+            color: Theme.background
+        }
+        // Square bottom corners.
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: Math.min(16, parent.height)
+            color: Theme.background
+        }
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "y"; to: root.windowHeight; duration: 150; easing.type: Easing.InCubic }
+    }
+}

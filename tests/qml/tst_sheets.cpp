@@ -1,0 +1,390 @@
+#include "choiceSheets.h"
+#include "lang.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "preferences.h"
+#include "svgColorMapper.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    width: 1000
+    height: 760
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    // The rows of the kit, as the sheets and settings pages use them.
+    Flickable {
+        id: rows
+        objectName: "rowsPage"
+        anchors.fill: parent
+        contentHeight: rowsColumn.implicitHeight
+        property string lastAction
+
+        Column {
+            id: rowsColumn
+            x: 16
+            y: 16
+            width: 500
+            spacing: 0
+            ModalAppBar { width: 500; title: "Change language"; subTitle: "Choose the language of the program" }
+            DefaultTile {
+                objectName: "iconRow"
+                width: 500; tileWidth: 532
+                leadingType: "icon"; leadingIcon: Icons.settings
+                title: "Settings"; subTitle: "Language, theme and printers"
+                showTrailingIcon: true; showDivider: true
+                onTapped: rows.lastAction = "tap"
+                onTrailingTapped: rows.lastAction = "trailing"
+            }
+            DefaultTile {
+                objectName: "checkRow"
+                width: 500; tileWidth: 532
+                leadingType: "checkBox"; isChecked: true
+                title: "Print the kitchen ticket"; note: "Every order goes to the kitchen printer"
+                trailingWidth: 60
+                trailing: Component { MySwitch { value: true } }
+            }
+            DefaultTile {
+                objectName: "loadingRow"
+                width: 500; tileWidth: 532
+                leadingType: "loading"; title: "Loading…"
+                showTrailingIcon: true
+                onTapped: rows.lastAction = "loadingTap"
+                onTrailingTapped: rows.lastAction = "loadingTrailing"
+            }
+            DefaultTile {
+                width: 500; tileWidth: 532
+                leadingType: "networkImageFilled"; title: "No picture"
+                trailingWidth: 24
+                trailing: Component { RadioIcon { isSelected: false } }
+            }
+            DefaultTile {
+                width: 500; tileWidth: 532
+                leadingType: "none"; title: "Plain row"; borderStyle: "solid"; borderColor: Theme.lightGrey
+                trailingWidth: 24
+                trailing: Component { RadioIcon { isSelected: true } }
+            }
+            DefaultTileGrouped {
+                objectName: "section"
+                width: 500
+                title: "Printers"
+                collapsible: true
+                initiallyExpanded: false
+                onExpansionChanged: open => rows.lastAction = open ? "opened" : "closed"
+                DefaultTile { width: 500; tileWidth: 532; leadingType: "icon"; leadingIcon: Icons.receipt; title: "Kitchen printer" }
+            }
+            PaymentMethodListTile {
+                method: ({ name: "Card", imgUrl: "" })
+            }
+        }
+    }
+
+    OverlayHost {
+    }
+}
+)";
+} // namespace
+
+class TestSheets : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    QString outputDir;
+
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+    {
+        if (!under)
+            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        QList<QQuickItem *> queue{under};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            queue.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
+    {
+        QQuickItem *item = nullptr;
+        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
+        return item;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    void press(const QStringList &keys)
+    {
+        for (const QString &key : keys)
+            click(find(QStringLiteral("key_") + key));
+    }
+
+    void save(const QString &name)
+    {
+        QTest::qWait(350);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("sheets-%1.png").arg(name)));
+    }
+
+    // The popup (OverlayPopup) that an item of a dialog sits in.
+    QObject *popupOf(const QString &objectName) const
+    {
+        for (QObject *o : window->findChildren<QObject *>(objectName))
+            if (o->inherits("QQuickPopup"))
+                return o;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        OverlayDialogs::install();
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_sheets/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void cleanup()
+    {
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QTest::qWait(250);
+        Utils::appMode = AppMode::user;
+    }
+
+    void rowsDrawAndTap()
+    {
+        QQuickItem *page = find(QStringLiteral("rowsPage"));
+        QVERIFY(page);
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("iconRow"))));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("tap"));
+        click(find(QStringLiteral("tileTrailingTap"), find(QStringLiteral("iconRow"))));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("trailing"));
+        // A loading row ignores taps; its trailing icon still answers.
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("loadingRow"))));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("trailing"));
+        click(find(QStringLiteral("tileTrailingTap"), find(QStringLiteral("loadingRow"))));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("loadingTrailing"));
+        // The text width: 532 − 32 − 60 − (22 + 4 + 16).
+        QCOMPARE(find(QStringLiteral("iconRow"))->property("textWidth").toDouble(), 532.0 - 32 - 60 - 42);
+        // A closed section hides its rows until it is opened.
+        QQuickItem *section = find(QStringLiteral("section"));
+        QVERIFY(!find(QStringLiteral("groupContent"), section));
+        click(find(QStringLiteral("groupToggle"), section));
+        QCOMPARE(page->property("lastAction").toString(), QStringLiteral("opened"));
+        QVERIFY(find(QStringLiteral("groupContent"), section));
+        save(QStringLiteral("rows"));
+    }
+
+    void pinDialogMatchesAndShowsTheError()
+    {
+        auto task = showPinDialog(QStringLiteral("4321"));
+        QVERIFY(waitFor(QStringLiteral("pinFields")));
+        QTest::qWait(250);
+        press({"4", "3", "2", "9"});
+        QVERIFY(waitFor(QStringLiteral("pinError")));
+        // Four obscured cells.
+        const QQuickItem *cells = find(QStringLiteral("pinFields"));
+        int dots = 0;
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem *text = find(QStringLiteral("pinCellText"), find(QStringLiteral("pinCell%1").arg(i), const_cast<QQuickItem *>(cells)));
+            dots += text && text->property("text").toString() == QStringLiteral("•");
+        }
+        QCOMPARE(dots, 4);
+        save(QStringLiteral("pin-error"));
+        // The next key empties the entry and hides the error.
+        press({"1"});
+        QVERIFY(!find(QStringLiteral("pinError")));
+        press({"4", "3", "2"});
+        save(QStringLiteral("pin-entry"));
+        press({"1"});
+        QCOMPARE(await(std::move(task), 3000).value_or(false), true);
+    }
+
+    void pinDialogTakesTheKeyboard()
+    {
+        auto task = showPinDialog(QStringLiteral("2580"));
+        QVERIFY(waitFor(QStringLiteral("pinFields")));
+        QTest::qWait(300);
+        for (const char c : {'2', '5', '8', '0'})
+            QTest::keyClick(window, c);
+        QCOMPARE(await(std::move(task), 3000).value_or(false), true);
+    }
+
+    void numberDialogEntersAndCancels()
+    {
+        auto task = showNumberDialog(Lang::get(QStringLiteral("qty")), QStringLiteral("2"), 4, QStringLiteral("ш"), false);
+        QQuickItem *value = waitFor(QStringLiteral("numberDialogValue"));
+        QVERIFY(value);
+        QTest::qWait(250);
+        click(find(QStringLiteral("numberKey_5")));
+        QTest::keyClick(window, Qt::Key_7, Qt::KeypadModifier);
+        QCOMPARE(value->property("text").toString(), QStringLiteral("257ш"));
+        click(find(QStringLiteral("numberKey_backspace")));
+        QCOMPARE(value->property("text").toString(), QStringLiteral("25ш"));
+        save(QStringLiteral("number"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("25"));
+
+        task = showNumberDialog(Lang::get(QStringLiteral("pay_amount")), QString(), 10, QStringLiteral("₮"), false);
+        QVERIFY(waitFor(QStringLiteral("numberClose")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("numberClose")));
+        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("cancel"));
+    }
+
+    void conusDialogStoresTheNumberOnAKiosk()
+    {
+        Utils::appMode = AppMode::kiosk;
+        Utils::orderTableNo.clear();
+        auto task = showConusNumberDialog(1, 150, false);
+        QVERIFY(waitFor(QStringLiteral("kioskNumbers")));
+        QTest::qWait(250);
+        press({"1", "2"});
+        QCOMPARE(find(QStringLiteral("kioskNumberText"))->property("text").toString(), QStringLiteral("12"));
+        QVERIFY(!find(QStringLiteral("conusError")));
+        save(QStringLiteral("conus-kiosk"));
+        click(find(QStringLiteral("conusDone")));
+        QCOMPARE(await(std::move(task), 3000).value_or(false), true);
+        QCOMPARE(Utils::orderTableNo, QStringLiteral("12"));
+    }
+
+    void conusDialogOnACashDeskShowsDigitBoxesAndTheError()
+    {
+        Utils::appMode = AppMode::kiosk;
+        Utils::orderTableNo = QStringLiteral("5");
+        auto task = showConusNumberDialog(1, 9, true);
+        QVERIFY(waitFor(QStringLiteral("conusNumbers")));
+        QVERIFY(!find(QStringLiteral("kioskNumbers")));
+        QTest::qWait(250);
+        press({"2"});
+        QVERIFY(waitFor(QStringLiteral("conusError")));
+        QVERIFY(find(QStringLiteral("conusDigit1")));
+        save(QStringLiteral("conus-error"));
+        click(find(QStringLiteral("conusClose")));
+        QCOMPARE(await(std::move(task), 3000).value_or(true), false);
+        QCOMPARE(Utils::orderTableNo, QStringLiteral("5"));
+    }
+
+    void languageSheetStoresAndSwitches()
+    {
+        LangObject::instance()->setLanguage(QStringLiteral("mn"));
+        QString told;
+        Utils::onLanguageChanged = [&told](const QString &code) { told = code; };
+        auto task = languageModal();
+        QVERIFY(waitFor(QStringLiteral("languageRow_en")));
+        // The current language has no subtitle; English shows the translation of "english".
+        QQuickItem *mn = find(QStringLiteral("languageRow_mn"));
+        QVERIFY(!find(QStringLiteral("tileSubTitle"), mn));
+        QCOMPARE(find(QStringLiteral("tileSubTitle"), find(QStringLiteral("languageRow_en")))->property("text").toString(),
+                 Lang::get(QStringLiteral("english")));
+        QVERIFY(find(QStringLiteral("radioOn"), mn));
+        // Three languages: (72 × 3 + 76 + 16) / 760 of the sheet host's height.
+        QObject *sheet = popupOf(QStringLiteral("languageSheet"));
+        QVERIFY(sheet);
+        QVERIFY(qAbs(sheet->property("share").toDouble() - 308.0 / 760.0) < 1e-9);
+        save(QStringLiteral("language"));
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("languageRow_en"))));
+        QVERIFY(await(std::move(task), 3000).has_value());
+        QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
+        QCOMPARE(LangObject::instance()->language(), QStringLiteral("en"));
+        QCOMPARE(Utils::langCode, QStringLiteral("en"));
+        QCOMPARE(told, QStringLiteral("en"));
+        Utils::onLanguageChanged = nullptr;
+        LangObject::instance()->setLanguage(QStringLiteral("mn"));
+    }
+
+    void masterSheetGivesTheChosenRestaurant()
+    {
+        QList<Master> masters;
+        for (int i = 0; i < 20; ++i) {
+            Master m;
+            m.id = QStringLiteral("m%1").arg(i);
+            m.name = QStringLiteral("Ресторан %1").arg(i + 1);
+            masters.append(m);
+        }
+        auto task = masterModal(masters.at(2), masters);
+        QVERIFY(waitFor(QStringLiteral("masterRow_1")));
+        QVERIFY(find(QStringLiteral("radioOn"), find(QStringLiteral("masterRow_2"))));
+        QVERIFY(find(QStringLiteral("radioOff"), find(QStringLiteral("masterRow_1"))));
+        // Twenty rows (1,376) over a 760 window: the cap.
+        QCOMPARE(popupOf(QStringLiteral("masterSheet"))->property("share").toDouble(), 0.95);
+        save(QStringLiteral("master"));
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("masterRow_1"))));
+        const auto chosen = await(std::move(task), 3000);
+        QVERIFY(chosen.has_value() && chosen->has_value());
+        QCOMPARE((*chosen)->id, QStringLiteral("m1"));
+
+        // Dismissed: none.
+        QTest::qWait(300);
+        Master stranger;
+        stranger.id = QStringLiteral("other");
+        task = masterModal(stranger, masters.mid(0, 3));
+        QVERIFY(waitFor(QStringLiteral("masterRow_0")));
+        QVERIFY(!find(QStringLiteral("radioOn"), find(QStringLiteral("sheetList"))));
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        const auto none = await(std::move(task), 3000);
+        QVERIFY(none.has_value() && !none->has_value());
+    }
+};
+
+QTEST_MAIN(TestSheets)
+#include "tst_sheets.moc"
