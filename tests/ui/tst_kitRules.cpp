@@ -55,11 +55,14 @@ private slots:
 
     void everyIconIsDrawnInTheBrandColour()
     {
-        // The icons follow the theme only if they are drawn in the brand colour.
+        // The icons follow the theme only if they are drawn in the brand colour; the language
+        // flags are pictures in their own colours.
         const QDir icons(QStringLiteral(":/icons"));
         const QStringList files = icons.entryList({QStringLiteral("*.svg")});
         QVERIFY(files.size() >= 20);
         for (const QString &name : files) {
+            if (name.startsWith(QLatin1String("flag-")))
+                continue;
             QFile file(icons.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray svg = file.readAll();
