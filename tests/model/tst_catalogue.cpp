@@ -6,6 +6,7 @@
 #include "productIngred.h"
 #include "request.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "utils.h"
 
 #include <QJsonArray>
@@ -709,22 +710,8 @@ private slots:
         QFETCH(QString, rawQuery);
         QFETCH(Query, query);
         QFETCH(QJsonValue, body);
-        service->script(method, path, FakeReply::envelope(QJsonObject{{s("ok"), true}}));
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(result->data.toObject().value(s("ok")), QJsonValue(true));
-        QCOMPARE(service->count(), 1);
-        const RecordedRequest r = service->last();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
-        QVERIFY(r.hasQueryMark);
-        QCOMPARE(r.rawQuery, rawQuery);
-        QCOMPARE(r.query, query);
-        if (body.isUndefined())
-            QVERIFY(r.body.isEmpty());
-        else
-            QCOMPARE(r.json(), body);
+        QVERIFY(TestSupport::verifyCall(*service, call, method, path, query, body));
+        QCOMPARE(service->last().rawQuery, rawQuery);
     }
 
     void failedCallIsAFailedEnvelope()

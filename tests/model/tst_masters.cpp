@@ -8,6 +8,7 @@
 #include "masterPublicPaging.h"
 #include "request.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "themeColors.h"
 
 #include <QJsonArray>
@@ -403,20 +404,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(Query, query);
         QFETCH(QJsonValue, body);
-        service->script(method, path, FakeReply::envelope(QJsonObject{{s("ok"), true}}));
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(service->count(), 1);
-        const RecordedRequest r = service->last();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
-        QVERIFY(r.hasQueryMark);
-        QCOMPARE(r.query, query);
-        if (body.isUndefined())
-            QVERIFY(r.body.isEmpty());
-        else
-            QCOMPARE(r.json(), body);
+        QVERIFY(TestSupport::verifyCall(*service, call, method, path, query, body));
     }
 
     // ---- The owner's password travels with the bank change alone ----

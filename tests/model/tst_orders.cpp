@@ -6,6 +6,7 @@
 #include "memberSalesPaging.h"
 #include "request.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "themeColors.h"
 #include "utils.h"
 
@@ -699,20 +700,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(Query, query);
         QFETCH(QJsonValue, body);
-        service->script(method, path, FakeReply::envelope(QJsonObject{{s("ok"), true}}));
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(service->count(), 1);
-        const RecordedRequest r = service->last();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.path, path);
-        QVERIFY(r.hasQueryMark);
-        QCOMPARE(r.query, query);
-        if (body.isUndefined())
-            QVERIFY(r.body.isEmpty());
-        else
-            QCOMPARE(r.json(), body);
+        QVERIFY(TestSupport::verifyCall(*service, call, method, path, query, body));
     }
 
     void failedCallsComeBackAsFailedResults()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "fakeMainService.h"
+#include "myResult.h"
+#include "testSupport.h"
+
+#include <QtTest>
+#include <functional>
+
+namespace TestSupport {
+
+using Query = QList<QPair<QString, QString>>;
+
+// Runs one server call against the fake, which answers it with a plain success, and checks the
+// one request it received: the method, the path, the "?" mark, the decoded query in order and
+// the JSON body (Undefined: no body at all). A failed check reports itself and gives false.
+inline bool verifyCall(FakeMainService &service, const std::function<QCoro::Task<MyResult>()> &call,
+                       const QByteArray &method, const QString &path, const Query &query, const QJsonValue &body)
+{
+#define VURN_CHECK(actual, expected)                                                                   \
+    if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))                    \
+        return false;
+    service.script(method, path, FakeReply::envelope(QJsonObject{{QStringLiteral("ok"), true}}));
+    const auto result = await(call());
+    if (!QTest::qVerify(result.has_value(), "result", "the call did not finish", __FILE__, __LINE__))
+        return false;
+    if (!QTest::qVerify(result->status, "result->status", qPrintable(result->messageWS()), __FILE__, __LINE__))
+        return false;
+    VURN_CHECK(service.count(), 1)
+    const RecordedRequest r = service.last();
+    VURN_CHECK(r.method, method)
+    VURN_CHECK(r.path, path)
+    VURN_CHECK(r.hasQueryMark, true)
+    VURN_CHECK(r.query, query)
+    if (body.isUndefined()) {
+        VURN_CHECK(r.body, QByteArray())
+    } else {
+        VURN_CHECK(r.json(), body)
+    }
+#undef VURN_CHECK
+    return true;
+}
+
+} // namespace TestSupport
