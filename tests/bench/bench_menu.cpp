@@ -1,0 +1,103 @@
+// Reads a large generated menu and runs many cart operations with their totals, and prints the
+// figures: menu conversion against the bare JSON parse of the same bytes, and the time of one
+// cart operation with its totals.
+#include "dataProvider.h"
+#include "fakeMainService.h"
+#include "menu.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+QByteArray generatedMenu(int groups, int products)
+{
+    QJsonArray groupList, categories, productList;
+    for (int g = 0; g < groups; ++g) {
+        const QString gid = QStringLiteral("G%1").arg(g);
+        groupList.append(QJsonObject{{s("id"), gid}, {s("name"), QStringLiteral("Бүлэг %1").arg(g)}, {s("svgUrl"), s("")},
+                                     {s("order"), g}, {s("hasPin"), false}});
+        categories.append(QJsonObject{{s("id"), QStringLiteral("K%1").arg(g)}, {s("groupId"), gid},
+                                      {s("name"), QStringLiteral("Ангилал %1").arg(g)}, {s("order"), 1}});
+    }
+    for (int p = 0; p < products; ++p) {
+        const int g = p % groups;
+        productList.append(QJsonObject{
+            {s("id"), QStringLiteral("P%1").arg(p)}, {s("code"), QStringLiteral("C%1").arg(p)},
+            {s("name"), QStringLiteral("Бүтээгдэхүүн %1").arg(p)}, {s("subTitle"), s("")}, {s("price"), 1000 + p},
+            {s("discountedPrice"), 900 + p}, {s("note"), s("")}, {s("isActive"), true}, {s("packageQty"), 1},
+            {s("packageInQty"), 2}, {s("packageId"), s("BOX")}, {s("model"), p % 14}, {s("calories"), 0},
+            {s("portion"), s("")}, {s("groupId"), QStringLiteral("G%1").arg(g)},
+            {s("categoryId"), QStringLiteral("K%1").arg(g)}});
+    }
+    const QJsonObject style{{s("name"), s("Bench")}, {s("branchName"), s("Төв")}, {s("currency"), 0},
+                            {s("logoUrl"), s("")}, {s("defaultColor"), s("")}, {s("backgroundColor"), s("")},
+                            {s("textColor"), s("")}, {s("productPadding"), 8}, {s("productRadius"), 8},
+                            {s("groupModel"), 2}, {s("kioskGroupModel"), 2}, {s("groupPadding"), 4},
+                            {s("groupRadius"), 8}, {s("groupIconColor"), s("")}, {s("menuFillType"), 0}};
+    const QJsonObject menu{{s("style"), style}, {s("groups"), groupList}, {s("categories"), categories},
+                           {s("products"), productList},
+                           {s("packages"), QJsonArray{QJsonObject{{s("id"), s("BOX")}, {s("code"), s("B")},
+                                                                  {s("name"), s("Сав")}, {s("price"), 500}}}}};
+    return QJsonDocument(QJsonObject{{s("status"), true}, {s("data"), menu}}).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestSupport::isolate();
+    QTextStream out(stdout);
+    const QByteArray bytes = generatedMenu(200, 5000);
+    out << "menu reply: " << bytes.size() / 1024 << " KiB, 5000 products in 200 groups\n";
+
+    constexpr int rounds = 20;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < rounds; ++i)
+        (void)QJsonDocument::fromJson(bytes);
+    const double parseMs = clock.nsecsElapsed() / 1e6 / rounds;
+
+    const QJsonObject data = QJsonDocument::fromJson(bytes).object().value(s("data")).toObject();
+    clock.restart();
+    for (int i = 0; i < rounds; ++i)
+        (void)Menu::fromJson(data);
+    const double convertMs = clock.nsecsElapsed() / 1e6 / rounds;
+    out << QStringLiteral("bare JSON parse: %1 ms; conversion to Menu: %2 ms (%3 x the parse)\n")
+               .arg(parseMs, 0, 'f', 2).arg(convertMs, 0, 'f', 2).arg(convertMs / parseMs, 0, 'f', 2);
+
+    // The menu arrives the way the program loads it, through the fake service.
+    FakeMainService service;
+    service.start();
+    TestSupport::useBaseUrl(service.baseUrl());
+    service.on("GET", s("branch/menu"), [&bytes](const RecordedRequest &) { return FakeReply::raw(200, bytes, "application/json"); });
+    DataProvider *provider = DataProvider::instance();
+    Utils::orderType = OrderType::pickup;
+    const auto loaded = TestSupport::await(provider->reqMenu(s("B1")), 60000);
+    if (!loaded || !loaded->status) {
+        out << "the menu did not load\n";
+        return 1;
+    }
+    const QList<Product> products = provider->menu().products;
+    constexpr int operations = 10000;
+    double sink = 0;
+    clock.restart();
+    for (int i = 0; i < operations; ++i) {
+        const Product &p = products.at((i * 37) % 60); // a cart of up to 60 different lines
+        if (i % 3 == 2)
+            provider->removeMemberSaleItem(p);
+        else
+            provider->addMemberSaleItem(p);
+        sink += provider->menu().totalPrice() + provider->menu().totalQty();
+    }
+    const double perOperationUs = clock.nsecsElapsed() / 1e3 / operations;
+    out << QStringLiteral("%1 cart operations with totals: %2 us each (cart of %3 lines, checksum %4)\n")
+               .arg(operations).arg(perOperationUs, 0, 'f', 2).arg(provider->memberSaleItems().size()).arg(sink, 0, 'g', 6);
+    return 0;
+}
