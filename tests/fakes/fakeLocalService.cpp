@@ -138,28 +138,5 @@ void FakeLocalService::missingHandler(const QHttpServerRequest &, QTcpSocket *so
 
 void FakeLocalService::send(QTcpSocket *socket, const FakeReply &reply)
 {
-    QPointer<QTcpSocket> guard(socket);
-    if (reply.stall)
-        return;
-    auto write = [guard, reply] {
-        if (!guard)
-            return;
-        if (reply.drop) {
-            guard->abort();
-            return;
-        }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
-            + (reply.reason.isEmpty() ? QByteArray(reply.status == 200 ? "OK" : "Status") : reply.reason) + "\r\n";
-        for (const auto &[n, v] : reply.headers)
-            out += n + ": " + v + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n";
-        out += reply.body;
-        guard->write(out);
-        guard->disconnectFromHost();
-    };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, write);
-    else
-        write();
+    FakeMainService::send(socket, reply);
 }

@@ -104,7 +104,12 @@ protected:
 private:
     FakeReply answer(const RecordedRequest &request);
     FakeReply grant(const RecordedRequest &request);
-    void send(QTcpSocket *socket, const FakeReply &reply);
+public:
+    // Writes the reply on the socket as scripted (delay, drop, stall, drip, reset); shared by
+    // every fake HTTP peer.
+    static void send(QTcpSocket *socket, const FakeReply &reply);
+
+private:
 
     quint16 m_port = 0;
     QList<RecordedRequest> m_requests;
