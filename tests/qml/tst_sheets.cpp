@@ -1,14 +1,18 @@
 #include "choiceSheets.h"
+#include "deviceHub.h"
+#include "fakeMainService.h"
 #include "lang.h"
 #include "overlayBridge.h"
 #include "overlayDialogs.h"
 #include "preferences.h"
+#include "roleSheet.h"
 #include "svgColorMapper.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -383,6 +387,65 @@ private slots:
             OverlayBridge::instance()->close(id);
         const auto none = await(std::move(task), 3000);
         QVERIFY(none.has_value() && !none->has_value());
+    }
+
+    void roleSheetSwitchesTheModeAndFollowsTheHub()
+    {
+        FakeMainService service;
+        QVERIFY(service.start());
+        TestSupport::useBaseUrl(service.baseUrl());
+        auto loadRoles = [&service](const QList<BranchMemberType> &types) {
+            QJsonArray roles;
+            for (BranchMemberType type : types) {
+                roles.append(QJsonObject{{"id", QStringLiteral("role-%1").arg(roles.size())}, {"branchId", "b"},
+                                         {"memberId", "m"}, {"deviceId", "d"}, {"name", QJsonValue::Null},
+                                         {"memberType", enumIndex(type)}, {"lang", "mn"}, {"pin", "1234"}});
+            }
+            service.script("POST", QStringLiteral("device/members"), FakeReply::envelope(roles));
+            return await(DeviceHub::instance()->reqMembers()).value_or(MyResult()).status;
+        };
+        QVERIFY(loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::chef}));
+        await(DeviceHub::instance()->changeAppMode(AppMode::waiter));
+        QList<AppMode> switched;
+        RoleSheetModel::changeAppMode = [&switched](AppMode mode) -> QCoro::Task<> {
+            switched << mode;
+            co_await DeviceHub::instance()->changeAppMode(mode);
+        };
+
+        auto task = deviceMembersModal();
+        QVERIFY(waitFor(QStringLiteral("roleRow_2")));
+        QVERIFY(find(QStringLiteral("radioOn"), find(QStringLiteral("roleRow_1"))));
+        QVERIFY(find(QStringLiteral("radioOff"), find(QStringLiteral("roleRow_0"))));
+        QTest::qWait(250);
+        save(QStringLiteral("roles"));
+        // The current role does nothing; another asks first, and "no" keeps everything.
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_1"))));
+        QTest::qWait(100);
+        QVERIFY(!waitFor(QStringLiteral("yesButton"), 300));
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_0"))));
+        QVERIFY(waitFor(QStringLiteral("noButton")));
+        QTest::qWait(250);
+        save(QStringLiteral("roles-question"));
+        click(find(QStringLiteral("noButton")));
+        QTest::qWait(250);
+        QVERIFY(switched.isEmpty());
+        QVERIFY(find(QStringLiteral("roleRow_0")));
+        // "yes" switches to kiosk and closes the sheet.
+        click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_0"))));
+        QVERIFY(waitFor(QStringLiteral("yesButton")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("yesButton")));
+        QVERIFY(await(std::move(task), 3000));
+        QCOMPARE(switched, QList<AppMode>{AppMode::kiosk});
+        QCOMPARE(Utils::appMode, AppMode::kiosk);
+
+        // A hub update that removes the last role closes an open sheet.
+        QTest::qWait(300);
+        task = deviceMembersModal();
+        QVERIFY(waitFor(QStringLiteral("roleRow_0")));
+        QVERIFY(loadRoles({}));
+        QVERIFY(await(std::move(task), 3000));
+        RoleSheetModel::changeAppMode = nullptr;
     }
 };
 

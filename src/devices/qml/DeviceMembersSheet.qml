@@ -1,0 +1,42 @@
+import QtQuick
+import Vurn.Ui
+import Vurn.Core
+import Vurn.Devices
+
+// The role sheet: one row per branch role of this installation with the radio mark on the role
+// of the current mode. A tap on another role asks before switching the program's mode. The sheet
+// follows the device hub while open and closes itself when no role is left.
+ListSheet {
+    id: root
+    objectName: "deviceMembersSheet"
+
+    RoleSheetModel {
+        id: roles
+        onSwitched: root.finish("")
+        onEmptyChanged: if (empty) root.finish("")
+        Component.onCompleted: if (empty) root.finish("")
+    }
+
+    title: Lang.get("switch_system_mode", Lang.language)
+    fullWidth: true
+    rowHeight: 64
+    rowsCount: roles.rows.length
+    top: 76
+    cap: 0.95
+    sideMargin: SheetMetrics.listSideMargin(root.windowWidth)
+    model: roles.rows
+
+    delegate: DefaultTile {
+        required property var modelData
+        required property int index
+        objectName: "roleRow_" + index
+        width: ListView.view.width
+        tileWidth: SheetMetrics.roleRowWidth(root.windowWidth)
+        leadingType: "icon"
+        leadingIcon: Icons.asset(modelData.icon)
+        title: modelData.title
+        trailingWidth: 24
+        trailing: Component { RadioIcon { isSelected: modelData.active } }
+        onTapped: roles.choose(index)
+    }
+}

@@ -1,0 +1,146 @@
+#include "branchMember.h"
+#include "deviceHub.h"
+#include "fakeMainService.h"
+#include "lang.h"
+#include "roleSheet.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+using TestSupport::await;
+using TestSupport::RecordingDialogs;
+
+namespace {
+QJsonObject roleJson(BranchMemberType type, int n)
+{
+    return {{"id", QStringLiteral("role-%1").arg(n)}, {"branchId", "branch-1"}, {"memberId", "member-1"},
+            {"deviceId", "device-1"}, {"name", QJsonValue::Null}, {"memberType", enumIndex(type)},
+            {"lang", "mn"}, {"pin", "1234"}, {"hasPin", false}};
+}
+} // namespace
+
+// The role sheet's rows follow the device hub, and a tap switches the mode only after a "yes".
+class TestRoleSheet : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeMainService *service = nullptr;
+    QList<AppMode> switchedTo;
+
+    void loadRoles(const QList<BranchMemberType> &types)
+    {
+        QJsonArray roles;
+        for (BranchMemberType type : types)
+            roles.append(roleJson(type, roles.size()));
+        service->script("POST", QStringLiteral("device/members"), FakeReply::envelope(roles));
+        const auto r = await(DeviceHub::instance()->reqMembers());
+        QVERIFY(r && r->status);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        service = new FakeMainService(this);
+        QVERIFY(service->start());
+        TestSupport::useBaseUrl(service->baseUrl());
+        RoleSheetModel::changeAppMode = [this](AppMode mode) -> QCoro::Task<> {
+            switchedTo << mode;
+            co_await DeviceHub::instance()->changeAppMode(mode);
+        };
+    }
+
+    void init()
+    {
+        switchedTo.clear();
+        Utils::appMode = AppMode::waiter;
+    }
+
+    void rowsShowEveryRoleWithTheCurrentModeMarked()
+    {
+        loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::none});
+        Utils::appMode = AppMode::waiter;
+        RoleSheetModel model;
+        const QVariantList rows = model.rows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).toMap().value("title").toString(), Lang::get(QStringLiteral("kiosk_app")));
+        QCOMPARE(rows.at(0).toMap().value("icon").toString(), QStringLiteral("kiosk"));
+        QCOMPARE(rows.at(2).toMap().value("icon").toString(), QStringLiteral("phone"));
+        QCOMPARE(rows.at(2).toMap().value("title").toString(), Lang::get(QStringLiteral("none")));
+        QList<bool> active;
+        for (const QVariant &row : rows)
+            active << row.toMap().value("active").toBool();
+        QCOMPARE(active, (QList<bool>{false, true, false}));
+        QVERIFY(!model.empty());
+    }
+
+    void tapSwitchesOnlyAfterYes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QList<AppMode>>("switched");
+        // Roles: kiosk, waiter (the current mode), none.
+        QTest::newRow("current role: nothing") << 1 << QStringList{"yes"} << 0 << QList<AppMode>{};
+        QTest::newRow("kiosk, no") << 0 << QStringList{"no"} << 1 << QList<AppMode>{};
+        QTest::newRow("kiosk, dismissed") << 0 << QStringList{} << 1 << QList<AppMode>{};
+        QTest::newRow("kiosk, yes") << 0 << QStringList{"yes"} << 1 << QList<AppMode>{AppMode::kiosk};
+        QTest::newRow("none role, yes: user mode") << 2 << QStringList{"yes"} << 1 << QList<AppMode>{AppMode::user};
+        QTest::newRow("out of range") << 7 << QStringList{"yes"} << 0 << QList<AppMode>{};
+    }
+
+    void tapSwitchesOnlyAfterYes()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, answers);
+        QFETCH(int, questions);
+        QFETCH(QList<AppMode>, switched);
+        loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::none});
+        DeviceHub::instance()->changeAppMode(AppMode::waiter);
+        QCOMPARE(Utils::appMode, AppMode::waiter);
+        RecordingDialogs dialogs;
+        dialogs.yesNoAnswers = answers;
+        RoleSheetModel model;
+        QSignalSpy done(&model, &RoleSheetModel::switched);
+        model.choose(row);
+        QTRY_COMPARE(dialogs.questions.size(), questions);
+        if (questions) {
+            // The question names the role upper-cased, then asks.
+            const QString expected = model.rows().at(row).toMap().value("title").toString().toUpper();
+            QVERIFY2(dialogs.questions.first().contains(expected), qPrintable(dialogs.questions.first()));
+            QVERIFY(dialogs.questions.first().contains(Lang::get(QStringLiteral("answer_switch_system_mode"))));
+        }
+        QTRY_COMPARE(switchedTo, switched);
+        QTRY_COMPARE(done.size(), switched.isEmpty() ? 0 : 1);
+        QCOMPARE(model.busy(), false);
+        if (!switched.isEmpty())
+            QCOMPARE(Utils::appMode, switched.first());
+    }
+
+    void losingTheLastRoleEmptiesTheSheet()
+    {
+        loadRoles({BranchMemberType::chef});
+        RoleSheetModel model;
+        QSignalSpy rows(&model, &RoleSheetModel::rowsChanged);
+        QVERIFY(!model.empty());
+        loadRoles({});
+        QVERIFY(rows.size() >= 1);
+        QVERIFY(model.empty());
+        QVERIFY(model.rows().isEmpty());
+    }
+
+    void modalDoesNotOpenWithoutRoles()
+    {
+        loadRoles({});
+        // Without an overlay host an opened sheet would answer at once too; what matters is that
+        // the call returns without waiting for anything.
+        QVERIFY(await(deviceMembersModal(), 1000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRoleSheet)
+#include "tst_roleSheet.moc"
