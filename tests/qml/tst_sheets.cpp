@@ -389,6 +389,50 @@ private slots:
         QVERIFY(none.has_value() && !none->has_value());
     }
 
+
+    void listSheetsDragDownToTwoThirdsAndClose()
+    {
+        QList<Master> masters;
+        for (int i = 0; i < 6; ++i) {
+            Master m;
+            m.id = QStringLiteral("m%1").arg(i);
+            m.name = QStringLiteral("Ресторан %1").arg(i + 1);
+            masters.append(m);
+        }
+        auto task = masterModal(masters.at(0), masters);
+        QVERIFY(waitFor(QStringLiteral("masterRow_0")));
+        QTest::qWait(300);
+        auto *sheet = qobject_cast<QQuickItem *>(popupOf(QStringLiteral("masterSheet"))->property("contentItem").value<QObject *>());
+        QVERIFY(sheet);
+        QObject *popup = popupOf(QStringLiteral("masterSheet"));
+        const double full = popup->property("height").toDouble();
+        QCOMPARE(full, (64.0 * 6 + 80 + 16));
+        // Drag the header down by steps.
+        auto drag = [this](QPointF from, double by, bool release) {
+            QPoint at = from.toPoint();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            for (int step = 1; step <= 20; ++step) {
+                QTest::mouseMove(window, at + QPoint(0, int(by * step / 20)));
+                QTest::qWait(5);
+            }
+            if (release)
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, int(by)));
+        };
+        QQuickItem *header = find(QStringLiteral("modalAppBar"), sheet);
+        QVERIFY(header);
+        const QPointF grip = header->mapToScene(QPointF(header->width() / 2, 20));
+        drag(grip, 100, true);
+        QTest::qWait(200);
+        const double shrunk = popup->property("height").toDouble();
+        QVERIFY2(qAbs(shrunk - (full - 100)) < 12, qPrintable(QString::number(shrunk)));
+        QVERIFY(popup->property("visible").toBool());
+        // It never gets smaller than two thirds; pulled on, it closes with no answer.
+        const QPointF grip2 = header->mapToScene(QPointF(header->width() / 2, 20));
+        drag(grip2, 300, true);
+        const auto none = await(std::move(task), 3000);
+        QVERIFY(none.has_value() && !none->has_value());
+    }
+
     void roleSheetSwitchesTheModeAndFollowsTheHub()
     {
         FakeMainService service;

@@ -14,12 +14,18 @@ OverlayPopup {
     // Draw no panel (a sheet that draws its own).
     property bool transparentPanel: false
     readonly property real windowHeight: parent ? parent.height : 0
+    // How far a drag has shrunk the sheet, and how far below its foot it has pulled it.
+    property real dragShrink: 0
+    property real dragDrop: 0
 
     anchors.centerIn: undefined
     width: SheetMetrics.sheetWidth(windowWidth, fullWidth)
-    height: share > 0 ? share * windowHeight : implicitHeight
+    height: share > 0 ? share * windowHeight - dragShrink : implicitHeight
     x: ((parent ? parent.width : 0) - width) / 2
-    y: windowHeight - height
+    y: windowHeight - height + dragDrop
+
+    Behavior on dragDrop { enabled: !root.dragging; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+    property bool dragging: false
 
     background: Item {
         visible: !root.transparentPanel
