@@ -273,7 +273,8 @@ void FakeMainService::send(QTcpSocket *socket, const FakeReply &reply)
         }
         if (!hasType && !reply.body.isEmpty())
             out += "Content-Type: application/json\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (!reply.noLength)
+            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;
         if (reply.resetAfterBytes >= 0) {

@@ -43,6 +43,7 @@ struct FakeReply
     int dripBytes = 0;                       // send the body this many bytes at a time ...
     int dripIntervalMs = 0;                  // ... with this pause between pieces
     qsizetype resetAfterBytes = -1;          // reset the connection after this many bytes
+    bool noLength = false;                   // no Content-Length: the body ends when the connection closes
 
     static FakeReply json(const QJsonValue &body, int status = 200);
     // The service's envelope {"status", "message", "data"}.

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Core
 
 // The layer of the window on which every dialog and sheet opens. The window puts one over its
 // whole content; it shows what OverlayBridge asks for and reports each answer back.
@@ -21,8 +22,24 @@ Item {
         "conus": conusNumberDialog,
         "pin": pinDialog,
         "languageSheet": languageSheet,
-        "masterSheet": masterSheet
+        "masterSheet": masterSheet,
+        "update": updateDialog
     })
+
+    // The update's progress dialog, open while the shared UpdateProgress state says so.
+    property int updateDialogId: 0
+
+    function followUpdate() {
+        if (UpdateProgress.open && root.updateDialogId === 0) {
+            root.updateDialogId = OverlayBridge.open("update", {}, false)
+        } else if (!UpdateProgress.open && root.updateDialogId !== 0) {
+            const id = root.updateDialogId
+            root.updateDialogId = 0
+            OverlayBridge.close(id)
+        }
+    }
+
+    Component.onCompleted: followUpdate()
 
     // The dialog that is open under an id, or null.
     function popup(id) {
@@ -65,6 +82,20 @@ Item {
             if (popup)
                 popup.finish("")
         }
+        // The update dialog closed some other way: the update is over.
+        function onAnswered(id, answer) {
+            if (id === root.updateDialogId) {
+                root.updateDialogId = 0
+                UpdateProgress.close()
+            }
+        }
+    }
+
+    Connections {
+        target: UpdateProgress
+        function onChanged() {
+            root.followUpdate()
+        }
     }
 
     Component { id: infoDialog; InfoDialog {} }
@@ -76,4 +107,5 @@ Item {
     Component { id: pinDialog; PinDialog {} }
     Component { id: languageSheet; LanguageSheet {} }
     Component { id: masterSheet; MasterSheet {} }
+    Component { id: updateDialog; UpdateDialog {} }
 }
