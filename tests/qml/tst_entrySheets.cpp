@@ -1,0 +1,404 @@
+#include "clock.h"
+#include "fakeMainService.h"
+#include "imageActions.h"
+#include "lang.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "returnHistory.h"
+#include "svgColorMapper.h"
+#include "svgIcons.h"
+#include "testSupport.h"
+#include "textEntrySheets.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    width: 1000
+    height: 760
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    Column {
+        id: page
+        objectName: "pagerPage"
+        property string lastAction
+        property var paging: ({ totalItems: 123, pageSize: 10, currentPage: 7, totalPages: 13 })
+        x: 16
+        y: 16
+        width: 968
+        spacing: 24
+
+        DatePicker {
+            objectName: "strip"
+            width: parent.width
+            startDate: DayStrip.today(3)
+            initialSelectedDate: DayStrip.today(0)
+            daysCount: 100
+            onDateChange: day => page.lastAction = "day " + Qt.formatDate(day, "yyyy-MM-dd")
+        }
+        Pagination {
+            width: parent.width
+            paging: page.paging
+            currentPage: page.paging.currentPage
+            onPage: p => page.lastAction = "page " + p
+            onPageSize: s => page.lastAction = "size " + s
+        }
+        Pagination {
+            width: parent.width
+            paging: ({ totalItems: 0, pageSize: 5, currentPage: 1, totalPages: 0 })
+            currentPage: 1
+        }
+    }
+
+    OverlayHost {
+    }
+}
+)";
+
+const QByteArray svgPicture =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="12" cy="12" r="9" fill="#F4841A"/></svg>)";
+} // namespace
+
+class TestEntrySheetsScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    QString outputDir;
+    FakeMainService service;
+
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+    {
+        if (!under)
+            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        QList<QQuickItem *> queue{under};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            queue.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
+    {
+        QQuickItem *item = nullptr;
+        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
+        return item;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    void save(const QString &name)
+    {
+        QTest::qWait(350);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("entry-%1.png").arg(name)));
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    bool saveActive() const
+    {
+        QQuickItem *button = find(QStringLiteral("sheetSave"));
+        return button && button->property("isActive").toBool();
+    }
+
+    QString lastAction() const { return find(QStringLiteral("pagerPage"))->property("lastAction").toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY(service.start());
+        TestSupport::useBaseUrl(service.baseUrl());
+        Clock::fix(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        OverlayDialogs::install();
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_entrySheets/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+        Clock::reset();
+    }
+
+    void cleanup()
+    {
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QTest::qWait(250);
+    }
+
+    void pagerAndDayStrip()
+    {
+        QVERIFY(waitFor(QStringLiteral("pagerPage_7")));
+        // Page 7 of 13: pages 5 to 9, the highlight on 7.
+        QVERIFY(find(QStringLiteral("pagerPage_5")));
+        QVERIFY(find(QStringLiteral("pagerPage_9")));
+        QVERIFY(!find(QStringLiteral("pagerPage_4")));
+        QCOMPARE(find(QStringLiteral("pagerPage_7"))->property("border").value<QObject *>()->property("width").toDouble(), 0.8);
+        QCOMPARE(find(QStringLiteral("pagerSummary"))->property("text").toString(), QStringLiteral("Page 7 of 13 (123 items)"));
+        click(find(QStringLiteral("pagerPage_9")));
+        QCOMPARE(lastAction(), QStringLiteral("page 9"));
+        click(find(QStringLiteral("pagerPrevious")));
+        QCOMPARE(lastAction(), QStringLiteral("page -1"));
+        click(find(QStringLiteral("pagerNext")));
+        QCOMPARE(lastAction(), QStringLiteral("page -2"));
+        click(find(QStringLiteral("pagerSize")));
+        QQuickItem *fifty = waitFor(QStringLiteral("pagerSizeChoice_50"));
+        save(QStringLiteral("pager-sizes"));
+        click(fifty);
+        QCOMPARE(lastAction(), QStringLiteral("size 50"));
+
+        // The strip starts three days ahead at the right end: today (selected) is the fourth cell.
+        QQuickItem *today = find(QStringLiteral("dateCell_3"));
+        QVERIFY(today);
+        QVERIFY(today->property("isSelected").toBool());
+        QVERIFY(find(QStringLiteral("dateCell_0"))->x() > today->x());
+        click(find(QStringLiteral("dateCell_5")));
+        QCOMPARE(lastAction(), QStringLiteral("day 2025-02-27"));
+        QVERIFY(find(QStringLiteral("dateCell_5"))->property("isSelected").toBool());
+        QVERIFY(!today->property("isSelected").toBool());
+        save(QStringLiteral("pager-strip"));
+    }
+
+    void textFieldSheetSavesTheText()
+    {
+        TextFieldModalOptions options;
+        options.isNotZero = true;
+        options.subTitle = QStringLiteral("Бүтээгдэхүүний үнэ");
+        auto task = textFieldModal(QStringLiteral("Үнэ"), QStringLiteral("Үнэ"), options);
+        QQuickItem *field = waitFor(QStringLiteral("textFieldSheetField"));
+        QVERIFY(field);
+        QTest::qWait(300);
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(!saveActive());
+        QTest::keyClick(window, Qt::Key_0);
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!saveActive());
+        type(QStringLiteral("1500"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("1500"));
+        QVERIFY(saveActive());
+        QCOMPARE(find(QStringLiteral("sheetSave"))->property("title").toString(), Lang::get(QStringLiteral("save")).toUpper());
+        save(QStringLiteral("text-field"));
+        click(find(QStringLiteral("textFieldClear")));
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!saveActive());
+        type(QStringLiteral("2500"));
+        click(find(QStringLiteral("sheetSave")));
+        const auto text = await(std::move(task), 3000);
+        QVERIFY(text.has_value());
+        QCOMPARE(text->value_or(QString()), QStringLiteral("2500"));
+    }
+
+    void textFieldSheetHidesAPassword()
+    {
+        TextFieldModalOptions options;
+        options.secure = true;
+        options.buttonText = QStringLiteral("ХАДГАЛАХ");
+        auto task = textFieldModal(QStringLiteral("Нууц үг"), QStringLiteral("Нууц үг"), options);
+        QQuickItem *field = waitFor(QStringLiteral("textFieldSheetField"));
+        QVERIFY(field);
+        QTest::qWait(300);
+        type(QStringLiteral("s3cret"));
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        QVERIFY(field->property("displayText").toString() != QStringLiteral("s3cret"));
+        QCOMPARE(find(QStringLiteral("sheetSave"))->property("title").toString(), QStringLiteral("ХАДГАЛАХ"));
+        save(QStringLiteral("text-secure"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(QString()), QStringLiteral("s3cret"));
+
+        // Dismissed: none.
+        task = textFieldModal(QStringLiteral("Нэр"), QStringLiteral("Нэр"));
+        QVERIFY(waitFor(QStringLiteral("textFieldSheetField")));
+        cleanup();
+        const auto none = await(std::move(task), 3000);
+        QVERIFY(none.has_value() && !none->has_value());
+    }
+
+    void emailSheetWaitsForAChange()
+    {
+        auto task = textFieldEmailModal(QStringLiteral("И-мэйл"), QStringLiteral("bat@vurn.mn"), QStringLiteral("И-мэйл хаяг"));
+        QQuickItem *field = waitFor(QStringLiteral("emailField"));
+        QVERIFY(field);
+        QTest::qWait(300);
+        // A valid address opens with save disabled; a cursor move enables it.
+        QVERIFY(!saveActive());
+        QTest::keyClick(window, Qt::Key_Home);
+        QVERIFY(saveActive());
+        QTest::keyClick(window, Qt::Key_End);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QVERIFY(!saveActive());
+        save(QStringLiteral("email-invalid"));
+        type(QStringLiteral("mn"));
+        QVERIFY(saveActive());
+        click(find(QStringLiteral("sheetSave")));
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(QString()), QStringLiteral("bat@vurn.mn"));
+    }
+
+    void tableNoSheetChangesTheTable()
+    {
+        service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::failure(QStringLiteral("Ширээ завгүй")));
+        service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
+        auto task = saleNoChange(QStringLiteral("4"), QStringLiteral("sale-1"));
+        QQuickItem *field = waitFor(QStringLiteral("tableNoField"));
+        QVERIFY(field);
+        QTest::qWait(300);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("4"));
+        QVERIFY(!saveActive());
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QVERIFY(!saveActive());
+        type(QStringLiteral("123"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("12"));
+        QVERIFY(saveActive());
+        save(QStringLiteral("table-no"));
+
+        // A failure shows the message and keeps the sheet.
+        click(find(QStringLiteral("sheetSave")));
+        QQuickItem *info = waitFor(QStringLiteral("infoButton"));
+        QVERIFY(info);
+        save(QStringLiteral("table-no-failure"));
+        click(info);
+        QTest::qWait(300);
+        QVERIFY(find(QStringLiteral("tableNoField")));
+
+        // Success: the info dialog's button closes the sheet with "refresh".
+        click(find(QStringLiteral("sheetSave")));
+        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(QStringLiteral("member/sale/update/tableNo")).size(), 2, 3000);
+        QTest::qWait(300);
+        click(waitFor(QStringLiteral("infoButton")));
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(QString()), QStringLiteral("refresh"));
+        QCOMPARE(service.last().queryValue(QStringLiteral("tableNo")), QStringLiteral("12"));
+    }
+
+    void returnHistoryShowsTheLines()
+    {
+        QList<MemberSaleItem> items;
+        const QStringList times{QStringLiteral("10:05"), QStringLiteral("09:30"), QStringLiteral("11:00")};
+        for (int i = 0; i < times.size(); ++i) {
+            MemberSaleItem item;
+            item.itemName = QStringLiteral("Бууз %1").arg(i + 1);
+            item.date = QDateTime(QDate(2025, 3, 1), QTime::fromString(times.at(i), QStringLiteral("HH:mm")));
+            item.qty = i + 1;
+            item.priceTotal = 7500.0 * (i + 1);
+            items << item;
+        }
+        auto task = returnItemDetail(items);
+        QQuickItem *first = waitFor(QStringLiteral("returnRow_0"));
+        QVERIFY(first);
+        QCOMPARE(find(QStringLiteral("tileSubTitle"), first)->property("text").toString(), QStringLiteral("2025-03-01 09:30"));
+        QCOMPARE(find(QStringLiteral("returnRowEnd"), first)->property("text").toString(), QStringLiteral("2ш | 15,000₮"));
+        QCOMPARE(items.first().itemName, QStringLiteral("Бууз 2"));
+        save(QStringLiteral("return-history"));
+        cleanup();
+        QVERIFY(await(std::move(task), 3000));
+    }
+
+    void imageActionSheetAnswers()
+    {
+        auto task = showImageActionSheet();
+        QVERIFY(waitFor(QStringLiteral("imageAction_delete")));
+        save(QStringLiteral("image-actions"));
+        click(find(QStringLiteral("imageAction_delete")));
+        const auto chosen = await(std::move(task), 3000);
+        QVERIFY(chosen.has_value() && *chosen == ImageAction::remove);
+
+        // A tap outside: none.
+        QTest::qWait(300);
+        task = showImageActionSheet();
+        QVERIFY(waitFor(QStringLiteral("imageAction_camera")));
+        QTest::qWait(250);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20));
+        const auto none = await(std::move(task), 3000);
+        QVERIFY(none.has_value() && !none->has_value());
+    }
+
+    void iconPickerSearchesAndPicks()
+    {
+        service.on("GET", QStringLiteral("pictures/pizza.svg"), [](const RecordedRequest &) { return FakeReply::raw(200, svgPicture, "image/svg+xml"); });
+        service.on("GET", QStringLiteral("pictures/apple.svg"), [](const RecordedRequest &) { return FakeReply::raw(200, svgPicture, "image/svg+xml"); });
+        service.on("GET", QStringLiteral("pictures/cake.svg"), [](const RecordedRequest &) { return FakeReply::raw(200, svgPicture, "image/svg+xml"); });
+        QJsonArray icons;
+        for (const QString &name : {QStringLiteral("pizza"), QStringLiteral("apple"), QStringLiteral("cake")})
+            icons.append(QJsonObject{{QStringLiteral("name"), name},
+                                     {QStringLiteral("url"), service.baseUrl() + QStringLiteral("pictures/") + name + QStringLiteral(".svg")}});
+        service.script("GET", QStringLiteral("svgs"), FakeReply::envelope(icons));
+
+        auto task = svgIconsPicker();
+        QVERIFY(waitFor(QStringLiteral("svgIcon_pizza.svg"), 5000));
+        QVERIFY(find(QStringLiteral("svgIcon_apple.svg")));
+        save(QStringLiteral("icons"));
+        click(find(QStringLiteral("svgIconsSearch")));
+        type(QStringLiteral("xq"));
+        QVERIFY(waitFor(QStringLiteral("svgIconsEmpty")));
+        save(QStringLiteral("icons-none"));
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(window, Qt::Key_Backspace);
+        type(QStringLiteral("PIZ"));
+        QVERIFY(waitFor(QStringLiteral("svgIcon_pizza.svg")));
+        QVERIFY(!find(QStringLiteral("svgIcon_apple.svg")));
+        click(find(QStringLiteral("svgIcon_pizza.svg")));
+        const auto picked = await(std::move(task), 3000);
+        QVERIFY(picked.has_value() && picked->has_value());
+        QCOMPARE((*picked)->name, QStringLiteral("pizza"));
+    }
+};
+
+QTEST_MAIN(TestEntrySheetsScreens)
+#include "tst_entrySheets.moc"
