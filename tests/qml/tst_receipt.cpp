@@ -119,6 +119,15 @@ private:
         return nullptr;
     }
 
+    // Waits until the sheet has risen into place.
+    bool waitOpened(const QString &objectName)
+    {
+        return QTest::qWaitFor([&] {
+            QObject *popup = popupOf(objectName);
+            return popup && popup->property("opened").toBool();
+        }, 3000);
+    }
+
     QString fieldText() const { return find(s("registerField"))->property("text").toString(); }
 
 private slots:
@@ -175,8 +184,7 @@ private slots:
     {
         service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(s("Ачит Тех ХХК"))));
         auto task = ebarimtModal(EbarimtType::company, s("99"));
-        QVERIFY(waitFor(s("registerField")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("ebarimtSheet")));
         QCOMPARE(fieldText(), s("99"));
         QCOMPARE(find(s("ebarimtKeys"))->width(), 300.0);
         // Choosing the company segment again starts an empty number.
@@ -200,8 +208,8 @@ private slots:
     {
         service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(s("Дорж Бат"))));
         auto task = ebarimtModal(EbarimtType::vatPerson, std::nullopt);
-        QVERIFY(waitFor(s("key_я")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("ebarimtSheet")));
+        QVERIFY(find(s("key_я")));
         QCOMPARE(find(s("ebarimtKeys"))->width(), 600.0);
         QVERIFY(!find(s("key_backspace")));
         save(s("ebarimt-letters"));
@@ -228,8 +236,7 @@ private slots:
     void ebarimtCitizenConfirmsWithoutNumber()
     {
         auto task = ebarimtModal(EbarimtType::company, s("1234567"));
-        QVERIFY(waitFor(s("segment_1")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("ebarimtSheet")));
         click(find(s("segment_1")));
         QVERIFY(!find(s("registerBlock")));
         save(s("ebarimt-citizen"));
@@ -243,8 +250,7 @@ private slots:
     void statusSheetMarksAndAnswers()
     {
         auto task = orderStatusFilterModal(5);
-        QVERIFY(waitFor(s("filterRow_7")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("orderStatusFilterSheet")));
         QVERIFY(find(s("radioOn"), find(s("filterRow_5"))));
         QVERIFY(find(s("radioOff"), find(s("filterRow_3"))));
         QCOMPARE(find(s("tileTitle"), find(s("filterRow_4")))->property("text").toString(), Lang::get(s("under_payment")));
@@ -259,8 +265,7 @@ private slots:
     void saleSheetAnswersAndDismisses()
     {
         auto task = saleFilterModal(2);
-        QVERIFY(waitFor(s("filterRow_2")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("saleFilterSheet")));
         QVERIFY(find(s("radioOn"), find(s("filterRow_2"))));
         QVERIFY(find(s("tileLeading"), find(s("filterRow_0"))));
         save(s("sale"));
@@ -269,7 +274,7 @@ private slots:
 
         QTest::qWait(300);
         auto sort = productFilterModal(1);
-        QVERIFY(waitFor(s("filterRow_1")));
+        QVERIFY(waitOpened(s("productFilterSheet")));
         QCOMPARE(find(s("modalTitle"))->property("text").toString(), s("ЭРЭМБЛЭХ"));
         save(s("sort"));
         // A tap outside the sheet answers none.
@@ -281,8 +286,7 @@ private slots:
     void dateSheetAnswersThePosition()
     {
         auto task = dateFilterModal(1);
-        QVERIFY(waitFor(s("filterRow_8")));
-        QTest::qWait(250);
+        QVERIFY(waitOpened(s("dateFilterSheet")));
         QVERIFY(find(s("radioOn"), find(s("filterRow_1"))));
         QCOMPARE(find(s("tileTitle"), find(s("filterRow_8")))->property("text").toString(), Lang::get(s("prev_year")));
         save(s("date"));
