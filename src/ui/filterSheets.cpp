@@ -15,12 +15,12 @@ QStringList keysOf(std::initializer_list<const char *> keys)
     return out;
 }
 
-FilterSheets::Spec makeSpec(const char *name, QStringList keys)
+FilterSheets::Frame makeFrame(const char *name, QStringList keys)
 {
-    FilterSheets::Spec spec;
-    spec.name = QString::fromLatin1(name);
-    spec.keys = std::move(keys);
-    return spec;
+    FilterSheets::Frame frame;
+    frame.name = QString::fromLatin1(name);
+    frame.keys = std::move(keys);
+    return frame;
 }
 
 QVariantMap sheetProperties(FilterSheets::Kind kind, int current)
@@ -32,39 +32,39 @@ QVariantMap sheetProperties(FilterSheets::Kind kind, int current)
 }
 } // namespace
 
-const FilterSheets::Spec &FilterSheets::spec(Kind kind)
+const FilterSheets::Frame &FilterSheets::frame(Kind kind)
 {
-    static const QList<Spec> specs = [] {
-        QList<Spec> list;
-        list.append(makeSpec("orderStatusFilterSheet",
+    static const QList<Frame> frames = [] {
+        QList<Frame> list;
+        list.append(makeFrame("orderStatusFilterSheet",
                              keysOf({"all_status", "pending", "cancelled", "returned", "under_payment", "paid",
                                      "ready", "completed"})));
-        list.append(makeSpec("orderTypeFilterSheet",
+        list.append(makeFrame("orderTypeFilterSheet",
                              keysOf({"all_type", "business", "delivery", "pickup", "vip_service"})));
-        Spec product = makeSpec("productFilterSheet", keysOf({"date", "alphabet"}));
+        Frame product = makeFrame("productFilterSheet", keysOf({"date", "alphabet"}));
         product.showTitle = true;
         product.title = QStringLiteral("Эрэмблэх");
         product.top = 70;
         list.append(product);
-        Spec sale = makeSpec("saleFilterSheet", keysOf({"demand_is_high", "low_sales", "high_returns"}));
+        Frame sale = makeFrame("saleFilterSheet", keysOf({"demand_is_high", "low_sales", "high_returns"}));
         sale.icons = QStringList{QStringLiteral("qrc:/icons/trending-up.svg"),
                                  QStringLiteral("qrc:/icons/trending-down.svg"),
                                  QStringLiteral("qrc:/icons/back-square.svg")};
         sale.compact = true;
         sale.fullWidth = false;
         list.append(sale);
-        list.append(makeSpec("dateFilterSheet",
+        list.append(makeFrame("dateFilterSheet",
                              keysOf({"all_day", "today", "yesterday", "this_7_days", "prev_7_days", "this_month",
                                      "prev_month", "this_year", "prev_year"})));
         return list;
     }();
-    return specs.at(static_cast<int>(kind));
+    return frames.at(static_cast<int>(kind));
 }
 
 QVariantMap FilterSheets::sheet(int kind)
 {
     const auto k = enumFromIndex<Kind>(kind);
-    const Spec &s = spec(k.value_or(Kind::orderStatus));
+    const Frame &s = frame(k.value_or(Kind::orderStatus));
     QVariantMap out;
     out.insert(QStringLiteral("name"), s.name);
     out.insert(QStringLiteral("showTitle"), s.showTitle);
@@ -83,7 +83,7 @@ QVariantList FilterSheets::rows(int kind, int current)
     const auto k = enumFromIndex<Kind>(kind);
     if (!k)
         return {};
-    const Spec &s = spec(*k);
+    const Frame &s = frame(*k);
     QVariantList out;
     for (int i = 0; i < s.keys.size(); ++i) {
         QVariantMap row;
@@ -98,7 +98,7 @@ QVariantList FilterSheets::rows(int kind, int current)
 double FilterSheets::rowWidth(int kind, double windowWidth)
 {
     const auto k = enumFromIndex<Kind>(kind);
-    if (k && spec(*k).compact)
+    if (k && frame(*k).compact)
         return 0;
     return windowWidth > SheetMetrics::screenMaxWidth ? SheetMetrics::screenMaxWidth : windowWidth - 94;
 }
@@ -139,7 +139,7 @@ int FilterSheets::indexOfOrderType(std::optional<OrderType> type)
 QCoro::Task<std::optional<int>> filterModal(FilterSheets::Kind kind, int current)
 {
     const QVariantMap properties = sheetProperties(kind, current);
-    const int rowCount = static_cast<int>(FilterSheets::spec(kind).keys.size());
+    const int rowCount = static_cast<int>(FilterSheets::frame(kind).keys.size());
     const QString answer = co_await OverlayBridge::instance()->ask(sheetAddress, properties, true);
     const std::optional<int> index = FilterSheets::answerIndex(answer, rowCount);
     co_return index;

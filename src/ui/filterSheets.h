@@ -37,7 +37,7 @@ public:
     Q_ENUM(DatePreset)
 
     // What makes one sheet: its rows (translation keys), header and frame.
-    struct Spec
+    struct Frame
     {
         QString name;        // the sheet's object name
         QStringList keys;    // one translation key per row, index 0 first
@@ -53,7 +53,7 @@ public:
         bool compact = false;
     };
 
-    static const Spec &spec(Kind kind);
+    static const Frame &frame(Kind kind);
 
     // The sheet's frame for its QML: {name, showTitle, title, rowHeight, top, bottom, cap,
     // fullWidth, compact}.

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(value.has_value(), status >= 0);
         if (value)
             QCOMPARE(int(*value), status);
-        QCOMPARE(FilterSheets::spec(Kind::orderStatus).keys.value(index), key);
+        QCOMPARE(FilterSheets::frame(Kind::orderStatus).keys.value(index), key);
         if (!key.isEmpty())
             QCOMPARE(FilterSheets::indexOfOrderStatus(value), index);
     }
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(value.has_value(), type >= 0);
         if (value)
             QCOMPARE(int(*value), type);
-        QCOMPARE(FilterSheets::spec(Kind::orderType).keys.value(index), key);
+        QCOMPARE(FilterSheets::frame(Kind::orderType).keys.value(index), key);
         if (!key.isEmpty())
             QCOMPARE(FilterSheets::indexOfOrderType(value), index);
     }
@@ -111,13 +111,13 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QStringList, keys);
-        const FilterSheets::Spec &spec = FilterSheets::spec(static_cast<Kind>(kind));
-        QCOMPARE(spec.keys, keys);
-        QCOMPARE(spec.top, FETCHED(double, top));
-        QCOMPARE(spec.compact, FETCHED(bool, compact));
-        QCOMPARE(spec.title, FETCHED(QString, title));
-        QCOMPARE(spec.showTitle, !spec.title.isEmpty());
-        QCOMPARE(spec.icons.size(), spec.compact ? 3 : 0);
+        const FilterSheets::Frame &frame = FilterSheets::frame(static_cast<Kind>(kind));
+        QCOMPARE(frame.keys, keys);
+        QCOMPARE(frame.top, FETCHED(double, top));
+        QCOMPARE(frame.compact, FETCHED(bool, compact));
+        QCOMPARE(frame.title, FETCHED(QString, title));
+        QCOMPARE(frame.showTitle, !frame.title.isEmpty());
+        QCOMPARE(frame.icons.size(), frame.compact ? 3 : 0);
     }
 
     // Rows show the translations, and the radio mark only on the index passed in.
@@ -142,12 +142,12 @@ private slots:
         QFETCH(int, active);
         const QVariantList rows = FilterSheets::rows(kind, FETCHED(int, current));
         QCOMPARE(rows.size(), FETCHED(int, count));
-        const FilterSheets::Spec &spec = FilterSheets::spec(static_cast<Kind>(kind));
+        const FilterSheets::Frame &frame = FilterSheets::frame(static_cast<Kind>(kind));
         for (int i = 0; i < rows.size(); ++i) {
             const QVariantMap row = rows.at(i).toMap();
-            QCOMPARE(row.value(s("title")).toString(), Lang::get(spec.keys.at(i)));
+            QCOMPARE(row.value(s("title")).toString(), Lang::get(frame.keys.at(i)));
             QCOMPARE(row.value(s("active")).toBool(), i == active);
-            QCOMPARE(row.value(s("icon")).toString().isEmpty(), !spec.compact);
+            QCOMPARE(row.value(s("icon")).toString().isEmpty(), !frame.compact);
         }
     }
 
@@ -174,7 +174,7 @@ private slots:
 
     void dateSheetShare()
     {
-        const FilterSheets::Spec &date = FilterSheets::spec(Kind::date);
+        const FilterSheets::Frame &date = FilterSheets::frame(Kind::date);
         // (60 × 9 + 20 + 0 + 16) / h, at most 0.9.
         QCOMPARE(SheetMetrics::modalSize(date.rowHeight, 9, date.top, date.bottom, date.cap, 1000), 0.576);
         QCOMPARE(SheetMetrics::modalSize(date.rowHeight, 9, date.top, date.bottom, date.cap, 600), 0.9);

@@ -12,13 +12,13 @@ BottomSheet {
     property int kind: 0
     property int current: -1
 
-    readonly property var spec: FilterSheets.sheet(kind)
+    readonly property var frame: FilterSheets.sheet(kind)
     readonly property var rows: { Lang.language; return FilterSheets.rows(root.kind, root.current) }
-    readonly property bool compact: spec.compact
+    readonly property bool compact: frame.compact
 
-    objectName: spec.name
-    fullWidth: spec.fullWidth
-    share: compact ? 0 : SheetMetrics.modalSize(spec.rowHeight, rows.length, spec.top, spec.bottom, spec.cap,
+    objectName: frame.name
+    fullWidth: frame.fullWidth
+    share: compact ? 0 : SheetMetrics.modalSize(frame.rowHeight, rows.length, frame.top, frame.bottom, frame.cap,
                                                 windowHeight)
 
     // A compact sheet grows as its rows are laid out: keep it on the window's foot.
@@ -31,8 +31,8 @@ BottomSheet {
         ModalAppBar {
             id: appBar
             width: parent.width
-            title: root.spec.title
-            showTitle: root.spec.showTitle
+            title: root.frame.title
+            showTitle: root.frame.showTitle
         }
 
         ListView {
@@ -40,9 +40,9 @@ BottomSheet {
             objectName: "filterList"
             readonly property real sideMargin: root.compact ? 16 : SheetMetrics.listSideMargin(root.windowWidth)
             x: sideMargin
-            y: root.compact ? appBar.height + 8 : root.spec.top
+            y: root.compact ? appBar.height + 8 : root.frame.top
             width: parent.width - 2 * sideMargin
-            height: root.compact ? contentHeight : parent.height - y - root.spec.bottom
+            height: root.compact ? contentHeight : parent.height - y - root.frame.bottom
             clip: !root.compact
             interactive: !root.compact
             boundsBehavior: Flickable.StopAtBounds
