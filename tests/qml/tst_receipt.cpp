@@ -1,0 +1,299 @@
+#include "ebarimtSheet.h"
+#include "fakeMainService.h"
+#include "filterSheets.h"
+#include "lang.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "svgColorMapper.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    width: 1000
+    height: 900
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    OverlayHost {
+    }
+}
+)";
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QJsonObject merchant(const QString &name)
+{
+    return QJsonObject{{s("found"), true}, {s("vatpayer"), true}, {s("citypayer"), false}, {s("name"), name}};
+}
+} // namespace
+
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    FakeMainService *service = nullptr;
+    QString outputDir;
+
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+    {
+        if (!under)
+            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        QList<QQuickItem *> queue{under};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            queue.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
+    {
+        QQuickItem *item = nullptr;
+        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
+        return item;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    void press(const QString &keys)
+    {
+        for (const QChar c : keys)
+            click(find(s("key_") + c));
+    }
+
+    void tapRow(int index)
+    {
+        click(find(s("tileTap"), find(s("filterRow_%1").arg(index))));
+    }
+
+    void save(const QString &name)
+    {
+        QTest::qWait(350);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + s("receipt-%1.png").arg(name)));
+    }
+
+    QObject *popupOf(const QString &objectName) const
+    {
+        for (QObject *o : window->findChildren<QObject *>(objectName))
+            if (o->inherits("QQuickPopup"))
+                return o;
+        return nullptr;
+    }
+
+    // Waits until the sheet has risen into place.
+    bool waitOpened(const QString &objectName)
+    {
+        return QTest::qWaitFor([&] {
+            QObject *popup = popupOf(objectName);
+            return popup && popup->property("opened").toBool();
+        }, 3000);
+    }
+
+    QString fieldText() const { return find(s("registerField"))->property("text").toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + s("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        service = new FakeMainService(this);
+        QVERIFY(service->start());
+        TestSupport::useBaseUrl(service->baseUrl());
+
+        OverlayDialogs::install();
+        QQuickStyle::setStyle(s("Material"));
+        engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(s("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(s("qrc:/tst_receipt/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void init()
+    {
+        Utils::ebarimtBillType = EbarimtType::person;
+        Utils::posApiCustomerNo = s("before");
+        Utils::posApiCustomerName = s("before");
+        service->clearRequests();
+    }
+
+    void cleanup()
+    {
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QTest::qWait(250);
+    }
+
+    void ebarimtCompanyIsLookedUpAndConfirmed()
+    {
+        service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(s("Ачит Тех ХХК"))));
+        auto task = ebarimtModal(EbarimtType::company, s("99"));
+        QVERIFY(waitOpened(s("ebarimtSheet")));
+        QCOMPARE(fieldText(), s("99"));
+        QCOMPARE(find(s("ebarimtKeys"))->width(), 300.0);
+        // Choosing the company segment again starts an empty number.
+        click(find(s("segment_2")));
+        QCOMPARE(fieldText(), s(""));
+        press(s("1234567"));
+        QCOMPARE(fieldText(), s("1234567"));
+        QQuickItem *name = find(s("nameLine"));
+        QTRY_COMPARE(name->property("text").toString(), s("Ачит Тех ХХК"));
+        QCOMPARE(name->property("fontWeight").toInt(), 700);
+        QCOMPARE(service->requestsTo(s("merchant/info")).size(), 1);
+        save(s("ebarimt-company"));
+        click(find(s("ebarimtDone")));
+        QVERIFY(await(std::move(task), 3000));
+        QCOMPARE(Utils::ebarimtBillType, EbarimtType::company);
+        QCOMPARE(Utils::posApiCustomerNo, s("1234567"));
+        QCOMPARE(Utils::posApiCustomerName, s("Ачит Тех ХХК"));
+    }
+
+    void ebarimtIndividualTakesLettersThenDigits()
+    {
+        service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(s("Дорж Бат"))));
+        auto task = ebarimtModal(EbarimtType::vatPerson, std::nullopt);
+        QVERIFY(waitOpened(s("ebarimtSheet")));
+        QVERIFY(find(s("key_я")));
+        QCOMPARE(find(s("ebarimtKeys"))->width(), 600.0);
+        QVERIFY(!find(s("key_backspace")));
+        save(s("ebarimt-letters"));
+        press(s("ав"));
+        QCOMPARE(fieldText(), s("АВ"));
+        QVERIFY(waitFor(s("key_backspace")));
+        QVERIFY(!find(s("key_я")));
+        // The rest typed with the keyboard into the focused field.
+        for (const char c : QByteArray("12345x678"))
+            QTest::keyClick(window, c);
+        QCOMPARE(fieldText(), s("АВ12345678"));
+        QTRY_COMPARE(find(s("nameLine"))->property("text").toString(), s("Дорж Бат"));
+        QCOMPARE(service->requestsTo(s("merchant/info")).first().queryValue(s("regno")), s("АВ12345678"));
+        save(s("ebarimt-individual"));
+
+        // Dismissed: the values stay as they were.
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QVERIFY(await(std::move(task), 3000));
+        QCOMPARE(Utils::posApiCustomerNo, s("before"));
+        QCOMPARE(Utils::posApiCustomerName, s("before"));
+    }
+
+    void ebarimtCitizenConfirmsWithoutNumber()
+    {
+        auto task = ebarimtModal(EbarimtType::company, s("1234567"));
+        QVERIFY(waitOpened(s("ebarimtSheet")));
+        click(find(s("segment_1")));
+        QVERIFY(!find(s("registerBlock")));
+        save(s("ebarimt-citizen"));
+        click(find(s("ebarimtDone")));
+        QVERIFY(await(std::move(task), 3000));
+        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
+        QCOMPARE(Utils::posApiCustomerNo, s(""));
+        QCOMPARE(Utils::posApiCustomerName, s(""));
+    }
+
+    void statusSheetMarksAndAnswers()
+    {
+        auto task = orderStatusFilterModal(5);
+        QVERIFY(waitOpened(s("orderStatusFilterSheet")));
+        QVERIFY(find(s("radioOn"), find(s("filterRow_5"))));
+        QVERIFY(find(s("radioOff"), find(s("filterRow_3"))));
+        QCOMPARE(find(s("tileTitle"), find(s("filterRow_4")))->property("text").toString(), Lang::get(s("under_payment")));
+        // Eight rows of 60 under a 20 header: (480 + 20 + 16) / 900; a 600 column in the middle.
+        QVERIFY(qAbs(popupOf(s("orderStatusFilterSheet"))->property("share").toDouble() - 516.0 / 900.0) < 1e-9);
+        QCOMPARE(find(s("filterList"))->x(), 200.0);
+        save(s("status"));
+        tapRow(3);
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(-1), 3);
+    }
+
+    void saleSheetAnswersAndDismisses()
+    {
+        auto task = saleFilterModal(2);
+        QVERIFY(waitOpened(s("saleFilterSheet")));
+        QVERIFY(find(s("radioOn"), find(s("filterRow_2"))));
+        QVERIFY(find(s("tileLeading"), find(s("filterRow_0"))));
+        save(s("sale"));
+        tapRow(0);
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(-1), 0);
+
+        QTest::qWait(300);
+        auto sort = productFilterModal(1);
+        QVERIFY(waitOpened(s("productFilterSheet")));
+        QCOMPARE(find(s("modalTitle"))->property("text").toString(), s("ЭРЭМБЛЭХ"));
+        save(s("sort"));
+        // A tap outside the sheet answers none.
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(500, 40));
+        const auto none = await(std::move(sort), 3000);
+        QVERIFY(none.has_value() && !none->has_value());
+    }
+
+    void dateSheetAnswersThePosition()
+    {
+        auto task = dateFilterModal(1);
+        QVERIFY(waitOpened(s("dateFilterSheet")));
+        QVERIFY(find(s("radioOn"), find(s("filterRow_1"))));
+        QCOMPARE(find(s("tileTitle"), find(s("filterRow_8")))->property("text").toString(), Lang::get(s("prev_year")));
+        save(s("date"));
+        tapRow(1);
+        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(-1), 1);
+    }
+};
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
