@@ -14,7 +14,11 @@ BottomSheet {
 
     focus: true
     // The opening time takes the focus first.
-    onOpened: openTime.field.forceActiveFocus()
+    onOpened: {
+        // The sheet keeps to the window's foot as its content settles.
+        y = Qt.binding(() => windowHeight - height)
+        openTime.field.forceActiveFocus()
+    }
 
     TimeRangeForm {
         id: form
