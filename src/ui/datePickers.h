@@ -174,7 +174,7 @@ public:
 
     // The date dialog for a field: it marks the field's day and shows each tapped day at once.
     Q_INVOKABLE void edit(int field);
-    // The pieces of an edit, for the dialog and for tests.
+    // The steps of an edit, for the dialog and for tests.
     void beginEdit(int field);
     void takeDay(QDate day);
     void endEdit(const QString &dialogAnswer);
