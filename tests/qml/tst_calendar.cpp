@@ -1,0 +1,282 @@
+#include "clock.h"
+#include "datePickers.h"
+#include "lang.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "svgColorMapper.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    width: 1000
+    height: 900
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    // The strip, as the daily sale plan shows it.
+    MyCustomDate {
+        objectName: "strip"
+        visible: false
+        x: 16
+        y: 16
+        monthGrid: false
+        widthRatio: 0.5
+        selectedDay: "2024-03-08"
+    }
+
+    OverlayHost {
+    }
+}
+)";
+} // namespace
+
+class TestCalendarScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQuickWindow *window = nullptr;
+    QString outputDir;
+
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+    {
+        if (!under)
+            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
+        QList<QQuickItem *> queue{under};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            queue.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
+    {
+        QQuickItem *item = nullptr;
+        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
+        return item;
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    void save(const QString &name)
+    {
+        QTest::qWait(350);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("calendar-%1.png").arg(name)));
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        OverlayDialogs::install();
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        auto *engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_calendar/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+        Clock::reset();
+    }
+
+    void cleanup()
+    {
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        QTest::qWait(250);
+    }
+
+    void rangeDialogAnswersTheChosenDays()
+    {
+        auto task = monthDialogBetween(std::nullopt, std::nullopt);
+        QVERIFY(waitFor(QStringLiteral("calendarDay_2024-03-10")));
+        QTest::qWait(250);
+        // A sixth week: 31 March 2024 is a Sunday on the sixth row.
+        QVERIFY(find(QStringLiteral("calendarDay_2024-03-31")));
+        QVERIFY(find(QStringLiteral("calendarDay_2024-04-07")));
+        click(find(QStringLiteral("calendarDay_2024-03-10")));
+        click(find(QStringLiteral("calendarDay_2024-03-05")));
+        save(QStringLiteral("range"));
+        // The arrows page through the months and keep the range.
+        click(find(QStringLiteral("calendarNext")));
+        QVERIFY(find(QStringLiteral("calendarDay_2024-04-30")));
+        click(find(QStringLiteral("calendarPrevious")));
+        click(find(QStringLiteral("rangeDone")));
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer && answer->has_value());
+        QCOMPARE((*answer)->start, QDate(2024, 3, 5));
+        QCOMPARE((*answer)->end, QDate(2024, 3, 10));
+    }
+
+    void timeSheetSavesTheTypedTimes()
+    {
+        auto task = startAndEndTimePickerModal(std::chrono::hours(22), std::chrono::hours(9), QStringLiteral("Opening hours"));
+        QQuickItem *close = waitFor(QStringLiteral("closeTimeInput"));
+        QVERIFY(close);
+        QTest::qWait(250);
+        QCOMPARE(textOf(QStringLiteral("openTimeInput")), QStringLiteral("09:00"));
+        QCOMPARE(close->property("text").toString(), QStringLiteral("22:00"));
+        click(find(QStringLiteral("closeTimeClear")));
+        QVERIFY(close->hasActiveFocus());
+        // The mask refuses a first digit above 2 and puts the colon in.
+        type(QStringLiteral("92130"));
+        QCOMPARE(close->property("text").toString(), QStringLiteral("21:30"));
+        save(QStringLiteral("time-sheet"));
+        click(find(QStringLiteral("timeRangeSave")));
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer && answer->has_value());
+        QCOMPARE(**answer, QStringLiteral("09:00---21:30"));
+    }
+
+    void timeSheetRefusesAnUnreadableTime()
+    {
+        auto task = startAndEndTimePickerModal(std::chrono::hours(22), std::chrono::hours(9), QStringLiteral("Opening hours"));
+        QVERIFY(waitFor(QStringLiteral("openTimeInput")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("openTimeClear")));
+        type(QStringLiteral("12"));
+        click(find(QStringLiteral("timeRangeSave")));
+        QVERIFY(waitFor(QStringLiteral("alertNote")));
+        QCOMPARE(textOf(QStringLiteral("alertNote")), Lang::get(QStringLiteral("field_incorrect_value")));
+        save(QStringLiteral("time-sheet-refused"));
+        // The sheet stays open under the message.
+        QVERIFY(find(QStringLiteral("timeRangeSave")));
+        for (int id : OverlayBridge::instance()->openIds())
+            OverlayBridge::instance()->close(id);
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer && !answer->has_value());
+    }
+
+    void dateTimeSheetRegistersAPeriod()
+    {
+        auto task = startAndEndDatePickerModal();
+        QVERIFY(waitFor(QStringLiteral("startDateTap")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("endDateTap")));
+        QVERIFY(waitFor(QStringLiteral("calendarDay_2024-03-10")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("calendarDay_2024-03-10")));
+        click(find(QStringLiteral("calendarDay_2024-03-05")));
+        click(find(QStringLiteral("rangeDone")));
+        QTRY_VERIFY(!find(QStringLiteral("rangeDone")));
+        QCOMPARE(textOf(QStringLiteral("startDateInput")), QStringLiteral("2024-03-05"));
+        QCOMPARE(textOf(QStringLiteral("endDateInput")), QStringLiteral("2024-03-10"));
+
+        click(find(QStringLiteral("startTimeInput")));
+        type(QStringLiteral("0830"));
+        // Five characters hand the focus to the end time; leaving "17" there completes it.
+        QTRY_VERIFY(find(QStringLiteral("endTimeInput"))->hasActiveFocus());
+        type(QStringLiteral("17"));
+        save(QStringLiteral("date-time-sheet"));
+        click(find(QStringLiteral("dateTimeRegister")));
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer && answer->has_value());
+        QCOMPARE(**answer, QStringLiteral("2024-03-05 08:30---2024-03-10 17:00"));
+    }
+
+    void periodSheetWithTheDayDialog()
+    {
+        auto task = chooseStartEndDate();
+        QQuickItem *start = waitFor(QStringLiteral("periodStart"));
+        QVERIFY(start);
+        QTest::qWait(250);
+        save(QStringLiteral("period-sheet"));
+        click(find(QStringLiteral("tileTap"), start));
+        QVERIFY(waitFor(QStringLiteral("dateDialogYes")));
+        QTest::qWait(250);
+        click(find(QStringLiteral("calendarDay_2024-03-05")));
+        // The row shows the tapped day at once, and the dialog marks it.
+        QTRY_COMPARE(find(QStringLiteral("periodDate"), start)->property("text").toString(), QStringLiteral("2024.03.05"));
+        save(QStringLiteral("date-dialog"));
+        click(find(QStringLiteral("dateDialogYes")));
+        QTRY_VERIFY(!find(QStringLiteral("dateDialogYes")));
+        click(find(QStringLiteral("periodDone")));
+        const auto answer = await(std::move(task), 3000);
+        QVERIFY(answer && answer->has_value());
+        QCOMPARE((*answer)->start, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QCOMPARE((*answer)->end, QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
+    }
+
+    void stripMarksTheSelectedDay()
+    {
+        QQuickItem *strip = window->findChild<QQuickItem *>(QStringLiteral("strip"));
+        QVERIFY(strip);
+        strip->setVisible(true);
+        QVERIFY(find(QStringLiteral("calendarDay_2024-03-08"), strip));
+        QVERIFY(!find(QStringLiteral("calendarDay_2024-04-01"), strip));
+        const double cell = (500.0 - 6) / 7;
+        QCOMPARE(strip->height(), 2 * cell + 1 + 2 + 56);
+        // The strip scrolls sideways to the second week, where the 8th is marked.
+        find(QStringLiteral("calendarCells"), strip)->setProperty("contentX", 7 * (cell + 1));
+        QCOMPARE(find(QStringLiteral("calendarDay_2024-03-08"), strip)->property("color").value<QColor>(), QColor(0xEF972C));
+        QCOMPARE(find(QStringLiteral("calendarDay_2024-03-09"), strip)->property("color").value<QColor>(), Theme::instance()->onBackground());
+        save(QStringLiteral("strip"));
+    }
+};
+
+QTEST_MAIN(TestCalendarScreens)
+#include "tst_calendar.moc"
