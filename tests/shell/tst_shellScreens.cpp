@@ -8,8 +8,10 @@
 #include "fakeMainService.h"
 #include "fakePlatform.h"
 #include "lang.h"
+#include "overlayBridge.h"
 #include "overlayDialogs.h"
 #include "preferences.h"
+#include "restaurantScreens.h"
 #include "splashProvider.h"
 #include "startupRun.h"
 #include "svgColorMapper.h"
@@ -243,6 +245,33 @@ private slots:
         QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem2")));
         QVERIFY(!findShown(QStringLiteral("bottomBarItem3")));
         save(QStringLiteral("user-tabs"));
+    }
+
+    void ownerOpensTheChooserAndTheForm()
+    {
+        Member owner;
+        owner.id = QStringLiteral("owner");
+        owner.hasMaster = true;
+        DataProvider::instance()->setMember(owner);
+        QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem4")));
+
+        // The restaurant chooser opens as a sheet over the window.
+        auto chooser = RestaurantScreens::showRestaurantsModel();
+        QTest::qWait(300);
+        QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
+        save(QStringLiteral("restaurants-sheet"));
+        OverlayBridge::instance()->close(OverlayBridge::instance()->openIds().first());
+        QVERIFY(await(std::move(chooser), 3000));
+
+        // The create-restaurant form is pushed over the shell.
+        AppRoot::routeRestaurantCreate();
+        QQuickItem *stack = findShown(QStringLiteral("rootStack"));
+        QVERIFY(stack);
+        QObject *view = stack->property("stack").value<QObject *>();
+        QTRY_COMPARE(view->property("depth").toInt(), 2);
+        QTRY_VERIFY(findShown(QStringLiteral("restaurantCreate")));
+        QCOMPARE(view->property("currentItem").value<QObject *>()->property("first"), QVariant(true));
+        save(QStringLiteral("restaurant-create"));
     }
 };
 

@@ -9,9 +9,11 @@ import Vurn.Ui
 BottomSheet {
     id: root
     objectName: "restaurantsSheet"
+    share: 0.3
 
     contentItem: ColumnLayout {
         spacing: 12
+        clip: true
 
         ModalAppBar {
             Layout.fillWidth: true
@@ -25,6 +27,9 @@ BottomSheet {
             text: Lang.get("screen_in_preparation", Lang.language)
             font.pixelSize: 16
             wrapMode: Text.Wrap
+        }
+        Item {
+            Layout.fillHeight: true
         }
     }
 }
