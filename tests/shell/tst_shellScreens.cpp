@@ -7,6 +7,7 @@
 #include "fakeConnectivity.h"
 #include "fakeMainService.h"
 #include "fakePlatform.h"
+#include "homeShell.h"
 #include "lang.h"
 #include "overlayBridge.h"
 #include "overlayDialogs.h"
@@ -245,6 +246,27 @@ private slots:
         QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem2")));
         QVERIFY(!findShown(QStringLiteral("bottomBarItem3")));
         save(QStringLiteral("user-tabs"));
+    }
+
+    void everyTabScreenHasItsPage()
+    {
+        QQuickItem *myApp = findShown(QStringLiteral("myApp"));
+        QVERIFY(myApp);
+        const QVariantMap pages = myApp->property("tabScreens").toMap();
+        for (bool owner : {false, true}) {
+            for (int mode = 0; mode < enumCount<AppMode>(); ++mode) {
+                for (bool pickup : {false, true}) {
+                    const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
+                    for (const QString &screen : tabs.screens) {
+                        auto *component = pages.value(screen).value<QQmlComponent *>();
+                        QVERIFY2(component, qPrintable(screen));
+                        std::unique_ptr<QObject> page(component->create());
+                        QVERIFY2(page, qPrintable(component->errorString()));
+                        QVERIFY(!page->objectName().isEmpty());
+                    }
+                }
+            }
+        }
     }
 
     void ownerOpensTheChooserAndTheForm()
