@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vurn.Core
 import Vurn.Ui
+import Vurn.Shell
 
 ApplicationWindow {
     id: root
@@ -19,14 +20,8 @@ ApplicationWindow {
     Material.background: Theme.screenBackground
     Material.foreground: Theme.outline
 
-    Page {
+    RootStack {
         anchors.fill: parent
-        Label {
-            objectName: "welcomeText"
-            anchors.centerIn: parent
-            text: Lang.get("app_title", Lang.language)
-            font.pixelSize: 28
-        }
     }
 
     // Every dialog and sheet opens here, over the whole window.

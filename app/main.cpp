@@ -1,3 +1,4 @@
+#include "appRoot.h"
 #include "appSettings.h"
 #include "deviceHub.h"
 #include "member.h"
@@ -8,15 +9,16 @@
 #include "tokenRepair.h"
 #include "lang.h"
 #include "overlayDialogs.h"
-#include "preferences.h"
 #include "svgColorMapper.h"
 #include "utils.h"
+#include "windowControl.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include "vurnPlugins.h"
 
@@ -27,11 +29,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationVersion(QStringLiteral("1.3.20"));
 
-    // Translations first, then the stored language ("mn" when none).
+    // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();
-    Utils::langCode = Preferences::instance().getString(QStringLiteral("language"), QStringLiteral("mn"));
-    if (Utils::langCode.isEmpty())
-        Utils::langCode = QStringLiteral("mn");
 
     // The layers below reach the shared objects above them through these hooks.
     TokenRepair::install();
@@ -40,6 +39,9 @@ int main(int argc, char *argv[])
     auto followTheme = [] { ThemeColors::setCurrent(Theme::instance()->dark() ? ThemeColors::dark() : ThemeColors::light()); };
     followTheme();
     QObject::connect(Theme::instance(), &Theme::changed, &app, followTheme);
+    // The root: the language change, the screen stack as navigator, the theme of the mode.
+    AppRoot::install();
+    AppRoot::applyStoredSettings();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
@@ -52,5 +54,9 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Vurn/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        WindowControl::useWindow(window);
+        AppRoot::registerAfterFirstFrame(window);
+    }
     return app.exec();
 }

@@ -156,6 +156,17 @@ void DataProvider::deleteMasterBranch(const QString &masterId, const QString &br
         notify();
 }
 
+QCoro::Task<> DataProvider::deleteMaster(QString masterId)
+{
+    if (m_masters.removeIf([&](const Master &m) { return m.id == masterId; }) == 0)
+        co_return;
+    QPointer<DataProvider> self(this);
+    if (m_masters.isEmpty() && routeHomeHook)
+        co_await routeHomeHook();
+    if (self)
+        self->notify();
+}
+
 // ---- public restaurants ----
 
 void DataProvider::setPublicMasters(const QList<MasterPublic> &publicMasters)

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -105,6 +106,12 @@ public:
     void setMasterBranch(const QString &masterId, const Branch &branch);
     // Removes every branch with the id from the restaurant.
     void deleteMasterBranch(const QString &masterId, const QString &branchId);
+    // Removes every restaurant with the id. When none is left, the home shell is entered anew
+    // (routeHomeHook, awaited) before the listeners are told.
+    QCoro::Task<> deleteMaster(QString masterId);
+    // Returns to the home shell; the application root sets it, since the records cannot reach
+    // the shell. Unset, deleteMaster only notifies.
+    static inline std::function<QCoro::Task<>()> routeHomeHook;
 
     // ---- public restaurants ----
     const QList<MasterPublic> &publicMasters() const { return m_publicMasters; }

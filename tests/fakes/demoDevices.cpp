@@ -243,11 +243,17 @@ void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices
         return FakeReply::envelope(withRoles(*svc, devices.at(at).toObject()));
     });
 
-    service.on("POST", s("device/members"), [svc](const RecordedRequest &request) {
+    service.on("POST", s("device/members"), [svc, rolesForNewDevices](const RecordedRequest &request) {
         const QJsonValue code = request.json().toObject().value(s("code"));
         if (!code.isString() || code.toString().isEmpty())
             return FakeReply::envelope(QJsonValue::Null, false, s("code хоосон байна"));
-        const qsizetype at = indexWhere(svc->collection(s("devices")), s("code"), code.toString());
+        qsizetype at = indexWhere(svc->collection(s("devices")), s("code"), code.toString());
+        if (at < 0 && !rolesForNewDevices.isEmpty()) {
+            // A device that asks before it registered is new all the same.
+            for (RoleType type : rolesForNewDevices)
+                addRole(*svc, code.toString(), type);
+            at = indexWhere(svc->collection(s("devices")), s("code"), code.toString());
+        }
         if (at < 0)
             return FakeReply::envelope(QJsonArray());
         const QString deviceId = svc->collection(s("devices")).at(at).toObject().value(s("id")).toString();

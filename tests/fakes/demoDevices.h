@@ -19,7 +19,8 @@ class FakeMainService;
 //   GET "device"           one device with its roles, looked up by "id", by "code", or by "qr"
 //                          (the Base64 text of the device's code); an unknown one is a failure.
 //   POST "device/members"  {"code"}: the roles of the device with that code; an unknown code has
-//                          none (an empty list); a body without a code is a failure.
+//                          none (an empty list), unless new devices get roles: the code is then
+//                          a new device with those roles; a body without a code is a failure.
 //
 // Roles are sent as the service sends them: the login in "key", a kiosk role with its kiosk
 // settings (two payment methods), a chef role with its kitchen section (one product).
@@ -31,8 +32,9 @@ enum RoleType { chef = 0, manager = 1, kiosk = 2, waiter = 3, none = 4 };
 // The branch the demo roles belong to (a branch of the demo restaurant).
 inline const QString demoBranchId = QStringLiteral("B1");
 
-// Installs the handlers. Every device registered for the first time gets one role of each type
-// in `rolesForNewDevices`, in that order; by default none, so a new installation is unpaired.
+// Installs the handlers. Every device seen for the first time (registered, or asking for its
+// roles) gets one role of each type in `rolesForNewDevices`, in that order; by default none, so
+// a new installation is unpaired.
 void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices = {});
 
 // Gives the device with this code a role of the type in the demo branch (creating the device

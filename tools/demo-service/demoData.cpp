@@ -23,14 +23,21 @@ void install(FakeMainService &service)
                         {QStringLiteral("version"), QStringLiteral("77117711")},
                         {QStringLiteral("trackViewUrl"), QString()},
                         {QStringLiteral("force"), false}},
+            QJsonObject{{QStringLiteral("platform"), QStringLiteral("drive")},
+                        {QStringLiteral("version"), QStringLiteral("demo-gallery-folder")},
+                        {QStringLiteral("trackViewUrl"), QString()},
+                        {QStringLiteral("force"), false}},
         });
     });
     service.on("POST", QStringLiteral("log"), [](const RecordedRequest &) { return FakeReply::envelope(); });
     // Restaurants, branches, orders and notifications, then the branch menu with its pictures.
     DemoOrders::installDemoData(service);
     DemoMenu::install(service);
-    // Devices register unpaired (no roles: kiosk mode shows the pairing screen) unless
-    // VURN_DEMO_ROLES names the roles a new device gets, e.g. "kiosk" or "kiosk,chef".
-    DemoDevices::install(service, DemoDevices::roleTypesFromText(qEnvironmentVariable("VURN_DEMO_ROLES")));
+    // A new device is a kiosk of the demo branch, so the program walks from the splash into the
+    // kiosk's home. VURN_DEMO_ROLES names other roles ("kiosk,chef", "manager"); set empty, a
+    // device stays unpaired and kiosk mode shows the pairing screen.
+    const QString roles = qEnvironmentVariableIsSet("VURN_DEMO_ROLES") ? qEnvironmentVariable("VURN_DEMO_ROLES")
+                                                                      : QStringLiteral("kiosk");
+    DemoDevices::install(service, DemoDevices::roleTypesFromText(roles));
 }
 } // namespace DemoData

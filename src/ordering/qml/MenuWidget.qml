@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vurn.Core
+
+// The ordering menu of a branch; a kiosk whose branch takes no pickup orders shows it as its only
+// screen. This page only names itself until the ordering screen replaces it.
+Page {
+    id: root
+    objectName: "menuWidget"
+
+    // The branch whose menu is shown ("" for the kiosk's own branch), the order being changed
+    // (none for a new order), the back button and the kiosk's bar.
+    property string branchId: ""
+    property var memberSale: null
+    property bool showBackButton: false
+    property bool isKiosk: false
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 560)
+        spacing: 12
+
+        Label {
+            objectName: "titleText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Lang.get("menu", Lang.language)
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: "noteText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Lang.get("screen_in_preparation", Lang.language)
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+// The restaurant screens that other parts of the program open: by route on the root navigator
+// (see Navigator), or as a sheet on the overlay host.
+namespace RestaurantScreens {
+// The create-restaurant screen; property "first" (true when opened from the home shell's route).
+inline const QString restaurantCreateRoute = QStringLiteral("RestaurantCreate");
+
+QUrl restaurantWidget();
+QUrl restaurantCreate();
+QUrl restaurantsSheet();
+// The page of a route, or an empty address when the route is not one of these screens.
+QUrl forRoute(const QString &route);
+
+// Opens the chooser of the member's restaurants and waits until it closes.
+QCoro::Task<> showRestaurantsModel();
+} // namespace RestaurantScreens

@@ -1,0 +1,213 @@
+#include "appRoot.h"
+
+#include "dataProvider.h"
+#include "deviceHub.h"
+#include "dialogs.h"
+#include "lang.h"
+#include "managerScreens.h"
+#include "navigator.h"
+#include "preferences.h"
+#include "restaurantScreens.h"
+#include "shellLogging.h"
+#include "smallUtils.h"
+#include "splashProvider.h"
+#include "theme.h"
+#include "themeChanger.h"
+#include "utils.h"
+#include "versionInfo.h"
+#include "windowControl.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QVariantAnimation>
+#include <exception>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+const QString languageKey = QStringLiteral("language");
+
+// Opens pages on the window's screen stack.
+class RootNavigator final : public Navigator
+{
+public:
+    void open(const QString &route, const QVariantMap &arguments) override
+    {
+        QUrl page = ManagerScreens::forRoute(route);
+        if (page.isEmpty())
+            page = RestaurantScreens::forRoute(route);
+        if (page.isEmpty()) {
+            qCWarning(lcShell) << "no screen for the route" << route;
+            return;
+        }
+        AppRoot::instance()->push(page, arguments);
+    }
+};
+} // namespace
+
+AppRoot::AppRoot(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppRoot *AppRoot::instance()
+{
+    static AppRoot *root = [] {
+        auto *r = new AppRoot(nullptr);
+        QQmlEngine::setObjectOwnership(r, QQmlEngine::CppOwnership);
+        return r;
+    }();
+    return root;
+}
+
+AppRoot *AppRoot::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+void AppRoot::install()
+{
+    static RootNavigator navigator;
+    Navigator::install(&navigator);
+    Utils::onLanguageChanged = [](const QString &) { onChangeLanguage(); };
+    DataProvider::routeHomeHook = [] { return routeHome(); };
+
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(ThemeChanger::instance(), &ThemeChanger::changed, instance(), &AppRoot::applyTheme);
+        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, instance(), &AppRoot::applyTheme);
+    }
+    applyTheme();
+}
+
+void AppRoot::applyStoredSettings()
+{
+    onChangeLanguage();
+    ThemeChanger::instance()->loadStored();
+}
+
+void AppRoot::registerAfterFirstFrame(QQuickWindow *window)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, instance(), [connection] {
+        QObject::disconnect(*connection);
+        registerDevice();
+    });
+}
+
+QCoro::Task<> AppRoot::registerDevice()
+{
+    bool failed = false;
+    try {
+        co_await DeviceHub::instance()->registerDevice();
+        if (checkForUpdate)
+            co_await checkForUpdate();
+    } catch (const std::exception &e) {
+        qCWarning(lcShell) << "registering the installation failed:" << e.what();
+        failed = true;
+    } catch (...) {
+        qCWarning(lcShell) << "registering the installation failed";
+        failed = true;
+    }
+    if (!failed)
+        co_return;
+    InfoDialogOptions options;
+    options.title = registrationErrorTitle;
+    options.note = registrationErrorNote;
+    co_await Dialogs::instance().showInfo(options);
+}
+
+void AppRoot::onChangeLanguage()
+{
+    QString code = Preferences::instance().getString(languageKey, QStringLiteral("mn"));
+    if (code.isEmpty())
+        code = QStringLiteral("mn");
+    LangObject::instance()->setLanguage(code);
+}
+
+QSize AppRoot::grownWindowSize(const QSize &size)
+{
+    return {std::max(size.width(), minimumSide), std::max(size.height(), minimumSide)};
+}
+
+QCoro::Task<> AppRoot::setWindowSize()
+{
+    const QSize from = WindowControl::instance().size();
+    const QSize to = grownWindowSize(from);
+    if (to == from)
+        co_return;
+    auto *animation = new QVariantAnimation(instance());
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(200);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [](const QVariant &value) { WindowControl::instance().setSize(value.toSize()); });
+    animation->start();
+    co_await qCoro(animation, &QVariantAnimation::finished);
+    animation->deleteLater();
+    WindowControl::instance().setSize(to);
+}
+
+void AppRoot::applyTheme()
+{
+    Theme::instance()->setDark(ThemeChanger::effectiveDark(ThemeChanger::instance()->isDark(), DeviceHub::instance()->appMode()));
+}
+
+QCoro::Task<> AppRoot::routeHome()
+{
+    if (Utils::appMode == AppMode::kiosk) {
+        Utils::ebarimtBillType = EbarimtType::person;
+        Utils::posApiCustomerNo = QString();
+        Utils::posApiCustomerName = QString();
+    }
+    co_await SplashProvider::instance()->init();
+    instance()->reset();
+}
+
+QCoro::Task<> AppRoot::changeAppMode(AppMode mode)
+{
+    co_await DeviceHub::instance()->changeAppMode(mode);
+    routeHome();
+}
+
+void AppRoot::routeRestaurantCreate()
+{
+    QVariantMap properties;
+    properties.insert(QStringLiteral("first"), true);
+    Navigator::instance().open(RestaurantScreens::restaurantCreateRoute, properties);
+}
+
+QString AppRoot::versionText()
+{
+    return VersionInfo::appVersion();
+}
+
+void AppRoot::switchAppMode(int modeIndex)
+{
+    if (const auto mode = enumFromIndex<AppMode>(modeIndex))
+        changeAppMode(*mode);
+}
+
+void AppRoot::setScreenSize(double width, double height)
+{
+    ScreenMetrics metrics = ScreenMetrics::current();
+    metrics.width = width;
+    metrics.height = height;
+    ScreenMetrics::setCurrent(metrics);
+}
+
+double AppRoot::dynamicSize(double x, double width)
+{
+    return Utils::dynamicSize(x, Utils::getScreenMaxWidth(width));
+}
+
+void AppRoot::push(const QUrl &page, const QVariantMap &properties)
+{
+    emit pushRequested(page, properties);
+}
+
+void AppRoot::reset()
+{
+    emit resetRequested();
+}

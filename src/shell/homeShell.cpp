@@ -1,0 +1,156 @@
+#include "homeShell.h"
+
+#include "appRoot.h"
+#include "branch.h"
+#include "dataProvider.h"
+#include "deviceHub.h"
+#include "dialogs.h"
+#include "lang.h"
+#include "restaurantScreens.h"
+#include "shellLogging.h"
+#include "splashProvider.h"
+#include "startupRun.h"
+#include "utils.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+HomeShell::Tabs HomeShell::mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup)
+{
+    const QString home = QStringLiteral("HomeNew");
+    const QString notifications = QStringLiteral("Notifications");
+    const QString settings = QStringLiteral("Settings");
+    if (ownsRestaurants) {
+        return {{home, QStringLiteral("RestaurantWidget"), QStringLiteral("ReportWidgetV2"), notifications, settings},
+                {QStringLiteral("home"), QStringLiteral("briefcase"), QStringLiteral("chart"), QStringLiteral("notifications"),
+                 QStringLiteral("person")},
+                4};
+    }
+    switch (mode) {
+    case AppMode::manager:
+    case AppMode::waiter:
+        return {{QStringLiteral("ManagerWidget")}, {}, 4};
+    case AppMode::chef:
+        return {{QStringLiteral("ChefWidget")}, {}, 4};
+    case AppMode::kiosk:
+        return {{branchIsPickup ? home : QStringLiteral("MenuWidget")}, {}, 4};
+    case AppMode::user:
+        return {{home, notifications, settings},
+                {QStringLiteral("home"), QStringLiteral("notifications"), QStringLiteral("person")},
+                12};
+    case AppMode::business:
+        break;
+    }
+    // Business mode has the user's screens; its bar has no items.
+    return {{home, notifications, settings}, {}, 4};
+}
+
+HomeShell::HomeShell(QObject *parent)
+    : HomeShell(ConnectivitySource::make(), parent)
+{
+}
+
+HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent)
+    : QObject(parent)
+    , m_source(std::move(source))
+{
+    DeviceHub *hub = DeviceHub::instance();
+    connect(hub, &DeviceHub::changed, this, &HomeShell::rebuild);
+    connect(DataProvider::instance(), &DataProvider::changed, this, &HomeShell::rebuild);
+    connect(SplashProvider::instance(), &SplashProvider::changed, this, &HomeShell::rebuild);
+    if (m_source) {
+        connect(m_source.get(), &ConnectivitySource::stateChanged, hub, &DeviceHub::changeConnectionStatus);
+        if (const std::optional<Connectivity> state = m_source->current())
+            hub->changeConnectionStatus(*state);
+    }
+    // A view that shows the splash from the start also starts the run.
+    m_view = View::NoInternet;
+    rebuild();
+}
+
+HomeShell::~HomeShell() = default;
+
+int HomeShell::tabIndex() const
+{
+    return Utils::tabIndex;
+}
+
+QString HomeShell::currentScreen() const
+{
+    return m_tabs.screens.value(Utils::tabIndex);
+}
+
+bool HomeShell::hasLongPress() const
+{
+    return m_ownsRestaurants && Utils::tabIndex == 0;
+}
+
+void HomeShell::rebuild()
+{
+    DeviceHub *hub = DeviceHub::instance();
+    const bool loading = SplashProvider::instance()->isLoading();
+    // The pairing test may switch the mode to that of the first role; the tabs follow the switch.
+    const bool pairing = !loading && hub->showQrScreen();
+
+    m_ownsRestaurants = DataProvider::instance()->member().hasMaster;
+    m_tabs = mainWidgets(m_ownsRestaurants, Utils::appMode, Utils::branch.isPickup);
+    if (Utils::tabIndex < 0 || Utils::tabIndex >= m_tabs.screens.size())
+        Utils::tabIndex = 0;
+
+    View view = View::Tabs;
+    if (hub->connectivity() == Connectivity::none)
+        view = View::NoInternet;
+    else if (loading)
+        view = View::Splash;
+    else if (pairing)
+        view = View::QrScreen;
+
+    const View before = m_view;
+    m_view = view;
+    emit changed();
+
+    if (view == before)
+        return;
+    if (view == View::Splash) {
+        // After the splash's first frame.
+        QTimer::singleShot(0, this, [] { StartupRun::run(); });
+    } else if (view == View::QrScreen) {
+        AppRoot::setWindowSize();
+    }
+}
+
+void HomeShell::selectTab(int index)
+{
+    if (index < 0 || index >= m_tabs.screens.size())
+        return;
+    Utils::tabIndex = index;
+    rebuild();
+}
+
+void HomeShell::longPressTab(int index)
+{
+    if (!hasLongPress() || index != Utils::tabIndex)
+        return;
+    RestaurantScreens::showRestaurantsModel();
+}
+
+void HomeShell::back()
+{
+    backAction();
+}
+
+QCoro::Task<> HomeShell::backAction()
+{
+    if (Utils::tabIndex != 0) {
+        selectTab(0);
+        co_return;
+    }
+    const QString answer = co_await Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("close_app")));
+    if (answer != Dialogs::yes)
+        co_return;
+    if (closeApp)
+        closeApp();
+    else
+        QCoreApplication::quit();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "connectivitySource.h"
+#include "enums.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// The home shell's logic: which of its four views the window shows (no connection, splash,
+// pairing, tabs), the tab screens that suit the member and the mode, the bottom bar, and the
+// back action. Each shell watches the network state through its own ConnectivitySource, from
+// its creation until it goes away, and starts the splash's start-up run whenever the splash
+// comes on screen.
+class HomeShell : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(View view READ view NOTIFY changed)
+    // The tab screens by name ("HomeNew", "RestaurantWidget", ...), in tab order.
+    Q_PROPERTY(QStringList screens READ screens NOTIFY changed)
+    // The bar's icons by name in the kit's icon set ("home", "briefcase", ...); may be empty.
+    Q_PROPERTY(QStringList icons READ icons NOTIFY changed)
+    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY changed)
+    Q_PROPERTY(QString currentScreen READ currentScreen NOTIFY changed)
+    Q_PROPERTY(double itemSpacing READ itemSpacing NOTIFY changed)
+    Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY changed)
+
+public:
+    enum class View { NoInternet, Splash, QrScreen, Tabs };
+    Q_ENUM(View)
+
+    // The tab screens of a member and a mode, with the bar's icons and spacing.
+    struct Tabs
+    {
+        QStringList screens;
+        QStringList icons;
+        double spacing = 4;
+    };
+    // The first matching rule: an owner's five tabs in any mode; the manager's home for manager
+    // and waiter; the kitchen for chef; a kiosk's home (pickup branch) or menu; the user's three.
+    static Tabs mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup);
+
+    // The shell of the window: its network state comes from ConnectivitySource::make().
+    explicit HomeShell(QObject *parent = nullptr);
+    HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent = nullptr);
+    ~HomeShell() override;
+
+    View view() const { return m_view; }
+    QStringList screens() const { return m_tabs.screens; }
+    QStringList icons() const { return m_tabs.icons; }
+    int tabIndex() const;
+    QString currentScreen() const;
+    double itemSpacing() const { return m_tabs.spacing; }
+    bool hasLongPress() const;
+
+    // A tap on the bar: the tab at the index.
+    Q_INVOKABLE void selectTab(int index);
+    // A long press on the bar's selected item: an owner's home tab opens the restaurant chooser.
+    Q_INVOKABLE void longPressTab(int index);
+    // The back action: another tab goes back to the first; the first asks "close_app" and a
+    // "yes" closes the program. The shell never leaves on its own.
+    Q_INVOKABLE void back();
+    QCoro::Task<> backAction();
+
+    // Closes the program; tests replace it.
+    static inline std::function<void()> closeApp;
+
+signals:
+    void changed();
+
+private:
+    void rebuild();
+
+    std::unique_ptr<ConnectivitySource> m_source;
+    View m_view = View::NoInternet;
+    Tabs m_tabs;
+    bool m_ownsRestaurants = false;
+};

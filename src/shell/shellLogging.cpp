@@ -1,0 +1,3 @@
+#include "shellLogging.h"
+
+Q_LOGGING_CATEGORY(lcShell, "vurn.shell")

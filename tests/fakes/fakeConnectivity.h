@@ -1,0 +1,24 @@
+#pragma once
+
+#include "connectivitySource.h"
+
+#include <optional>
+
+// A network state the test sets: current() answers `state`; set() changes it and tells the shell.
+class FakeConnectivity final : public ConnectivitySource
+{
+public:
+    explicit FakeConnectivity(std::optional<Connectivity> state = Connectivity::ethernet)
+        : state(state)
+    {
+    }
+
+    std::optional<Connectivity> current() override { return state; }
+    void set(Connectivity value)
+    {
+        state = value;
+        report(value);
+    }
+
+    std::optional<Connectivity> state;
+};

@@ -1,0 +1,301 @@
+#include "appRoot.h"
+#include "branch.h"
+#include "dataProvider.h"
+#include "demoDevices.h"
+#include "demoOrders.h"
+#include "deviceHub.h"
+#include "fakeConnectivity.h"
+#include "fakeMainService.h"
+#include "fakePlatform.h"
+#include "homeShell.h"
+#include "lang.h"
+#include "overlayBridge.h"
+#include "overlayDialogs.h"
+#include "preferences.h"
+#include "restaurantScreens.h"
+#include "splashProvider.h"
+#include "startupRun.h"
+#include "svgColorMapper.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+#include <qcoro/qcorotimer.h>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+// While set, the start-up run stays at its first pause, with the splash on screen.
+bool holdSplash = true;
+const QString deviceCode = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+
+// The program's window as app/Main.qml builds it.
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+import Vurn.Shell
+
+ApplicationWindow {
+    width: 1024
+    height: 768
+    visible: true
+    title: "Vurn"
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    RootStack {
+        objectName: "rootStack"
+        anchors.fill: parent
+    }
+    OverlayHost {
+    }
+}
+)";
+} // namespace
+
+// Starts the real root against the fake service and walks from the splash to the first screen
+// of a paired kiosk and of an unpaired installation.
+class TestShellScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeMainService> service;
+    std::unique_ptr<FakeDeviceInfo> deviceInfo;
+    std::unique_ptr<FakeWindowControl> windowControl;
+    QQmlApplicationEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
+    QString outputDir;
+
+    // Every visible item by that name in the window's visual tree (pages of the stack included).
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            out << item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, name, out);
+    }
+
+    QQuickItem *findShown(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(window->contentItem(), name, found);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // The screen the home shell shows now (the item its loader made), or null.
+    QQuickItem *shownScreen() const
+    {
+        QQuickItem *loader = findShown(QStringLiteral("shellContent"));
+        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    }
+
+    QString shownName() const
+    {
+        QQuickItem *item = shownScreen();
+        return item ? item->objectName() : QString();
+    }
+
+    QString textOf(const char *name) const
+    {
+        QQuickItem *screen = shownScreen();
+        QObject *item = screen ? screen->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+
+    void save(const QString &name)
+    {
+        QTest::qWait(300);
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("shell-%1.png").arg(name)));
+    }
+
+    // The texts still waiting to be merged into the tables, so that the pictures show words.
+    static void addPendingTexts()
+    {
+        QFile file(qEnvironmentVariable("VURN_SOURCE_DIR") + QStringLiteral("/assets/i18n-pending/shell.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        auto tables = Lang::tables();
+        const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto key = keys.begin(); key != keys.end(); ++key) {
+            const QJsonObject texts = key.value().toObject();
+            for (auto text = texts.begin(); text != texts.end(); ++text) {
+                if (!tables[text.key()].contains(key.key()))
+                    tables[text.key()].insert(key.key(), text.value().toString());
+            }
+        }
+        Lang::setTables(tables);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        addPendingTexts();
+        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (outputDir.isEmpty())
+            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
+        QDir().mkpath(outputDir);
+
+        service = std::make_unique<FakeMainService>();
+        QVERIFY(service->start());
+        TestSupport::useBaseUrl(service->baseUrl());
+        DemoOrders::installDemoData(*service);
+        DemoDevices::install(*service);
+        deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
+        windowControl = std::make_unique<FakeWindowControl>();
+        // The paired kiosk first.
+        DemoDevices::addRole(*service, deviceCode, DemoDevices::kiosk);
+
+        ConnectivitySource::factory = [] { return std::make_unique<FakeConnectivity>(Connectivity::ethernet); };
+        // Short pauses: the logo still moves, the test does not wait long.
+        StartupRun::wait = [](std::chrono::milliseconds) -> QCoro::Task<> {
+            while (holdSplash)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        };
+
+        AppRoot::install();
+        AppRoot::applyStoredSettings();
+        OverlayDialogs::install();
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        engine = new QQmlApplicationEngine(this);
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SvgAssets::install(engine);
+        QQmlComponent component(engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_shellScreens/Window.qml")));
+        QObject *root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        window = qobject_cast<QQuickWindow *>(root);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        AppRoot::registerAfterFirstFrame(window);
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        window = nullptr;
+        ConnectivitySource::factory = nullptr;
+        StartupRun::wait = nullptr;
+    }
+
+    void pairedKioskReachesItsHome()
+    {
+        // The splash first, with its status line and version.
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("splashWidget"), 3000);
+        QTRY_COMPARE(textOf("statusText"), Lang::get(QStringLiteral("please_wait")));
+        QCOMPARE(textOf("versionText"), QStringLiteral("v1.3.20"));
+        save(QStringLiteral("splash"));
+        holdSplash = false;
+
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
+        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::branch.id, DemoDevices::demoBranchId);
+        QCOMPARE(textOf("titleText"), Lang::get(QStringLiteral("home")));
+        // A kiosk is light and has no tab bar items.
+        QVERIFY(!Theme::instance()->dark());
+        QVERIFY(!findShown(QStringLiteral("bottomBarPill")));
+        // The installation registered itself after the first frame.
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("device")).size(), 1);
+        save(QStringLiteral("kiosk-home"));
+    }
+
+    void unpairedInstallationShowsThePairingScreen()
+    {
+        service->collection(QStringLiteral("branchMembers")) = QJsonArray();
+        QVERIFY(await(AppRoot::changeAppMode(AppMode::kiosk)));
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("qrScreen"), 5000);
+        QCOMPARE(textOf("titleText"), Lang::get(QStringLiteral("device_pairing")));
+        // The stack holds one new home shell.
+        QQuickItem *stack = findShown(QStringLiteral("rootStack"));
+        QVERIFY(stack);
+        QCOMPARE(stack->property("stack").value<QObject *>()->property("depth").toInt(), 1);
+        save(QStringLiteral("pairing"));
+    }
+
+    void userModeShowsTheTabBar()
+    {
+        QVERIFY(await(AppRoot::changeAppMode(AppMode::business)));
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
+        QCOMPARE(Utils::appMode, AppMode::user);
+        QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem2")));
+        QVERIFY(!findShown(QStringLiteral("bottomBarItem3")));
+        save(QStringLiteral("user-tabs"));
+    }
+
+    void everyTabScreenHasItsPage()
+    {
+        QQuickItem *myApp = findShown(QStringLiteral("myApp"));
+        QVERIFY(myApp);
+        const QVariantMap pages = myApp->property("tabScreens").toMap();
+        for (bool owner : {false, true}) {
+            for (int mode = 0; mode < enumCount<AppMode>(); ++mode) {
+                for (bool pickup : {false, true}) {
+                    const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
+                    for (const QString &screen : tabs.screens) {
+                        auto *component = pages.value(screen).value<QQmlComponent *>();
+                        QVERIFY2(component, qPrintable(screen));
+                        std::unique_ptr<QObject> page(component->create());
+                        QVERIFY2(page, qPrintable(component->errorString()));
+                        QVERIFY(!page->objectName().isEmpty());
+                    }
+                }
+            }
+        }
+    }
+
+    void ownerOpensTheChooserAndTheForm()
+    {
+        Member owner;
+        owner.id = QStringLiteral("owner");
+        owner.hasMaster = true;
+        DataProvider::instance()->setMember(owner);
+        QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem4")));
+
+        // The restaurant chooser opens as a sheet over the window.
+        auto chooser = RestaurantScreens::showRestaurantsModel();
+        QTest::qWait(300);
+        QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
+        save(QStringLiteral("restaurants-sheet"));
+        OverlayBridge::instance()->close(OverlayBridge::instance()->openIds().first());
+        QVERIFY(await(std::move(chooser), 3000));
+
+        // The create-restaurant form is pushed over the shell.
+        AppRoot::routeRestaurantCreate();
+        QQuickItem *stack = findShown(QStringLiteral("rootStack"));
+        QVERIFY(stack);
+        QObject *view = stack->property("stack").value<QObject *>();
+        QTRY_COMPARE(view->property("depth").toInt(), 2);
+        QTRY_VERIFY(findShown(QStringLiteral("restaurantCreate")));
+        QCOMPARE(view->property("currentItem").value<QObject *>()->property("first"), QVariant(true));
+        save(QStringLiteral("restaurant-create"));
+    }
+};
+
+QTEST_MAIN(TestShellScreens)
+#include "tst_shellScreens.moc"
