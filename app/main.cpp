@@ -1,5 +1,10 @@
 #include "appRoot.h"
 #include "appSettings.h"
+#include "appVersion.h"
+#include "localService.h"
+#include "localServiceProcess.h"
+#include "roleSheet.h"
+#include "update.h"
 #include "deviceHub.h"
 #include "member.h"
 #include "memberSale.h"
@@ -41,6 +46,12 @@ int main(int argc, char *argv[])
     QObject::connect(Theme::instance(), &Theme::changed, &app, followTheme);
     // The root: the language change, the screen stack as navigator, the theme of the mode.
     AppRoot::install();
+    // After the device registration: the version check, which may update the program after
+    // stopping the local service program we started.
+    AppRoot::checkForUpdate = [] { return AppVersion::checkForUpdate(); };
+    Update::stopLocalService = [] { return LocalService::process().stop(); };
+    // The role sheet switches the mode and starts the home shell over.
+    RoleSheetModel::changeAppMode = [](AppMode mode) { return AppRoot::changeAppMode(mode); };
     AppRoot::applyStoredSettings();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -50,8 +50,6 @@ BottomSheet {
         syncField()
     }
     onOpened: {
-        // The content changes height with the segment: keep the sheet on the window's foot.
-        y = Qt.binding(() => root.windowHeight - root.height)
         if (vm.registerVisible)
             field.forceActiveFocus()
     }

@@ -22,7 +22,10 @@ OverlayPopup {
     width: SheetMetrics.sheetWidth(windowWidth, fullWidth)
     height: share > 0 ? share * windowHeight - dragShrink : implicitHeight
     x: ((parent ? parent.width : 0) - width) / 2
-    y: windowHeight - height + dragDrop
+    // The rise on opening moves `slide`, never y itself, so y keeps following the sheet's
+    // height when the content sizes it after opening.
+    property real slide: 0
+    y: windowHeight - height + dragDrop + slide
 
     Behavior on dragDrop { enabled: !root.dragging; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     property bool dragging: false
@@ -44,9 +47,9 @@ OverlayPopup {
     }
 
     enter: Transition {
-        NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "slide"; from: root.windowHeight; to: 0; duration: 200; easing.type: Easing.OutCubic }
     }
     exit: Transition {
-        NumberAnimation { property: "y"; to: root.windowHeight; duration: 150; easing.type: Easing.InCubic }
+        NumberAnimation { property: "slide"; to: root.windowHeight; duration: 150; easing.type: Easing.InCubic }
     }
 }

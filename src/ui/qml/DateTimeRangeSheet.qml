@@ -8,8 +8,6 @@ BottomSheet {
     id: root
     objectName: "dateTimeRangeSheet"
     focus: true
-    // The sheet keeps to the window's foot as its content settles.
-    onOpened: y = Qt.binding(() => windowHeight - height)
 
     DateTimeRangeForm {
         id: form

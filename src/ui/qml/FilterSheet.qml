@@ -21,9 +21,6 @@ BottomSheet {
     share: compact ? 0 : SheetMetrics.modalSize(frame.rowHeight, rows.length, frame.top, frame.bottom, frame.cap,
                                                 windowHeight)
 
-    // A compact sheet grows as its rows are laid out: keep it on the window's foot.
-    onOpened: y = Qt.binding(() => root.windowHeight - root.height)
-
     contentItem: Item {
         implicitWidth: root.width
         implicitHeight: root.compact ? list.y + list.contentHeight + 48 : 0

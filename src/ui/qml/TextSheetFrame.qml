@@ -17,15 +17,6 @@ BottomSheet {
 
     signal saveTapped()
 
-    // The sheet's height is known only once its column is laid out: fade instead of sliding from
-    // a height taken too early, so the sheet always sits on the window's foot.
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
-    }
-
     background: Item {
         Rectangle {
             anchors.fill: parent

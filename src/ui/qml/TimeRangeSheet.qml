@@ -15,8 +15,6 @@ BottomSheet {
     focus: true
     // The opening time takes the focus first.
     onOpened: {
-        // The sheet keeps to the window's foot as its content settles.
-        y = Qt.binding(() => windowHeight - height)
         openTime.field.forceActiveFocus()
     }
 
