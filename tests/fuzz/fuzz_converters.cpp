@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VURN_FUZZ(dataToSection);
     VURN_FUZZ(dataToChefOrders);
     VURN_FUZZ(dataToDevice);
+    VURN_FUZZ(dataToDevices);
 #undef VURN_FUZZ
     return 0;
 }
