@@ -1,6 +1,7 @@
 #include "jsonReader.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 // A number the readers take as an integer: no fraction, and it fits in 64 bits.
@@ -17,6 +18,7 @@ bool jsonIsInteger(const QJsonValue &value)
 
 JsonReader::JsonReader(const QJsonObject &object, QString record)
     : m_object(object)
+    , m_size(m_object.size())
     , m_record(std::move(record))
 {
 }
@@ -34,64 +36,61 @@ bool JsonReader::report(QString *error) const
     return ok();
 }
 
-QJsonObject::const_iterator JsonReader::lookup(const QString &key) const
+qsizetype JsonReader::lookup(const QString &key) const
 {
-    const qsizetype size = m_object.size();
-    if (size > keyTableLimit)
-        return m_object.constFind(key);
+    if (m_size > keyTableLimit) {
+        const auto it = m_object.constFind(key);
+        return it == m_object.constEnd() ? -1 : it - m_object.constBegin();
+    }
     if (!m_keysRead) {
         m_keysRead = true;
-        qsizetype place = 0;
-        for (auto it = m_object.constBegin(); it != m_object.constEnd(); ++it, ++place)
-            m_keys.append({it.key(), place});
+        for (qsizetype place = 0; place < m_size; ++place)
+            m_keys.append({(m_object.constBegin() + place).key(), place});
     }
+    const qsizetype size = key.size();
     for (const KeyPlace &entry : m_keys) {
-        if (entry.key.size() == key.size() && entry.key == key)
-            return m_object.constBegin() + entry.place;
+        if (entry.key.size() == size && std::memcmp(entry.key.constData(), key.constData(), size * sizeof(QChar)) == 0)
+            return entry.place;
     }
-    return m_object.constEnd();
+    return -1;
 }
 
 bool JsonReader::has(const QString &key) const
 {
-    const auto it = lookup(key);
-    if (it == m_object.constEnd())
-        return false;
-    return (*it).type() != QJsonValue::Null;
+    const qsizetype place = lookup(key);
+    return place >= 0 && valueAt(place).type() != QJsonValue::Null;
 }
 
-QJsonObject::const_iterator JsonReader::find(const QString &key, QJsonValue::Type type, const char *typeName,
-                                             bool isRequired)
+qsizetype JsonReader::find(const QString &key, QJsonValue::Type type, const char *typeName, bool isRequired)
 {
-    const auto end = m_object.constEnd();
     if (!ok())
-        return end;
-    const auto it = lookup(key);
-    const QJsonValue::Type found = it == end ? QJsonValue::Undefined : (*it).type();
+        return -1;
+    const qsizetype place = lookup(key);
+    const QJsonValue::Type found = place < 0 ? QJsonValue::Undefined : valueAt(place).type();
     if (found == QJsonValue::Undefined || found == QJsonValue::Null) {
         if (isRequired)
             fail(QStringLiteral("\"%1\" is missing").arg(key));
-        return end;
+        return -1;
     }
     if (found != type) {
         fail(QStringLiteral("\"%1\" is not %2").arg(key, QLatin1String(typeName)));
-        return end;
+        return -1;
     }
-    return it;
+    return place;
 }
 
 QString JsonReader::text(const QString &key)
 {
-    const auto it = find(key, QJsonValue::String, "text", true);
-    return it == m_object.constEnd() ? QString() : (*it).toString();
+    const qsizetype place = find(key, QJsonValue::String, "text", true);
+    return place < 0 ? QString() : valueAt(place).toString();
 }
 
 qint64 JsonReader::integer(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Double, "an integer", true);
-    if (it == m_object.constEnd())
+    const qsizetype place = find(key, QJsonValue::Double, "an integer", true);
+    if (place < 0)
         return 0;
-    const double d = (*it).toDouble();
+    const double d = valueAt(place).toDouble();
     if (!isWhole(d)) {
         fail(QStringLiteral("\"%1\" is not an integer").arg(key));
         return 0;
@@ -101,48 +100,48 @@ qint64 JsonReader::integer(const QString &key)
 
 double JsonReader::real(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Double, "a number", true);
-    return it == m_object.constEnd() ? 0 : (*it).toDouble();
+    const qsizetype place = find(key, QJsonValue::Double, "a number", true);
+    return place < 0 ? 0 : valueAt(place).toDouble();
 }
 
 bool JsonReader::boolean(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Bool, "a boolean", true);
-    return it == m_object.constEnd() ? false : (*it).toBool();
+    const qsizetype place = find(key, QJsonValue::Bool, "a boolean", true);
+    return place < 0 ? false : valueAt(place).toBool();
 }
 
 QJsonObject JsonReader::object(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Object, "an object", true);
-    return it == m_object.constEnd() ? QJsonObject() : (*it).toObject();
+    const qsizetype place = find(key, QJsonValue::Object, "an object", true);
+    return place < 0 ? QJsonObject() : valueAt(place).toObject();
 }
 
 QJsonArray JsonReader::array(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Array, "a list", true);
-    return it == m_object.constEnd() ? QJsonArray() : (*it).toArray();
+    const qsizetype place = find(key, QJsonValue::Array, "a list", true);
+    return place < 0 ? QJsonArray() : valueAt(place).toArray();
 }
 
 QString JsonReader::optText(const QString &key, const QString &fallback)
 {
-    const auto it = find(key, QJsonValue::String, "text", false);
-    return it == m_object.constEnd() ? fallback : (*it).toString();
+    const qsizetype place = find(key, QJsonValue::String, "text", false);
+    return place < 0 ? fallback : valueAt(place).toString();
 }
 
 std::optional<QString> JsonReader::maybeText(const QString &key)
 {
-    const auto it = find(key, QJsonValue::String, "text", false);
-    if (it == m_object.constEnd())
+    const qsizetype place = find(key, QJsonValue::String, "text", false);
+    if (place < 0)
         return std::nullopt;
-    return (*it).toString();
+    return valueAt(place).toString();
 }
 
 std::optional<qint64> JsonReader::maybeInt(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Double, "an integer", false);
-    if (it == m_object.constEnd())
+    const qsizetype place = find(key, QJsonValue::Double, "an integer", false);
+    if (place < 0)
         return std::nullopt;
-    const double d = (*it).toDouble();
+    const double d = valueAt(place).toDouble();
     if (!isWhole(d)) {
         fail(QStringLiteral("\"%1\" is not an integer").arg(key));
         return std::nullopt;
@@ -157,10 +156,10 @@ qint64 JsonReader::optInt(const QString &key, qint64 fallback)
 
 std::optional<double> JsonReader::maybeReal(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Double, "a number", false);
-    if (it == m_object.constEnd())
+    const qsizetype place = find(key, QJsonValue::Double, "a number", false);
+    if (place < 0)
         return std::nullopt;
-    return (*it).toDouble();
+    return valueAt(place).toDouble();
 }
 
 double JsonReader::optReal(const QString &key, double fallback)
@@ -170,18 +169,18 @@ double JsonReader::optReal(const QString &key, double fallback)
 
 bool JsonReader::optBool(const QString &key, bool fallback)
 {
-    const auto it = find(key, QJsonValue::Bool, "a boolean", false);
-    return it == m_object.constEnd() ? fallback : (*it).toBool();
+    const qsizetype place = find(key, QJsonValue::Bool, "a boolean", false);
+    return place < 0 ? fallback : valueAt(place).toBool();
 }
 
 QJsonObject JsonReader::optObject(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Object, "an object", false);
-    return it == m_object.constEnd() ? QJsonObject() : (*it).toObject();
+    const qsizetype place = find(key, QJsonValue::Object, "an object", false);
+    return place < 0 ? QJsonObject() : valueAt(place).toObject();
 }
 
 QJsonArray JsonReader::optArray(const QString &key)
 {
-    const auto it = find(key, QJsonValue::Array, "a list", false);
-    return it == m_object.constEnd() ? QJsonArray() : (*it).toArray();
+    const qsizetype place = find(key, QJsonValue::Array, "a list", false);
+    return place < 0 ? QJsonArray() : valueAt(place).toArray();
 }

@@ -99,14 +99,13 @@ private:
         fail(QStringLiteral("%1: index %2 is out of range").arg(key).arg(i));
         return fallback;
     }
-    // The key's value when the read is still good and the value is present, not null and of the
-    // type; end() otherwise, after failing the read where the rules say so. The value is read in
-    // place, without a QJsonValue copy.
-    QJsonObject::const_iterator find(const QString &key, QJsonValue::Type type, const char *typeName,
-                                     bool isRequired);
-
-    // The key's place in the object; end() when the object does not have it.
-    QJsonObject::const_iterator lookup(const QString &key) const;
+    // The key's place in the object when the read is still good and the value is present, not
+    // null and of the type; -1 otherwise, after failing the read where the rules say so.
+    qsizetype find(const QString &key, QJsonValue::Type type, const char *typeName, bool isRequired);
+    // The key's place in the object; -1 when the object does not have it.
+    qsizetype lookup(const QString &key) const;
+    // The value at a place, read in place without a QJsonValue copy.
+    QJsonValueConstRef valueAt(qsizetype place) const { return *(m_object.constBegin() + place); }
 
     // The keys of the object and their places, read in one pass at the first look-up: a record
     // reads most keys of its object, and one pass costs less than one search per key. Objects
@@ -119,6 +118,7 @@ private:
     };
 
     QJsonObject m_object;
+    qsizetype m_size;
     mutable QVarLengthArray<KeyPlace, 24> m_keys;
     mutable bool m_keysRead = false;
     QString m_record;
