@@ -1,17 +1,24 @@
 #include "jsonReader.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace {
+// A number the readers take as an integer: no fraction, and it fits in 64 bits.
+bool isWhole(double d)
+{
+    return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.007199254740992e15;
+}
+} // namespace
 
 bool jsonIsInteger(const QJsonValue &value)
 {
-    if (!value.isDouble())
-        return false;
-    const double d = value.toDouble();
-    return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.007199254740992e15;
+    return value.isDouble() && isWhole(value.toDouble());
 }
 
 JsonReader::JsonReader(const QJsonObject &object, QString record)
     : m_object(object)
+    , m_size(m_object.size())
     , m_record(std::move(record))
 {
 }
@@ -29,109 +36,117 @@ bool JsonReader::report(QString *error) const
     return ok();
 }
 
+qsizetype JsonReader::lookup(const QString &key) const
+{
+    if (m_size > keyTableLimit) {
+        const auto it = m_object.constFind(key);
+        return it == m_object.constEnd() ? -1 : it - m_object.constBegin();
+    }
+    if (!m_keysRead) {
+        m_keysRead = true;
+        for (qsizetype place = 0; place < m_size; ++place)
+            m_keys.append({(m_object.constBegin() + place).key(), place});
+    }
+    const qsizetype size = key.size();
+    for (const KeyPlace &entry : m_keys) {
+        if (entry.key.size() == size && std::memcmp(entry.key.constData(), key.constData(), size * sizeof(QChar)) == 0)
+            return entry.place;
+    }
+    return -1;
+}
+
 bool JsonReader::has(const QString &key) const
 {
-    const QJsonValue v = m_object.value(key);
-    return !v.isUndefined() && !v.isNull();
+    const qsizetype place = lookup(key);
+    return place >= 0 && valueAt(place).type() != QJsonValue::Null;
 }
 
-static const QJsonValue none(QJsonValue::Undefined);
-
-static bool matches(const QJsonValue &v, QJsonValue::Type type)
-{
-    return v.type() == type;
-}
-
-QJsonValue JsonReader::required(const QString &key, QJsonValue::Type type, const char *typeName)
+qsizetype JsonReader::find(const QString &key, QJsonValue::Type type, const char *typeName, bool isRequired)
 {
     if (!ok())
-        return none;
-    const QJsonValue v = m_object.value(key);
-    if (v.isUndefined() || v.isNull()) {
-        fail(QStringLiteral("\"%1\" is missing").arg(key));
-        return none;
+        return -1;
+    const qsizetype place = lookup(key);
+    const QJsonValue::Type found = place < 0 ? QJsonValue::Undefined : valueAt(place).type();
+    if (found == QJsonValue::Undefined || found == QJsonValue::Null) {
+        if (isRequired)
+            fail(QStringLiteral("\"%1\" is missing").arg(key));
+        return -1;
     }
-    if (!matches(v, type)) {
+    if (found != type) {
         fail(QStringLiteral("\"%1\" is not %2").arg(key, QLatin1String(typeName)));
-        return none;
+        return -1;
     }
-    return v;
-}
-
-QJsonValue JsonReader::optional(const QString &key, QJsonValue::Type type, const char *typeName)
-{
-    if (!ok())
-        return none;
-    const QJsonValue v = m_object.value(key);
-    if (v.isUndefined() || v.isNull())
-        return none;
-    if (!matches(v, type)) {
-        fail(QStringLiteral("\"%1\" is not %2").arg(key, QLatin1String(typeName)));
-        return none;
-    }
-    return v;
+    return place;
 }
 
 QString JsonReader::text(const QString &key)
 {
-    return required(key, QJsonValue::String, "text").toString();
+    const qsizetype place = find(key, QJsonValue::String, "text", true);
+    return place < 0 ? QString() : valueAt(place).toString();
 }
 
 qint64 JsonReader::integer(const QString &key)
 {
-    const QJsonValue v = required(key, QJsonValue::Double, "an integer");
-    if (v.isUndefined())
+    const qsizetype place = find(key, QJsonValue::Double, "an integer", true);
+    if (place < 0)
         return 0;
-    if (!jsonIsInteger(v)) {
+    const double d = valueAt(place).toDouble();
+    if (!isWhole(d)) {
         fail(QStringLiteral("\"%1\" is not an integer").arg(key));
         return 0;
     }
-    return static_cast<qint64>(v.toDouble());
+    return static_cast<qint64>(d);
 }
 
 double JsonReader::real(const QString &key)
 {
-    return required(key, QJsonValue::Double, "a number").toDouble();
+    const qsizetype place = find(key, QJsonValue::Double, "a number", true);
+    return place < 0 ? 0 : valueAt(place).toDouble();
 }
 
 bool JsonReader::boolean(const QString &key)
 {
-    return required(key, QJsonValue::Bool, "a boolean").toBool();
+    const qsizetype place = find(key, QJsonValue::Bool, "a boolean", true);
+    return place < 0 ? false : valueAt(place).toBool();
 }
 
 QJsonObject JsonReader::object(const QString &key)
 {
-    return required(key, QJsonValue::Object, "an object").toObject();
+    const qsizetype place = find(key, QJsonValue::Object, "an object", true);
+    return place < 0 ? QJsonObject() : valueAt(place).toObject();
 }
 
 QJsonArray JsonReader::array(const QString &key)
 {
-    return required(key, QJsonValue::Array, "a list").toArray();
+    const qsizetype place = find(key, QJsonValue::Array, "a list", true);
+    return place < 0 ? QJsonArray() : valueAt(place).toArray();
 }
 
 QString JsonReader::optText(const QString &key, const QString &fallback)
 {
-    return maybeText(key).value_or(fallback);
+    const qsizetype place = find(key, QJsonValue::String, "text", false);
+    return place < 0 ? fallback : valueAt(place).toString();
 }
 
 std::optional<QString> JsonReader::maybeText(const QString &key)
 {
-    const QJsonValue v = optional(key, QJsonValue::String, "text");
-    if (v.isUndefined())
+    const qsizetype place = find(key, QJsonValue::String, "text", false);
+    if (place < 0)
         return std::nullopt;
-    return v.toString();
+    return valueAt(place).toString();
 }
 
 std::optional<qint64> JsonReader::maybeInt(const QString &key)
 {
-    const QJsonValue v = optional(key, QJsonValue::Double, "an integer");
-    if (v.isUndefined())
+    const qsizetype place = find(key, QJsonValue::Double, "an integer", false);
+    if (place < 0)
         return std::nullopt;
-    if (!jsonIsInteger(v)) {
+    const double d = valueAt(place).toDouble();
+    if (!isWhole(d)) {
         fail(QStringLiteral("\"%1\" is not an integer").arg(key));
         return std::nullopt;
     }
-    return static_cast<qint64>(v.toDouble());
+    return static_cast<qint64>(d);
 }
 
 qint64 JsonReader::optInt(const QString &key, qint64 fallback)
@@ -141,10 +156,10 @@ qint64 JsonReader::optInt(const QString &key, qint64 fallback)
 
 std::optional<double> JsonReader::maybeReal(const QString &key)
 {
-    const QJsonValue v = optional(key, QJsonValue::Double, "a number");
-    if (v.isUndefined())
+    const qsizetype place = find(key, QJsonValue::Double, "a number", false);
+    if (place < 0)
         return std::nullopt;
-    return v.toDouble();
+    return valueAt(place).toDouble();
 }
 
 double JsonReader::optReal(const QString &key, double fallback)
@@ -154,16 +169,18 @@ double JsonReader::optReal(const QString &key, double fallback)
 
 bool JsonReader::optBool(const QString &key, bool fallback)
 {
-    const QJsonValue v = optional(key, QJsonValue::Bool, "a boolean");
-    return v.isUndefined() ? fallback : v.toBool();
+    const qsizetype place = find(key, QJsonValue::Bool, "a boolean", false);
+    return place < 0 ? fallback : valueAt(place).toBool();
 }
 
 QJsonObject JsonReader::optObject(const QString &key)
 {
-    return optional(key, QJsonValue::Object, "an object").toObject();
+    const qsizetype place = find(key, QJsonValue::Object, "an object", false);
+    return place < 0 ? QJsonObject() : valueAt(place).toObject();
 }
 
 QJsonArray JsonReader::optArray(const QString &key)
 {
-    return optional(key, QJsonValue::Array, "a list").toArray();
+    const qsizetype place = find(key, QJsonValue::Array, "a list", false);
+    return place < 0 ? QJsonArray() : valueAt(place).toArray();
 }

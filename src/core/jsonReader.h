@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 
@@ -61,13 +62,15 @@ public:
     {
         QList<T> out;
         const QJsonArray items = optArray(key);
+        out.reserve(items.size());
         for (qsizetype i = 0; i < items.size() && ok(); ++i) {
-            if (!items.at(i).isObject()) {
+            const QJsonValue element = items.at(i);
+            if (element.type() != QJsonValue::Object) {
                 fail(QStringLiteral("%1[%2] is not an object").arg(key).arg(i));
                 break;
             }
             QString why;
-            auto item = read(items.at(i).toObject(), &why);
+            auto item = read(element.toObject(), &why);
             if (!item) {
                 fail(QStringLiteral("%1[%2]: %3").arg(key).arg(i).arg(why));
                 break;
@@ -96,10 +99,28 @@ private:
         fail(QStringLiteral("%1: index %2 is out of range").arg(key).arg(i));
         return fallback;
     }
-    QJsonValue required(const QString &key, QJsonValue::Type type, const char *typeName);
-    QJsonValue optional(const QString &key, QJsonValue::Type type, const char *typeName);
+    // The key's place in the object when the read is still good and the value is present, not
+    // null and of the type; -1 otherwise, after failing the read where the rules say so.
+    qsizetype find(const QString &key, QJsonValue::Type type, const char *typeName, bool isRequired);
+    // The key's place in the object; -1 when the object does not have it.
+    qsizetype lookup(const QString &key) const;
+    // The value at a place, read in place without a QJsonValue copy.
+    QJsonValueConstRef valueAt(qsizetype place) const { return *(m_object.constBegin() + place); }
+
+    // The keys of the object and their places, read in one pass at the first look-up: a record
+    // reads most keys of its object, and one pass costs less than one search per key. Objects
+    // with more keys than this are searched key by key.
+    static constexpr qsizetype keyTableLimit = 64;
+    struct KeyPlace
+    {
+        QString key;
+        qsizetype place;
+    };
 
     QJsonObject m_object;
+    qsizetype m_size;
+    mutable QVarLengthArray<KeyPlace, 24> m_keys;
+    mutable bool m_keysRead = false;
     QString m_record;
     QString m_error;
 };

@@ -7,6 +7,7 @@
 #include "productGroup.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,19 +20,6 @@ const QList<MemberSaleItem> &sharedCart()
 int whole(double quantity)
 {
     return static_cast<int>(std::trunc(quantity));
-}
-
-// The whole quantity of each product's first line: one pass over the cart, so that the menu's
-// totals stay linear in the menu's size.
-QHash<QString, int> quantities(const QList<MemberSaleItem> &cart)
-{
-    QHash<QString, int> out;
-    out.reserve(cart.size());
-    for (const MemberSaleItem &line : cart) {
-        if (!out.contains(line.productId))
-            out.insert(line.productId, whole(line.qty));
-    }
-    return out;
 }
 
 } // namespace
@@ -119,14 +107,63 @@ int ProductCategory::itemsQty() const
 
 // ---- Menu ----
 
+struct Menu::ProductIndex
+{
+    // Shares the data of the list it was made from.
+    QList<Product> products;
+    // The first place of each id, and for each place the next place with the same id (-1 after
+    // the last).
+    QHash<QString, qsizetype> first;
+    QList<qsizetype> next;
+};
+
+const Menu::ProductIndex &Menu::productIndex() const
+{
+    if (m_productIndex && m_productIndex->products.isSharedWith(products))
+        return *m_productIndex;
+    auto index = std::make_shared<ProductIndex>();
+    index->products = products;
+    index->first.reserve(products.size());
+    index->next.resize(products.size());
+    for (qsizetype place = products.size() - 1; place >= 0; --place) {
+        const auto it = index->first.find(products.at(place).id);
+        if (it == index->first.end()) {
+            index->next[place] = -1;
+            index->first.insert(products.at(place).id, place);
+        } else {
+            index->next[place] = *it;
+            *it = place;
+        }
+    }
+    m_productIndex = std::move(index);
+    return *m_productIndex;
+}
+
+QVarLengthArray<Menu::Held, 64> Menu::held(const QList<MemberSaleItem> &cart) const
+{
+    QVarLengthArray<Held, 64> out;
+    if (cart.isEmpty() || products.isEmpty())
+        return out;
+    const ProductIndex &index = productIndex();
+    for (const MemberSaleItem &line : cart) {
+        const auto it = index.first.constFind(line.productId);
+        if (it == index.first.cend())
+            continue;
+        for (qsizetype place = *it; place >= 0; place = index.next.at(place))
+            out.append({place, whole(line.qty)});
+    }
+    // A stable sort keeps the lines of one product in cart order, so its first line comes first.
+    std::stable_sort(out.begin(), out.end(), [](const Held &a, const Held &b) { return a.place < b.place; });
+    const auto end = std::unique(out.begin(), out.end(), [](const Held &a, const Held &b) { return a.place == b.place; });
+    out.resize(end - out.begin());
+    return out;
+}
+
 int Menu::totalQty(const QList<MemberSaleItem> &cart) const
 {
-    if (cart.isEmpty())
-        return 0;
-    const QHash<QString, int> held = quantities(cart);
     int sum = 0;
-    for (const Product &p : products)
-        sum += held.value(p.id);
+    for (const Held &h : held(cart))
+        sum += h.qty;
     return sum;
 }
 
@@ -137,12 +174,11 @@ int Menu::totalQty() const
 
 double Menu::totalPrice(const QList<MemberSaleItem> &cart) const
 {
+    // Products out of the cart add 0, so the sum over the held ones, in menu order, is the sum
+    // over the whole menu.
     double sum = 0;
-    if (!cart.isEmpty()) {
-        const QHash<QString, int> held = quantities(cart);
-        for (const Product &p : products)
-            sum += held.value(p.id) * p.discountedPrice;
-    }
+    for (const Held &h : held(cart))
+        sum += h.qty * products.at(h.place).discountedPrice;
     for (const ProductPackage &container : packages)
         sum += container.count * container.price;
     return sum;
@@ -156,12 +192,9 @@ double Menu::totalPrice() const
 QList<Product> Menu::selectedProducts(const QList<MemberSaleItem> &cart) const
 {
     QList<Product> out;
-    if (cart.isEmpty())
-        return out;
-    const QHash<QString, int> held = quantities(cart);
-    for (const Product &p : products) {
-        if (held.value(p.id) > 0)
-            out.append(p);
+    for (const Held &h : held(cart)) {
+        if (h.qty > 0)
+            out.append(products.at(h.place));
     }
     return out;
 }
@@ -174,11 +207,9 @@ QList<Product> Menu::selectedProducts() const
 QList<Product> Menu::packagedItems(const QList<MemberSaleItem> &cart) const
 {
     QList<Product> out;
-    if (cart.isEmpty())
-        return out;
-    const QHash<QString, int> held = quantities(cart);
-    for (const Product &p : products) {
-        if (p.isPackaged() && p.toTake && held.value(p.id) > 0)
+    for (const Held &h : held(cart)) {
+        const Product &p = products.at(h.place);
+        if (p.isPackaged() && p.toTake && h.qty > 0)
             out.append(p);
     }
     return out;
@@ -195,17 +226,14 @@ void Menu::setPackages(const QList<MemberSaleItem> &cart)
         container.count = 0;
     if (cart.isEmpty() || packages.isEmpty())
         return;
-    const QHash<QString, int> held = quantities(cart);
-    for (const Product &p : products) {
-        if (!p.isPackaged() || !p.toTake)
-            continue;
-        const int quantity = held.value(p.id);
-        if (quantity <= 0)
+    for (const Held &h : held(cart)) {
+        const Product &p = products.at(h.place);
+        if (!p.isPackaged() || !p.toTake || h.qty <= 0)
             continue;
         const auto container = std::find_if(packages.begin(), packages.end(),
                                             [&](const ProductPackage &c) { return c.id == *p.packageId; });
         if (container != packages.end())
-            container->count += p.containersFor(quantity);
+            container->count += p.containersFor(h.qty);
     }
 }
 
@@ -217,10 +245,9 @@ void Menu::setPackages()
 QList<MemberSaleItem> Menu::itemsToSaleItems(const QList<MemberSaleItem> &cart) const
 {
     QList<MemberSaleItem> out;
-    const QHash<QString, int> held = quantities(cart);
-    for (const Product &p : products) {
-        if (held.value(p.id) > 0) {
-            if (auto line = p.toSaleItem(cart))
+    for (const Held &h : held(cart)) {
+        if (h.qty > 0) {
+            if (auto line = products.at(h.place).toSaleItem(cart))
                 out.append(*line);
         }
     }
@@ -246,4 +273,25 @@ QList<MemberSaleItem> Menu::itemsToSaleItems(const QList<MemberSaleItem> &cart) 
 QList<MemberSaleItem> Menu::itemsToSaleItems() const
 {
     return itemsToSaleItems(sharedCart());
+}
+
+bool Menu::toggleToTake(const QString &productId)
+{
+    productIndex();
+    const auto it = m_productIndex->first.constFind(productId);
+    if (it == m_productIndex->first.cend())
+        return false;
+    const qsizetype place = *it;
+    // The ids stay where they are: the index is kept, with a fresh copy of the changed list.
+    // Letting go of the old copy first lets the list change in place unless another menu
+    // shares it.
+    auto index = std::make_shared<ProductIndex>();
+    index->first = m_productIndex->first;
+    index->next = m_productIndex->next;
+    m_productIndex.reset();
+    Product &product = products[place];
+    product.toTake = !product.toTake;
+    index->products = products;
+    m_productIndex = std::move(index);
+    return true;
 }

@@ -123,7 +123,7 @@ QList<Product> Menu::selectedCategoryItems()
     }
     const QString categoryId = categories.at(chosen).id;
     QList<Product> out;
-    for (const Product &p : products) {
+    for (const Product &p : std::as_const(products)) {
         if (p.groupId && *p.groupId == groupId && p.categoryId == categoryId)
             out.append(p);
     }

@@ -13,7 +13,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -94,6 +96,9 @@ public:
     // per container whose count is above 0.
     QList<MemberSaleItem> itemsToSaleItems(const QList<MemberSaleItem> &cart) const;
     QList<MemberSaleItem> itemsToSaleItems() const;
+    // Toggles the take-away flag of the first product with the id (the containers are not
+    // recounted); false when no product has the id.
+    bool toggleToTake(const QString &productId);
 
     // ---- calls of the main service ----
     // GET "branch/menu?branchId=<id>&role=<role>": role 0 for ordering, 2 for the manager's
@@ -119,6 +124,23 @@ private:
     // Index of the selected group, selecting the first one when none is; -1 without groups.
     qsizetype ensureSelectedGroup(bool storeId);
     QList<Product> groupProducts(const QString &groupId) const;
+
+    // The places of the products by id, so that the cart computations cost the cart's size, not
+    // the menu's. Made at the first computation; it keeps a copy of `products` that shares the
+    // list's data, so any change to the list (which then detaches from that copy) makes the
+    // next computation build it again.
+    struct ProductIndex;
+    const ProductIndex &productIndex() const;
+    // A product the cart holds: its place in `products` and its whole quantity (its first line).
+    struct Held
+    {
+        qsizetype place;
+        int qty;
+    };
+    // The products the cart holds, in menu order.
+    QVarLengthArray<Held, 64> held(const QList<MemberSaleItem> &cart) const;
+
+    mutable std::shared_ptr<const ProductIndex> m_productIndex;
 };
 
 // The menu of a reply's data: the empty menu when there is none, Menu::fromJson for an object;

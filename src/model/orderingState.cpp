@@ -91,11 +91,8 @@ double DataProvider::getPackagePrice(const QString &packageId) const
 
 void DataProvider::changeToTake(const QString &productId)
 {
-    const auto product = std::find_if(m_menu.products.begin(), m_menu.products.end(),
-                                      [&](const Product &p) { return p.id == productId; });
-    if (product == m_menu.products.end())
+    if (!m_menu.toggleToTake(productId))
         return;
-    product->toTake = !product->toTake;
     m_menu.setPackages(m_memberSaleItems);
     notify();
 }

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
@@ -57,20 +58,41 @@ int main(int argc, char *argv[])
     const QByteArray bytes = generatedMenu(200, 5000);
     out << "menu reply: " << bytes.size() / 1024 << " KiB, 5000 products in 200 groups\n";
 
-    constexpr int rounds = 20;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < rounds; ++i)
-        (void)QJsonDocument::fromJson(bytes);
-    const double parseMs = clock.nsecsElapsed() / 1e6 / rounds;
-
+    // Parse and conversion rounds alternate, so that a change in the machine's load touches both
+    // alike; the best round of each is the figure least disturbed by other work, the median the
+    // typical one.
+    constexpr int rounds = 30;
     const QJsonObject data = QJsonDocument::fromJson(bytes).object().value(s("data")).toObject();
-    clock.restart();
-    for (int i = 0; i < rounds; ++i)
+    QList<double> parseMs, convertMs;
+    QElapsedTimer clock;
+    for (int i = 0; i < rounds; ++i) {
+        clock.start();
+        (void)QJsonDocument::fromJson(bytes);
+        parseMs.append(clock.nsecsElapsed() / 1e6);
+        clock.start();
         (void)Menu::fromJson(data);
-    const double convertMs = clock.nsecsElapsed() / 1e6 / rounds;
-    out << QStringLiteral("bare JSON parse: %1 ms; conversion to Menu: %2 ms (%3 x the parse)\n")
-               .arg(parseMs, 0, 'f', 2).arg(convertMs, 0, 'f', 2).arg(convertMs / parseMs, 0, 'f', 2);
+        convertMs.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(parseMs.begin(), parseMs.end());
+    std::sort(convertMs.begin(), convertMs.end());
+    const auto line = [&out](const char *what, double parse, double convert) {
+        out << QStringLiteral("%1: bare JSON parse %2 ms; conversion to Menu %3 ms (%4 x the parse)\n")
+                   .arg(QLatin1String(what)).arg(parse, 0, 'f', 2).arg(convert, 0, 'f', 2).arg(convert / parse, 0, 'f', 2);
+    };
+    line("best of 30", parseMs.first(), convertMs.first());
+    line("median of 30", parseMs.at(rounds / 2), convertMs.at(rounds / 2));
+
+    // The first cart figure after a load builds the menu's product index.
+    {
+        const Menu fresh = *Menu::fromJson(data);
+        MemberSaleItem one;
+        one.productId = s("P1");
+        one.qty = 1;
+        clock.start();
+        const int qty = fresh.totalQty(QList<MemberSaleItem>{one});
+        out << QStringLiteral("first cart figure on a new menu (builds its index): %1 ms (%2)\n")
+                   .arg(clock.nsecsElapsed() / 1e6, 0, 'f', 2).arg(qty);
+    }
 
     // The menu arrives the way the program loads it, through the fake service.
     FakeMainService service;
@@ -85,19 +107,31 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QList<Product> products = provider->menu().products;
+    // Timed in batches; the best batch is the figure least disturbed by other work.
     constexpr int operations = 10000;
+    constexpr int batch = 1000;
     double sink = 0;
-    clock.restart();
+    double bestBatchUs = 0;
+    QElapsedTimer whole;
+    whole.start();
     for (int i = 0; i < operations; ++i) {
+        if (i % batch == 0)
+            clock.start();
         const Product &p = products.at((i * 37) % 60); // a cart of up to 60 different lines
         if (i % 3 == 2)
             provider->removeMemberSaleItem(p);
         else
             provider->addMemberSaleItem(p);
         sink += provider->menu().totalPrice() + provider->menu().totalQty();
+        if (i % batch == batch - 1) {
+            const double us = clock.nsecsElapsed() / 1e3 / batch;
+            bestBatchUs = bestBatchUs == 0 ? us : std::min(bestBatchUs, us);
+        }
     }
-    const double perOperationUs = clock.nsecsElapsed() / 1e3 / operations;
-    out << QStringLiteral("%1 cart operations with totals: %2 us each (cart of %3 lines, checksum %4)\n")
-               .arg(operations).arg(perOperationUs, 0, 'f', 2).arg(provider->memberSaleItems().size()).arg(sink, 0, 'g', 6);
+    const double perOperationUs = whole.nsecsElapsed() / 1e3 / operations;
+    out << QStringLiteral("%1 cart operations with totals: %2 us each on average, %3 us in the best batch of %4 "
+                          "(cart of %5 lines, checksum %6)\n")
+               .arg(operations).arg(perOperationUs, 0, 'f', 2).arg(bestBatchUs, 0, 'f', 2).arg(batch)
+               .arg(provider->memberSaleItems().size()).arg(sink, 0, 'g', 6);
     return 0;
 }
