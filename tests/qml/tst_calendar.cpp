@@ -1,18 +1,12 @@
 #include "clock.h"
 #include "datePickers.h"
 #include "lang.h"
-#include "overlayBridge.h"
-#include "overlayDialogs.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
 
-#include <QDir>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -21,21 +15,7 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 1000
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
+const QByteArray windowQml = ScreenHarness::kitWindow(1000, 900, R"(
     // The strip, as the daily sale plan shows it.
     MyCustomDate {
         objectName: "strip"
@@ -46,68 +26,17 @@ ApplicationWindow {
         widthRatio: 0.5
         selectedDay: "2024-03-08"
     }
-
-    OverlayHost {
-    }
-}
-)";
+)");
 } // namespace
 
-class TestCalendarScreens : public QObject
+class TestCalendarScreens : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
-private:
-    QQuickWindow *window = nullptr;
-    QString outputDir;
-
-    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+public:
+    TestCalendarScreens()
+        : ScreenHarness({.pictures = QStringLiteral("calendar")})
     {
-        if (!under)
-            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        QList<QQuickItem *> queue{under};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
-    {
-        QQuickItem *item = nullptr;
-        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
-        return item;
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-    }
-
-    void save(const QString &name)
-    {
-        QTest::qWait(350);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("calendar-%1.png").arg(name)));
-    }
-
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-    }
-
-    QString textOf(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
 private slots:
@@ -115,39 +44,18 @@ private slots:
     {
         TestSupport::isolate();
         Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
-
-        OverlayDialogs::install();
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        auto *engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_calendar/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_calendar")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         Clock::reset();
     }
 
     void cleanup()
     {
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
-        QTest::qWait(250);
+        closeOverlays();
     }
 
     void rangeDialogAnswersTheChosenDays()
@@ -205,8 +113,7 @@ private slots:
         save(QStringLiteral("time-sheet-refused"));
         // The sheet stays open under the message.
         QVERIFY(find(QStringLiteral("timeRangeSave")));
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
+        closeOverlays(0);
         const auto answer = await(std::move(task), 3000);
         QVERIFY(answer && !answer->has_value());
     }

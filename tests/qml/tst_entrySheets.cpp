@@ -2,21 +2,15 @@
 #include "fakeMainService.h"
 #include "imageActions.h"
 #include "lang.h"
-#include "overlayBridge.h"
-#include "overlayDialogs.h"
 #include "returnHistory.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "svgIcons.h"
 #include "testSupport.h"
 #include "textEntrySheets.h"
 #include "utils.h"
 
-#include <QDir>
 #include <QJsonArray>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -25,21 +19,7 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 1000
-    height: 760
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
+const QByteArray windowQml = ScreenHarness::kitWindow(1000, 760, R"(
     Column {
         id: page
         objectName: "pagerPage"
@@ -71,68 +51,24 @@ ApplicationWindow {
             currentPage: 1
         }
     }
-
-    OverlayHost {
-    }
-}
-)";
+)");
 
 const QByteArray svgPicture =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="12" cy="12" r="9" fill="#F4841A"/></svg>)";
 } // namespace
 
-class TestEntrySheetsScreens : public QObject
+class TestEntrySheetsScreens : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
+public:
+    TestEntrySheetsScreens()
+        : ScreenHarness({.pictures = QStringLiteral("entry")})
+    {
+    }
+
 private:
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
-    QString outputDir;
     FakeMainService service;
-
-    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
-    {
-        if (!under)
-            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        QList<QQuickItem *> queue{under};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
-    {
-        QQuickItem *item = nullptr;
-        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
-        return item;
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-    }
-
-    void save(const QString &name)
-    {
-        QTest::qWait(350);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("entry-%1.png").arg(name)));
-    }
-
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-    }
 
     bool saveActive() const
     {
@@ -149,39 +85,18 @@ private slots:
         QVERIFY(service.start());
         TestSupport::useBaseUrl(service.baseUrl());
         Clock::fix(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
-
-        OverlayDialogs::install();
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_entrySheets/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_entrySheets")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         Clock::reset();
     }
 
     void cleanup()
     {
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
-        QTest::qWait(250);
+        closeOverlays();
     }
 
     void pagerAndDayStrip()

@@ -3,23 +3,13 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "overlayBridge.h"
-#include "overlayDialogs.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "versionInfo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QStandardPaths>
-#include <QStyleHints>
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
 
@@ -29,34 +19,17 @@ using TestSupport::await;
 using namespace std::chrono_literals;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 1000
-    height: 760
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
+const QByteArray windowQml = ScreenHarness::kitWindow(1000, 760, R"(
     KitGalleryPage {
         objectName: "gallery"
         anchors.fill: parent
-    }
-    OverlayHost {
     }
     // Which Button a screen gets that imports both the controls and the kit.
     Button {
         objectName: "precedenceProbe"
         visible: false
     }
-}
-)";
+)");
 
 QCoro::Task<MyResult> answerAfter(MyResult result, int ms)
 {
@@ -65,41 +38,19 @@ QCoro::Task<MyResult> answerAfter(MyResult result, int ms)
 }
 } // namespace
 
-class TestKit : public QObject
+class TestKit : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
+public:
+    TestKit()
+        : ScreenHarness({.pictures = QStringLiteral("kit"), .settleBeforeSaveMs = 300, .settleAfterClickMs = 0,
+                         .findHidden = true, .activate = false})
+    {
+    }
+
 private:
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
-    QString outputDir;
-
     QQuickItem *gallery() const { return window->findChild<QQuickItem *>(QStringLiteral("gallery")); }
-
-    // A visible item by name under another, or anywhere in the window (popups included).
-    QQuickItem *find(const QString &name, QQuickItem *under = nullptr, bool visibleOnly = false) const
-    {
-        if (!under)
-            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        QList<QQuickItem *> queue{under};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && (!visibleOnly || item->isVisible()))
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    QQuickItem *waitForItem(const QString &name, int timeoutMs = 3000) const
-    {
-        QQuickItem *item = nullptr;
-        QTRY_LOOP_IMPL((item = find(name, nullptr, true)) != nullptr, timeoutMs, 10);
-        return item;
-    }
-
-    // A visible item by name anywhere in the window.
-    QQuickItem *shown(const QString &name) const { return find(name, nullptr, true); }
 
     void showSection(const QString &section)
     {
@@ -107,85 +58,16 @@ private:
         QTest::qWait(150);
     }
 
-    QPoint centre(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre(item));
-    }
-
-    void longPress(QQuickItem *item)
-    {
-        const QPoint at = centre(item);
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    }
-
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-    }
-
     int taps() const { return gallery()->property("taps").toInt(); }
     QString lastAction() const { return gallery()->property("lastAction").toString(); }
-
-    // Saves the window as it looks now.
-    void save(const QString &name)
-    {
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("kit-%1.png").arg(name)));
-    }
-
-    // The texts of the kit that are still waiting to be merged into the tables, so that the
-    // pictures show words; keys the tables already have are kept.
-    static void addPendingTexts()
-    {
-        QFile file(qEnvironmentVariable("VURN_SOURCE_DIR") + QStringLiteral("/assets/i18n-pending/kit.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        auto tables = Lang::tables();
-        const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto key = keys.begin(); key != keys.end(); ++key) {
-            const QJsonObject texts = key.value().toObject();
-            for (auto text = texts.begin(); text != texts.end(); ++text) {
-                if (!tables[text.key()].contains(key.key()))
-                    tables[text.key()].insert(key.key(), text.value().toString());
-            }
-        }
-        Lang::setTables(tables);
-    }
 
 private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        addPendingTexts();
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
-
-        OverlayDialogs::install();
+        addPendingTexts(QStringLiteral("kit"));
         loadingTimings() = {.closeDelayMs = 50, .cancelButtonDelayMs = 300, .cardStartDelayMs = 50};
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_kit/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_kit")), qPrintable(failure()));
         QVERIFY(gallery());
         // A screen that imports the controls and then the kit gets the kit's Button.
         auto *probe = window->findChild<QObject *>(QStringLiteral("precedenceProbe"));
@@ -195,8 +77,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
     }
 
     void init()
@@ -206,9 +87,7 @@ private slots:
 
     void cleanup()
     {
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
-        QTest::qWait(250);
+        closeOverlays();
     }
 
     void textsFollowTheTheme()
@@ -324,7 +203,7 @@ private slots:
         click(field);
         type(QStringLiteral("pizza"));
         QCOMPARE(lastAction(), QStringLiteral("search:pizza"));
-        QQuickItem *clear = waitForItem(QStringLiteral("searchClear"));
+        QQuickItem *clear = waitFor(QStringLiteral("searchClear"));
         QVERIFY(clear);
         save(QStringLiteral("bars-light"));
         click(clear);
@@ -395,7 +274,7 @@ private slots:
     {
         auto task = Dialogs::instance().showInfo({.title = QStringLiteral("Төхөөрөмжийн мэдээлэл авахад алдаа гарлаа"),
                                                   .note = QStringLiteral("Та хөгжүүлэгчтэй холбогдоно уу.")});
-        QQuickItem *button = waitForItem(QStringLiteral("infoButton"));
+        QQuickItem *button = waitFor(QStringLiteral("infoButton"));
         QVERIFY(button);
         QCOMPARE(shown(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("Төхөөрөмжийн мэдээлэл авахад алдаа гарлаа"));
         save(QStringLiteral("dialog-info"));
@@ -408,7 +287,7 @@ private slots:
     void yesNoDialogAnswers()
     {
         auto task = Dialogs::instance().showYesNoDialog(QStringLiteral("Захиалгыг цуцлах уу?"));
-        QQuickItem *yes = waitForItem(QStringLiteral("yesButton"));
+        QQuickItem *yes = waitFor(QStringLiteral("yesButton"));
         QVERIFY(yes);
         QQuickItem *no = shown(QStringLiteral("noButton"));
         // "no" first, then "yes", of equal width.
@@ -423,14 +302,14 @@ private slots:
 
         // A tap outside answers none.
         task = Dialogs::instance().showYesNoDialog(QStringLiteral("Гарах уу?"));
-        QVERIFY(waitForItem(QStringLiteral("yesButton")));
+        QVERIFY(waitFor(QStringLiteral("yesButton")));
         QTest::qWait(250);
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QString());
 
         // Without a barrier, a tap outside does nothing.
         task = Dialogs::instance().showYesNo({.note = QStringLiteral("Устгах уу?"), .barrierDismissible = false});
-        QVERIFY(waitForItem(QStringLiteral("noButton")));
+        QVERIFY(waitFor(QStringLiteral("noButton")));
         QTest::qWait(250);
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::qWait(100);
@@ -442,13 +321,13 @@ private slots:
     void loadingOverlayTurnsIntoAnError()
     {
         auto task = showLoadingWithRequest([] { return answerAfter(MyResult::error(QStringLiteral("Сервертэй холбогдож чадсангүй")), 700); });
-        QVERIFY(waitForItem(QStringLiteral("loadingSpinner")));
+        QVERIFY(waitFor(QStringLiteral("loadingSpinner")));
         // Without a text only the status square shows, on a transparent card.
         QCOMPARE(shown(QStringLiteral("loadingCard"))->property("color").value<QColor>().alpha(), 0);
         save(QStringLiteral("loading-spinner"));
         const auto result = await(std::move(task), 3000);
         QVERIFY(result && !result->has_value());
-        QVERIFY(waitForItem(QStringLiteral("loadingError")));
+        QVERIFY(waitFor(QStringLiteral("loadingError")));
         QVERIFY(!shown(QStringLiteral("loadingSpinner")));
         QCOMPARE(shown(QStringLiteral("loadingText"))->property("text").toString(), QStringLiteral("Сервертэй холбогдож чадсангүй"));
         save(QStringLiteral("loading-error"));
@@ -462,7 +341,7 @@ private slots:
     {
         auto task = showLoadingWithRequest([] { return answerAfter(MyResult::success(), 500); },
                                            {.text = QStringLiteral("Захиалга илгээж байна")});
-        QVERIFY(waitForItem(QStringLiteral("loadingText")));
+        QVERIFY(waitFor(QStringLiteral("loadingText")));
         Theme::instance()->setDark(true);
         save(QStringLiteral("loading-text-dark"));
         QVERIFY(await(std::move(task), 3000));
@@ -477,11 +356,11 @@ private slots:
                 co_return QJsonObject{{"status_code", "true"}, {"resp_code", "000"}};
             },
             [](QJsonObject) { return answerAfter(MyResult::error(QStringLiteral("Сервер хариу өгсөнгүй")), 10); });
-        QVERIFY(waitForItem(QStringLiteral("cardAnimation")));
-        QVERIFY(waitForItem(QStringLiteral("loadingCancel")));
+        QVERIFY(waitFor(QStringLiteral("cardAnimation")));
+        QVERIFY(waitFor(QStringLiteral("loadingCancel")));
         save(QStringLiteral("card-reader"));
         // The approved sale that was not recorded: the overlay says so and offers to send again.
-        QQuickItem *retry = waitForItem(QStringLiteral("loadingRetry"), 4000);
+        QQuickItem *retry = waitFor(QStringLiteral("loadingRetry"), 4000);
         QVERIFY(retry);
         QVERIFY(!shown(QStringLiteral("loadingCancel")));
         save(QStringLiteral("card-not-recorded"));

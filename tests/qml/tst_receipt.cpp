@@ -2,18 +2,12 @@
 #include "fakeMainService.h"
 #include "filterSheets.h"
 #include "lang.h"
-#include "overlayBridge.h"
-#include "overlayDialogs.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "testSupport.h"
 #include "utils.h"
 
-#include <QDir>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -22,25 +16,7 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 1000
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    OverlayHost {
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::kitWindow(1000, 900, "");
 
 QString s(const char *text)
 {
@@ -53,79 +29,22 @@ QJsonObject merchant(const QString &name)
 }
 } // namespace
 
-class TestReceipt : public QObject
+class TestReceipt : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
+public:
+    TestReceipt()
+        : ScreenHarness({.pictures = s("receipt")})
+    {
+    }
+
 private:
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
     FakeMainService *service = nullptr;
-    QString outputDir;
-
-    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
-    {
-        if (!under)
-            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        QList<QQuickItem *> queue{under};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
-    {
-        QQuickItem *item = nullptr;
-        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
-        return item;
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-    }
-
-    void press(const QString &keys)
-    {
-        for (const QChar c : keys)
-            click(find(s("key_") + c));
-    }
 
     void tapRow(int index)
     {
         click(find(s("tileTap"), find(s("filterRow_%1").arg(index))));
-    }
-
-    void save(const QString &name)
-    {
-        QTest::qWait(350);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + s("receipt-%1.png").arg(name)));
-    }
-
-    QObject *popupOf(const QString &objectName) const
-    {
-        for (QObject *o : window->findChildren<QObject *>(objectName))
-            if (o->inherits("QQuickPopup"))
-                return o;
-        return nullptr;
-    }
-
-    // Waits until the sheet has risen into place.
-    bool waitOpened(const QString &objectName)
-    {
-        return QTest::qWaitFor([&] {
-            QObject *popup = popupOf(objectName);
-            return popup && popup->property("opened").toBool();
-        }, 3000);
     }
 
     QString fieldText() const { return find(s("registerField"))->property("text").toString(); }
@@ -134,35 +53,15 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + s("/vurn-test-output");
-        QDir().mkpath(outputDir);
-
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
-
-        OverlayDialogs::install();
-        QQuickStyle::setStyle(s("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(s("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(s("qrc:/tst_receipt/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY2(open(windowQml, s("tst_receipt")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
     }
 
     void init()
@@ -175,9 +74,7 @@ private slots:
 
     void cleanup()
     {
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
-        QTest::qWait(250);
+        closeOverlays();
     }
 
     void ebarimtCompanyIsLookedUpAndConfirmed()
@@ -226,8 +123,7 @@ private slots:
         save(s("ebarimt-individual"));
 
         // Dismissed: the values stay as they were.
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
+        closeOverlays(0);
         QVERIFY(await(std::move(task), 3000));
         QCOMPARE(Utils::posApiCustomerNo, s("before"));
         QCOMPARE(Utils::posApiCustomerName, s("before"));

@@ -2,21 +2,15 @@
 #include "deviceHub.h"
 #include "fakeMainService.h"
 #include "lang.h"
-#include "overlayBridge.h"
-#include "overlayDialogs.h"
 #include "preferences.h"
 #include "roleSheet.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
 
-#include <QDir>
 #include <QJsonArray>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -25,21 +19,7 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 1000
-    height: 760
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
+const QByteArray windowQml = ScreenHarness::kitWindow(1000, 760, R"(
     // The rows of the kit, as the sheets and settings pages use them.
     Flickable {
         id: rows
@@ -106,110 +86,34 @@ ApplicationWindow {
             }
         }
     }
-
-    OverlayHost {
-    }
-}
-)";
+)");
 } // namespace
 
-class TestSheets : public QObject
+class TestSheets : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
-private:
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
-    QString outputDir;
-
-    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const
+public:
+    TestSheets()
+        : ScreenHarness({.pictures = QStringLiteral("sheets")})
     {
-        if (!under)
-            under = window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem();
-        QList<QQuickItem *> queue{under};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
-    }
-
-    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const
-    {
-        QQuickItem *item = nullptr;
-        QTRY_LOOP_IMPL((item = find(name)) != nullptr, timeoutMs, 10);
-        return item;
-    }
-
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QTest::qWait(20);
-    }
-
-    void press(const QStringList &keys)
-    {
-        for (const QString &key : keys)
-            click(find(QStringLiteral("key_") + key));
-    }
-
-    void save(const QString &name)
-    {
-        QTest::qWait(350);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("sheets-%1.png").arg(name)));
-    }
-
-    // The popup (OverlayPopup) that an item of a dialog sits in.
-    QObject *popupOf(const QString &objectName) const
-    {
-        for (QObject *o : window->findChildren<QObject *>(objectName))
-            if (o->inherits("QQuickPopup"))
-                return o;
-        return nullptr;
     }
 
 private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
-
-        OverlayDialogs::install();
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_sheets/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_sheets")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
     }
 
     void cleanup()
     {
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
-        QTest::qWait(250);
+        closeOverlays();
         Utils::appMode = AppMode::user;
     }
 
@@ -242,7 +146,7 @@ private slots:
         auto task = showPinDialog(QStringLiteral("4321"));
         QVERIFY(waitFor(QStringLiteral("pinFields")));
         QTest::qWait(250);
-        press({"4", "3", "2", "9"});
+        press(QStringLiteral("4329"));
         QVERIFY(waitFor(QStringLiteral("pinError")));
         // Four obscured cells.
         const QQuickItem *cells = find(QStringLiteral("pinFields"));
@@ -254,11 +158,11 @@ private slots:
         QCOMPARE(dots, 4);
         save(QStringLiteral("pin-error"));
         // The next key empties the entry and hides the error.
-        press({"1"});
+        press(QStringLiteral("1"));
         QVERIFY(!find(QStringLiteral("pinError")));
-        press({"4", "3", "2"});
+        press(QStringLiteral("432"));
         save(QStringLiteral("pin-entry"));
-        press({"1"});
+        press(QStringLiteral("1"));
         QCOMPARE(await(std::move(task), 3000).value_or(false), true);
     }
 
@@ -301,7 +205,7 @@ private slots:
         auto task = showConusNumberDialog(1, 150, false);
         QVERIFY(waitFor(QStringLiteral("kioskNumbers")));
         QTest::qWait(250);
-        press({"1", "2"});
+        press(QStringLiteral("12"));
         QCOMPARE(find(QStringLiteral("kioskNumberText"))->property("text").toString(), QStringLiteral("12"));
         QVERIFY(!find(QStringLiteral("conusError")));
         save(QStringLiteral("conus-kiosk"));
@@ -318,7 +222,7 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("conusNumbers")));
         QVERIFY(!find(QStringLiteral("kioskNumbers")));
         QTest::qWait(250);
-        press({"2"});
+        press(QStringLiteral("2"));
         QVERIFY(waitFor(QStringLiteral("conusError")));
         QVERIFY(find(QStringLiteral("conusDigit1")));
         save(QStringLiteral("conus-error"));
@@ -383,8 +287,7 @@ private slots:
         task = masterModal(stranger, masters.mid(0, 3));
         QVERIFY(waitFor(QStringLiteral("masterRow_0")));
         QVERIFY(!find(QStringLiteral("radioOn"), find(QStringLiteral("sheetList"))));
-        for (int id : OverlayBridge::instance()->openIds())
-            OverlayBridge::instance()->close(id);
+        closeOverlays(0);
         const auto none = await(std::move(task), 3000);
         QVERIFY(none.has_value() && !none->has_value());
     }

@@ -1,13 +1,9 @@
 #include "overlayBridge.h"
-#include "svgColorMapper.h"
+#include "screenHarness.h"
 #include "testSupport.h"
 #include "updateProgress.h"
 
-#include <QDir>
-#include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -32,28 +28,18 @@ ApplicationWindow {
 } // namespace
 
 // The update's progress dialog as the overlay host shows it from the shared state.
-class TestUpdateDialog : public QObject
+class TestUpdateDialog : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
-private:
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
-    QString outputDir;
-
-    QQuickItem *find(const QString &name) const
+public:
+    TestUpdateDialog()
+        : ScreenHarness({.pictures = QStringLiteral("update-dialog"), .settleBeforeSaveMs = 250, .overlayDialogs = false,
+                         .activate = false})
     {
-        QList<QQuickItem *> queue{window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                                      : window->contentItem()};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (item->objectName() == name && item->isVisible())
-                return item;
-            queue.append(item->childItems());
-        }
-        return nullptr;
     }
 
+private:
     int filledCells() const
     {
         int filled = 0;
@@ -69,28 +55,13 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_updateDialog/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_updateDialog")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
         UpdateProgress::instance()->close();
-        delete window;
-        window = nullptr;
+        closeWindow();
     }
 
     void cellRule_data()
@@ -138,9 +109,7 @@ private slots:
         for (int progress : {0, 50, 100}) {
             state->setProgress(progress);
             QTRY_COMPARE(filledCells(), progress * 40 / 100);
-            QTest::qWait(250);
-            const QImage image = window->grabWindow();
-            QVERIFY(image.save(outputDir + QStringLiteral("/update-dialog-%1.png").arg(progress)));
+            save(QString::number(progress));
         }
 
         // A tap outside or Escape does not close it.

@@ -10,25 +10,19 @@
 #include "homeShell.h"
 #include "lang.h"
 #include "overlayBridge.h"
-#include "overlayDialogs.h"
 #include "preferences.h"
 #include "restaurantScreens.h"
+#include "screenHarness.h"
 #include "splashProvider.h"
 #include "startupRun.h"
-#include "svgColorMapper.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 #include <memory>
@@ -74,36 +68,23 @@ ApplicationWindow {
 
 // Starts the real root against the fake service and walks from the splash to the first screen
 // of a paired kiosk and of an unpaired installation.
-class TestShellScreens : public QObject
+class TestShellScreens : public QObject, public ScreenHarness
 {
     Q_OBJECT
+
+public:
+    TestShellScreens()
+        : ScreenHarness({.pictures = QStringLiteral("shell"), .settleBeforeSaveMs = 300, .activate = false})
+    {
+    }
 
 private:
     std::unique_ptr<FakeMainService> service;
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
-    QQmlApplicationEngine *engine = nullptr;
-    QQuickWindow *window = nullptr;
-    QString outputDir;
 
-    // Every visible item by that name in the window's visual tree (pages of the stack included).
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            out << item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children)
-            collect(child, name, out);
-    }
-
-    QQuickItem *findShown(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(window->contentItem(), name, found);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    // A visible item by that name in the window's visual tree (pages of the stack included).
+    QQuickItem *findShown(const QString &name) const { return findDepthFirst(name, window->contentItem()); }
 
     // The screen the home shell shows now (the item its loader made), or null.
     QQuickItem *shownScreen() const
@@ -125,41 +106,11 @@ private:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
 
-    void save(const QString &name)
-    {
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(outputDir + QLatin1Char('/') + QStringLiteral("shell-%1.png").arg(name)));
-    }
-
-    // The texts still waiting to be merged into the tables, so that the pictures show words.
-    static void addPendingTexts()
-    {
-        QFile file(qEnvironmentVariable("VURN_SOURCE_DIR") + QStringLiteral("/assets/i18n-pending/shell.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        auto tables = Lang::tables();
-        const QJsonObject keys = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto key = keys.begin(); key != keys.end(); ++key) {
-            const QJsonObject texts = key.value().toObject();
-            for (auto text = texts.begin(); text != texts.end(); ++text) {
-                if (!tables[text.key()].contains(key.key()))
-                    tables[text.key()].insert(key.key(), text.value().toString());
-            }
-        }
-        Lang::setTables(tables);
-    }
-
 private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        addPendingTexts();
-        outputDir = qEnvironmentVariable("VURN_TEST_OUTPUT");
-        if (outputDir.isEmpty())
-            outputDir = QDir::tempPath() + QStringLiteral("/vurn-test-output");
-        QDir().mkpath(outputDir);
+        addPendingTexts(QStringLiteral("shell"));
 
         service = std::make_unique<FakeMainService>();
         QVERIFY(service->start());
@@ -181,25 +132,13 @@ private slots:
 
         AppRoot::install();
         AppRoot::applyStoredSettings();
-        OverlayDialogs::install();
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        engine = new QQmlApplicationEngine(this);
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        SvgAssets::install(engine);
-        QQmlComponent component(engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/tst_shellScreens/Window.qml")));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = qobject_cast<QQuickWindow *>(root);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_shellScreens")), qPrintable(failure()));
         AppRoot::registerAfterFirstFrame(window);
     }
 
     void cleanupTestCase()
     {
-        delete window;
-        window = nullptr;
+        closeWindow();
         ConnectivitySource::factory = nullptr;
         StartupRun::wait = nullptr;
     }

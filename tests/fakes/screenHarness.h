@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QObject;
+class QQmlApplicationEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// How one windowed test wants its window driven.
+struct ScreenOptions {
+    // Pictures are saved as "<pictures>-<name>.png" in $VURN_TEST_OUTPUT (or a temporary folder).
+    QString pictures;
+    // How long the window settles before a picture is taken.
+    int settleBeforeSaveMs = 350;
+    // How long the window settles after a click.
+    int settleAfterClickMs = 20;
+    // Whether find() also answers items that are not visible (shown() never does).
+    bool findHidden = false;
+    // Whether the dialogs of the program open on the window's overlay host.
+    bool overlayDialogs = true;
+    // Whether the window must also become the active one (keyboard tests need it).
+    bool activate = true;
+};
+
+// The window of a windowed test and the ways a test drives it: a test class derives from QObject
+// and from this, opens its window in initTestCase, and uses the helpers as its own.
+class ScreenHarness
+{
+public:
+    explicit ScreenHarness(ScreenOptions options);
+    virtual ~ScreenHarness();
+    ScreenHarness(const ScreenHarness &) = delete;
+    ScreenHarness &operator=(const ScreenHarness &) = delete;
+
+    // The usual test window of the kit (Material in the theme's colours, 'Vurn.Ui' imported) with
+    // the given items in it, followed by the overlay host.
+    static QByteArray kitWindow(int width, int height, const char *items);
+
+    // Texts of an area that wait to be merged into the tables (assets/i18n-pending/<area>.json),
+    // added so that pictures show words; keys the tables already have are kept.
+    static void addPendingTexts(const QString &area);
+
+protected:
+    // Builds the window from QML (loaded as qrc:/<name>/Window.qml) and waits until it is exposed
+    // (and active when asked). False, with failure() saying why, when it cannot.
+    bool open(const QByteArray &qml, const QString &name);
+    QString failure() const { return m_failure; }
+    // Deletes the window.
+    void closeWindow();
+
+    // The first item by that name, breadth first, under another or anywhere in the window
+    // (popups included); visible ones only unless the options say otherwise.
+    QQuickItem *find(const QString &name, QQuickItem *under = nullptr) const;
+    // The same, visible ones only.
+    QQuickItem *shown(const QString &name, QQuickItem *under = nullptr) const;
+    // The first visible item by that name in drawing order (depth first; hidden branches skipped).
+    QQuickItem *findDepthFirst(const QString &name, QQuickItem *under) const;
+    // Waits until a visible item by that name shows; null when it did not in time.
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const;
+    // The "text" property of the item by that name, or "<missing>".
+    QString textOf(const QString &name) const;
+
+    // The popup (OverlayPopup) that a dialog's item by that name sits in.
+    QObject *popupOf(const QString &objectName) const;
+    // Waits until the popup of that name has risen into place.
+    bool waitOpened(const QString &objectName, int timeoutMs = 3000) const;
+    // Closes every open dialog and sheet, then lets the window settle.
+    void closeOverlays(int settleMs = 250) const;
+
+    void click(QQuickItem *item);
+    void longPress(QQuickItem *item);
+    // Types the text on the keyboard, character by character.
+    void type(const QString &text);
+    // Taps the on-screen keys ("key_<character>") of the text, one by one.
+    void press(const QString &keys);
+    // Saves the window as it looks now.
+    void save(const QString &name);
+
+    QQuickWindow *window = nullptr;
+
+private:
+    QQuickItem *search(const QString &name, QQuickItem *under, bool visibleOnly) const;
+
+    ScreenOptions m_options;
+    QString m_outputDir;
+    QString m_failure;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
