@@ -106,6 +106,12 @@ private slots:
         QCOMPARE(w.page->property("text").toString(), QString());
         QCOMPARE(w.textOf("titleText"), Lang::get(s("settings")).toUpper());
         QCOMPARE(w.textOf("noteText"), Lang::get(s("screen_in_preparation")));
+        // The language sheet opens from here; the role sheet only on a device with roles.
+        auto *languageRow = w.page->findChild<QQuickItem *>(s("languageRow"));
+        QVERIFY(languageRow && languageRow->isVisible());
+        QCOMPARE(languageRow->property("title").toString(), Lang::get(s("change_language")));
+        auto *roleRow = w.page->findChild<QQuickItem *>(s("roleRow"));
+        QVERIFY(roleRow && !roleRow->isVisible());
         saveAndCheckPicture(w.window, s("account_settings.png"));
     }
 

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vurn.Core
+import Vurn.Ui
+import Vurn.Devices
 
-// The settings tab, also opened as a pushed page by the kiosk. This page only names itself
-// until the settings screen replaces it.
+// The settings tab, also opened as a pushed page by the kiosk. Until the settings screen
+// replaces it, this page names itself and opens the language sheet and, on a device with branch
+// roles, the role sheet.
 Page {
     id: root
     objectName: "settings"
@@ -36,6 +39,25 @@ Page {
             text: Lang.get("screen_in_preparation", Lang.language)
             font.pixelSize: 16
             wrapMode: Text.Wrap
+        }
+        DefaultTile {
+            objectName: "languageRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.settings
+            title: Lang.get("change_language", Lang.language)
+            showTrailingIcon: true
+            onTapped: OverlayBridge.open("languageSheet", {}, true)
+        }
+        DefaultTile {
+            objectName: "roleRow"
+            visible: DeviceHub.branchMembers.length > 0
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.kiosk
+            title: Lang.get("switch_system_mode", Lang.language)
+            showTrailingIcon: true
+            onTapped: OverlayBridge.open("qrc:/Vurn/Devices/qml/DeviceMembersSheet.qml", {}, true)
         }
     }
 }
