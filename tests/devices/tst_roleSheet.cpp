@@ -114,7 +114,11 @@ private slots:
             QVERIFY2(dialogs.questions.first().contains(expected), qPrintable(dialogs.questions.first()));
             QVERIFY(dialogs.questions.first().contains(Lang::get(QStringLiteral("answer_switch_system_mode"))));
         }
-        QTRY_COMPARE(switchedTo, switched);
+        // (Compared by size first: Qt's list comparison hands a null pointer to memcmp for two
+        // empty lists of enums.)
+        QTRY_COMPARE(switchedTo.size(), switched.size());
+        for (qsizetype i = 0; i < switched.size(); ++i)
+            QCOMPARE(switchedTo.at(i), switched.at(i));
         QTRY_COMPARE(done.size(), switched.isEmpty() ? 0 : 1);
         QCOMPARE(model.busy(), false);
         if (!switched.isEmpty())

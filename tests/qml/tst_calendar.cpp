@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(textOf(QStringLiteral("openTimeInput")), QStringLiteral("09:00"));
         QCOMPARE(close->property("text").toString(), QStringLiteral("22:00"));
         click(find(QStringLiteral("closeTimeClear")));
-        QVERIFY(close->hasActiveFocus());
+        QTRY_VERIFY(close->hasActiveFocus());
         // The mask refuses a first digit above 2 and puts the colon in.
         type(QStringLiteral("92130"));
         QCOMPARE(close->property("text").toString(), QStringLiteral("21:30"));

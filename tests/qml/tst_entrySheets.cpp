@@ -141,7 +141,7 @@ private slots:
         QQuickItem *field = waitFor(QStringLiteral("textFieldSheetField"));
         QVERIFY(field);
         QTest::qWait(300);
-        QVERIFY(field->hasActiveFocus());
+        QTRY_VERIFY(field->hasActiveFocus());
         QVERIFY(!saveActive());
         QTest::keyClick(window, Qt::Key_0);
         QCOMPARE(field->property("text").toString(), QString());
