@@ -1,6 +1,7 @@
 #include "choiceSheets.h"
 #include "deviceHub.h"
 #include "fakeMainService.h"
+#include "filterSheets.h"
 #include "lang.h"
 #include "preferences.h"
 #include "roleSheet.h"
@@ -334,6 +335,20 @@ private slots:
         drag(grip2, 300, true);
         const auto none = await(std::move(task), 3000);
         QVERIFY(none.has_value() && !none->has_value());
+
+        // The filter list sheets are dragged the same way.
+        QTest::qWait(300);
+        auto period = dateFilterModal(1);
+        QVERIFY(waitFor(QStringLiteral("filterRow_0")));
+        QTest::qWait(300);
+        QObject *filter = popupOf(QStringLiteral("dateFilterSheet"));
+        QVERIFY(filter);
+        auto *filterContent = qobject_cast<QQuickItem *>(filter->property("contentItem").value<QObject *>());
+        QQuickItem *filterHeader = find(QStringLiteral("modalAppBar"), filterContent);
+        QVERIFY(filterHeader);
+        drag(filterHeader->mapToScene(QPointF(filterHeader->width() / 2, 8)), 320, true);
+        const auto dismissed = await(std::move(period), 3000);
+        QVERIFY(dismissed.has_value() && !dismissed->has_value());
     }
 
     void roleSheetSwitchesTheModeAndFollowsTheHub()

@@ -14,9 +14,29 @@ OverlayPopup {
     // Draw no panel (a sheet that draws its own).
     property bool transparentPanel: false
     readonly property real windowHeight: parent ? parent.height : 0
-    // How far a drag has shrunk the sheet, and how far below its foot it has pulled it.
+    // A draggable sheet follows a SheetDragHandler in its header: it shrinks down to two thirds
+    // of its size, and pulled further down it closes with no answer. dragShrink is how far a drag
+    // has shrunk it, dragDrop how far below its foot it has pulled it.
+    property bool draggable: false
     property real dragShrink: 0
     property real dragDrop: 0
+    property bool dragging: false
+    readonly property real fullHeight: share * windowHeight
+    readonly property real minHeight: SheetMetrics.minModalSize(share) * windowHeight
+
+    // Follows a drag that has moved `distance` down from where it started.
+    function dragTo(distance) {
+        const most = Math.max(0, root.fullHeight - root.minHeight)
+        root.dragShrink = Math.min(Math.max(0, distance), most)
+        root.dragDrop = Math.max(0, distance - most)
+    }
+    // A drag that ends pulled well below the smallest size dismisses the sheet.
+    function dragEnded() {
+        if (root.dragDrop > Math.min(80, root.minHeight / 4))
+            root.finish("")
+        else
+            root.dragDrop = 0
+    }
 
     anchors.centerIn: undefined
     width: SheetMetrics.sheetWidth(windowWidth, fullWidth)
@@ -28,7 +48,6 @@ OverlayPopup {
     y: windowHeight - height + dragDrop + slide
 
     Behavior on dragDrop { enabled: !root.dragging; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
-    property bool dragging: false
 
     background: Item {
         visible: !root.transparentPanel

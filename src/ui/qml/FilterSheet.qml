@@ -18,6 +18,8 @@ BottomSheet {
 
     objectName: frame.name
     fullWidth: frame.fullWidth
+    // The list sheets can be dragged; the compact sale sheet cannot.
+    draggable: !compact
     share: compact ? 0 : SheetMetrics.modalSize(frame.rowHeight, rows.length, frame.top, frame.bottom, frame.cap,
                                                 windowHeight)
 
@@ -30,6 +32,8 @@ BottomSheet {
             width: parent.width
             title: root.frame.title
             showTitle: root.frame.showTitle
+
+            SheetDragHandler { sheet: root }
         }
 
         ListView {

@@ -18,27 +18,10 @@ BottomSheet {
     property alias list: list
     property alias header: appBar
 
-    // A list sheet can be dragged by its header down to two thirds of its size; pulled further
-    // down it closes with no answer.
-    property bool draggable: true
-    readonly property real fullHeight: share * windowHeight
-    readonly property real minHeight: SheetMetrics.minModalSize(share) * windowHeight
+    // A list sheet can be dragged by its header down to two thirds of its size.
+    draggable: true
 
     share: SheetMetrics.modalSize(rowHeight, rowsCount, top, bottom, cap, windowHeight)
-
-    // Follows a drag of the header that has moved `distance` down from where it started.
-    function dragTo(distance) {
-        const most = Math.max(0, root.fullHeight - root.minHeight)
-        root.dragShrink = Math.min(Math.max(0, distance), most)
-        root.dragDrop = Math.max(0, distance - most)
-    }
-    // A drag that ends pulled well below the smallest size dismisses the sheet.
-    function dragEnded() {
-        if (root.dragDrop > Math.min(80, root.minHeight / 4))
-            root.finish("")
-        else
-            root.dragDrop = 0
-    }
 
     contentItem: Item {
         ModalAppBar {
@@ -46,22 +29,7 @@ BottomSheet {
             width: parent.width
             title: root.title
 
-            DragHandler {
-                id: headerDrag
-                objectName: "sheetDrag"
-                enabled: root.draggable
-                target: null
-                xAxis.enabled: false
-                property real startShrink: 0
-                onActiveChanged: {
-                    root.dragging = active
-                    if (active)
-                        startShrink = root.dragShrink
-                    else
-                        root.dragEnded()
-                }
-                onTranslationChanged: if (active) root.dragTo(startShrink + translation.y)
-            }
+            SheetDragHandler { sheet: root }
         }
         ListView {
             id: list
