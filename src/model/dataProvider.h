@@ -230,6 +230,9 @@ private:
     MemberSale memberSaleValue() const { return m_memberSale.value_or(MemberSale()); }
     // After a cart operation: the order's lines, the containers, the listeners.
     void cartChanged();
+    // Changes the product's cart line, or appends its sale line when it has none; then
+    // cartChanged().
+    void changeOrAppendLine(const Product &product, const std::function<void(MemberSaleItem &)> &change);
 
     Member m_member;
     Menu m_menu;

@@ -160,11 +160,11 @@ void DataProvider::cartChanged()
     notify();
 }
 
-void DataProvider::addMemberSaleItem(const Product &product)
+void DataProvider::changeOrAppendLine(const Product &product, const std::function<void(MemberSaleItem &)> &change)
 {
     const qsizetype i = lineOf(m_memberSaleItems, product.id);
     if (i >= 0) {
-        m_memberSaleItems[i].qty += 1;
+        change(m_memberSaleItems[i]);
     } else {
         const auto line = product.toSaleItem(m_memberSaleItems);
         if (!line)
@@ -174,18 +174,14 @@ void DataProvider::addMemberSaleItem(const Product &product)
     cartChanged();
 }
 
+void DataProvider::addMemberSaleItem(const Product &product)
+{
+    changeOrAppendLine(product, [](MemberSaleItem &line) { line.qty += 1; });
+}
+
 void DataProvider::addMemberSaleItemQty(const Product &product, double qty)
 {
-    const qsizetype i = lineOf(m_memberSaleItems, product.id);
-    if (i >= 0) {
-        m_memberSaleItems[i].qty = qty;
-    } else {
-        const auto line = product.toSaleItem(m_memberSaleItems);
-        if (!line)
-            return;
-        m_memberSaleItems.append(*line);
-    }
-    cartChanged();
+    changeOrAppendLine(product, [qty](MemberSaleItem &line) { line.qty = qty; });
 }
 
 void DataProvider::removeMemberSaleItem(const Product &product)

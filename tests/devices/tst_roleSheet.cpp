@@ -2,6 +2,7 @@
 #include "deviceHub.h"
 #include "fakeMainService.h"
 #include "lang.h"
+#include "overlayBridge.h"
 #include "roleSheet.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -139,10 +140,22 @@ private slots:
 
     void modalDoesNotOpenWithoutRoles()
     {
+        // Stands in for the window's overlay host: records what is opened and closes it.
+        QStringList opened;
+        auto *bridge = OverlayBridge::instance();
+        const auto host = connect(bridge, &OverlayBridge::openRequested, this,
+                                  [&opened, bridge](int id, const QString &kind) {
+                                      opened << kind;
+                                      QMetaObject::invokeMethod(bridge, [bridge, id] { bridge->answer(id, QString()); },
+                                                                Qt::QueuedConnection);
+                                  });
         loadRoles({});
-        // Without an overlay host an opened sheet would answer at once too; what matters is that
-        // the call returns without waiting for anything.
         QVERIFY(await(deviceMembersModal(), 1000));
+        QVERIFY(opened.isEmpty());
+        loadRoles({BranchMemberType::kiosk});
+        QVERIFY(await(deviceMembersModal(), 1000));
+        disconnect(host);
+        QCOMPARE(opened, QStringList{QStringLiteral("qrc:/Vurn/Devices/qml/DeviceMembersSheet.qml")});
     }
 };
 
