@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationName(QStringLiteral("Vurn"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.3.20"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(VURN_APP_VERSION));
 
     // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();

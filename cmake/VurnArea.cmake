@@ -15,9 +15,13 @@ function(vurn_area name)
     ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
   # A .qml file whose name starts with a lower-case letter is a helper script, not a type.
   qt_add_library(${target} STATIC)
+  # The module's build output sits under its import path (qml/Vurn/Core for Vurn.Core), as the
+  # QML tooling expects; the program and the tests import the modules from qrc:/ all the same.
+  string(REPLACE "." "/" module_path ${ARG_URI})
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${module_path}
     SOURCES ${sources}
     QML_FILES ${qml_files}
     NO_PLUGIN_OPTIONAL

@@ -30,7 +30,7 @@ struct Device
 
 public:
     // The program's version as it registers itself.
-    static inline const QString programVersion = QStringLiteral("1.3.20");
+    static inline const QString programVersion = QStringLiteral(VURN_APP_VERSION);
     // The window preference.
     static inline const QString fullScreenKey = QStringLiteral("isFullScreen");
     // The window's side margin in windowed mode, in logical pixels.

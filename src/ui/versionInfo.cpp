@@ -5,7 +5,7 @@
 #include <QQmlEngine>
 
 #ifndef VURN_APP_VERSION
-#define VURN_APP_VERSION "1.3.20"
+#error "VURN_APP_VERSION is set by the build"
 #endif
 
 VersionInfo::VersionInfo(QObject *parent)

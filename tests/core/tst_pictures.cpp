@@ -1,5 +1,6 @@
 #include "appSettings.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "firebaseUtils.h"
 #include "folders.h"
 #include "help.h"
@@ -529,8 +530,7 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, path);
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", path, FakeReply::envelope(QJsonArray{QJsonObject{{"name", "a"}, {"url", "b"}}}));
         const auto result = await(which == 0 ? Help::request() : which == 1 ? MyImage::requestSvgs() : WalletModel::request());
         QVERIFY(result && result->status);

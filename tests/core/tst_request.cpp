@@ -1,5 +1,6 @@
 #include "appSettings.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "myResult.h"
 #include "paging.h"
@@ -20,7 +21,7 @@ class TestRequest : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
     MyResult call(const QString &path, RequestOptions options = {}, const QString &query = QString())
     {
@@ -38,9 +39,7 @@ private slots:
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::userToken.clear();
         Utils::langCode = QStringLiteral("mn");
         Utils::setTokenRepair({});
@@ -50,8 +49,7 @@ private slots:
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void addressIsBasePathMarkQuery()
@@ -291,7 +289,11 @@ private slots:
             s->connectToHost(QHostAddress::LocalHost, jammed.serverPort());
             fillers << s;
         }
-        QTest::qWait(100);
+        // The one place of the queue is taken; the other fillers wait for a place that never comes.
+        QVERIFY(QTest::qWaitFor([&fillers] {
+            return std::any_of(fillers.begin(), fillers.end(),
+                               [](QTcpSocket *f) { return f->state() == QAbstractSocket::ConnectedState; });
+        }, 3000));
         AppSettings::instance().connectTimeoutMs = 300;
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(jammed.serverPort()));
         QElapsedTimer clock;

@@ -2,6 +2,7 @@
 #include "device.h"
 #include "deviceHub.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "paymentCodes.h"
 #include "preferences.h"
@@ -36,7 +37,7 @@ class TestDemoDevices : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
@@ -45,15 +46,12 @@ private slots:
     {
         Preferences::useMemory();
         Utils::appMode = AppMode::user;
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     // By default an installation registers unpaired: no roles, so the pairing test is true in
@@ -148,7 +146,13 @@ private slots:
 
     void newDevicesGetTheConfiguredRoles()
     {
-        DemoDevices::install(*service, DemoDevices::roleTypesFromText(QStringLiteral(" Kiosk, cook ,chef")));
+        // Names in any case, spaces around them ignored; an unknown name is left out and told.
+        QStringList unknown;
+        const auto types = DemoDevices::roleTypesFromText(QStringLiteral(" Kiosk, cook ,chef,, Manger"), &unknown);
+        QCOMPARE(unknown, (QStringList{QStringLiteral("cook"), QStringLiteral("Manger")}));
+        QCOMPARE(DemoDevices::roleNames(), (QStringList{QStringLiteral("chef"), QStringLiteral("manager"), QStringLiteral("kiosk"),
+                                                        QStringLiteral("waiter"), QStringLiteral("none")}));
+        DemoDevices::install(*service, types);
         FakeDeviceInfo info(code);
         DeviceHub hub;
         const auto registered = await(hub.registerDevice());

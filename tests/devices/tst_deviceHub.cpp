@@ -8,6 +8,7 @@
 #include "dtbLink.h"
 #include "fakeLocalService.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "lang.h"
 #include "localService.h"
@@ -122,7 +123,7 @@ class TestDeviceHub : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
     // A hub whose roles came from the service.
     void loadRoles(DeviceHub &hub, const QJsonArray &roles)
@@ -147,15 +148,12 @@ private slots:
     {
         Preferences::useMemory();
         Utils::appMode = AppMode::user;
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Utils::setTokenRepair({});
     }
 
@@ -435,7 +433,8 @@ private slots:
         QTRY_VERIFY(!hub.cardReaderConnected());
         MethodChannel::registerChannel(DtbLink::methodChannelName, nullptr);
 
-        // Without a card-reader plug-in the flag stays as it was.
+        // Without a card-reader plug-in the flag stays as it was (a bounded wait: the check is
+        // that nothing changes).
         QCOMPARE(hub.isConnected(), false);
         QTest::qWait(30);
         QVERIFY(!hub.cardReaderConnected());
@@ -755,7 +754,7 @@ private slots:
             QCOMPARE(local.count(), 1);
             const RecordedRequest sent = local.last();
             QCOMPARE(sent.method, QByteArray("GET"));
-            QCOMPARE(sent.path, QStringLiteral("/"));
+            QCOMPARE(sent.path, QString()); // the root, "/"
             QCOMPARE(sent.header("getVersion"), QByteArray("need"));
             QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
             QCOMPARE(FakeLocalService::operationOf(sent), FakeLocalService::getVersion);

@@ -1,6 +1,7 @@
 #include "branchMember.h"
 #include "deviceHub.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "overlayBridge.h"
 #include "roleSheet.h"
@@ -29,7 +30,7 @@ class TestRoleSheet : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
     QList<AppMode> switchedTo;
 
     void loadRoles(const QList<BranchMemberType> &types)
@@ -46,9 +47,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         RoleSheetModel::changeAppMode = [this](AppMode mode) -> QCoro::Task<> {
             switchedTo << mode;
             co_await DeviceHub::instance()->changeAppMode(mode);

@@ -182,17 +182,39 @@ QJsonObject addRole(FakeMainService &service, const QString &code, RoleType type
     return role;
 }
 
-QList<RoleType> roleTypesFromText(const QString &text)
+namespace {
+const QList<QPair<QString, RoleType>> &namedRoles()
 {
     static const QList<QPair<QString, RoleType>> names = {
         {s("chef"), chef}, {s("manager"), manager}, {s("kiosk"), kiosk}, {s("waiter"), waiter}, {s("none"), none}};
+    return names;
+}
+} // namespace
+
+QStringList roleNames()
+{
+    QStringList out;
+    for (const auto &[name, type] : namedRoles())
+        out.append(name);
+    return out;
+}
+
+QList<RoleType> roleTypesFromText(const QString &text, QStringList *unknown)
+{
     QList<RoleType> out;
     for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = part.trimmed().toLower();
-        for (const auto &[known, type] : names) {
-            if (known == name)
+        if (name.isEmpty())
+            continue;
+        bool known = false;
+        for (const auto &[roleName, type] : namedRoles()) {
+            if (roleName == name) {
                 out.append(type);
+                known = true;
+            }
         }
+        if (!known && unknown)
+            unknown->append(part.trimmed());
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 class FakeMainService;
@@ -41,8 +42,12 @@ void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices
 // record when the code is not registered yet) and returns the role as stored.
 QJsonObject addRole(FakeMainService &service, const QString &code, RoleType type);
 
-// The role types named in a text such as "kiosk,chef" (names as in RoleType; unknown names are
-// skipped). The demo service reads its default roles from such a text.
-QList<RoleType> roleTypesFromText(const QString &text);
+// The names roleTypesFromText accepts, in the order of RoleType.
+QStringList roleNames();
+
+// The role types named in a text such as "kiosk,chef" (names as in roleNames(), in any case,
+// spaces around them ignored). Names it does not know are left out and, when `unknown` is given,
+// listed there. The demo service reads its default roles from such a text.
+QList<RoleType> roleTypesFromText(const QString &text, QStringList *unknown = nullptr);
 
 } // namespace DemoDevices

@@ -9,26 +9,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace {
-QByteArray methodName(QHttpServerRequest::Method m)
-{
-    switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    default: return "OTHER";
-    }
-}
-} // namespace
-
 QList<QByteArray> FakeLocalService::operations()
 {
     return {getVersion, print, purchaseGolomt, purchaseKhaan, settlementGolomt};
 }
 
 FakeLocalService::FakeLocalService(QObject *parent)
-    : QAbstractHttpServer(parent)
+    : RecordingHttpServer(parent)
 {
 }
 
@@ -81,7 +68,8 @@ QByteArray FakeLocalService::operationOf(const RecordedRequest &request)
 QList<RecordedRequest> FakeLocalService::requestsFor(const QByteArray &operation) const
 {
     QList<RecordedRequest> out;
-    for (const auto &r : m_requests) {
+    const auto all = requests();
+    for (const auto &r : all) {
         if (operationOf(r) == operation)
             out.append(r);
     }
@@ -116,18 +104,7 @@ FakeReply FakeLocalService::answer(const RecordedRequest &request)
 
 bool FakeLocalService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    RecordedRequest r;
-    r.method = methodName(request.method());
-    const QUrl url = request.url();
-    r.path = url.path();
-    r.hasQueryMark = url.hasQuery();
-    r.rawQuery = url.query(QUrl::FullyEncoded);
-    for (const auto &[n, v] : request.headers())
-        r.headers.append({n.toLower(), v});
-    r.body = request.body();
-    m_requests.append(r);
-    emit requestReceived(r);
-    send(socket, answer(r));
+    send(socket, answer(record(request)));
     return true;
 }
 

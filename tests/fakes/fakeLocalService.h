@@ -8,11 +8,12 @@
 #include <QString>
 #include <functional>
 
-// A fake of the local service program on 127.0.0.1: plain HTTP on "/", each request naming its
-// operation by a request header ("getVersion", "Print", "purchaseGolomt", "purchaseKhaan",
-// "settlementGolomt"). It records every request and answers from scripted replies (used once
-// each, in order), from handlers, or from its defaults. It can refuse connections and stall.
-class FakeLocalService : public QAbstractHttpServer
+// A fake of the local service program on 127.0.0.1: plain HTTP on "/" (recorded as the empty
+// path, as the main service's fake records paths), each request naming its operation by a
+// request header ("getVersion", "Print", "purchaseGolomt", "purchaseKhaan", "settlementGolomt").
+// It records every request and answers from scripted replies (used once each, in order), from
+// handlers, or from its defaults. It can refuse connections and stall.
+class FakeLocalService : public RecordingHttpServer
 {
     Q_OBJECT
 
@@ -50,14 +51,7 @@ public:
     // The operation a request names: the first known operation header it carries, or empty.
     static QByteArray operationOf(const RecordedRequest &request);
 
-    QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsFor(const QByteArray &operation) const;
-    RecordedRequest last() const { return m_requests.isEmpty() ? RecordedRequest() : m_requests.last(); }
-    int count() const { return m_requests.size(); }
-    void clearRequests() { m_requests.clear(); }
-
-signals:
-    void requestReceived(const RecordedRequest &request);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -69,7 +63,6 @@ private:
     void send(QTcpSocket *socket, const FakeReply &reply);
 
     quint16 m_port = 0;
-    QList<RecordedRequest> m_requests;
     QList<FakeReply> m_any;
     QHash<QByteArray, QList<FakeReply>> m_scripts;
     QHash<QByteArray, Handler> m_handlers;

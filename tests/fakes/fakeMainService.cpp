@@ -139,7 +139,7 @@ FakeReply FakeReply::raw(int status, const QByteArray &body, const QByteArray &c
 }
 
 FakeMainService::FakeMainService(QObject *parent)
-    : QAbstractHttpServer(parent)
+    : RecordingHttpServer(parent)
 {
     on("POST", QStringLiteral("token"), [this](const RecordedRequest &r) { return grant(r); });
 }
@@ -173,7 +173,8 @@ void FakeMainService::on(const QByteArray &method, const QString &path, Handler 
 QList<RecordedRequest> FakeMainService::requestsTo(const QString &path) const
 {
     QList<RecordedRequest> out;
-    for (const auto &r : m_requests) {
+    const auto all = requests();
+    for (const auto &r : all) {
         if (r.path == path)
             out.append(r);
     }
@@ -226,7 +227,7 @@ FakeReply FakeMainService::answer(const RecordedRequest &request)
     return notFound;
 }
 
-bool FakeMainService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+RecordedRequest RecordingHttpServer::record(const QHttpServerRequest &request)
 {
     RecordedRequest r;
     r.method = methodName(request.method());
@@ -243,7 +244,12 @@ bool FakeMainService::handleRequest(const QHttpServerRequest &request, QTcpSocke
     r.body = request.body();
     m_requests.append(r);
     emit requestReceived(r);
-    send(socket, answer(r));
+    return r;
+}
+
+bool FakeMainService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    send(socket, answer(record(request)));
     return true;
 }
 

@@ -53,13 +53,39 @@ struct FakeReply
     static FakeReply raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
 };
 
-// A fake of the main REST service on 127.0.0.1. It records every request and answers from
-// scripted replies (used once each, in order), from handlers, or from its defaults: the
-// password grant "token" and a small in-memory JSON store that other fakes' handlers use.
 Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(RecordedRequest)
 
-class FakeMainService : public QAbstractHttpServer
+// The part every fake HTTP peer shares: it records each request as it arrived, in order, and
+// tells of it.
+class RecordingHttpServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    using QAbstractHttpServer::QAbstractHttpServer;
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    RecordedRequest last() const { return m_requests.isEmpty() ? RecordedRequest() : m_requests.last(); }
+    int count() const { return m_requests.size(); }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const RecordedRequest &request);
+
+protected:
+    // Records the request (the method, the decoded path without its leading "/", the query as
+    // sent and decoded, the headers with lower-case names, the body), tells of it and gives it.
+    RecordedRequest record(const QHttpServerRequest &request);
+
+private:
+    QList<RecordedRequest> m_requests;
+};
+
+// A fake of the main REST service on 127.0.0.1. It records every request and answers from
+// scripted replies (used once each, in order), from handlers, or from its defaults: the
+// password grant "token" and a small in-memory JSON store that other fakes' handlers use.
+class FakeMainService : public RecordingHttpServer
 {
     Q_OBJECT
 
@@ -81,11 +107,7 @@ public:
     // A lasting handler for the method and path; "*" as method matches every method.
     void on(const QByteArray &method, const QString &path, Handler handler);
 
-    QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
-    RecordedRequest last() const { return m_requests.isEmpty() ? RecordedRequest() : m_requests.last(); }
-    int count() const { return m_requests.size(); }
-    void clearRequests() { m_requests.clear(); }
 
     // The password grant: accounts by phone and their password.
     void addAccount(const QString &username, const QString &password);
@@ -94,9 +116,6 @@ public:
 
     // The in-memory store: named lists of JSON objects that handlers read and write.
     QJsonArray &collection(const QString &name) { return m_store[name]; }
-
-signals:
-    void requestReceived(const RecordedRequest &request);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -113,7 +132,6 @@ public:
 private:
 
     quint16 m_port = 0;
-    QList<RecordedRequest> m_requests;
     QList<FakeReply> m_any;
     QHash<QString, QList<FakeReply>> m_scripts;
     QHash<QString, Handler> m_handlers;

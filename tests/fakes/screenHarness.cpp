@@ -185,12 +185,50 @@ bool ScreenHarness::waitOpened(const QString &objectName, int timeoutMs) const
     }, timeoutMs);
 }
 
-void ScreenHarness::closeOverlays(int settleMs) const
+bool ScreenHarness::overlaysSettled() const
+{
+    const auto objects = window->findChildren<QObject *>();
+    for (QObject *o : objects) {
+        // A popup is visible but not yet (or no longer) opened while it moves.
+        if (o->inherits("QQuickPopup") && o->property("visible").toBool() != o->property("opened").toBool())
+            return false;
+    }
+    return true;
+}
+
+bool ScreenHarness::waitSettled(int timeoutMs) const
+{
+    return QTest::qWaitFor([this] { return overlaysSettled(); }, timeoutMs);
+}
+
+bool ScreenHarness::waitNoOverlay(int timeoutMs) const
+{
+    return QTest::qWaitFor([this] {
+        const auto objects = window->findChildren<QObject *>();
+        for (QObject *o : objects) {
+            if (o->inherits("QQuickPopup") && o->property("visible").toBool())
+                return false;
+        }
+        return OverlayBridge::instance()->openIds().isEmpty();
+    }, timeoutMs);
+}
+
+bool ScreenHarness::waitForFrame(int timeoutMs) const
+{
+    bool drawn = false;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; },
+                                             Qt::QueuedConnection);
+    window->update();
+    const bool ok = QTest::qWaitFor([&drawn] { return drawn; }, timeoutMs);
+    QObject::disconnect(connection);
+    return ok;
+}
+
+bool ScreenHarness::closeOverlays() const
 {
     for (int id : OverlayBridge::instance()->openIds())
         OverlayBridge::instance()->close(id);
-    if (settleMs > 0)
-        QTest::qWait(settleMs);
+    return waitNoOverlay();
 }
 
 namespace {
@@ -204,8 +242,6 @@ void ScreenHarness::click(QQuickItem *item)
 {
     QVERIFY(item);
     QTest::mouseClick(window, Qt::LeftButton, {}, centre(item));
-    if (m_options.settleAfterClickMs > 0)
-        QTest::qWait(m_options.settleAfterClickMs);
 }
 
 void ScreenHarness::longPress(QQuickItem *item)
@@ -213,6 +249,7 @@ void ScreenHarness::longPress(QQuickItem *item)
     QVERIFY(item);
     const QPoint at = centre(item);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
+    // Not a wait for a result: holding the button this long is the gesture itself.
     QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
@@ -231,7 +268,7 @@ void ScreenHarness::press(const QString &keys)
 
 void ScreenHarness::save(const QString &name)
 {
-    QTest::qWait(m_options.settleBeforeSaveMs);
+    QVERIFY2(waitSettled(), "a dialog or sheet was still moving");
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(m_outputDir + QLatin1Char('/') + m_options.pictures + QLatin1Char('-') + name + QStringLiteral(".png")));

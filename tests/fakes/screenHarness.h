@@ -13,10 +13,6 @@ class QQuickWindow;
 struct ScreenOptions {
     // Pictures are saved as "<pictures>-<name>.png" in $VURN_TEST_OUTPUT (or a temporary folder).
     QString pictures;
-    // How long the window settles before a picture is taken.
-    int settleBeforeSaveMs = 350;
-    // How long the window settles after a click.
-    int settleAfterClickMs = 20;
     // Whether find() also answers items that are not visible (shown() never does).
     bool findHidden = false;
     // Whether the dialogs of the program open on the window's overlay host.
@@ -67,16 +63,28 @@ protected:
     QObject *popupOf(const QString &objectName) const;
     // Waits until the popup of that name has risen into place.
     bool waitOpened(const QString &objectName, int timeoutMs = 3000) const;
-    // Closes every open dialog and sheet, then lets the window settle.
-    void closeOverlays(int settleMs = 250) const;
+    // Whether no dialog or sheet is on its way in or out: each popup of the window is either
+    // fully open or gone.
+    bool overlaysSettled() const;
+    // Waits until overlaysSettled(); false when they did not settle in time.
+    bool waitSettled(int timeoutMs = 3000) const;
+    // Waits until no dialog or sheet is open or leaving; false when one stayed.
+    bool waitNoOverlay(int timeoutMs = 3000) const;
+    // Asks the window for a new frame and waits until it has been drawn: afterwards the window
+    // shows every change made before the call. False when no frame came in time.
+    bool waitForFrame(int timeoutMs = 3000) const;
+    // Closes every open dialog and sheet and waits until they have gone; false when one stayed.
+    bool closeOverlays() const;
 
+    // Clicks the item's centre. Handlers of the click run before it returns; what follows later
+    // (a sheet rising) is for the test to wait for.
     void click(QQuickItem *item);
     void longPress(QQuickItem *item);
     // Types the text on the keyboard, character by character.
     void type(const QString &text);
     // Taps the on-screen keys ("key_<character>") of the text, one by one.
     void press(const QString &keys);
-    // Saves the window as it looks now.
+    // Saves the window once its dialogs and sheets have settled.
     void save(const QString &name);
 
     QQuickWindow *window = nullptr;

@@ -5,22 +5,25 @@
 #include "testSupport.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 namespace TestSupport {
 
 using Query = QList<QPair<QString, QString>>;
 
-// Runs one server call against the fake, which answers it with a plain success, and checks the
-// one request it received: the method, the path, the "?" mark, the decoded query in order and
-// the JSON body (Undefined: no body at all). A failed check reports itself and gives false.
+// Runs one server call against the fake, which answers it with the reply (a plain success by
+// default), and checks the one request it received: the method, the path, the "?" mark, the
+// decoded query in order, every query value percent-encoded (no raw space, no stray separator)
+// and the JSON body (Undefined: no body at all). A failed check reports itself and gives false.
 inline bool verifyCall(FakeMainService &service, const std::function<QCoro::Task<MyResult>()> &call,
-                       const QByteArray &method, const QString &path, const Query &query, const QJsonValue &body)
+                       const QByteArray &method, const QString &path, const Query &query, const QJsonValue &body,
+                       const FakeReply &reply = FakeReply::envelope(QJsonObject{{QStringLiteral("ok"), true}}))
 {
 #define VURN_CHECK(actual, expected)                                                                   \
     if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))                    \
         return false;
-    service.script(method, path, FakeReply::envelope(QJsonObject{{QStringLiteral("ok"), true}}));
+    service.script(method, path, reply);
     const auto result = await(call());
     if (!QTest::qVerify(result.has_value(), "result", "the call did not finish", __FILE__, __LINE__))
         return false;
@@ -32,6 +35,9 @@ inline bool verifyCall(FakeMainService &service, const std::function<QCoro::Task
     VURN_CHECK(r.path, path)
     VURN_CHECK(r.hasQueryMark, true)
     VURN_CHECK(r.query, query)
+    if (!QTest::qVerify(!r.rawQuery.contains(QLatin1Char(' ')), "no raw space", qPrintable(r.rawQuery), __FILE__, __LINE__))
+        return false;
+    VURN_CHECK(r.rawQuery.count(QLatin1Char('&')), std::max<qsizetype>(0, query.size() - 1))
     if (body.isUndefined()) {
         VURN_CHECK(r.body, QByteArray())
     } else {

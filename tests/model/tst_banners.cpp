@@ -1,6 +1,7 @@
 #include "appBanner.h"
 #include "clock.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "pickUpTime.h"
 #include "request.h"
 #include "testSupport.h"
@@ -138,8 +139,7 @@ private slots:
     void bannersAreRequestedByGet()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("banners"), FakeReply::envelope(QJsonArray{banner(), banner()}));
 
         const auto r = await(AppBanner::request());

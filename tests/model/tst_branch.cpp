@@ -3,6 +3,7 @@
 #include "branchFloor.h"
 #include "clock.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "request.h"
 #include "testSupport.h"
 #include "wireCheck.h"
@@ -55,23 +56,20 @@ class TestBranch : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Clock::reset();
     }
 

@@ -1,5 +1,6 @@
 #include "branchProduct.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "product.h"
 #include "productCategory.h"
 #include "productGroup.h"
@@ -55,7 +56,7 @@ class TestCatalogue : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
@@ -64,16 +65,13 @@ private slots:
     {
         Utils::appMode = AppMode::user;
         Utils::orderType = OrderType::none;
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Utils::appMode = AppMode::user;
         Utils::orderType = OrderType::none;
     }

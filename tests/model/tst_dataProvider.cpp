@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "dataProvider.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "menu.h"
 #include "request.h"
@@ -124,23 +125,20 @@ class TestDataProvider : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Clock::reset();
     }
 

@@ -2,6 +2,7 @@
 // a message, no token is stored, and the call never hangs.
 #include "appSettings.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "member.h"
 #include "myResult.h"
@@ -21,7 +22,7 @@ class TestGrantFaults : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
     TestSupport::RecordingDialogs *dialogs = nullptr;
 
     MyResult grant()
@@ -40,9 +41,7 @@ private slots:
     void init()
     {
         Preferences::useMemory();
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         dialogs = new TestSupport::RecordingDialogs;
         Utils::userToken.clear();
         Utils::langCode = QStringLiteral("mn");
@@ -54,8 +53,7 @@ private slots:
     {
         delete dialogs;
         dialogs = nullptr;
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void refusedConnection()

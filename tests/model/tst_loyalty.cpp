@@ -1,5 +1,7 @@
 #include "discount.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
+#include "wireCheck.h"
 #include "giftCardGroup.h"
 #include "giftcard.h"
 #include "lang.h"
@@ -524,23 +526,9 @@ private slots:
         QFETCH(QJsonValue, body);
 
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
-        service.script(method, path, FakeReply::envelope(QJsonArray{}));
-
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(service.count(), 1);
+        QVERIFY(TestSupport::serve(service));
+        QVERIFY(TestSupport::verifyCall(service, call, method, path, query, body, FakeReply::envelope(QJsonArray{})));
         const RecordedRequest sent = service.last();
-        QCOMPARE(sent.method, method);
-        QCOMPARE(sent.path, path);
-        QVERIFY(sent.hasQueryMark);
-        QCOMPARE(sent.query, query);
-        if (body.isUndefined())
-            QVERIFY(sent.body.isEmpty());
-        else
-            QCOMPARE(sent.json(), body);
         if (path == QLatin1String("member/sale/giftcard/use"))
             QVERIFY(sent.rawQuery.endsWith(QLatin1String("&qr=")));
         // No productPrice goes out with a discount.
@@ -551,8 +539,7 @@ private slots:
     void failedCallIsAFailedEnvelope()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("product/discounts"), FakeReply::failure(QStringLiteral("no master")));
         auto r = await(Discount::request(QStringLiteral("m-1")));
         QVERIFY(r);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "master.h"
 #include "masterPublicPaging.h"
@@ -59,24 +60,21 @@ class TestMasters : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
         ThemeColors::setCurrent(ThemeColors::light());
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Clock::reset();
     }
 

@@ -1,6 +1,7 @@
 #include "appSettings.h"
 #include "cipher.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "folders.h"
 #include "member.h"
 #include "preferences.h"
@@ -103,7 +104,7 @@ class TestMember : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
     TestSupport::RecordingDialogs *dialogs = nullptr;
 
     MyResult grant(const QString &user, const QString &password)
@@ -120,9 +121,7 @@ private slots:
     void init()
     {
         Preferences::useMemory();
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         dialogs = new TestSupport::RecordingDialogs;
         Utils::userToken.clear();
         Utils::langCode = QStringLiteral("mn");
@@ -133,8 +132,7 @@ private slots:
     {
         delete dialogs;
         dialogs = nullptr;
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     // The reader.

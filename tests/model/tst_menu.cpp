@@ -1,5 +1,6 @@
 #include "demoMenu.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "menu.h"
 #include "productTile.h"
 #include "request.h"
@@ -133,7 +134,7 @@ class TestMenu : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
     void resetGlobals()
     {
@@ -151,16 +152,13 @@ private slots:
     void init()
     {
         resetGlobals();
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         resetGlobals();
     }
 

@@ -2,6 +2,7 @@
 #include "customNotificationPaging.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "navigator.h"
 #include "recordingNavigator.h"
@@ -36,24 +37,21 @@ class TestNotifications : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
         ThemeColors::setCurrent(ThemeColors::light());
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Clock::reset();
         Utils::setTokenRepair({});
     }

@@ -2,6 +2,7 @@
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -32,7 +33,7 @@ class TestOrderingState : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeMainService> service;
+    MainServiceFixture service;
     DataProvider *state = nullptr;
 
 private slots:
@@ -45,9 +46,7 @@ private slots:
 
     void init()
     {
-        service = std::make_unique<FakeMainService>();
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         DemoMenu::install(*service);
         DemoOrders::installHandlers(*service);
         state->clear();

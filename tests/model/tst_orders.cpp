@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "memberSale.h"
 #include "memberSalesPaging.h"
@@ -90,16 +91,14 @@ class TestOrders : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::setTokenRepair({});
         Utils::appMode = AppMode::user;
         Utils::orderType = OrderType::none;
@@ -108,8 +107,7 @@ private slots:
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
         Clock::reset();
         Utils::appMode = AppMode::user;
         Utils::orderType = OrderType::none;

@@ -1,4 +1,6 @@
 #include "fakeMainService.h"
+#include "serviceFixture.h"
+#include "wireCheck.h"
 #include "lang.h"
 #include "reportBranchSalePayment.h"
 #include "reportBranchSaleProduct.h"
@@ -496,30 +498,16 @@ private slots:
         QFETCH(Query, query);
 
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
-        service.script("GET", path, FakeReply::envelope(QJsonArray{}));
-
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(service.count(), 1);
-        const RecordedRequest sent = service.last();
-        QCOMPARE(sent.method, QByteArray("GET"));
-        QCOMPARE(sent.path, path);
-        QVERIFY(sent.hasQueryMark);
-        QCOMPARE(sent.query, query);
-        // Dates and every other value are percent-encoded: no raw space, no stray separator.
-        QVERIFY2(!sent.rawQuery.contains(QLatin1Char(' ')), qPrintable(sent.rawQuery));
-        QCOMPARE(sent.rawQuery.count(QLatin1Char('&')), query.size() - 1);
-        QVERIFY(sent.body.isEmpty());
+        QVERIFY(TestSupport::serve(service));
+        // Dates and every other value are percent-encoded: the shared wire check sees to it.
+        QVERIFY(TestSupport::verifyCall(service, call, "GET", path, query, QJsonValue(QJsonValue::Undefined),
+                                        FakeReply::envelope(QJsonArray{})));
     }
 
     void dashboardArrivesThroughItsConverter()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", "report/home", FakeReply::envelope(homeJson()));
         service.script("GET", "report/home", FakeReply::raw(500, "boom"));
 

@@ -5,6 +5,8 @@
 #include "employee.h"
 #include "employeeSalary.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
+#include "wireCheck.h"
 #include "numberText.h"
 #include "position.h"
 #include "request.h"
@@ -432,33 +434,15 @@ private slots:
         QFETCH(QJsonValue, body);
 
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
-        service.script(method, path, FakeReply::envelope(QJsonArray{}));
-
-        const auto result = await(call());
-        QVERIFY(result);
-        QVERIFY2(result->status, qPrintable(result->messageWS()));
-        QCOMPARE(service.count(), 1);
-        const RecordedRequest sent = service.last();
-        QCOMPARE(sent.method, method);
-        QCOMPARE(sent.path, path);
-        QVERIFY(sent.hasQueryMark);
-        QCOMPARE(sent.query, query);
-        // Every value in the query is percent-encoded: no raw space, no stray separator.
-        QVERIFY2(!sent.rawQuery.contains(QLatin1Char(' ')), qPrintable(sent.rawQuery));
-        QCOMPARE(sent.rawQuery.count(QLatin1Char('&')), std::max<qsizetype>(0, query.size() - 1));
-        if (body.isUndefined())
-            QVERIFY(sent.body.isEmpty());
-        else
-            QCOMPARE(sent.json(), body);
+        QVERIFY(TestSupport::serve(service));
+        // Every value in the query is percent-encoded: the shared wire check sees to it.
+        QVERIFY(TestSupport::verifyCall(service, call, method, path, query, body, FakeReply::envelope(QJsonArray{})));
     }
 
     void failedCallIsAFailedEnvelope()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", "positions", FakeReply::raw(500, "boom"));
         const auto result = await(Position::request());
         QVERIFY(result);
@@ -477,8 +461,7 @@ private slots:
     {
         QFETCH(int, weeks);
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         // The service keeps each weekday's norms under its own number and sends them back.
         QJsonArray stored;
         service.on("POST", "default/time/balance", [&stored](const RecordedRequest &r) {

@@ -1,5 +1,6 @@
 #include "dataProvider.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "member.h"
 #include "preferences.h"
 #include "request.h"
@@ -27,7 +28,7 @@ class TestTokenRepair : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<FakeMainService> service;
+    MainServiceFixture service;
     TestSupport::RecordingDialogs *dialogs = nullptr;
     int modeChanges = 0;
 
@@ -67,9 +68,7 @@ private slots:
 
     void init()
     {
-        service = std::make_unique<FakeMainService>();
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         service->addAccount(phone, password);
         service->on("GET", s("member"), [](const RecordedRequest &r) {
             return FakeReply::envelope(QJsonObject{{s("bearer"), QString::fromLatin1(r.header("authorization"))}});

@@ -1,6 +1,7 @@
 #include "appSettings.h"
 #include "appVersion.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "testSupport.h"
 #include "update.h"
@@ -107,6 +108,16 @@ QByteArray makeZip(const QList<ZipEntry> &entries)
     return out;
 }
 
+// The running program's version (the project's), and versions around it for the check's table.
+const QString running = QStringLiteral(VURN_APP_VERSION);
+const QString older = QStringLiteral("0.0.1");
+QString newer(int step)
+{
+    QStringList parts = running.split(QLatin1Char('.'));
+    parts.last() = QString::number(parts.last().toInt() + step);
+    return parts.join(QLatin1Char('.'));
+}
+
 QJsonObject entry(const QString &platform, const QString &version, bool force = false)
 {
     return QJsonObject{{QStringLiteral("platform"), platform},
@@ -134,7 +145,7 @@ class TestUpdate : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
     std::unique_ptr<TestSupport::RecordingDialogs> dialogs;
     QList<Start> starts;
     // What the recorded start answers; true also ends the program (closes the dialog) as the
@@ -160,9 +171,7 @@ private slots:
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         AppSettings::instance().updateRepoUrl = service->baseUrl() + QStringLiteral("updates/");
         AppSettings::instance().receiveTimeoutMs = 30000;
         dialogs = std::make_unique<TestSupport::RecordingDialogs>();
@@ -188,8 +197,7 @@ private slots:
         Update::startDetached = {};
         Update::stopLocalService = {};
         dialogs.reset();
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void onlyDigitsAndDotsAreSafe_data()
@@ -229,23 +237,23 @@ private slots:
 
         const QString w = QStringLiteral("windows");
         QTest::newRow("same version does nothing")
-            << QJsonArray{entry(w, QStringLiteral("1.3.20"), true)} << QStringList() << false << QString() << false << QString() << QString();
+            << QJsonArray{entry(w, running, true)} << QStringList() << false << QString() << false << QString() << QString();
         QTest::newRow("older forced updates at once")
-            << QJsonArray{entry(w, QStringLiteral("1.3.19"), true)} << QStringList() << false << QStringLiteral("1.3.19") << false << QString() << QString();
+            << QJsonArray{entry(w, older, true)} << QStringList() << false << older << false << QString() << QString();
         QTest::newRow("newer answered yes")
-            << QJsonArray{entry(w, QStringLiteral("1.3.21"))} << QStringList{QStringLiteral("yes")} << true << QStringLiteral("1.3.21") << false << QString() << QString();
+            << QJsonArray{entry(w, newer(1))} << QStringList{QStringLiteral("yes")} << true << newer(1) << false << QString() << QString();
         QTest::newRow("newer answered no")
-            << QJsonArray{entry(w, QStringLiteral("1.3.21"))} << QStringList{QStringLiteral("no")} << true << QString() << false << QString() << QString();
+            << QJsonArray{entry(w, newer(1))} << QStringList{QStringLiteral("no")} << true << QString() << false << QString() << QString();
         QTest::newRow("question dismissed")
-            << QJsonArray{entry(w, QStringLiteral("1.3.21"))} << QStringList() << true << QString() << false << QString() << QString();
+            << QJsonArray{entry(w, newer(1))} << QStringList() << true << QString() << false << QString() << QString();
         QTest::newRow("platform in capitals counts")
-            << QJsonArray{entry(QStringLiteral("Windows"), QStringLiteral("1.3.21"), true)} << QStringList() << false << QStringLiteral("1.3.21") << false << QString() << QString();
+            << QJsonArray{entry(QStringLiteral("Windows"), newer(1), true)} << QStringList() << false << newer(1) << false << QString() << QString();
         QTest::newRow("phone and drive without windows")
             << QJsonArray{entry(QStringLiteral("phone"), QStringLiteral("77001122")), entry(QStringLiteral("Drive"), QStringLiteral("folder-9"))}
             << QStringList() << false << QString() << false << QStringLiteral("77001122") << QStringLiteral("folder-9");
         QTest::newRow("first entry of each platform wins")
-            << QJsonArray{entry(QStringLiteral("phone"), QStringLiteral("1")), entry(w, QStringLiteral("1.3.20")),
-                          entry(QStringLiteral("WINDOWS"), QStringLiteral("1.3.22"), true), entry(QStringLiteral("phone"), QStringLiteral("2"))}
+            << QJsonArray{entry(QStringLiteral("phone"), QStringLiteral("1")), entry(w, running),
+                          entry(QStringLiteral("WINDOWS"), newer(2), true), entry(QStringLiteral("phone"), QStringLiteral("2"))}
             << QStringList() << false << QString() << false << QStringLiteral("1") << QString();
         QTest::newRow("other platforms are ignored")
             << QJsonArray{entry(QStringLiteral("android"), QStringLiteral("9.9.9"), true)} << QStringList() << false << QString() << false << QString() << QString();
@@ -266,7 +274,7 @@ private slots:
         QFETCH(QString, drive);
 
         service->script("GET", QStringLiteral("version"), FakeReply::envelope(versions));
-        for (const QString &v : {QStringLiteral("1.3.19"), QStringLiteral("1.3.21"), QStringLiteral("1.3.22")})
+        for (const QString &v : {older, newer(1), newer(2)})
             serveArchive(v);
         dialogs->yesNoAnswers = answers;
 

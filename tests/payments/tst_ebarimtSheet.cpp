@@ -1,5 +1,6 @@
 #include "ebarimtSheet.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -34,7 +35,7 @@ class TestEbarimtSheet : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
     // Presses each character of the text as a key of the keypad.
     static void press(EbarimtSheetModel &model, const QString &keys)
@@ -59,9 +60,7 @@ private slots:
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         Utils::ebarimtBillType = EbarimtType::person;
         Utils::posApiCustomerNo = s("before");
         Utils::posApiCustomerName = s("before");
@@ -69,8 +68,7 @@ private slots:
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void opening_data()
@@ -107,7 +105,8 @@ private slots:
         QCOMPARE(model.keypadWidth(), FETCHED(bool, letterKeys) ? 600.0 : 300.0);
         QCOMPARE(model.confirmEnabled(), FETCHED(bool, confirmEnabled));
         QCOMPARE(model.nameLine(), EbarimtSheetModel::initialNameLine);
-        // Nothing is looked up at opening, not even a complete number.
+        // Nothing is looked up at opening, not even a complete number (a bounded wait: the check
+        // is that nothing happens).
         QTest::qWait(50);
         QCOMPARE(lookups().size(), 0);
     }
@@ -191,6 +190,7 @@ private slots:
 
         // An eighth key changes nothing and asks nothing.
         model.pressKey(s("8"));
+        // A bounded wait: the check is that nothing happens.
         QTest::qWait(50);
         QCOMPARE(model.companyText(), s("1234567"));
         QCOMPARE(lookups().size(), 1);
@@ -293,6 +293,7 @@ private slots:
         press(*model, s("7654321"));
         delete model;
         QVERIFY(QTest::qWaitFor([&] { return lookups().size() == 1; }, 3000));
+        // The late answer must NOT reach the closed sheet: the bounded wait outlasts its delay.
         QTest::qWait(250);
         QCOMPARE(Utils::posApiCustomerName, s("before"));
     }
@@ -382,7 +383,7 @@ private slots:
         if (lookups)
             QVERIFY(waitForReply(replies));
         else
-            QTest::qWait(30);
+            QTest::qWait(30); // a bounded wait: the check is that no lookup goes out
         QCOMPARE(this->lookups().size(), lookups);
         QCOMPARE(model.confirmEnabled(), lookups > 0);
     }

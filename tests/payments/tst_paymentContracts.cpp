@@ -1,6 +1,7 @@
 #include "dataBankSale.h"
 #include "ebarimtRegiserCheck.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "invoices.h"
 #include "paymentHub.h"
 #include "paymentType.h"
@@ -93,22 +94,19 @@ class TestPaymentContracts : public QObject
     Q_OBJECT
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
     void init()
     {
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
     }
 
     void cleanup()
     {
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void paymentCodes()
@@ -228,8 +226,7 @@ private slots:
         QCOMPARE(r->message.value_or(QString()), QStringLiteral("Регистр олдсонгүй"));
 
         const QString base = service->baseUrl();
-        delete service;
-        service = nullptr;
+        service.stop();
         TestSupport::useBaseUrl(base); // nobody listens there any more
         r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
         QVERIFY(r);

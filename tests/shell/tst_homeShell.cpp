@@ -6,6 +6,7 @@
 #include "deviceHub.h"
 #include "fakeConnectivity.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "homeShell.h"
 #include "lang.h"
@@ -57,7 +58,7 @@ class TestHomeShell : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeMainService> service;
+    MainServiceFixture service;
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> window;
     Gate gate;
@@ -75,14 +76,8 @@ private:
 
     bool runFinished(int timeoutMs = 5000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (!StartupRun::isRunning() && !SplashProvider::instance()->isLoading())
-                return true;
-            QTest::qWait(5);
-        }
-        return false;
+        return QTest::qWaitFor([] { return !StartupRun::isRunning() && !SplashProvider::instance()->isLoading(); },
+                               timeoutMs);
     }
 
     void giveRole(DemoDevices::RoleType type, const QString &branchId)
@@ -117,9 +112,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        service = std::make_unique<FakeMainService>();
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoDevices::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
@@ -293,7 +286,8 @@ private slots:
     {
         FakeConnectivity *net = nullptr;
         auto shell = makeShell(&net, std::nullopt);
-        QTest::qWait(20);
+        // Nothing may start before the network state is known: the bounded wait is the check.
+        QTest::qWait(50);
         QCOMPARE(shell->view(), HomeShell::View::NoInternet);
         QVERIFY(!StartupRun::isRunning());
         QVERIFY(service->requestsTo(QStringLiteral("device/members")).isEmpty());

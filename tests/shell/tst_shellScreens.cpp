@@ -6,6 +6,7 @@
 #include "deviceHub.h"
 #include "fakeConnectivity.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "homeShell.h"
 #include "lang.h"
@@ -74,12 +75,12 @@ class TestShellScreens : public QObject, public ScreenHarness
 
 public:
     TestShellScreens()
-        : ScreenHarness({.pictures = QStringLiteral("shell"), .settleBeforeSaveMs = 300, .activate = false})
+        : ScreenHarness({.pictures = QStringLiteral("shell"), .activate = false})
     {
     }
 
 private:
-    std::unique_ptr<FakeMainService> service;
+    MainServiceFixture service;
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
 
@@ -112,9 +113,7 @@ private slots:
         TestSupport::isolate();
         addPendingTexts(QStringLiteral("shell"));
 
-        service = std::make_unique<FakeMainService>();
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoDevices::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
@@ -218,8 +217,7 @@ private slots:
 
         // The restaurant chooser opens as a sheet over the window.
         auto chooser = RestaurantScreens::showRestaurantsModel();
-        QTest::qWait(300);
-        QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
+        QTRY_COMPARE(OverlayBridge::instance()->openIds().size(), 1);
         save(QStringLiteral("restaurants-sheet"));
         OverlayBridge::instance()->close(OverlayBridge::instance()->openIds().first());
         QVERIFY(await(std::move(chooser), 3000));

@@ -198,6 +198,7 @@ private slots:
         QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
         QCOMPARE(hub->state(), State::Disconnected);
         // A failed start is the caller's to report: no closed callback, no reconnect.
+        // Checks that nothing more happens: a bounded wait, no condition to wait for.
         QTest::qWait(20);
         QCOMPARE(closed.size(), 0);
         QVERIFY(requestedDelays.isEmpty());
@@ -470,6 +471,7 @@ private slots:
         QCOMPARE(server->negotiations().size(), 1 + 4);
 
         // Nothing more happens by itself ...
+        // Checks that nothing more happens: a bounded wait, no condition to wait for.
         QTest::qWait(50);
         QCOMPARE(server->negotiations().size(), 1 + 4);
         QCOMPARE(requestedDelays.size(), 4);
@@ -505,6 +507,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
             QVERIFY(closed.at(0).at(0).toString().contains(QStringLiteral("Server is restarting.")));
             QCOMPARE(hub->state(), State::Disconnected);
+            // Checks that nothing more happens: a bounded wait, no condition to wait for.
             QTest::qWait(20);
             QVERIFY(requestedDelays.isEmpty());
             QCOMPARE(server->negotiations().size(), 1);
@@ -527,6 +530,7 @@ private slots:
         QCOMPARE(closed.at(0).at(0).toString(), QString());
         QTRY_COMPARE(server->closesReceived(), 1);
         QTRY_VERIFY(server->connectionIds().isEmpty());
+        // Checks that nothing more happens: a bounded wait, no condition to wait for.
         QTest::qWait(20);
         QCOMPARE(reconnecting.size(), 0);
         QVERIFY(requestedDelays.isEmpty());
@@ -547,6 +551,7 @@ private slots:
         const auto started = await(std::move(starting), 5000);
         QVERIFY(started.has_value());
         QVERIFY(!started->ok);
+        // Checks that nothing more happens: a bounded wait, no condition to wait for.
         QTest::qWait(20);
         QCOMPARE(hub->state(), State::Disconnected);
         QVERIFY(server->connectionIds().isEmpty());
@@ -566,6 +571,7 @@ private slots:
         QCOMPARE(hub->state(), State::Disconnected);
         QCOMPARE(closed.size(), 1);
         held();
+        // Checks that nothing more happens: a bounded wait, no condition to wait for.
         QTest::qWait(20);
         QCOMPARE(server->negotiations().size(), negotiations);
         QCOMPARE(hub->state(), State::Disconnected);
@@ -602,6 +608,7 @@ private slots:
             QVERIFY(reconnecting.at(0).at(0).toString().contains(QStringLiteral("Server timeout")));
             QTRY_COMPARE_WITH_TIMEOUT(hub->state(), State::Connected, 5000);
         } else {
+            // Checks that nothing more happens: a bounded wait, no condition to wait for.
             QTest::qWait(500);
             QCOMPARE(reconnecting.size(), 0);
             QCOMPARE(hub->state(), State::Connected);

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 #include "dtbLink.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "loading.h"
 #include "loadingOverlay.h"
@@ -112,7 +113,7 @@ class TestDialogs : public QObject
 
 private:
     FakeHost *host = nullptr;
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
     FakeCardLink *cardLink = nullptr;
 
     CardSaleCall saleOnReader()
@@ -136,14 +137,7 @@ private:
 
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 3000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!condition()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return QTest::qWaitFor(condition, timeoutMs);
     }
 
 private slots:
@@ -156,9 +150,7 @@ private slots:
     void init()
     {
         host = new FakeHost;
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         cardLink = new FakeCardLink;
         loadingTimings() = {.closeDelayMs = 60, .cancelButtonDelayMs = 400, .cardStartDelayMs = 40};
         Loading::instance()->clear();
@@ -173,8 +165,7 @@ private slots:
         host = nullptr;
         delete cardLink;
         cardLink = nullptr;
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     // --- information and yes/no dialogs
@@ -508,6 +499,7 @@ private slots:
         const auto result = await(showLoadingWithDtb(saleOnReader(), recordWithService()));
         QVERIFY(result);
         host->answer(host->ofKind("loadingDtb").first().id, QStringLiteral("close"));
+        // The cancel button must NOT appear: the bounded wait outlasts its delay.
         QTest::qWait(loadingTimings().cancelButtonDelayMs + 100);
         QVERIFY(!Loading::instance()->cancelButton());
     }

@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "datePicker.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "imageActions.h"
 #include "lang.h"
 #include "pagination.h"
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("buttonColor")).value<QColor>(), QColor(Qt::red));
         QVERIFY(p.value(QStringLiteral("secure")).toBool());
 
-        // The mask, carried as text, masks the field as the original would.
+        // The mask, carried to QML as text, masks the field exactly as the mask object itself does.
         TextEntry entry;
         entry.setProperty("maskPattern", p.value(QStringLiteral("maskPattern")));
         entry.setProperty("maskFilter", p.value(QStringLiteral("maskFilter")));
@@ -222,8 +223,7 @@ private slots:
     void tableNoReturnsTheTextWithoutARequest()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         for (const bool onlyReturn : {true, false}) {
             TableNoEntry entry;
             entry.setProperty("orderId", QStringLiteral("sale-1"));
@@ -244,8 +244,7 @@ private slots:
     void tableNoChangesTheOrder()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
         ScriptedDialogs dialogs(Dialogs::infoAnswer);
         TableNoEntry entry;
@@ -269,8 +268,7 @@ private slots:
     void tableNoSuccessClosedWithoutTheButtonKeepsTheSheet()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
         ScriptedDialogs dialogs{QString()};
         TableNoEntry entry;
@@ -286,8 +284,7 @@ private slots:
     void tableNoFailureShowsTheMessageAndStaysOpen()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::failure(QStringLiteral("Ширээ завгүй")));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::raw(500, "oops"));
         ScriptedDialogs dialogs(Dialogs::infoAnswer);
@@ -313,8 +310,7 @@ private slots:
     void tableNoDropsAReplyAfterTheSheetClosed()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         FakeReply slow = FakeReply::envelope();
         slow.delayMs = 100;
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), slow);
@@ -325,6 +321,7 @@ private slots:
         entry->save();
         delete entry;
         QTRY_COMPARE_WITH_TIMEOUT(service.count(), 1, 3000);
+        // No dialog may follow the late answer: the bounded wait gives one the time to show.
         QTest::qWait(200);
         QCOMPARE(dialogs.infos.size(), 0);
     }
@@ -546,8 +543,7 @@ private slots:
     void iconPickerLoadsSearchesAndKeepsItsListOnFailure()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         const QJsonArray data{icon(QStringLiteral("Pizza"), QStringLiteral("https://cdn.test/Pizza.svg")),
                               icon(QStringLiteral("Apple"), QStringLiteral("https://cdn.test/apple.svg")),
                               icon(QStringLiteral("Cake"), QStringLiteral("https://cdn.test/cake.svg"))};

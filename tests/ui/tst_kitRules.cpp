@@ -118,14 +118,14 @@ private slots:
 
     void copyRightShowsTheLocalVersionOnlyWhenKnown()
     {
-        const QString without = VersionInfo::copyRightText(2026, QStringLiteral("1.3.20"), QString());
+        const QString without = VersionInfo::copyRightText(2026, QStringLiteral("2.0.7"), QString());
         QVERIFY(without.contains(QStringLiteral("2026")));
-        QVERIFY(without.contains(QStringLiteral(" - v1.3.20 ")));
+        QVERIFY(without.contains(QStringLiteral(" - v2.0.7 ")));
         QVERIFY(!without.contains(QStringLiteral("(Lh")));
         QVERIFY(without.contains(QStringLiteral(" \n")));
-        const QString with = VersionInfo::copyRightText(2026, QStringLiteral("1.3.20"), QStringLiteral("2.4.1"));
+        const QString with = VersionInfo::copyRightText(2026, QStringLiteral("2.0.7"), QStringLiteral("2.4.1"));
         QVERIFY(with.contains(QStringLiteral(" (Lh2.4.1) \n")));
-        QCOMPARE(VersionInfo::appVersion(), QStringLiteral("1.3.20"));
+        QCOMPARE(VersionInfo::appVersion(), QStringLiteral(VURN_APP_VERSION));
     }
 
     void spansEscapeAndStyle()

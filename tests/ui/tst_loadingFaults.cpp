@@ -2,6 +2,7 @@
 // into an error with its text and close button (or the overlay closes), never keeps spinning.
 #include "appSettings.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "lang.h"
 #include "loading.h"
 #include "loadingOverlay.h"
@@ -43,7 +44,7 @@ class TestLoadingFaults : public QObject
 
 private:
     CountingHost *host = nullptr;
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
 private slots:
     void initTestCase()
@@ -55,9 +56,7 @@ private slots:
     void init()
     {
         host = new CountingHost;
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         loadingTimings() = {.closeDelayMs = 20, .cancelButtonDelayMs = 400, .cardStartDelayMs = 40};
         Loading::instance()->clear();
         Utils::userToken.clear();
@@ -71,8 +70,7 @@ private slots:
             OverlayBridge::instance()->answer(id, QString());
         delete host;
         host = nullptr;
-        delete service;
-        service = nullptr;
+        service.stop();
     }
 
     void aFailedCallEndsTheSpinner_data()

@@ -7,16 +7,17 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 namespace DemoData {
-void install(FakeMainService &service)
+bool install(FakeMainService &service, QString *error)
 {
     // The owner's account for the password grant.
     service.addAccount(QStringLiteral("99119911"), QStringLiteral("Demo1234"));
     service.on("GET", QStringLiteral("version"), [](const RecordedRequest &) {
         return FakeReply::envelope(QJsonArray{
             QJsonObject{{QStringLiteral("platform"), QStringLiteral("windows")},
-                        {QStringLiteral("version"), QStringLiteral("1.3.20")},
+                        {QStringLiteral("version"), QStringLiteral(VURN_APP_VERSION)},
                         {QStringLiteral("trackViewUrl"), QString()},
                         {QStringLiteral("force"), false}},
             QJsonObject{{QStringLiteral("platform"), QStringLiteral("phone")},
@@ -35,9 +36,19 @@ void install(FakeMainService &service)
     DemoMenu::install(service);
     // A new device is a kiosk of the demo branch, so the program walks from the splash into the
     // kiosk's home. VURN_DEMO_ROLES names other roles ("kiosk,chef", "manager"); set empty, a
-    // device stays unpaired and kiosk mode shows the pairing screen.
+    // device stays unpaired and kiosk mode shows the pairing screen. A name it does not know is
+    // refused rather than skipped, so a typing error does not start a device without that role.
     const QString roles = qEnvironmentVariableIsSet("VURN_DEMO_ROLES") ? qEnvironmentVariable("VURN_DEMO_ROLES")
                                                                       : QStringLiteral("kiosk");
-    DemoDevices::install(service, DemoDevices::roleTypesFromText(roles));
+    QStringList unknown;
+    const auto types = DemoDevices::roleTypesFromText(roles, &unknown);
+    if (!unknown.isEmpty()) {
+        *error = QStringLiteral("VURN_DEMO_ROLES names unknown roles: %1. Accepted names (comma-separated; "
+                                "empty for none): %2.")
+                     .arg(unknown.join(QStringLiteral(", ")), DemoDevices::roleNames().join(QStringLiteral(", ")));
+        return false;
+    }
+    DemoDevices::install(service, types);
+    return true;
 }
 } // namespace DemoData

@@ -23,7 +23,11 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1\n";
         return 1;
     }
-    DemoData::install(service);
+    QString error;
+    if (!DemoData::install(service, &error)) {
+        QTextStream(stderr) << "demo-service: " << error << "\n";
+        return 2;
+    }
 
     // The hub server of the device, kitchen and payment hubs; invocations ("Join", ...) are
     // answered with an empty completion.

@@ -76,14 +76,17 @@ private:
         return button && button->property("isActive").toBool();
     }
 
-    QString lastAction() const { return find(QStringLiteral("pagerPage"))->property("lastAction").toString(); }
+    QString lastAction() const
+    {
+        QQuickItem *page = find(QStringLiteral("pagerPage"));
+        return page ? page->property("lastAction").toString() : QStringLiteral("<missing page>");
+    }
 
 private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         Clock::fix(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
         QVERIFY2(open(windowQml, QStringLiteral("tst_entrySheets")), qPrintable(failure()));
     }
@@ -96,7 +99,7 @@ private slots:
 
     void cleanup()
     {
-        closeOverlays();
+        QVERIFY(closeOverlays());
     }
 
     void pagerAndDayStrip()
@@ -106,7 +109,9 @@ private slots:
         QVERIFY(find(QStringLiteral("pagerPage_5")));
         QVERIFY(find(QStringLiteral("pagerPage_9")));
         QVERIFY(!find(QStringLiteral("pagerPage_4")));
+        QVERIFY(find(QStringLiteral("pagerPage_7")));
         QCOMPARE(find(QStringLiteral("pagerPage_7"))->property("border").value<QObject *>()->property("width").toDouble(), 0.8);
+        QVERIFY(find(QStringLiteral("pagerSummary")));
         QCOMPARE(find(QStringLiteral("pagerSummary"))->property("text").toString(), QStringLiteral("Page 7 of 13 (123 items)"));
         click(find(QStringLiteral("pagerPage_9")));
         QCOMPARE(lastAction(), QStringLiteral("page 9"));
@@ -116,6 +121,7 @@ private slots:
         QCOMPARE(lastAction(), QStringLiteral("page -2"));
         click(find(QStringLiteral("pagerSize")));
         QQuickItem *fifty = waitFor(QStringLiteral("pagerSizeChoice_50"));
+        QVERIFY(fifty);
         save(QStringLiteral("pager-sizes"));
         click(fifty);
         QCOMPARE(lastAction(), QStringLiteral("size 50"));
@@ -124,9 +130,11 @@ private slots:
         QQuickItem *today = find(QStringLiteral("dateCell_3"));
         QVERIFY(today);
         QVERIFY(today->property("isSelected").toBool());
+        QVERIFY(find(QStringLiteral("dateCell_0")));
         QVERIFY(find(QStringLiteral("dateCell_0"))->x() > today->x());
         click(find(QStringLiteral("dateCell_5")));
         QCOMPARE(lastAction(), QStringLiteral("day 2025-02-27"));
+        QVERIFY(find(QStringLiteral("dateCell_5")));
         QVERIFY(find(QStringLiteral("dateCell_5"))->property("isSelected").toBool());
         QVERIFY(!today->property("isSelected").toBool());
         save(QStringLiteral("pager-strip"));
@@ -140,7 +148,7 @@ private slots:
         auto task = textFieldModal(QStringLiteral("Үнэ"), QStringLiteral("Үнэ"), options);
         QQuickItem *field = waitFor(QStringLiteral("textFieldSheetField"));
         QVERIFY(field);
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         QTRY_VERIFY(field->hasActiveFocus());
         QVERIFY(!saveActive());
         QTest::keyClick(window, Qt::Key_0);
@@ -149,6 +157,7 @@ private slots:
         type(QStringLiteral("1500"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("1500"));
         QVERIFY(saveActive());
+        QVERIFY(find(QStringLiteral("sheetSave")));
         QCOMPARE(find(QStringLiteral("sheetSave"))->property("title").toString(), Lang::get(QStringLiteral("save")).toUpper());
         save(QStringLiteral("text-field"));
         click(find(QStringLiteral("textFieldClear")));
@@ -169,10 +178,11 @@ private slots:
         auto task = textFieldModal(QStringLiteral("Нууц үг"), QStringLiteral("Нууц үг"), options);
         QQuickItem *field = waitFor(QStringLiteral("textFieldSheetField"));
         QVERIFY(field);
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         type(QStringLiteral("s3cret"));
         QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
         QVERIFY(field->property("displayText").toString() != QStringLiteral("s3cret"));
+        QVERIFY(find(QStringLiteral("sheetSave")));
         QCOMPARE(find(QStringLiteral("sheetSave"))->property("title").toString(), QStringLiteral("ХАДГАЛАХ"));
         save(QStringLiteral("text-secure"));
         QTest::keyClick(window, Qt::Key_Return);
@@ -191,7 +201,7 @@ private slots:
         auto task = textFieldEmailModal(QStringLiteral("И-мэйл"), QStringLiteral("bat@vurn.mn"), QStringLiteral("И-мэйл хаяг"));
         QQuickItem *field = waitFor(QStringLiteral("emailField"));
         QVERIFY(field);
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         // A valid address opens with save disabled; a cursor move enables it.
         QVERIFY(!saveActive());
         QTest::keyClick(window, Qt::Key_Home);
@@ -214,7 +224,7 @@ private slots:
         auto task = saleNoChange(QStringLiteral("4"), QStringLiteral("sale-1"));
         QQuickItem *field = waitFor(QStringLiteral("tableNoField"));
         QVERIFY(field);
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         QCOMPARE(field->property("text").toString(), QStringLiteral("4"));
         QVERIFY(!saveActive());
         QTest::keyClick(window, Qt::Key_Backspace);
@@ -230,13 +240,15 @@ private slots:
         QVERIFY(info);
         save(QStringLiteral("table-no-failure"));
         click(info);
-        QTest::qWait(300);
+        QTRY_VERIFY(!shown(QStringLiteral("infoButton")));
+        QVERIFY(waitSettled());
         QVERIFY(find(QStringLiteral("tableNoField")));
 
         // Success: the info dialog's button closes the sheet with "refresh".
         click(find(QStringLiteral("sheetSave")));
         QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(QStringLiteral("member/sale/update/tableNo")).size(), 2, 3000);
-        QTest::qWait(300);
+        QVERIFY(waitFor(QStringLiteral("infoButton")));
+        QVERIFY(waitSettled());
         click(waitFor(QStringLiteral("infoButton")));
         QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(QString()), QStringLiteral("refresh"));
         QCOMPARE(service.last().queryValue(QStringLiteral("tableNo")), QStringLiteral("12"));
@@ -257,7 +269,9 @@ private slots:
         auto task = returnItemDetail(items);
         QQuickItem *first = waitFor(QStringLiteral("returnRow_0"));
         QVERIFY(first);
+        QVERIFY(find(QStringLiteral("tileSubTitle"), first));
         QCOMPARE(find(QStringLiteral("tileSubTitle"), first)->property("text").toString(), QStringLiteral("2025-03-01 09:30"));
+        QVERIFY(find(QStringLiteral("returnRowEnd"), first));
         QCOMPARE(find(QStringLiteral("returnRowEnd"), first)->property("text").toString(), QStringLiteral("2ш | 15,000₮"));
         QCOMPARE(items.first().itemName, QStringLiteral("Бууз 2"));
         save(QStringLiteral("return-history"));
@@ -275,10 +289,10 @@ private slots:
         QVERIFY(chosen.has_value() && *chosen == ImageAction::remove);
 
         // A tap outside: none.
-        QTest::qWait(300);
+        QVERIFY(waitNoOverlay());
         task = showImageActionSheet();
         QVERIFY(waitFor(QStringLiteral("imageAction_camera")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20));
         const auto none = await(std::move(task), 3000);
         QVERIFY(none.has_value() && !none->has_value());
@@ -316,4 +330,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEntrySheetsScreens)
-#include "tst_entrySheets.moc"
+#include "tst_entrySheetScreens.moc"

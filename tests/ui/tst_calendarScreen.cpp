@@ -55,14 +55,14 @@ private slots:
 
     void cleanup()
     {
-        closeOverlays();
+        QVERIFY(closeOverlays());
     }
 
     void rangeDialogAnswersTheChosenDays()
     {
         auto task = monthDialogBetween(std::nullopt, std::nullopt);
         QVERIFY(waitFor(QStringLiteral("calendarDay_2024-03-10")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         // A sixth week: 31 March 2024 is a Sunday on the sixth row.
         QVERIFY(find(QStringLiteral("calendarDay_2024-03-31")));
         QVERIFY(find(QStringLiteral("calendarDay_2024-04-07")));
@@ -85,7 +85,7 @@ private slots:
         auto task = startAndEndTimePickerModal(std::chrono::hours(22), std::chrono::hours(9), QStringLiteral("Opening hours"));
         QQuickItem *close = waitFor(QStringLiteral("closeTimeInput"));
         QVERIFY(close);
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         QCOMPARE(textOf(QStringLiteral("openTimeInput")), QStringLiteral("09:00"));
         QCOMPARE(close->property("text").toString(), QStringLiteral("22:00"));
         click(find(QStringLiteral("closeTimeClear")));
@@ -104,7 +104,7 @@ private slots:
     {
         auto task = startAndEndTimePickerModal(std::chrono::hours(22), std::chrono::hours(9), QStringLiteral("Opening hours"));
         QVERIFY(waitFor(QStringLiteral("openTimeInput")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("openTimeClear")));
         type(QStringLiteral("12"));
         click(find(QStringLiteral("timeRangeSave")));
@@ -113,7 +113,7 @@ private slots:
         save(QStringLiteral("time-sheet-refused"));
         // The sheet stays open under the message.
         QVERIFY(find(QStringLiteral("timeRangeSave")));
-        closeOverlays(0);
+        QVERIFY(closeOverlays());
         const auto answer = await(std::move(task), 3000);
         QVERIFY(answer && !answer->has_value());
     }
@@ -122,10 +122,10 @@ private slots:
     {
         auto task = startAndEndDatePickerModal();
         QVERIFY(waitFor(QStringLiteral("startDateTap")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("endDateTap")));
         QVERIFY(waitFor(QStringLiteral("calendarDay_2024-03-10")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("calendarDay_2024-03-10")));
         click(find(QStringLiteral("calendarDay_2024-03-05")));
         click(find(QStringLiteral("rangeDone")));
@@ -136,6 +136,7 @@ private slots:
         click(find(QStringLiteral("startTimeInput")));
         type(QStringLiteral("0830"));
         // Five characters hand the focus to the end time; leaving "17" there completes it.
+        QTRY_VERIFY(find(QStringLiteral("endTimeInput")));
         QTRY_VERIFY(find(QStringLiteral("endTimeInput"))->hasActiveFocus());
         type(QStringLiteral("17"));
         save(QStringLiteral("date-time-sheet"));
@@ -150,13 +151,14 @@ private slots:
         auto task = chooseStartEndDate();
         QQuickItem *start = waitFor(QStringLiteral("periodStart"));
         QVERIFY(start);
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         save(QStringLiteral("period-sheet"));
         click(find(QStringLiteral("tileTap"), start));
         QVERIFY(waitFor(QStringLiteral("dateDialogYes")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("calendarDay_2024-03-05")));
         // The row shows the tapped day at once, and the dialog marks it.
+        QTRY_VERIFY(find(QStringLiteral("periodDate"), start));
         QTRY_COMPARE(find(QStringLiteral("periodDate"), start)->property("text").toString(), QStringLiteral("2024.03.05"));
         save(QStringLiteral("date-dialog"));
         click(find(QStringLiteral("dateDialogYes")));
@@ -178,12 +180,15 @@ private slots:
         const double cell = (500.0 - 6) / 7;
         QCOMPARE(strip->height(), 2 * cell + 1 + 2 + 56);
         // The strip scrolls sideways to the second week, where the 8th is marked.
+        QVERIFY(find(QStringLiteral("calendarCells"), strip));
         find(QStringLiteral("calendarCells"), strip)->setProperty("contentX", 7 * (cell + 1));
+        QVERIFY(find(QStringLiteral("calendarDay_2024-03-08"), strip));
         QCOMPARE(find(QStringLiteral("calendarDay_2024-03-08"), strip)->property("color").value<QColor>(), QColor(0xEF972C));
+        QVERIFY(find(QStringLiteral("calendarDay_2024-03-09"), strip));
         QCOMPARE(find(QStringLiteral("calendarDay_2024-03-09"), strip)->property("color").value<QColor>(), Theme::instance()->onBackground());
         save(QStringLiteral("strip"));
     }
 };
 
 QTEST_MAIN(TestCalendarScreens)
-#include "tst_calendar.moc"
+#include "tst_calendarScreen.moc"

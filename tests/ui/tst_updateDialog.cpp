@@ -34,7 +34,7 @@ class TestUpdateDialog : public QObject, public ScreenHarness
 
 public:
     TestUpdateDialog()
-        : ScreenHarness({.pictures = QStringLiteral("update-dialog"), .settleBeforeSaveMs = 250, .overlayDialogs = false,
+        : ScreenHarness({.pictures = QStringLiteral("update-dialog"), .overlayDialogs = false,
                          .activate = false})
     {
     }
@@ -96,6 +96,7 @@ private slots:
         QCOMPARE(dialog->width(), 360.0);
         QCOMPARE(dialog->height(), 240.0);
         QCOMPARE(dialog->property("color").value<QColor>(), QColor::fromRgba(0xFFF7F8FA));
+        QVERIFY(find(QStringLiteral("updateTitle")));
         QCOMPARE(find(QStringLiteral("updateTitle"))->property("text").toString(),
                  QStringLiteral("Системийн шинэчлэлт хийж байна."));
         QQuickItem *logo = find(QStringLiteral("updateLogo"));
@@ -103,7 +104,6 @@ private slots:
         QCOMPARE(logo->height(), 48.0);
         QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
         QQuickItem *cell = find(QStringLiteral("updateCell0"));
-        QVERIFY(cell);
         QCOMPARE(cell->height(), 20.0);
 
         for (int progress : {0, 50, 100}) {
@@ -115,7 +115,8 @@ private slots:
         // A tap outside or Escape does not close it.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::keyClick(window, Qt::Key_Escape);
-        QTest::qWait(100);
+        // It must NOT close: the bounded wait gives it the time it would need to.
+        QTest::qWait(200);
         QVERIFY(state->isOpen());
         QVERIFY(find(QStringLiteral("updateDialog")));
         QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);

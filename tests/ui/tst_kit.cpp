@@ -44,7 +44,7 @@ class TestKit : public QObject, public ScreenHarness
 
 public:
     TestKit()
-        : ScreenHarness({.pictures = QStringLiteral("kit"), .settleBeforeSaveMs = 300, .settleAfterClickMs = 0,
+        : ScreenHarness({.pictures = QStringLiteral("kit"),
                          .findHidden = true, .activate = false})
     {
     }
@@ -55,7 +55,7 @@ private:
     void showSection(const QString &section)
     {
         gallery()->setProperty("section", section);
-        QTest::qWait(150);
+        QVERIFY(waitForFrame());
     }
 
     int taps() const { return gallery()->property("taps").toInt(); }
@@ -87,7 +87,7 @@ private slots:
 
     void cleanup()
     {
-        closeOverlays();
+        QVERIFY(closeOverlays());
     }
 
     void textsFollowTheTheme()
@@ -100,19 +100,25 @@ private slots:
         QCOMPARE(text->property("font").value<QFont>().family(), QStringLiteral("Nunito"));
         QCOMPARE(text->property("maximumLineCount").toInt(), 100);
         QQuickItem *clipped = find(QStringLiteral("myTextClipped"));
+        QVERIFY(clipped);
         QVERIFY(clipped->property("truncated").toBool());
         QCOMPARE(clipped->property("lineCount").toInt(), 2);
+        QVERIFY(find(QStringLiteral("trailingBrand")));
         QCOMPARE(find(QStringLiteral("trailingBrand"))->property("color").value<QColor>(), QColor::fromRgba(0xFF00394D));
+        QVERIFY(find(QStringLiteral("trailingBrand")));
         QCOMPARE(find(QStringLiteral("trailingBrand"))->property("maximumLineCount").toInt(), 1);
+        QVERIFY(find(QStringLiteral("richText")));
         QVERIFY(find(QStringLiteral("richText"))->property("text").toString().contains(QStringLiteral("font-weight:700")));
         save(QStringLiteral("text-light"));
 
         Theme::instance()->setDark(true);
-        QTest::qWait(50);
         // The brand colour, given explicitly, follows the outline colour: white in the dark theme.
-        QCOMPARE(find(QStringLiteral("trailingBrand"))->property("color").value<QColor>(), QColor(Qt::white));
-        QCOMPARE(find(QStringLiteral("trailingOrange"))->property("color").value<QColor>(), QColor::fromRgba(0xFFF4841A));
-        QCOMPARE(find(QStringLiteral("myTextDefault"))->property("color").value<QColor>(), QColor(Qt::white));
+        QVERIFY(find(QStringLiteral("trailingBrand")));
+        QTRY_COMPARE(find(QStringLiteral("trailingBrand"))->property("color").value<QColor>(), QColor(Qt::white));
+        QVERIFY(find(QStringLiteral("trailingOrange")));
+        QTRY_COMPARE(find(QStringLiteral("trailingOrange"))->property("color").value<QColor>(), QColor::fromRgba(0xFFF4841A));
+        QVERIFY(find(QStringLiteral("myTextDefault")));
+        QTRY_COMPARE(find(QStringLiteral("myTextDefault"))->property("color").value<QColor>(), QColor(Qt::white));
         save(QStringLiteral("text-dark"));
     }
 
@@ -122,19 +128,24 @@ private slots:
         const int before = taps();
         click(find(QStringLiteral("nextButton")));
         QCOMPARE(lastAction(), QStringLiteral("next"));
+        QVERIFY(find(QStringLiteral("nextButton")));
+        QVERIFY(find(QStringLiteral("buttonTitle"), find(QStringLiteral("nextButton"))));
         QCOMPARE(find(QStringLiteral("buttonTitle"), find(QStringLiteral("nextButton")))->property("text").toString(),
                  QStringLiteral("ДАРААХ"));
 
         // An inactive main action keeps its title but ignores taps and has no shadow.
         QQuickItem *inactive = find(QStringLiteral("nextButtonInactive"));
+        QVERIFY(inactive);
         QCOMPARE(inactive->property("fillOpacity").toDouble(), 0.38);
         QCOMPARE(inactive->property("elevation").toDouble(), 0.0);
+        QVERIFY(find(QStringLiteral("nextButton")));
         QCOMPARE(inactive->height(), find(QStringLiteral("nextButton"))->height());
         click(inactive);
         QCOMPARE(taps(), before + 1);
 
         // An inactive icon button ignores taps but still answers a long press.
         QQuickItem *iconInactive = find(QStringLiteral("iconButtonInactive"));
+        QVERIFY(iconInactive);
         click(iconInactive);
         QCOMPARE(taps(), before + 1);
         longPress(iconInactive);
@@ -142,6 +153,7 @@ private slots:
 
         // A button with neither title nor icons is an empty square of the icon size in its padding.
         QQuickItem *empty = find(QStringLiteral("emptyButton"));
+        QVERIFY(empty);
         QCOMPARE(empty->width(), 44.0);
         QCOMPARE(empty->height(), 44.0);
 
@@ -159,6 +171,7 @@ private slots:
             click(find(name));
             QCOMPARE(lastAction(), action);
         }
+        QVERIFY(find(QStringLiteral("backButton")));
         QCOMPARE(find(QStringLiteral("backButton"))->width(), 56.0);
         save(QStringLiteral("buttons-light"));
         Theme::instance()->setDark(true);
@@ -168,18 +181,26 @@ private slots:
     void barsLayOutAndSwitch()
     {
         showSection(QStringLiteral("bars"));
+        QVERIFY(find(QStringLiteral("pageAppBar")));
         QCOMPARE(find(QStringLiteral("pageAppBar"))->property("leadingWidth").toDouble(), 56.0);
+        QVERIFY(find(QStringLiteral("pageAppBarNoBack")));
         QCOMPARE(find(QStringLiteral("pageAppBarNoBack"))->property("leadingWidth").toDouble(), 18.0);
         QVERIFY(find(QStringLiteral("appBarSubTitle")));
 
         // Margins of the bottom bar: the outer items have the full spacing outside.
+        QVERIFY(find(QStringLiteral("bottomBarPill")));
         QCOMPARE(find(QStringLiteral("bottomBarPill"))->width(), 5 * 60.0 + (4 + 2) + 3 * (2 + 2) + (2 + 4));
         QQuickItem *single = find(QStringLiteral("bottomBarSingle"));
+        QVERIFY(single);
+        QVERIFY(find(QStringLiteral("bottomBarPill"), single));
         QCOMPARE(find(QStringLiteral("bottomBarPill"), single)->width(), 60.0 + 12.0);
         QQuickItem *user = find(QStringLiteral("bottomBarUser"));
+        QVERIFY(user);
+        QVERIFY(find(QStringLiteral("bottomBarPill"), user));
         QCOMPARE(find(QStringLiteral("bottomBarPill"), user)->width(), 3 * 60.0 + 2 * 12.0 + 12.0 + 12.0);
 
         QQuickItem *bar = find(QStringLiteral("bottomBar"));
+        QVERIFY(bar);
         click(find(QStringLiteral("bottomBarItem2"), bar));
         QCOMPARE(lastAction(), QStringLiteral("tab2"));
         QCOMPARE(bar->property("selectedIndex").toInt(), 2);
@@ -194,12 +215,15 @@ private slots:
         QCOMPARE(lastAction(), QStringLiteral("long2"));
 
         click(find(QStringLiteral("tab2")));
+        QVERIFY(find(QStringLiteral("tab2")));
         QVERIFY(find(QStringLiteral("tab2"))->property("selected").toBool());
+        QVERIFY(find(QStringLiteral("tab0")));
         QVERIFY(!find(QStringLiteral("tab0"))->property("selected").toBool());
 
         // The search field: typing reports the text, and the clear button shows only with text.
         QVERIFY(!shown(QStringLiteral("searchClear")));
         QQuickItem *field = find(QStringLiteral("searchField"));
+        QVERIFY(field);
         click(field);
         type(QStringLiteral("pizza"));
         QCOMPARE(lastAction(), QStringLiteral("search:pizza"));
@@ -218,6 +242,7 @@ private slots:
     {
         showSection(QStringLiteral("fields"));
         QQuickItem *plain = find(QStringLiteral("plainField"));
+        QVERIFY(plain);
         click(plain);
         type(QStringLiteral("9911223344"));
         // Eight characters at most, and no counter.
@@ -225,19 +250,26 @@ private slots:
         QCOMPARE(lastAction(), QStringLiteral("field:99112233"));
 
         QQuickItem *secure = find(QStringLiteral("secureField"));
+        QVERIFY(secure);
         QCOMPARE(secure->property("displayText").toString(), QString(8, QChar(0x2022)));
 
         QQuickItem *password = find(QStringLiteral("passwordField"));
+        QVERIFY(password);
         QVERIFY(password->property("obscure").toBool());
         QQuickItem *toggle = find(QStringLiteral("passwordToggle"), password);
+        QVERIFY(toggle);
         click(toggle);
         QVERIFY(!password->property("obscure").toBool());
         click(toggle);
         QVERIFY(password->property("obscure").toBool());
 
         QQuickItem *withValue = find(QStringLiteral("calculatorValue"));
+        QVERIFY(withValue);
+        QVERIFY(find(QStringLiteral("calculatorField"), withValue));
         QVERIFY(!find(QStringLiteral("calculatorField"), withValue)->isVisible());
         QQuickItem *withInput = find(QStringLiteral("calculatorInput"));
+        QVERIFY(withInput);
+        QVERIFY(find(QStringLiteral("calculatorField"), withInput));
         QVERIFY(find(QStringLiteral("calculatorField"), withInput)->isVisible());
         save(QStringLiteral("fields-light"));
         Theme::instance()->setDark(true);
@@ -248,22 +280,32 @@ private slots:
     {
         VersionInfo::instance()->setLocalServiceVersion(QString());
         showSection(QStringLiteral("display"));
+        QTRY_VERIFY(find(QStringLiteral("svgIcon30")));
+        QTRY_VERIFY(find(QStringLiteral("svgIconImage"), find(QStringLiteral("svgIcon30"))));
         QTRY_COMPARE(find(QStringLiteral("svgIconImage"), find(QStringLiteral("svgIcon30")))->property("status").toInt(), 1);
+        QVERIFY(find(QStringLiteral("logoPlaceholderWidget")));
+        QVERIFY(find(QStringLiteral("logoPlaceholder"), find(QStringLiteral("logoPlaceholderWidget"))));
         QVERIFY(find(QStringLiteral("logoPlaceholder"), find(QStringLiteral("logoPlaceholderWidget")))->isVisible());
         QQuickItem *withFile = find(QStringLiteral("logoFileWidget"));
+        QVERIFY(withFile);
+        QVERIFY(find(QStringLiteral("logoPlaceholder"), withFile));
         QVERIFY(!find(QStringLiteral("logoPlaceholder"), withFile)->isVisible());
+        QVERIFY(find(QStringLiteral("logoImage"), withFile));
         QCOMPARE(find(QStringLiteral("logoImage"), withFile)->property("source").toUrl(),
                  QUrl(QStringLiteral("qrc:/images/ebarimt.png")));
         click(find(QStringLiteral("logoPlaceholderWidget")));
         QCOMPARE(lastAction(), QStringLiteral("logo"));
 
+        QVERIFY(find(QStringLiteral("copyRightText")));
         const QString footer = find(QStringLiteral("copyRightText"))->property("text").toString();
         QVERIFY(footer.contains(QStringLiteral(" - v1.3.20")));
         QVERIFY(!footer.contains(QStringLiteral("(Lh")));
         VersionInfo::instance()->setLocalServiceVersion(QStringLiteral("2.4.1"));
+        QVERIFY(find(QStringLiteral("copyRightText")));
         QVERIFY(find(QStringLiteral("copyRightText"))->property("text").toString().contains(QStringLiteral(" (Lh2.4.1)")));
 
         // 760 high is greater than the capped width 600: 0.7 × 600.
+        QVERIFY(find(QStringLiteral("emptyWidget")));
         QCOMPARE(find(QStringLiteral("emptyWidget"))->height(), 420.0);
         save(QStringLiteral("display-light"));
         Theme::instance()->setDark(true);
@@ -276,6 +318,7 @@ private slots:
                                                   .note = QStringLiteral("Та хөгжүүлэгчтэй холбогдоно уу.")});
         QQuickItem *button = waitFor(QStringLiteral("infoButton"));
         QVERIFY(button);
+        QVERIFY(shown(QStringLiteral("alertTitle")));
         QCOMPARE(shown(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("Төхөөрөмжийн мэдээлэл авахад алдаа гарлаа"));
         save(QStringLiteral("dialog-info"));
         click(button);
@@ -290,8 +333,9 @@ private slots:
         QQuickItem *yes = waitFor(QStringLiteral("yesButton"));
         QVERIFY(yes);
         QQuickItem *no = shown(QStringLiteral("noButton"));
+        QVERIFY(no);
         // "no" first, then "yes", of equal width.
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         QVERIFY2(no->mapToScene({0, 0}).x() < yes->mapToScene({0, 0}).x(),
                  qPrintable(QStringLiteral("%1 %2").arg(no->mapToScene({0, 0}).x()).arg(yes->mapToScene({0, 0}).x())));
         QCOMPARE(no->width(), yes->width());
@@ -303,17 +347,19 @@ private slots:
         // A tap outside answers none.
         task = Dialogs::instance().showYesNoDialog(QStringLiteral("Гарах уу?"));
         QVERIFY(waitFor(QStringLiteral("yesButton")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QString());
 
         // Without a barrier, a tap outside does nothing.
         task = Dialogs::instance().showYesNo({.note = QStringLiteral("Устгах уу?"), .barrierDismissible = false});
         QVERIFY(waitFor(QStringLiteral("noButton")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::qWait(100);
+        // The dialog must NOT close: the bounded wait gives it the time it would need to.
+        QTest::qWait(200);
         QVERIFY(shown(QStringLiteral("noButton")));
+        QVERIFY(overlaysSettled());
         click(shown(QStringLiteral("noButton")));
         QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("no"));
     }
@@ -323,12 +369,14 @@ private slots:
         auto task = showLoadingWithRequest([] { return answerAfter(MyResult::error(QStringLiteral("Сервертэй холбогдож чадсангүй")), 700); });
         QVERIFY(waitFor(QStringLiteral("loadingSpinner")));
         // Without a text only the status square shows, on a transparent card.
+        QVERIFY(shown(QStringLiteral("loadingCard")));
         QCOMPARE(shown(QStringLiteral("loadingCard"))->property("color").value<QColor>().alpha(), 0);
         save(QStringLiteral("loading-spinner"));
         const auto result = await(std::move(task), 3000);
         QVERIFY(result && !result->has_value());
         QVERIFY(waitFor(QStringLiteral("loadingError")));
         QVERIFY(!shown(QStringLiteral("loadingSpinner")));
+        QVERIFY(shown(QStringLiteral("loadingText")));
         QCOMPARE(shown(QStringLiteral("loadingText"))->property("text").toString(), QStringLiteral("Сервертэй холбогдож чадсангүй"));
         save(QStringLiteral("loading-error"));
         QSignalSpy answered(OverlayBridge::instance(), &OverlayBridge::answered);

@@ -1,6 +1,7 @@
 #include "choiceSheets.h"
 #include "deviceHub.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "filterSheets.h"
 #include "lang.h"
 #include "preferences.h"
@@ -114,7 +115,7 @@ private slots:
 
     void cleanup()
     {
-        closeOverlays();
+        QVERIFY(closeOverlays());
         Utils::appMode = AppMode::user;
     }
 
@@ -132,9 +133,11 @@ private slots:
         click(find(QStringLiteral("tileTrailingTap"), find(QStringLiteral("loadingRow"))));
         QCOMPARE(page->property("lastAction").toString(), QStringLiteral("loadingTrailing"));
         // The text width: 532 − 32 − 60 − (22 + 4 + 16).
+        QVERIFY(find(QStringLiteral("iconRow")));
         QCOMPARE(find(QStringLiteral("iconRow"))->property("textWidth").toDouble(), 532.0 - 32 - 60 - 42);
         // A closed section hides its rows until it is opened.
         QQuickItem *section = find(QStringLiteral("section"));
+        QVERIFY(section);
         QVERIFY(!find(QStringLiteral("groupContent"), section));
         click(find(QStringLiteral("groupToggle"), section));
         QCOMPARE(page->property("lastAction").toString(), QStringLiteral("opened"));
@@ -146,11 +149,12 @@ private slots:
     {
         auto task = showPinDialog(QStringLiteral("4321"));
         QVERIFY(waitFor(QStringLiteral("pinFields")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         press(QStringLiteral("4329"));
         QVERIFY(waitFor(QStringLiteral("pinError")));
         // Four obscured cells.
         const QQuickItem *cells = find(QStringLiteral("pinFields"));
+        QVERIFY(cells);
         int dots = 0;
         for (int i = 0; i < 4; ++i) {
             QQuickItem *text = find(QStringLiteral("pinCellText"), find(QStringLiteral("pinCell%1").arg(i), const_cast<QQuickItem *>(cells)));
@@ -171,7 +175,7 @@ private slots:
     {
         auto task = showPinDialog(QStringLiteral("2580"));
         QVERIFY(waitFor(QStringLiteral("pinFields")));
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         for (const char c : {'2', '5', '8', '0'})
             QTest::keyClick(window, c);
         QCOMPARE(await(std::move(task), 3000).value_or(false), true);
@@ -182,7 +186,7 @@ private slots:
         auto task = showNumberDialog(Lang::get(QStringLiteral("qty")), QStringLiteral("2"), 4, QStringLiteral("ш"), false);
         QQuickItem *value = waitFor(QStringLiteral("numberDialogValue"));
         QVERIFY(value);
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("numberKey_5")));
         QTest::keyClick(window, Qt::Key_7, Qt::KeypadModifier);
         QCOMPARE(value->property("text").toString(), QStringLiteral("257ш"));
@@ -194,7 +198,7 @@ private slots:
 
         task = showNumberDialog(Lang::get(QStringLiteral("pay_amount")), QString(), 10, QStringLiteral("₮"), false);
         QVERIFY(waitFor(QStringLiteral("numberClose")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("numberClose")));
         QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("cancel"));
     }
@@ -205,8 +209,9 @@ private slots:
         Utils::orderTableNo.clear();
         auto task = showConusNumberDialog(1, 150, false);
         QVERIFY(waitFor(QStringLiteral("kioskNumbers")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         press(QStringLiteral("12"));
+        QVERIFY(find(QStringLiteral("kioskNumberText")));
         QCOMPARE(find(QStringLiteral("kioskNumberText"))->property("text").toString(), QStringLiteral("12"));
         QVERIFY(!find(QStringLiteral("conusError")));
         save(QStringLiteral("conus-kiosk"));
@@ -222,7 +227,7 @@ private slots:
         auto task = showConusNumberDialog(1, 9, true);
         QVERIFY(waitFor(QStringLiteral("conusNumbers")));
         QVERIFY(!find(QStringLiteral("kioskNumbers")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         press(QStringLiteral("2"));
         QVERIFY(waitFor(QStringLiteral("conusError")));
         QVERIFY(find(QStringLiteral("conusDigit1")));
@@ -241,7 +246,10 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("languageRow_en")));
         // The current language has no subtitle; English shows the translation of "english".
         QQuickItem *mn = find(QStringLiteral("languageRow_mn"));
+        QVERIFY(mn);
         QVERIFY(!find(QStringLiteral("tileSubTitle"), mn));
+        QVERIFY(find(QStringLiteral("languageRow_en")));
+        QVERIFY(find(QStringLiteral("tileSubTitle"), find(QStringLiteral("languageRow_en"))));
         QCOMPARE(find(QStringLiteral("tileSubTitle"), find(QStringLiteral("languageRow_en")))->property("text").toString(),
                  Lang::get(QStringLiteral("english")));
         QVERIFY(find(QStringLiteral("radioOn"), mn));
@@ -274,6 +282,7 @@ private slots:
         QVERIFY(find(QStringLiteral("radioOn"), find(QStringLiteral("masterRow_2"))));
         QVERIFY(find(QStringLiteral("radioOff"), find(QStringLiteral("masterRow_1"))));
         // Twenty rows (1,376) over a 760 window: the cap.
+        QVERIFY(popupOf(QStringLiteral("masterSheet")));
         QCOMPARE(popupOf(QStringLiteral("masterSheet"))->property("share").toDouble(), 0.95);
         save(QStringLiteral("master"));
         click(find(QStringLiteral("tileTap"), find(QStringLiteral("masterRow_1"))));
@@ -282,13 +291,13 @@ private slots:
         QCOMPARE((*chosen)->id, QStringLiteral("m1"));
 
         // Dismissed: none.
-        QTest::qWait(300);
+        QVERIFY(waitNoOverlay());
         Master stranger;
         stranger.id = QStringLiteral("other");
         task = masterModal(stranger, masters.mid(0, 3));
         QVERIFY(waitFor(QStringLiteral("masterRow_0")));
         QVERIFY(!find(QStringLiteral("radioOn"), find(QStringLiteral("sheetList"))));
-        closeOverlays(0);
+        QVERIFY(closeOverlays());
         const auto none = await(std::move(task), 3000);
         QVERIFY(none.has_value() && !none->has_value());
     }
@@ -305,10 +314,12 @@ private slots:
         }
         auto task = masterModal(masters.at(0), masters);
         QVERIFY(waitFor(QStringLiteral("masterRow_0")));
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
+        QVERIFY(popupOf(QStringLiteral("masterSheet")));
         auto *sheet = qobject_cast<QQuickItem *>(popupOf(QStringLiteral("masterSheet"))->property("contentItem").value<QObject *>());
         QVERIFY(sheet);
         QObject *popup = popupOf(QStringLiteral("masterSheet"));
+        QVERIFY(popup);
         const double full = popup->property("height").toDouble();
         QCOMPARE(full, (64.0 * 6 + 80 + 16));
         // Drag the header down by steps.
@@ -317,6 +328,7 @@ private slots:
             QTest::mousePress(window, Qt::LeftButton, {}, at);
             for (int step = 1; step <= 20; ++step) {
                 QTest::mouseMove(window, at + QPoint(0, int(by * step / 20)));
+                // The drag's pace (a few milliseconds a step), not a wait for a result.
                 QTest::qWait(5);
             }
             if (release)
@@ -326,9 +338,9 @@ private slots:
         QVERIFY(header);
         const QPointF grip = header->mapToScene(QPointF(header->width() / 2, 20));
         drag(grip, 100, true);
-        QTest::qWait(200);
-        const double shrunk = popup->property("height").toDouble();
-        QVERIFY2(qAbs(shrunk - (full - 100)) < 12, qPrintable(QString::number(shrunk)));
+        QTRY_VERIFY2(qAbs(popup->property("height").toDouble() - (full - 100)) < 12,
+                     qPrintable(QString::number(popup->property("height").toDouble())));
+        QVERIFY(waitSettled());
         QVERIFY(popup->property("visible").toBool());
         // It never gets smaller than two thirds; pulled on, it closes with no answer.
         const QPointF grip2 = header->mapToScene(QPointF(header->width() / 2, 20));
@@ -337,13 +349,14 @@ private slots:
         QVERIFY(none.has_value() && !none->has_value());
 
         // The filter list sheets are dragged the same way.
-        QTest::qWait(300);
+        QVERIFY(waitNoOverlay());
         auto period = dateFilterModal(1);
         QVERIFY(waitFor(QStringLiteral("filterRow_0")));
-        QTest::qWait(300);
+        QVERIFY(waitSettled());
         QObject *filter = popupOf(QStringLiteral("dateFilterSheet"));
         QVERIFY(filter);
         auto *filterContent = qobject_cast<QQuickItem *>(filter->property("contentItem").value<QObject *>());
+        QVERIFY(filterContent);
         QQuickItem *filterHeader = find(QStringLiteral("modalAppBar"), filterContent);
         QVERIFY(filterHeader);
         drag(filterHeader->mapToScene(QPointF(filterHeader->width() / 2, 8)), 320, true);
@@ -354,8 +367,7 @@ private slots:
     void roleSheetSwitchesTheModeAndFollowsTheHub()
     {
         FakeMainService service;
-        QVERIFY(service.start());
-        TestSupport::useBaseUrl(service.baseUrl());
+        QVERIFY(TestSupport::serve(service));
         auto loadRoles = [&service](const QList<BranchMemberType> &types) {
             QJsonArray roles;
             for (BranchMemberType type : types) {
@@ -378,31 +390,32 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("roleRow_2")));
         QVERIFY(find(QStringLiteral("radioOn"), find(QStringLiteral("roleRow_1"))));
         QVERIFY(find(QStringLiteral("radioOff"), find(QStringLiteral("roleRow_0"))));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         save(QStringLiteral("roles"));
         // The current role does nothing; another asks first, and "no" keeps everything.
         click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_1"))));
-        QTest::qWait(100);
+        // Nothing may open: the bounded wait is the check.
         QVERIFY(!waitFor(QStringLiteral("yesButton"), 300));
         click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_0"))));
         QVERIFY(waitFor(QStringLiteral("noButton")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         save(QStringLiteral("roles-question"));
         click(find(QStringLiteral("noButton")));
-        QTest::qWait(250);
+        QTRY_VERIFY(!shown(QStringLiteral("noButton")));
+        QVERIFY(waitSettled());
         QVERIFY(switched.isEmpty());
         QVERIFY(find(QStringLiteral("roleRow_0")));
         // "yes" switches to kiosk and closes the sheet.
         click(find(QStringLiteral("tileTap"), find(QStringLiteral("roleRow_0"))));
         QVERIFY(waitFor(QStringLiteral("yesButton")));
-        QTest::qWait(250);
+        QVERIFY(waitSettled());
         click(find(QStringLiteral("yesButton")));
         QVERIFY(await(std::move(task), 3000));
         QCOMPARE(switched, QList<AppMode>{AppMode::kiosk});
         QCOMPARE(Utils::appMode, AppMode::kiosk);
 
         // A hub update that removes the last role closes an open sheet.
-        QTest::qWait(300);
+        QVERIFY(waitNoOverlay());
         task = deviceMembersModal();
         QVERIFY(waitFor(QStringLiteral("roleRow_0")));
         QVERIFY(loadRoles({}));

@@ -1,5 +1,6 @@
 #include "ebarimtSheet.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "filterSheets.h"
 #include "lang.h"
 #include "screenHarness.h"
@@ -40,22 +41,20 @@ public:
     }
 
 private:
-    FakeMainService *service = nullptr;
+    MainServiceFixture service;
 
     void tapRow(int index)
     {
         click(find(s("tileTap"), find(s("filterRow_%1").arg(index))));
     }
 
-    QString fieldText() const { return find(s("registerField"))->property("text").toString(); }
+    QString fieldText() const { return textOf(s("registerField")); }
 
 private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        service = new FakeMainService(this);
-        QVERIFY(service->start());
-        TestSupport::useBaseUrl(service->baseUrl());
+        QVERIFY(service.start());
         QVERIFY2(open(windowQml, s("tst_receipt")), qPrintable(failure()));
     }
 
@@ -74,7 +73,7 @@ private slots:
 
     void cleanup()
     {
-        closeOverlays();
+        QVERIFY(closeOverlays());
     }
 
     void ebarimtCompanyIsLookedUpAndConfirmed()
@@ -83,6 +82,7 @@ private slots:
         auto task = ebarimtModal(EbarimtType::company, s("99"));
         QVERIFY(waitOpened(s("ebarimtSheet")));
         QCOMPARE(fieldText(), s("99"));
+        QVERIFY(find(s("ebarimtKeys")));
         QCOMPARE(find(s("ebarimtKeys"))->width(), 300.0);
         // Choosing the company segment again starts an empty number.
         click(find(s("segment_2")));
@@ -90,6 +90,7 @@ private slots:
         press(s("1234567"));
         QCOMPARE(fieldText(), s("1234567"));
         QQuickItem *name = find(s("nameLine"));
+        QVERIFY(name);
         QTRY_COMPARE(name->property("text").toString(), s("Ачит Тех ХХК"));
         QCOMPARE(name->property("fontWeight").toInt(), 700);
         QCOMPARE(service->requestsTo(s("merchant/info")).size(), 1);
@@ -107,6 +108,7 @@ private slots:
         auto task = ebarimtModal(EbarimtType::vatPerson, std::nullopt);
         QVERIFY(waitOpened(s("ebarimtSheet")));
         QVERIFY(find(s("key_я")));
+        QVERIFY(find(s("ebarimtKeys")));
         QCOMPARE(find(s("ebarimtKeys"))->width(), 600.0);
         QVERIFY(!find(s("key_backspace")));
         save(s("ebarimt-letters"));
@@ -118,12 +120,13 @@ private slots:
         for (const char c : QByteArray("12345x678"))
             QTest::keyClick(window, c);
         QCOMPARE(fieldText(), s("АВ12345678"));
+        QTRY_VERIFY(find(s("nameLine")));
         QTRY_COMPARE(find(s("nameLine"))->property("text").toString(), s("Дорж Бат"));
         QCOMPARE(service->requestsTo(s("merchant/info")).first().queryValue(s("regno")), s("АВ12345678"));
         save(s("ebarimt-individual"));
 
         // Dismissed: the values stay as they were.
-        closeOverlays(0);
+        QVERIFY(closeOverlays());
         QVERIFY(await(std::move(task), 3000));
         QCOMPARE(Utils::posApiCustomerNo, s("before"));
         QCOMPARE(Utils::posApiCustomerName, s("before"));
@@ -149,9 +152,13 @@ private slots:
         QVERIFY(waitOpened(s("orderStatusFilterSheet")));
         QVERIFY(find(s("radioOn"), find(s("filterRow_5"))));
         QVERIFY(find(s("radioOff"), find(s("filterRow_3"))));
+        QVERIFY(find(s("filterRow_4")));
+        QVERIFY(find(s("tileTitle"), find(s("filterRow_4"))));
         QCOMPARE(find(s("tileTitle"), find(s("filterRow_4")))->property("text").toString(), Lang::get(s("under_payment")));
         // Eight rows of 60 under a 20 header: (480 + 20 + 16) / 900; a 600 column in the middle.
+        QVERIFY(popupOf(s("orderStatusFilterSheet")));
         QVERIFY(qAbs(popupOf(s("orderStatusFilterSheet"))->property("share").toDouble() - 516.0 / 900.0) < 1e-9);
+        QVERIFY(find(s("filterList")));
         QCOMPARE(find(s("filterList"))->x(), 200.0);
         save(s("status"));
         tapRow(3);
@@ -168,9 +175,10 @@ private slots:
         tapRow(0);
         QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(-1), 0);
 
-        QTest::qWait(300);
+        QVERIFY(waitNoOverlay());
         auto sort = productFilterModal(1);
         QVERIFY(waitOpened(s("productFilterSheet")));
+        QVERIFY(find(s("modalTitle")));
         QCOMPARE(find(s("modalTitle"))->property("text").toString(), s("ЭРЭМБЛЭХ"));
         save(s("sort"));
         // A tap outside the sheet answers none.
@@ -184,6 +192,8 @@ private slots:
         auto task = dateFilterModal(1);
         QVERIFY(waitOpened(s("dateFilterSheet")));
         QVERIFY(find(s("radioOn"), find(s("filterRow_1"))));
+        QVERIFY(find(s("filterRow_8")));
+        QVERIFY(find(s("tileTitle"), find(s("filterRow_8"))));
         QCOMPARE(find(s("tileTitle"), find(s("filterRow_8")))->property("text").toString(), Lang::get(s("prev_year")));
         save(s("date"));
         tapRow(1);
@@ -192,4 +202,4 @@ private slots:
 };
 
 QTEST_MAIN(TestReceipt)
-#include "tst_receipt.moc"
+#include "tst_receiptScreen.moc"
