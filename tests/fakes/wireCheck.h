@@ -41,4 +41,27 @@ inline bool verifyCall(FakeMainService &service, const std::function<QCoro::Task
     return true;
 }
 
+// The query as it must cross the wire: "name=value" pairs joined by "&", each value's UTF-8
+// bytes percent-encoded except the unreserved characters A-Z a-z 0-9 "-" "." "_" "~" (so a
+// space is "%20", never "+" or a raw space). Written out here rather than taken from Qt, so the
+// comparison does not restate the code under test.
+inline QString encodedQuery(const Query &query)
+{
+    QStringList parts;
+    for (const auto &[name, value] : query) {
+        QString encoded;
+        for (const char byte : value.toUtf8()) {
+            const auto c = static_cast<unsigned char>(byte);
+            const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                || c == '-' || c == '.' || c == '_' || c == '~';
+            if (unreserved)
+                encoded += QLatin1Char(char(c));
+            else
+                encoded += QStringLiteral("%%1").arg(uint(c), 2, 16, QLatin1Char('0')).toUpper();
+        }
+        parts << name + QLatin1Char('=') + encoded;
+    }
+    return parts.join(QLatin1Char('&'));
+}
+
 } // namespace TestSupport

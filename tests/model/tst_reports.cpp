@@ -9,6 +9,7 @@
 #include "reportProduct.h"
 #include "reportRevenue.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "utils.h"
 
 #include <QJsonArray>
@@ -509,9 +510,8 @@ private slots:
         QCOMPARE(sent.path, path);
         QVERIFY(sent.hasQueryMark);
         QCOMPARE(sent.query, query);
-        // Dates and every other value are percent-encoded: no raw space, no stray separator.
-        QVERIFY2(!sent.rawQuery.contains(QLatin1Char(' ')), qPrintable(sent.rawQuery));
-        QCOMPARE(sent.rawQuery.count(QLatin1Char('&')), query.size() - 1);
+        // Dates and every other value are percent-encoded, byte for byte as they must cross the wire.
+        QCOMPARE(sent.rawQuery, TestSupport::encodedQuery(query));
         QVERIFY(sent.body.isEmpty());
     }
 

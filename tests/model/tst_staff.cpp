@@ -9,6 +9,7 @@
 #include "position.h"
 #include "request.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "timebalance.h"
 #include "timebalanceItem.h"
 
@@ -445,9 +446,8 @@ private slots:
         QCOMPARE(sent.path, path);
         QVERIFY(sent.hasQueryMark);
         QCOMPARE(sent.query, query);
-        // Every value in the query is percent-encoded: no raw space, no stray separator.
-        QVERIFY2(!sent.rawQuery.contains(QLatin1Char(' ')), qPrintable(sent.rawQuery));
-        QCOMPARE(sent.rawQuery.count(QLatin1Char('&')), std::max<qsizetype>(0, query.size() - 1));
+        // Dates and every other value are percent-encoded, byte for byte as they must cross the wire.
+        QCOMPARE(sent.rawQuery, TestSupport::encodedQuery(query));
         if (body.isUndefined())
             QVERIFY(sent.body.isEmpty());
         else
