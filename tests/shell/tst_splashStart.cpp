@@ -23,7 +23,6 @@
 
 #include "vurnPlugins.h"
 
-Q_DECLARE_METATYPE(AppMode)
 
 namespace {
 // While set, the start-up run stays at its first pause, with the splash on screen.
@@ -50,7 +49,11 @@ ApplicationWindow {
 
     property bool firstFrameDark: false
     property bool sawFrame: false
-    property var firstLogo: null
+    property bool sawLogo: false
+    property real firstLogoX: -1
+    property real firstLogoY: -1
+    property real firstLogoSize: -1
+    property bool firstLogoDark: false
 
     function findItem(item, name) {
         if (!item)
@@ -70,11 +73,16 @@ ApplicationWindow {
             window.sawFrame = true
             window.firstFrameDark = Theme.dark
         }
-        if (window.firstLogo !== null)
+        if (window.sawLogo)
             return
         const logo = findItem(window.contentItem, "splashLogo")
-        if (logo && logo.visible)
-            window.firstLogo = { x: logo.x, y: logo.y, size: logo.width, dark: Theme.dark }
+        if (logo && logo.visible) {
+            window.sawLogo = true
+            window.firstLogoX = logo.x
+            window.firstLogoY = logo.y
+            window.firstLogoSize = logo.width
+            window.firstLogoDark = Theme.dark
+        }
     }
 
     RootStack {
@@ -176,10 +184,12 @@ private slots:
         QVERIFY2(open(windowQml, QStringLiteral("tst_splashStart")), qPrintable(failure()));
         QVERIFY(window->property("sawFrame").toBool());
         QVERIFY(window->property("firstFrameDark").toBool());
-        QTRY_VERIFY(!window->property("firstLogo").isNull());
-        const QVariantMap first = window->property("firstLogo").toMap();
-        QVERIFY(first.value(QStringLiteral("dark")).toBool());
-        QVERIFY(first.value(QStringLiteral("size")).toDouble() > 0);
+        QTRY_VERIFY(window->property("sawLogo").toBool());
+        QVERIFY(window->property("firstLogoDark").toBool());
+        const double firstX = window->property("firstLogoX").toDouble();
+        const double firstY = window->property("firstLogoY").toDouble();
+        const double firstSize = window->property("firstLogoSize").toDouble();
+        QVERIFY(firstSize > 0);
 
         // The settled splash: the run has settled the mode and waits at its pause.
         QTRY_COMPARE_WITH_TIMEOUT(textOf(QStringLiteral("statusText")), Lang::get(QStringLiteral("please_wait")), 5000);
@@ -189,9 +199,9 @@ private slots:
         QTRY_COMPARE(logo->x(), splash->logoLeft());
         QTRY_COMPARE(logo->y(), splash->logoTop());
         QTRY_COMPARE(logo->width(), splash->logoSize());
-        QCOMPARE(logo->x(), first.value(QStringLiteral("x")).toDouble());
-        QCOMPARE(logo->y(), first.value(QStringLiteral("y")).toDouble());
-        QCOMPARE(logo->width(), first.value(QStringLiteral("size")).toDouble());
+        QCOMPARE(logo->x(), firstX);
+        QCOMPARE(logo->y(), firstY);
+        QCOMPARE(logo->width(), firstSize);
         QVERIFY(Theme::instance()->dark());
         save(QStringLiteral("settled"));
         holdSplash = false;
