@@ -413,8 +413,9 @@ private slots:
         QTest::addColumn<bool>("withinLimit");
         const QString filler(400, QLatin1Char('x'));
         QStringList small;
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= 30; ++i)
             small << countRecord(i);
+        QVERIFY(small.join(QString()).size() > 1024);
         // The limit is 1,024 bytes.
         QTest::newRow("records adding up past the limit") << small << true;
         QTest::newRow("an unfinished record growing past the limit")
