@@ -6,6 +6,7 @@
 #include "roleSheet.h"
 #include "update.h"
 #include "deviceHub.h"
+#include "hubConnection.h"
 #include "member.h"
 #include "memberSale.h"
 #include "paymentHub.h"
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VURN_APP_VERSION));
+
+    // Hub connections take no message past the configured limit.
+    HubConnection::setDefaultMessageLimit(AppSettings::instance().hubMessageLimitBytes);
 
     // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();

@@ -29,6 +29,7 @@ const Field fields[] = {
     {"passwordKey", "VURN_PASSWORD_KEY", &AppSettings::passwordKey},
     {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs},
     {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs},
+    {"hubMessageLimitBytes", "VURN_HUB_MESSAGE_LIMIT", nullptr, &AppSettings::hubMessageLimitBytes},
 };
 
 void assign(AppSettings &s, const Field &f, const QString &value)

@@ -30,6 +30,10 @@ struct AppSettings
     int connectTimeoutMs = 60000;  // VURN_CONNECT_TIMEOUT_MS
     int receiveTimeoutMs = 30000;  // VURN_RECEIVE_TIMEOUT_MS
 
+    // The largest hub message, and the most text waiting for a record separator, in bytes:
+    // past it the hub connection ends with an error (HubConnection::setMessageLimit).
+    int hubMessageLimitBytes = 4 * 1024 * 1024; // VURN_HUB_MESSAGE_LIMIT
+
     // The process-wide settings, loaded at the first use.
     static AppSettings &instance();
     // Loads from the file and the environment over the defaults.

@@ -104,6 +104,62 @@ double JsonReader::real(const QString &key)
     return place < 0 ? 0 : valueAt(place).toDouble();
 }
 
+bool inRange(double value, double limit)
+{
+    return std::isfinite(value) && value >= 0 && value <= limit;
+}
+
+namespace {
+QString limitText(double limit)
+{
+    return QString::number(limit, 'g', 16);
+}
+} // namespace
+
+double JsonReader::money(const QString &key)
+{
+    const double value = real(key);
+    if (ok() && !inRange(value, maxMoney)) {
+        fail(QStringLiteral("\"%1\" is not an amount from 0 to %2").arg(key, limitText(maxMoney)));
+        return 0;
+    }
+    return value;
+}
+
+double JsonReader::optMoney(const QString &key, double fallback)
+{
+    const std::optional<double> value = maybeReal(key);
+    if (!value)
+        return fallback;
+    if (ok() && !inRange(*value, maxMoney)) {
+        fail(QStringLiteral("\"%1\" is not an amount from 0 to %2").arg(key, limitText(maxMoney)));
+        return 0;
+    }
+    return *value;
+}
+
+double JsonReader::count(const QString &key)
+{
+    const double value = real(key);
+    if (ok() && !inRange(value, double(maxCount))) {
+        fail(QStringLiteral("\"%1\" is not a count from 0 to %2").arg(key).arg(maxCount));
+        return 0;
+    }
+    return value;
+}
+
+qint64 JsonReader::wholeCount(const QString &key)
+{
+    const double value = real(key);
+    if (!ok())
+        return 0;
+    if (!inRange(value, double(maxCount)) || !isWhole(value)) {
+        fail(QStringLiteral("\"%1\" is not a whole count from 0 to %2").arg(key).arg(maxCount));
+        return 0;
+    }
+    return static_cast<qint64>(value);
+}
+
 bool JsonReader::boolean(const QString &key)
 {
     const qsizetype place = find(key, QJsonValue::Bool, "a boolean", true);

@@ -55,6 +55,17 @@ public:
         return i ? toEnum<E>(key, *i, fallback) : fallback;
     }
 
+    // Money and counts, range-checked. A till holds amounts from 0 to maxMoney (a million
+    // million) and counts from 0 to maxCount (a million); a value that is not finite, negative
+    // or beyond its limit fails the read with the reason, so a broken price or quantity never
+    // reaches a total. Counts read as integers must also be whole.
+    static constexpr double maxMoney = 1e12;
+    static constexpr qint64 maxCount = 1000000;
+    double money(const QString &key);
+    double optMoney(const QString &key, double fallback = 0);
+    double count(const QString &key);
+    qint64 wholeCount(const QString &key);
+
     // A list of records read element by element with the element's reader; a missing or null
     // list reads as empty; an element that fails fails the whole read.
     template <typename T>
@@ -124,6 +135,9 @@ private:
     QString m_record;
     QString m_error;
 };
+
+// True when a number is finite and within 0 .. limit.
+bool inRange(double value, double limit);
 
 // True when a JSON value is a number without a fraction that fits in 64 bits.
 bool jsonIsInteger(const QJsonValue &value);

@@ -65,10 +65,10 @@ QString groupThousands(const QString &digits)
 
 QString money(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
+    // A value that is no amount (the readers never let one through) shows as a dash rather than
+    // "NaN" or "∞".
+    if (!std::isfinite(value))
+        return notAnAmount;
     const double magnitude = std::fabs(value);
     double whole = std::floor(magnitude);
     // The fraction as it is stored, times 100, rounded half away from zero.

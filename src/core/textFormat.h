@@ -24,9 +24,10 @@ QString dateTimeyyyyMMddHHmmss(const QDateTime &value);
 QString groupThousands(const QString &digits);
 // The money pattern "#,###.##", which never follows the language: 1234567.891 gives
 // "1,234,567.89"; the fraction is rounded half away from zero on the stored value (2.675 gives
-// "2.67"), 9.999 gives "10"; a value that rounds to zero gives "0"; NaN gives "NaN",
-// infinities "∞" and "-∞".
+// "2.67"), 9.999 gives "10"; a value that rounds to zero gives "0" (never "-0"); NaN and the
+// infinities give notAnAmount (never "NaN" or "∞").
 QString money(double value);
+inline const QString notAnAmount = QStringLiteral("—");
 // The money text followed by "₮".
 QString moneyWithCurrency(double value);
 } // namespace TextFormat

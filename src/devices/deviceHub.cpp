@@ -58,11 +58,16 @@ bool DeviceHub::storeMode(AppMode mode)
     return false;
 }
 
-QCoro::Task<AppMode> DeviceHub::getAppMode()
+void DeviceHub::loadStoredMode()
 {
     const int stored = Preferences::instance().getInt(appModeKey, enumIndex(AppMode::user));
     setMode(enumFromIndex<AppMode>(stored).value_or(AppMode::user));
     emit changed();
+}
+
+QCoro::Task<AppMode> DeviceHub::getAppMode()
+{
+    loadStoredMode();
     const AppMode mode = m_appMode;
     co_return mode;
 }

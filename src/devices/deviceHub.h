@@ -65,7 +65,8 @@ public:
     QCoro::Task<MyResult> registerDevice();
 
     // Reads the stored mode (missing, out of range or unreadable: user), makes it the mode and
-    // Utils::appMode, notifies and returns it.
+    // Utils::appMode and notifies; getAppMode also returns it.
+    void loadStoredMode();
     QCoro::Task<AppMode> getAppMode();
     // Sets the mode and Utils::appMode at once, stores its index under "appMode", notifies.
     QCoro::Task<> changeAppMode(AppMode mode);

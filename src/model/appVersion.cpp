@@ -29,6 +29,25 @@ std::optional<AppVersion> AppVersion::fromJson(const QJsonObject &json, QString 
     return v;
 }
 
+QList<AppVersion> AppVersion::readEach(const QJsonArray &rows)
+{
+    QList<AppVersion> out;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).isObject()) {
+            qCWarning(lcAppVersion) << "version list entry" << i << "skipped: not an object";
+            continue;
+        }
+        QString why;
+        std::optional<AppVersion> entry = fromJson(rows.at(i).toObject(), &why);
+        if (!entry) {
+            qCWarning(lcAppVersion) << "version list entry" << i << "skipped:" << why;
+            continue;
+        }
+        out.append(std::move(*entry));
+    }
+    return out;
+}
+
 bool AppVersion::isCurrent() const
 {
     return platform.toLower() == QLatin1String("windows");
@@ -49,17 +68,17 @@ QCoro::Task<> AppVersion::checkForUpdate()
     const MyResult result = co_await request();
     if (!result.status)
         co_return;
-    QString error;
-    const std::optional<QList<AppVersion>> list = dataToAppVersions(result, &error);
-    if (!list) {
-        qCWarning(lcAppVersion) << "the version list could not be read:" << error;
+    if (!result.data.isArray()) {
+        if (result.hasData())
+            qCWarning(lcAppVersion) << "the version list could not be read: the data is not an array";
         co_return;
     }
+    const QList<AppVersion> list = readEach(result.data.toArray());
 
     std::optional<AppVersion> current;
     std::optional<QString> phone;
     std::optional<QString> drive;
-    for (const AppVersion &entry : *list) {
+    for (const AppVersion &entry : list) {
         const QString platform = entry.platform.toLower();
         if (!current && entry.isCurrent())
             current = entry;

@@ -2,7 +2,9 @@
 
 #include "myResult.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -21,6 +23,10 @@ struct AppVersion
     // (text, null or missing) is read and not kept.
     static std::optional<AppVersion> fromJson(const QJsonObject &json, QString *error = nullptr);
 
+    // Every readable entry of a version list, in order; an entry that cannot be read is skipped
+    // with a warning, so it never costs the others.
+    static QList<AppVersion> readEach(const QJsonArray &rows);
+
     // The entry of this program: the platform is "windows" in any case.
     bool isCurrent() const;
 
@@ -33,6 +39,7 @@ struct AppVersion
     // Reads the version list: the first "phone" entry's text becomes the support telephone, the
     // first "drive" entry's the gallery folder id. When this program's entry names another
     // version (newer or older), the program updates: at once when the entry is forced, otherwise
-    // when the user agrees. Every failure ends the check quietly.
+    // when the user agrees. Entries are read one by one (readEach); every other failure ends the
+    // check quietly.
     static QCoro::Task<> checkForUpdate();
 };

@@ -1,7 +1,9 @@
 #include "branch.h"
 
 #include "clock.h"
+#include "idShape.h"
 #include "jsonReader.h"
+#include "recordTime.h"
 #include "request.h"
 #include "smallUtils.h"
 
@@ -43,13 +45,6 @@ QJsonValue intOrNull(const std::optional<qint64> &value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-// Minutes since midnight, within one day.
-int minuteOfDay(Duration d)
-{
-    constexpr qint64 day = 24 * 60;
-    const qint64 m = std::chrono::duration_cast<std::chrono::minutes>(d).count() % day;
-    return int(m < 0 ? m + day : m);
-}
 } // namespace
 
 Branch::Branch(const QString &masterId, std::optional<QList<BranchFloor>> floors)
@@ -158,16 +153,7 @@ qint64 Branch::newFloorNo() const
 
 bool Branch::isOpenBetween(Duration openHour, Duration closedHour, QTime at)
 {
-    const int open = minuteOfDay(openHour);
-    const int close = minuteOfDay(closedHour);
-    const int now = at.hour() * 60 + at.minute();
-    if (open == close)
-        return true;
-    if (open < close)
-        return open <= now && now <= close;
-    // Open across midnight: from the opening hour to the end of the day, and from the start of
-    // the next day to the closing hour.
-    return now >= open || now <= close;
+    return RecordTime::isOpenBetween(openHour, closedHour, at);
 }
 
 bool Branch::isOpen() const
@@ -177,6 +163,8 @@ bool Branch::isOpen() const
 
 QCoro::Task<MyResult> Branch::request(const QString &id)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("branch"), queryOf({{QStringLiteral("id"), id}})));
 }
 

@@ -1,6 +1,7 @@
 // Counts and totals of the cart on the products, groups, categories and the branch menu.
 
 #include "dataProvider.h"
+#include "jsonReader.h"
 #include "menu.h"
 #include "product.h"
 #include "productCategory.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,9 +19,22 @@ const QList<MemberSaleItem> &sharedCart()
     return DataProvider::instance()->memberSaleItems();
 }
 
+// A cart quantity as a whole count: truncated and held within +-maxCount (a line made in code
+// may hold anything; the readers refuse such lines), NaN giving 0. The conversion to int is
+// then always defined.
 int whole(double quantity)
 {
-    return static_cast<int>(std::trunc(quantity));
+    constexpr double limit = double(JsonReader::maxCount);
+    if (std::isnan(quantity))
+        return 0;
+    return static_cast<int>(std::trunc(std::clamp(quantity, -limit, limit)));
+}
+
+// Sums of counts saturate instead of overflowing.
+int addCounts(int a, int b)
+{
+    const qint64 sum = qint64(a) + qint64(b);
+    return int(std::clamp<qint64>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -42,9 +57,10 @@ int Product::qty() const
 
 int Product::containersFor(int quantity) const
 {
-    if (packageInQty == 0)
+    if (packageInQty <= 0 || packageQty <= 0 || quantity <= 0)
         return 0;
-    return static_cast<int>(std::ceil(double(quantity) * double(packageQty) / double(packageInQty)));
+    const double containers = std::ceil(double(quantity) * double(packageQty) / double(packageInQty));
+    return int(std::min(containers, double(JsonReader::maxCount)));
 }
 
 std::optional<MemberSaleItem> Product::toSaleItem(const QList<MemberSaleItem> &cart) const
@@ -80,7 +96,7 @@ int ProductGroup::itemsQty(const QList<MemberSaleItem> &cart) const
     int sum = 0;
     for (const MemberSaleItem &line : cart) {
         if (line.groupId == id)
-            sum += whole(line.qty);
+            sum = addCounts(sum, whole(line.qty));
     }
     return sum;
 }
@@ -95,7 +111,7 @@ int ProductCategory::itemsQty(const QList<MemberSaleItem> &cart) const
     int sum = 0;
     for (const MemberSaleItem &line : cart) {
         if (line.categoryId == id)
-            sum += whole(line.qty);
+            sum = addCounts(sum, whole(line.qty));
     }
     return sum;
 }
@@ -163,7 +179,7 @@ int Menu::totalQty(const QList<MemberSaleItem> &cart) const
 {
     int sum = 0;
     for (const Held &h : held(cart))
-        sum += h.qty;
+        sum = addCounts(sum, h.qty);
     return sum;
 }
 
@@ -233,7 +249,7 @@ void Menu::setPackages(const QList<MemberSaleItem> &cart)
         const auto container = std::find_if(packages.begin(), packages.end(),
                                             [&](const ProductPackage &c) { return c.id == *p.packageId; });
         if (container != packages.end())
-            container->count += p.containersFor(h.qty);
+            container->count = std::min(container->count + p.containersFor(h.qty), double(JsonReader::maxCount));
     }
 }
 

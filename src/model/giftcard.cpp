@@ -1,5 +1,7 @@
 #include "giftcard.h"
 
+#include "idShape.h"
+
 #include "jsonReader.h"
 #include "lang.h"
 #include "recordTime.h"
@@ -73,6 +75,8 @@ QCoro::Task<MyResult> Giftcard::requestUpdate(QList<Giftcard> cards, int status)
 
 QCoro::Task<MyResult> Giftcard::requestUse(QString promoCode, QString memberSaleId)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::giftCardCode, promoCode}, {IdShape::Kind::objectId, memberSaleId}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/giftcard/use"),
                                             queryOf({{QStringLiteral("promoCode"), promoCode},
                                                      {QStringLiteral("memberSaleId"), memberSaleId},

@@ -25,12 +25,7 @@ std::optional<MasterPublic> MasterPublic::fromJson(const QJsonObject &json, QStr
 
 bool MasterPublic::isClosedNow() const
 {
-    using namespace std::chrono;
-    const QTime now = Clock::now().time();
-    const qint64 nowSeconds = now.hour() * 3600LL + now.minute() * 60LL;
-    const qint64 open = duration_cast<seconds>(openHour).count();
-    const qint64 close = duration_cast<seconds>(closeHour).count();
-    return nowSeconds < open || nowSeconds > close;
+    return !RecordTime::isOpenBetween(openHour, closeHour, Clock::now().time());
 }
 
 QString MasterPublic::times() const

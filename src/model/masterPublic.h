@@ -41,7 +41,8 @@ public:
     // otherwise "open" or "closed" by the time now, " | ", the opening "HH:mm", "-" and the
     // closing "HH:mm".
     QString times() const;
-    // Closed when the time now, cut to whole minutes, is before the opening or after the
-    // closing hour, compared in whole seconds: the restaurant is open at both ends.
+    // Closed when the time now lies outside the opening hours by the branches' rule
+    // (RecordTime::isOpenBetween): both ends are open, and a closing hour before the opening
+    // hour is open across midnight.
     bool isClosedNow() const;
 };

@@ -1,5 +1,7 @@
 #include "memberSale.h"
 
+#include "idShape.h"
+
 #include "jsonReader.h"
 #include "lang.h"
 #include "paymentCodes.h"
@@ -227,6 +229,8 @@ QCoro::Task<MyResult> MemberSale::requestCreate(const MemberSale &sale)
 
 QCoro::Task<MyResult> MemberSale::requestGet(const QString &id)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/get"), queryOf({{QStringLiteral("id"), id}})));
 }
 
@@ -237,17 +241,25 @@ QCoro::Task<MyResult> MemberSale::requestPay(const QJsonObject &body)
 
 QCoro::Task<MyResult> MemberSale::requestUseEmployeeCode(const QString &saleId, const QString &code)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}, {IdShape::Kind::employeeCode, code}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/employee/code/use"),
                                 queryOf({{QStringLiteral("saleId"), saleId}, {QStringLiteral("code"), code}})));
 }
 
 QCoro::Task<MyResult> MemberSale::requestCancel(const QString &id)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/cancel"), queryOf({{QStringLiteral("id"), id}})));
 }
 
 QCoro::Task<MyResult> MemberSale::requestUpdateTableNo(const QString &id, qint64 tableNo)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
+        return IdShape::done(*refused);
+    if (!IdShape::isTableNo(tableNo))
+        return IdShape::done(IdShape::refusal());
     return Utils::request(
         myUrl(QStringLiteral("member/sale/update/tableNo"),
               queryOf({{QStringLiteral("id"), id}, {QStringLiteral("tableNo"), QString::number(tableNo)}})));
@@ -255,6 +267,8 @@ QCoro::Task<MyResult> MemberSale::requestUpdateTableNo(const QString &id, qint64
 
 QCoro::Task<MyResult> MemberSale::requestEbarimtTakeAgain(const QString &saleId)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}}))
+        return IdShape::done(*refused);
     return Utils::request(
         myUrl(QStringLiteral("member/sale/ebarimt/take/again"), queryOf({{QStringLiteral("saleId"), saleId}})));
 }
@@ -268,6 +282,12 @@ QCoro::Task<MyResult> MemberSale::requestUpdateEbarimtInfo(const QString &id, Eb
 
 QCoro::Task<MyResult> MemberSale::requestCombine(const QStringList &saleIds, qint64 tableNo)
 {
+    for (const QString &saleId : saleIds) {
+        if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}}))
+            return IdShape::done(*refused);
+    }
+    if (!IdShape::isTableNo(tableNo))
+        return IdShape::done(IdShape::refusal());
     return Utils::request(
         myUrl(QStringLiteral("member/sale/combine"), queryOf({{QStringLiteral("tableNo"), QString::number(tableNo)}})),
         {.data = QJsonObject{{QStringLiteral("saleIds"), QJsonArray::fromStringList(saleIds)}},
@@ -276,6 +296,10 @@ QCoro::Task<MyResult> MemberSale::requestCombine(const QStringList &saleIds, qin
 
 QCoro::Task<MyResult> MemberSale::requestTableChange(const QString &saleId, qint64 tableNo)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}}))
+        return IdShape::done(*refused);
+    if (!IdShape::isTableNo(tableNo))
+        return IdShape::done(IdShape::refusal());
     return Utils::request(myUrl(QStringLiteral("member/sale/tableChange"),
                                 queryOf({{QStringLiteral("saleId"), saleId},
                                          {QStringLiteral("tableNo"), QString::number(tableNo)}})),
@@ -284,6 +308,8 @@ QCoro::Task<MyResult> MemberSale::requestTableChange(const QString &saleId, qint
 
 QCoro::Task<MyResult> MemberSale::requestAddSaleItems(const QString &saleId, const QList<MemberSaleItem> &lines)
 {
+    if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}}))
+        return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/add/items"), queryOf({{QStringLiteral("saleId"), saleId}})),
                           {.data = toMapItems(lines), .requestType = HttpRequestType::post});
 }

@@ -20,10 +20,10 @@ std::optional<MemberSaleItem> MemberSaleItem::fromJson(const QJsonObject &json, 
     i.imageUrl = r.maybeText(QStringLiteral("imageUrl"));
     i.groupId = r.optText(QStringLiteral("groupId"));
     r.maybeText(QStringLiteral("groupName"));
-    i.price = r.real(QStringLiteral("price"));
+    i.price = r.money(QStringLiteral("price"));
     i.discountPercent = r.real(QStringLiteral("discountPercent"));
-    i.discountedPrice = r.real(QStringLiteral("discountedPrice"));
-    i.qty = r.real(QStringLiteral("qty"));
+    i.discountedPrice = r.money(QStringLiteral("discountedPrice"));
+    i.qty = r.count(QStringLiteral("qty"));
     i.priceTotal = r.real(QStringLiteral("priceTotal"));
     i.orderStatus = r.index<OrderStatus>(QStringLiteral("orderStatus"));
     i.toTake = r.boolean(QStringLiteral("toTake"));

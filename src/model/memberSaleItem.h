@@ -63,7 +63,8 @@ public:
     // integers "memberSaleNo", "floorNo", the index "orderStatus" and the booleans "toTake",
     // "isSendNotification". Optional: "date" (ISO-8601 text), "imageUrl", "groupId" (empty when
     // absent), "itemNote", "groupName". "branchId", "memberSaleNo", "isSendNotification",
-    // "floorNo", "itemNote" and "groupName" are not kept.
+    // "floorNo", "itemNote" and "groupName" are not kept. "price" and "discountedPrice" are money
+    // and "qty" a count (JsonReader's ranges): a line outside them cannot be read.
     static std::optional<MemberSaleItem> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     // The line as the order's "items" carry it: {"productId", "price", "discountPercent",

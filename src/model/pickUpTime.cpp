@@ -26,15 +26,16 @@ void PickUpTime::setTimes(Duration closeTime)
     const QDate today = now.date();
     const QDateTime midnight(today.addDays(1), QTime(0, 0));
 
-    // The closing moment today; a closing time at or beyond 24 h closes at midnight.
+    // The last slot is the one before the closing time's whole hour (its minutes are ignored):
+    // slots end at that hour today, and at midnight when the closing hour is 24 or beyond.
+    const qint64 closeHour = std::chrono::duration_cast<std::chrono::hours>(closeTime).count();
     QDateTime close;
-    if (closeTime.count() <= 0)
+    if (closeHour <= 0)
         close = QDateTime(today, QTime(0, 0));
-    else if (closeTime >= std::chrono::hours(24))
+    else if (closeHour >= 24)
         close = midnight;
     else
-        close = QDateTime(today, QTime::fromMSecsSinceStartOfDay(
-                                     int(std::chrono::duration_cast<std::chrono::milliseconds>(closeTime).count())));
+        close = QDateTime(today, QTime(int(closeHour), 0));
 
     // Now + 15 minutes, raised to the next multiple of ten minutes (seconds are not counted).
     QDateTime slot = QDateTime(today, QTime(now.time().hour(), now.time().minute())).addSecs(15 * 60);

@@ -32,8 +32,9 @@ public:
     static inline QList<PickUpTime> times;
 
     // Rebuilds `times` for today: from now + 15 minutes, raised to the next multiple of ten
-    // minutes, every ten minutes, at most ten slots, each before the closing time (a duration
-    // since midnight) and none past midnight. The first slot is selected and becomes the
+    // minutes, every ten minutes, at most ten slots, each before the whole hour of the closing
+    // time (a duration since midnight; its minutes are ignored, so closing 21:30 offers 20:50
+    // as the last slot), compared as date-times so that none passes midnight. The first slot is selected and becomes the
     // order's arrival time; when no slot fits, the arrival time is cleared.
     static void setTimes(Duration closeTime);
 

@@ -32,7 +32,7 @@ std::optional<Product> Product::fromJson(const QJsonObject &json, QString *error
     p.categoryName = r.optText(QStringLiteral("categoryName"));
     p.groupId = r.maybeText(QStringLiteral("groupId"));
     p.groupName = r.maybeText(QStringLiteral("groupName"));
-    p.price = r.real(QStringLiteral("price"));
+    p.price = r.money(QStringLiteral("price"));
     p.imageId = r.optText(QStringLiteral("imageId"));
     p.imageUrl = r.maybeText(QStringLiteral("imageUrl"));
     p.note = r.text(QStringLiteral("note"));
@@ -42,8 +42,8 @@ std::optional<Product> Product::fromJson(const QJsonObject &json, QString *error
     p.productType = r.optIndex<ProductType>(QStringLiteral("productType"), ProductType::food);
     p.isPackage = r.optBool(QStringLiteral("isPackage"));
     p.packageId = r.maybeText(QStringLiteral("packageId"));
-    p.packageQty = r.integer(QStringLiteral("packageQty"));
-    p.packageInQty = r.integer(QStringLiteral("packageInQty"));
+    p.packageQty = r.wholeCount(QStringLiteral("packageQty"));
+    p.packageInQty = r.wholeCount(QStringLiteral("packageInQty"));
     p.model = layoutIsFixed(Utils::appMode) ? MenuModel::staggered : r.index<MenuModel>(QStringLiteral("model"));
     p.calories = r.integer(QStringLiteral("calories"));
     p.order = r.optInt(QStringLiteral("order"));
@@ -60,7 +60,7 @@ std::optional<Product> Product::fromJson(const QJsonObject &json, QString *error
     }
     p.discountPercent = r.optReal(QStringLiteral("discountPercent"));
     // Without a discounted price the product is charged its own price.
-    p.discountedPrice = r.optReal(QStringLiteral("discountedPrice"), p.price);
+    p.discountedPrice = r.optMoney(QStringLiteral("discountedPrice"), p.price);
     p.refundAmount = r.optReal(QStringLiteral("refundAmount"));
     r.maybeText(QStringLiteral("ingred"));
     p.ingreds = r.list<ProductIngred>(QStringLiteral("ingreds"), &ProductIngred::fromJson);

@@ -95,7 +95,9 @@ public:
 
     // Reads a product. The layout is not read in kiosk, waiter and manager modes (every product
     // is then `staggered`); `toTake` is set when the order type in effect is pickup. A reply
-    // without "discountedPrice" charges the product's "price".
+    // without "discountedPrice" charges the product's "price". "price" and "discountedPrice" are
+    // money and "packageQty" and "packageInQty" whole counts (JsonReader's ranges): a product
+    // with a price or count outside them cannot be read.
     static std::optional<Product> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     // The body of create and update: "id", "masterId", "code", "name", "subTitle", "categoryId",
@@ -116,7 +118,7 @@ public:
     // Sold in a take-away container: packageId set and not empty.
     Q_INVOKABLE bool isPackaged() const { return packageId && !packageId->isEmpty(); }
     // The containers a quantity needs: ceiling(quantity * packageQty / packageInQty), 0 when
-    // packageInQty is 0.
+    // packageInQty or the quantity is not above 0, and at most JsonReader::maxCount.
     int containersFor(int quantity) const;
     // The containers of the product's cart quantity.
     int totalPackage(const QList<MemberSaleItem> &cart) const { return containersFor(qty(cart)); }

@@ -9,7 +9,7 @@ std::optional<ProductPackage> ProductPackage::fromJson(const QJsonObject &json, 
     p.id = r.text(QStringLiteral("id"));
     r.text(QStringLiteral("code"));
     p.name = r.text(QStringLiteral("name"));
-    p.price = r.real(QStringLiteral("price"));
+    p.price = r.money(QStringLiteral("price"));
     if (!r.report(error))
         return std::nullopt;
     return p;

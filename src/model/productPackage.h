@@ -23,6 +23,7 @@ public:
     // Containers in the current cart; never read, set from the cart.
     double count = 0;
 
-    // "id", "name" and "price" are required; "code" is required text and not kept.
+    // "id", "name" and "price" are required ("price" is money within JsonReader's range); "code" is
+    // required text and not kept.
     static std::optional<ProductPackage> fromJson(const QJsonObject &json, QString *error = nullptr);
 };

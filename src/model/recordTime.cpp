@@ -4,6 +4,7 @@
 #include "smallUtils.h"
 
 #include <QStringList>
+#include <chrono>
 #include <cmath>
 
 namespace RecordTime {
@@ -82,6 +83,30 @@ Duration readDuration(JsonReader &reader, const QString &key)
         return Duration{0};
     }
     return *value;
+}
+
+namespace {
+// Minutes since midnight, within one day.
+int minuteOfDay(Duration d)
+{
+    constexpr qint64 day = 24 * 60;
+    const qint64 m = std::chrono::duration_cast<std::chrono::minutes>(d).count() % day;
+    return int(m < 0 ? m + day : m);
+}
+} // namespace
+
+bool isOpenBetween(Duration openHour, Duration closeHour, QTime at)
+{
+    const int open = minuteOfDay(openHour);
+    const int close = minuteOfDay(closeHour);
+    const int now = at.hour() * 60 + at.minute();
+    if (open == close)
+        return true;
+    if (open < close)
+        return open <= now && now <= close;
+    // Open across midnight: from the opening hour to the end of the day, and from the start of
+    // the next day to the closing hour.
+    return now >= open || now <= close;
 }
 
 } // namespace RecordTime

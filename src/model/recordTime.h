@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 // Date-times and durations as the records carry them on the wire.
@@ -32,5 +33,11 @@ QString durationText(Duration value);
 // An optional duration text key: missing or null gives zero; text that does not parse, or a
 // value of another type, fails the read.
 Duration readDuration(JsonReader &reader, const QString &key);
+
+// Whether a time of day lies within opening hours, both ends included, the time cut to whole
+// minutes and the hours taken as minutes within one day. Equal hours are open around the clock;
+// a closing hour before the opening hour is open across midnight (18:00-02:00 is open at 23:00
+// and at 01:00). Branches and public restaurant records both follow this rule.
+bool isOpenBetween(Duration openHour, Duration closeHour, QTime at);
 
 } // namespace RecordTime

@@ -3,6 +3,7 @@
 #include "folders.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -24,7 +25,12 @@ Preferences &Preferences::instance()
 void Preferences::useFile(const QString &path)
 {
     auto p = std::unique_ptr<Preferences>(new Preferences);
-    p->m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    p->m_path = path;
+    if (QFile::exists(path)) {
+        const QSettings file(path, QSettings::IniFormat);
+        for (const QString &key : file.allKeys())
+            p->m_values.insert(key, file.value(key));
+    }
     storage() = std::move(p);
 }
 
@@ -35,36 +41,104 @@ void Preferences::useMemory()
 
 QVariant Preferences::value(const QString &key) const
 {
-    if (m_settings)
-        return m_settings->value(key);
-    return m_memory.value(key);
+    return m_values.value(key);
+}
+
+namespace {
+// A key as QSettings writes one: letters, digits, "_", "-" and "." as they are, "/" as "\",
+// every other character as %XX or %UXXXX.
+QByteArray iniKey(const QString &key)
+{
+    QByteArray out;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+            || u == '-' || u == '.';
+        if (plain)
+            out += char(u);
+        else if (u == '/')
+            out += '\\';
+        else if (u < 256)
+            out += '%' + QByteArray::number(uint(u), 16).toUpper().rightJustified(2, '0');
+        else
+            out += "%U" + QByteArray::number(uint(u), 16).toUpper().rightJustified(4, '0');
+    }
+    return out;
+}
+
+// A value as one quoted INI text: quotes, backslashes and control characters escaped, other
+// characters as UTF-8. A text starting with "@" doubles it, as QSettings reads "@..." as a type.
+QByteArray iniValue(const QVariant &value)
+{
+    QString text = value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                                      : value.toString();
+    if (text.startsWith(QLatin1Char('@')))
+        text.prepend(QLatin1Char('@'));
+    QString escaped;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '"': escaped += QLatin1String("\\\""); break;
+        case '\\': escaped += QLatin1String("\\\\"); break;
+        case '\n': escaped += QLatin1String("\\n"); break;
+        case '\r': escaped += QLatin1String("\\r"); break;
+        case '\t': escaped += QLatin1String("\\t"); break;
+        default:
+            if (u < 0x20 || u == 0x7f)
+                escaped += QStringLiteral("\\x%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+    }
+    return '"' + escaped.toUtf8() + '"';
+}
+} // namespace
+
+QByteArray Preferences::iniText(const QVariantMap &values)
+{
+    QByteArray out = "[General]\n";
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        out += iniKey(it.key()) + '=' + iniValue(it.value()) + '\n';
+    return out;
+}
+
+bool Preferences::writeFile(const QVariantMap &values) const
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("preferences: the file cannot be written: %s", qPrintable(file.errorString()));
+        return false;
+    }
+    // Preferences may hold enciphered secrets: readable by the owner only, before anything is
+    // written into the file.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    const QByteArray bytes = iniText(values);
+    // Flushed here, where a failure shows: the commit would not see a failed final flush.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        qWarning("preferences: the file cannot be written: %s", qPrintable(file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning("preferences: the file cannot be written: %s", qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 bool Preferences::write(const QString &key, const QVariant &value)
 {
-    if (!m_settings) {
-        if (value.isValid())
-            m_memory.insert(key, value);
-        else
-            m_memory.remove(key);
-        return true;
-    }
-    // Preferences may hold enciphered secrets: the file is created readable by the owner only,
-    // and every later write (a temporary file renamed over it) keeps those permissions.
-    const QString path = m_settings->fileName();
-    if (!QFile::exists(path)) {
-        QFile created(path);
-        if (created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            created.close();
-    }
+    QVariantMap next = m_values;
     if (value.isValid())
-        m_settings->setValue(key, value);
+        next.insert(key, value);
     else
-        m_settings->remove(key);
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+        next.remove(key);
+    if (!m_path.isEmpty() && !writeFile(next))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    m_values = std::move(next);
     return true;
 }
 
@@ -107,5 +181,5 @@ bool Preferences::remove(const QString &key) { return write(key, QVariant()); }
 
 QString Preferences::filePath() const
 {
-    return m_settings ? m_settings->fileName() : QString();
+    return m_path;
 }

@@ -84,6 +84,9 @@ void AppRoot::install()
 void AppRoot::applyStoredSettings()
 {
     onChangeLanguage();
+    // The stored mode and theme choice before the first frame: the splash is drawn at once in
+    // the theme that the mode shows (the start-up run reads the same mode again).
+    DeviceHub::instance()->loadStoredMode();
     ThemeChanger::instance()->loadStored();
 }
 
@@ -195,6 +198,8 @@ void AppRoot::setScreenSize(double width, double height)
     metrics.width = width;
     metrics.height = height;
     ScreenMetrics::setCurrent(metrics);
+    // The splash's logo follows the window until it leaves its large place.
+    SplashProvider::instance()->followScreen();
 }
 
 double AppRoot::dynamicSize(double x, double width)

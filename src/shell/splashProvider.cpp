@@ -9,6 +9,27 @@
 SplashProvider::SplashProvider(QObject *parent)
     : QObject(parent)
 {
+    placeLarge();
+}
+
+bool SplashProvider::placeLarge()
+{
+    const double size = Utils::screenMinSize() / 5;
+    const double top = Utils::screenHeight() / 6;
+    const double left = (Utils::screenWidth() - size) / 2;
+    m_large = true;
+    if (size == m_size && top == m_top && left == m_left)
+        return false;
+    m_size = size;
+    m_top = top;
+    m_left = left;
+    return true;
+}
+
+void SplashProvider::followScreen()
+{
+    if (m_large && placeLarge())
+        emit changed();
 }
 
 SplashProvider *SplashProvider::instance()
@@ -30,9 +51,7 @@ QCoro::Task<> SplashProvider::init()
 {
     m_loading = true;
     m_message.clear();
-    m_size = Utils::screenMinSize() / 5;
-    m_top = Utils::screenHeight() / 6;
-    m_left = (Utils::screenWidth() - m_size) / 2;
+    placeLarge();
     QPointer<SplashProvider> self(this);
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (self)
@@ -50,6 +69,7 @@ void SplashProvider::setData()
     m_size = 32;
     m_left = 26;
     m_top = 12;
+    m_large = false;
     emit changed();
 }
 

@@ -10,8 +10,9 @@ class QJSEngine;
 
 // The splash's state: whether the splash is to be shown, the status line under the logo, and
 // the logo's place (size and offsets in logical pixels). Created loading, with an empty status
-// and the logo at the origin until init() or setData() places it. One shared, change-notifying
-// object lives for the whole process.
+// and the logo at its large place for the current window, which it follows (followScreen) until
+// setData() moves it to its small place: the splash's first frame already shows the logo where
+// the settled splash keeps it. One shared, change-notifying object lives for the whole process.
 class SplashProvider : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
     void setMessage(const QString &text);
     // The logo's small place: size 32 at 26, 12.
     void setData();
+    // The window's size changed: a logo at its large place moves to the new large place at once
+    // (notifying when it moved); one at its small place stays.
+    void followScreen();
     // The splash is done.
     void setIsLoading();
 
@@ -54,4 +58,8 @@ private:
     double m_size = 0;
     double m_left = 0;
     double m_top = 0;
+    bool m_large = true;   // at the large place (not moved by setData)
+
+    // Sets the large place for the current window; true when it changed.
+    bool placeLarge();
 };

@@ -97,6 +97,7 @@ HubConnection::HubConnection(const QUrl &hubUrl, QList<int> reconnectDelaysMs, Q
     , m_url(hubUrl)
     , m_reconnectDelays(std::move(reconnectDelaysMs))
     , m_network(new QNetworkAccessManager(this))
+    , m_messageLimit(defaultMessageLimit())
 {
     setScheduler({});
     m_pingTimer.setSingleShot(true);
@@ -408,10 +409,40 @@ QCoro::Task<HubResult> HubConnection::invoke(QString method, QJsonArray argument
     co_return co_await done;
 }
 
+namespace {
+qint64 &processMessageLimit()
+{
+    static qint64 limit = HubConnection::builtInMessageLimit;
+    return limit;
+}
+} // namespace
+
+qint64 HubConnection::defaultMessageLimit()
+{
+    return processMessageLimit();
+}
+
+void HubConnection::setDefaultMessageLimit(qint64 bytes)
+{
+    processMessageLimit() = bytes > 0 ? bytes : builtInMessageLimit;
+}
+
+void HubConnection::setMessageLimit(qint64 bytes)
+{
+    m_messageLimit = bytes > 0 ? bytes : builtInMessageLimit;
+    if (m_socket) {
+        m_socket->setMaxAllowedIncomingMessageSize(quint64(m_messageLimit));
+        m_socket->setMaxAllowedIncomingFrameSize(quint64(m_messageLimit));
+    }
+}
+
 QWebSocket *HubConnection::openSocket()
 {
     dropSocket();
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // Without these the socket takes messages of up to about 2 GB.
+    socket->setMaxAllowedIncomingMessageSize(quint64(m_messageLimit));
+    socket->setMaxAllowedIncomingFrameSize(quint64(m_messageLimit));
     m_socket = socket;
     m_socketError.clear();
     connect(socket, &QWebSocket::textMessageReceived, this,
@@ -490,8 +521,14 @@ void HubConnection::receiveText(const QString &text)
         m_serverTimer.start(m_serverTimeoutMs);
     m_buffer += text;
     QPointer<HubConnection> self(this);
+    // Every character is at least one byte on the wire, so a record of more characters than
+    // the limit, finished or still waiting for its separator, is past the limit.
     qsizetype end = -1;
     while (socket == m_socket && (end = m_buffer.indexOf(recordSeparator)) >= 0) {
+        if (end > m_messageLimit) {
+            failOversizedMessage();
+            return;
+        }
         const QString record = m_buffer.left(end);
         m_buffer.remove(0, end + 1);
         if (m_handshakeDone)
@@ -501,6 +538,22 @@ void HubConnection::receiveText(const QString &text)
         if (!self)
             return;
     }
+    if (socket == m_socket && m_buffer.size() > m_messageLimit)
+        failOversizedMessage();
+}
+
+void HubConnection::failOversizedMessage()
+{
+    const QString error = QStringLiteral("A hub record exceeded the message limit of %1 bytes.").arg(m_messageLimit);
+    qCWarning(lcSignalr).noquote() << m_url.path() << error;
+    m_buffer.clear();
+    if (m_handshakeDone && m_state == State::Connected) {
+        connectionLost(error);
+        return;
+    }
+    // During start or a reconnect: that attempt fails.
+    m_step.resolve(error);
+    dropSocket();
 }
 
 void HubConnection::handleHandshake(const QString &record)

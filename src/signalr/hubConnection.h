@@ -99,6 +99,17 @@ public:
     void setHandshakeTimeout(int ms) { m_handshakeTimeoutMs = ms; }
     void setScheduler(Scheduler scheduler);
 
+    // The largest message the hub takes, in bytes: the WebSocket's limit for one message and one
+    // frame, and the most text the client holds waiting for a record separator. A message or
+    // an unfinished record past it ends the connection with an error (lost: the reconnect
+    // delays apply; during start: the start fails). Connections start with the default, which
+    // the program sets from its settings (AppSettings::hubMessageLimitBytes) at start-up.
+    static constexpr qint64 builtInMessageLimit = 4 * 1024 * 1024;
+    static qint64 defaultMessageLimit();
+    static void setDefaultMessageLimit(qint64 bytes);
+    qint64 messageLimit() const { return m_messageLimit; }
+    void setMessageLimit(qint64 bytes);
+
     // Takes text as if the current transport had delivered it: the records it completes are
     // handled in order (the handshake response first), the rest waits for more text. Tests and
     // the framing fuzz target feed messages through it without a socket.
@@ -125,6 +136,7 @@ private:
     void onText(QWebSocket *socket, const QString &text);
     void onSocketClosed(QWebSocket *socket);
     void handleHandshake(const QString &record);
+    void failOversizedMessage();
     void handleMessage(const QString &record);
     void handleInvocation(const QJsonObject &message, int size);
     void handleCompletion(const QJsonObject &message, int size);
@@ -141,6 +153,7 @@ private:
     int m_connectTimeoutMs = 15000;
     int m_handshakeTimeoutMs = 15000;
     Scheduler m_scheduler;
+    qint64 m_messageLimit = builtInMessageLimit;
 
     State m_state = State::Disconnected;
     QString m_connectionId;

@@ -28,7 +28,7 @@ struct TextRun
 namespace ExtendedDouble {
 // 1234567.891 gives "1,234,567.89"; the fraction is rounded half away from zero on the stored
 // value (2.675 gives "2.67"), 9.999 gives "10"; a value that rounds to zero gives "0";
-// NaN gives "NaN", infinities "∞" and "-∞".
+// NaN and the infinities give "—" (TextFormat::notAnAmount).
 QString toMoney(double value);
 // The money text followed by "₮".
 QString toMoneyWithCurrency(double value);

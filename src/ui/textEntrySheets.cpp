@@ -1,6 +1,7 @@
 #include "textEntrySheets.h"
 
 #include "dialogs.h"
+#include "idShape.h"
 #include "lang.h"
 #include "memberSale.h"
 #include "overlayBridge.h"
@@ -138,6 +139,11 @@ void TableNoEntry::save()
 QCoro::Task<> TableNoEntry::change(QString id, QString tableNo)
 {
     QPointer<TableNoEntry> self(this);
+    if (!IdShape::isTableNo(tableNo)) {
+        // A table number that is not 1 to 6 digits is never sent.
+        co_await Dialogs::instance().showInfoDialog(IdShape::refusal().messageWS());
+        co_return;
+    }
     m_busy = true;
     emit changed();
     const MyResult result = co_await MemberSale::requestUpdateTableNo(id, tableNo.toLongLong());

@@ -177,7 +177,11 @@ private slots:
         QTest::newRow("10:45 rolls to 11:00") << at(10, 45) << 12 * 60 << QStringList{"11:00", "11:10", "11:20", "11:30", "11:40", "11:50"};
         QTest::newRow("10:47 raised to 11:10") << at(10, 47) << 12 * 60 << QStringList{"11:10", "11:20", "11:30", "11:40", "11:50"};
         QTest::newRow("20:05, closing 21:00") << at(20, 5) << 21 * 60 << QStringList{"20:20", "20:30", "20:40", "20:50"};
-        QTest::newRow("closing minutes count") << at(20, 37) << 21 * 60 + 30 << QStringList{"21:00", "21:10", "21:20"};
+        // Slots stop before the closing time's whole hour: its minutes are ignored.
+        QTest::newRow("closing 21:30 at 20:37: none") << at(20, 37) << 21 * 60 + 30 << QStringList{};
+        QTest::newRow("closing 21:30 at 20:05") << at(20, 5) << 21 * 60 + 30 << QStringList{"20:20", "20:30", "20:40", "20:50"};
+        QTest::newRow("closing 00:30: none") << at(0, 1) << 30 << QStringList{};
+        QTest::newRow("closing 23:59 near midnight") << at(22, 50) << 23 * 60 + 59 << QStringList{};
         QTest::newRow("last slot before closing") << at(20, 35) << 21 * 60 << QStringList{"20:50"};
         QTest::newRow("first slot at closing: none") << at(20, 36) << 21 * 60 << QStringList{};
         QTest::newRow("already closed") << at(22, 30) << 22 * 60 << QStringList{};

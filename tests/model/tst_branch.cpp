@@ -496,8 +496,8 @@ private slots:
         b.floors = QList<BranchFloor>{floorNo(1)};
         const QJsonValue whole(b.toMap());
 
-        QTest::newRow("one branch") << Call([] { return Branch::request(s("B 1")); }) << QByteArray("GET") << s("branch")
-                                    << Query{{s("id"), s("B 1")}} << none;
+        QTest::newRow("one branch") << Call([] { return Branch::request(s("0f8fad5b-d9cb-469f-a165-70867728950e")); }) << QByteArray("GET") << s("branch")
+                                    << Query{{s("id"), s("0f8fad5b-d9cb-469f-a165-70867728950e")}} << none;
         QTest::newRow("branches") << Call([] { return Branch::requestBranches(s("M1")); }) << QByteArray("GET")
                                   << s("branches") << Query{{s("masterId"), s("M1")}} << none;
         QTest::newRow("create") << Call([b] { return b.requestCreate(); }) << QByteArray("POST") << s("branch") << Query{}

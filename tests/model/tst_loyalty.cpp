@@ -498,9 +498,9 @@ private slots:
             << QStringLiteral("giftcards") << Query{}
             << QJsonValue(QJsonArray{QJsonObject{{"id", "c-1"}, {"status", 1}}, QJsonObject{{"id", "c-2"}, {"status", 1}}});
         QTest::newRow("card use")
-            << Call([] { return Giftcard::requestUse(QStringLiteral(" ab 12&qr=x "), QStringLiteral("sale-7")); })
+            << Call([] { return Giftcard::requestUse(QStringLiteral("AB12CK"), QStringLiteral("sale-7")); })
             << QByteArray("GET") << QStringLiteral("member/sale/giftcard/use")
-            << Query{{"promoCode", " ab 12&qr=x "}, {"memberSaleId", "sale-7"}, {"qr", ""}} << QJsonValue(QJsonValue::Undefined);
+            << Query{{"promoCode", "AB12CK"}, {"memberSaleId", "sale-7"}, {"qr", ""}} << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("discount list")
             << Call([] { return Discount::request(QStringLiteral("m-1")); }) << QByteArray("GET")
             << QStringLiteral("product/discounts") << Query{{"masterId", "m-1"}} << QJsonValue(QJsonValue::Undefined);

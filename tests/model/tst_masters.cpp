@@ -314,6 +314,14 @@ private slots:
         QTest::newRow("before opening") << nine << ten << today(8, 59, 59) << closed + s(" | 09:00-22:00");
         QTest::newRow("equal hours") << Duration(8h) << Duration(8h) << today(3, 0) << open;
         QTest::newRow("hours equal to the minute") << Duration(8h) << Duration(8h + 30s) << today(3, 0) << open;
+        // A closing hour before the opening hour is open across midnight.
+        const Duration six = 18h, two = 2h;
+        QTest::newRow("across midnight, evening") << six << two << today(23, 0) << open + s(" | 18:00-02:00");
+        QTest::newRow("across midnight, after midnight") << six << two << today(1, 59) << open + s(" | 18:00-02:00");
+        QTest::newRow("across midnight, at closing") << six << two << today(2, 0) << open + s(" | 18:00-02:00");
+        QTest::newRow("across midnight, after closing") << six << two << today(2, 1) << closed + s(" | 18:00-02:00");
+        QTest::newRow("across midnight, before opening") << six << two << today(17, 59) << closed + s(" | 18:00-02:00");
+        QTest::newRow("across midnight, at opening") << six << two << today(18, 0) << open + s(" | 18:00-02:00");
     }
 
     void publicOpeningLine()

@@ -450,12 +450,14 @@ private slots:
         Member::setToken(s("first-token"));
         QCOMPARE(mode(file), 0600);
 
-        // A write that cannot reach its end leaves the previous file as it was.
+        // A write that cannot reach its end leaves the previous file as it was. The limit is
+        // above the old file's size, so the write is attempted and cut.
+        QVERIFY(QFileInfo(file).size() < 4096);
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit low = saved;
-        low.rlim_cur = 64;
+        low.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &low);
         Member::setToken(QString(5000, QLatin1Char('t')));
         setrlimit(RLIMIT_FSIZE, &saved);

@@ -11,6 +11,7 @@
 #include "reportProduct.h"
 #include "reportRevenue.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "utils.h"
 
 #include <QJsonArray>
@@ -499,7 +500,7 @@ private slots:
 
         FakeMainService service;
         QVERIFY(TestSupport::serve(service));
-        // Dates and every other value are percent-encoded: the shared wire check sees to it.
+        // Dates and every other value are percent-encoded: the shared wire check compares the exact encoded query.
         QVERIFY(TestSupport::verifyCall(service, call, "GET", path, query, QJsonValue(QJsonValue::Undefined),
                                         FakeReply::envelope(QJsonArray{})));
     }

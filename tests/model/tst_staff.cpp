@@ -11,6 +11,7 @@
 #include "position.h"
 #include "request.h"
 #include "testSupport.h"
+#include "wireCheck.h"
 #include "timebalance.h"
 #include "timebalanceItem.h"
 
@@ -435,7 +436,7 @@ private slots:
 
         FakeMainService service;
         QVERIFY(TestSupport::serve(service));
-        // Every value in the query is percent-encoded: the shared wire check sees to it.
+        // Every value in the query is percent-encoded: the shared wire check compares the exact encoded query.
         QVERIFY(TestSupport::verifyCall(service, call, method, path, query, body, FakeReply::envelope(QJsonArray{})));
     }
 

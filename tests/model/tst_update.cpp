@@ -257,6 +257,14 @@ private slots:
             << QStringList() << false << QString() << false << QStringLiteral("1") << QString();
         QTest::newRow("other platforms are ignored")
             << QJsonArray{entry(QStringLiteral("android"), QStringLiteral("9.9.9"), true)} << QStringList() << false << QString() << false << QString() << QString();
+        // One unreadable entry is skipped; the others still count.
+        const QJsonObject noForce{{QStringLiteral("platform"), w}, {QStringLiteral("version"), QStringLiteral("1.3.21")}};
+        QTest::newRow("entry without force is skipped")
+            << QJsonArray{entry(QStringLiteral("phone"), QStringLiteral("77001122")), noForce, entry(QStringLiteral("drive"), QStringLiteral("folder-9"))}
+            << QStringList() << false << QString() << false << QStringLiteral("77001122") << QStringLiteral("folder-9");
+        QTest::newRow("skipped entry leaves the next windows entry")
+            << QJsonArray{noForce, QJsonValue(7), entry(w, QStringLiteral("1.3.22"), true), entry(QStringLiteral("phone"), QStringLiteral("5"))}
+            << QStringList() << false << QStringLiteral("1.3.22") << false << QStringLiteral("5") << QString();
         QTest::newRow("command in the version is refused")
             << QJsonArray{entry(w, QStringLiteral("1.3.21; rm -rf ~"), true)} << QStringList{QStringLiteral("yes")} << false << QString() << true << QString() << QString();
         QTest::newRow("path in the version is refused")
@@ -319,9 +327,6 @@ private slots:
         QTest::newRow("connection dropped") << dropped;
         QTest::newRow("no data") << FakeReply::envelope();
         QTest::newRow("empty list") << FakeReply::envelope(QJsonArray{});
-        QTest::newRow("entry without force")
-            << FakeReply::envelope(QJsonArray{QJsonObject{{QStringLiteral("platform"), QStringLiteral("windows")},
-                                                          {QStringLiteral("version"), QStringLiteral("1.3.21")}}});
         QTest::newRow("not a list") << FakeReply::envelope(QStringLiteral("1.3.21"));
     }
 

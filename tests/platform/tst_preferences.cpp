@@ -1,9 +1,37 @@
 #include "folders.h"
 #include "preferences.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a call with the process's file-size limit lowered to `limit` bytes (SIGXFSZ ignored, so
+// a write past the limit fails instead of ending the process); the limit is restored after.
+template <typename F>
+auto withFileSizeLimit(rlim_t limit, F call)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = saved;
+    low.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &low);
+    auto result = call();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return result;
+}
+} // namespace
 
 class TestPreferences : public QObject
 {
@@ -29,6 +57,69 @@ private slots:
         QCOMPARE(again.getString(QStringLiteral("language"), QStringLiteral("mn")), QStringLiteral("mn"));
         // The file may hold enciphered secrets: owner only.
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    void textsSurviveTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain") << QStringLiteral("zh");
+        QTest::newRow("enciphered token") << QStringLiteral("q83vEjRWeJA=:AAECAwQFBgcICQoLDA0ODw==");
+        QTest::newRow("comma and semicolon") << QStringLiteral("a,b;c=d");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("say \"hi\" \\ there\\");
+        QTest::newRow("leading at") << QStringLiteral("@Variant(x)");
+        QTest::newRow("outer spaces") << QStringLiteral("  padded  ");
+        QTest::newRow("other scripts") << QStringLiteral("Монгол 中文 😀");
+        QTest::newRow("line breaks and tabs") << QStringLiteral("one\ntwo\r\tthree");
+        QTest::newRow("brackets") << QStringLiteral("[General]\nkey=value");
+    }
+
+    void textsSurviveTheFile()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        Preferences::useFile(path);
+        QVERIFY(Preferences::instance().setString(QStringLiteral("value"), text));
+        QVERIFY(Preferences::instance().setInt(QStringLiteral("count"), -12));
+        Preferences::useFile(path);
+        QCOMPARE(Preferences::instance().getString(QStringLiteral("value"), QStringLiteral("missing")), text);
+        QCOMPARE(Preferences::instance().getInt(QStringLiteral("count")), -12);
+        Preferences::useMemory();
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.ini"));
+        Preferences::useFile(path);
+        QVERIFY(Preferences::instance().setString(QStringLiteral("language"), QStringLiteral("en")));
+        const QByteArray before = contents(path);
+        QVERIFY(!before.isEmpty());
+
+        // A file-size limit well above the old file but below the new one, as on a nearly full
+        // disk: the write fails and says so.
+        constexpr rlim_t limit = 4096;
+        QVERIFY(before.size() < qsizetype(limit));
+        const QString big(5000, QLatin1Char('x'));
+        const bool written = withFileSizeLimit(limit, [&] { return Preferences::instance().setString(QStringLiteral("token"), big); });
+        QVERIFY(!written);
+
+        // The old file is whole, no temporary file is left, and the store still holds the old
+        // values only.
+        QCOMPARE(contents(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.ini")});
+        QVERIFY(!Preferences::instance().contains(QStringLiteral("token")));
+        QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
+        Preferences::useFile(path);
+        QVERIFY(!Preferences::instance().contains(QStringLiteral("token")));
+        QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
+
+        // Without the limit the same write goes through.
+        QVERIFY(Preferences::instance().setString(QStringLiteral("token"), big));
+        Preferences::useFile(path);
+        QCOMPARE(Preferences::instance().getString(QStringLiteral("token")), big);
+        Preferences::useMemory();
     }
 
     void wrongTypesGiveTheFallback()

@@ -408,6 +408,81 @@ private slots:
         QVERIFY(invoke(QStringLiteral("Join")).ok);
     }
 
+    void messageLimit_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("withinLimit");
+        const QString filler(400, QLatin1Char('x'));
+        QStringList small;
+        for (int i = 1; i <= 30; ++i)
+            small << countRecord(i);
+        QVERIFY(small.join(QString()).size() > 1024);
+        // The limit is 1,024 bytes.
+        QTest::newRow("records adding up past the limit") << small << true;
+        QTest::newRow("an unfinished record growing past the limit")
+            << QStringList{filler, filler, filler, filler} << false;
+        QTest::newRow("one message past the limit") << QStringList{QString(2000, QLatin1Char('y'))} << false;
+        QTest::newRow("a finished record past the limit")
+            << QStringList{filler, filler, filler + countRecord(1)} << false;
+    }
+
+    void messageLimit()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(bool, withinLimit);
+        replaceHub({2000});
+        hub->setMessageLimit(1024);
+        QList<int> counted;
+        hub->on(QStringLiteral("Count"), [&](const QJsonArray &args) { counted << args.at(0).toInt(); });
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QSignalSpy reconnected(hub, &HubConnection::reconnected);
+        QVERIFY(startHub().ok);
+        const QString firstId = hub->connectionId();
+
+        for (const QString &message : messages)
+            server->sendRaw(message);
+        if (withinLimit) {
+            QTRY_COMPARE(counted.size(), messages.size());
+            QCOMPARE(hub->state(), State::Connected);
+            QCOMPARE(reconnecting.size(), 0);
+            return;
+        }
+        // The connection ends with an error and the reconnect rules take over.
+        QTRY_COMPARE_WITH_TIMEOUT(reconnecting.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 1, 5000);
+        QCOMPARE(hub->state(), State::Connected);
+        QVERIFY(hub->connectionId() != firstId);
+        QVERIFY(counted.isEmpty());
+        QVERIFY(invoke(QStringLiteral("Join")).ok);
+    }
+
+    void messageLimitWithoutReconnectCloses()
+    {
+        hub->setMessageLimit(1024);
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+        const QString filler(600, QLatin1Char('x'));
+        server->sendRaw(filler);
+        server->sendRaw(filler);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
+        QVERIFY2(closed.at(0).at(0).toString().contains(QStringLiteral("1024")), qPrintable(closed.at(0).at(0).toString()));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QVERIFY2(logged(QStringLiteral("message limit")), qPrintable(logs.join(QLatin1Char('\n'))));
+    }
+
+    void messageLimitDefaults()
+    {
+        QCOMPARE(HubConnection::builtInMessageLimit, qint64(4 * 1024 * 1024));
+        QCOMPARE(hub->messageLimit(), HubConnection::defaultMessageLimit());
+        const qint64 saved = HubConnection::defaultMessageLimit();
+        HubConnection::setDefaultMessageLimit(2048);
+        HubConnection fresh(server->hubUrl(QStringLiteral("deviceHub")));
+        QCOMPARE(fresh.messageLimit(), qint64(2048));
+        fresh.setMessageLimit(0);   // not a limit: the built-in one
+        QCOMPARE(fresh.messageLimit(), HubConnection::builtInMessageLimit);
+        HubConnection::setDefaultMessageLimit(saved);
+    }
+
     void droppedConnectionReconnectsAlongDelaysAndRejoins()
     {
         replaceHub({2000, 5000, 10000, 20000, 30000});

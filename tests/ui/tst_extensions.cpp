@@ -69,9 +69,11 @@ private slots:
         QTest::newRow("negative rounding to zero") << -0.001 << "0";
         QTest::newRow("negative rounding to a cent") << -0.005 << "-0.01";
         QTest::newRow("beyond 64 bits") << 1e21 << "1,000,000,000,000,000,000,000";
-        QTest::newRow("not a number") << notANumber << "NaN";
-        QTest::newRow("infinity") << inf << "∞";
-        QTest::newRow("negative infinity") << -inf << "-∞";
+        // What no amount is: never "NaN", "∞" or "-0".
+        QTest::newRow("not a number") << notANumber << "—";
+        QTest::newRow("infinity") << inf << "—";
+        QTest::newRow("negative infinity") << -inf << "—";
+
     }
     void money()
     {

@@ -5,6 +5,8 @@ import QtQuick.Templates as T
 // The frame of every dialog of the overlay host: modal over the whole window, growing and fading
 // in. finish(answer) closes it with an answer; a barrier-dismissible one also closes, with no
 // answer, on a tap outside it or Escape. finished(answer) comes once, as soon as it is decided.
+// Each takes the keyboard focus when it opens (Escape reaches only a popup with the focus), so
+// Escape closes the one on top; the focus then goes back to the one beneath it.
 T.Popup {
     id: root
 
@@ -31,6 +33,7 @@ T.Popup {
     anchors.centerIn: parent
     modal: true
     dim: true
+    focus: true
     padding: 0
     closePolicy: barrierDismissible ? (T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape) : T.Popup.NoAutoClose
     background: null
