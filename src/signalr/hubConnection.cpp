@@ -96,8 +96,8 @@ HubConnection::HubConnection(const QUrl &hubUrl, QList<int> reconnectDelaysMs, Q
     : QObject(parent)
     , m_url(hubUrl)
     , m_reconnectDelays(std::move(reconnectDelaysMs))
-    , m_network(new QNetworkAccessManager(this))
     , m_messageLimit(defaultMessageLimit())
+    , m_network(new QNetworkAccessManager(this))
 {
     setScheduler({});
     m_pingTimer.setSingleShot(true);
