@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "jsonReader.h"
 #include "lang.h"
+#include "recordCall.h"
 #include "request.h"
 #include "update.h"
 #include "utils.h"
@@ -44,22 +45,24 @@ QCoro::Task<MyResult> AppVersion::request()
     return Utils::request(myUrl(QStringLiteral("version")));
 }
 
+QCoro::Task<Result<QList<AppVersion>>> AppVersion::requestList()
+{
+    return Utils::requestRecord<QList<AppVersion>>(myUrl(QStringLiteral("version")), {}, &dataToAppVersions);
+}
+
 QCoro::Task<> AppVersion::checkForUpdate()
 {
-    const MyResult result = co_await request();
-    if (!result.status)
-        co_return;
-    QString error;
-    const std::optional<QList<AppVersion>> list = dataToAppVersions(result, &error);
+    const Result<QList<AppVersion>> list = co_await requestList();
     if (!list) {
-        qCWarning(lcAppVersion) << "the version list could not be read:" << error;
+        if (list.kind() == FailureKind::unreadableReply)
+            qCWarning(lcAppVersion) << "the version list could not be read:" << list.message();
         co_return;
     }
 
     std::optional<AppVersion> current;
     std::optional<QString> phone;
     std::optional<QString> drive;
-    for (const AppVersion &entry : *list) {
+    for (const AppVersion &entry : list.value()) {
         const QString platform = entry.platform.toLower();
         if (!current && entry.isCurrent())
             current = entry;
