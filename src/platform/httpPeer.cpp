@@ -194,11 +194,10 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         if (status == 0 || (m_redirects == Redirects::sameOrigin && isRedirect(status)))
             return;
         if (!keepsBody(status)) {
-            // The body of a refusal is never read: the status says all.
+            // The body of a refusal is read past and dropped: the status says all.
             statusOnly = true;
             out.status = status;
             out.reason = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-            end(HttpReply::Outcome::replied);
             return;
         }
         const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
@@ -214,10 +213,13 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         const QByteArray piece = raw->readAll();
         out.bytesReceived += piece.size();
         if (out.bytesReceived > maxBytes) {
+            // A refusal with a huge body is still the refusal.
             out.limitBytes = maxBytes;
-            end(HttpReply::Outcome::tooLarge);
+            end(statusOnly ? HttpReply::Outcome::replied : HttpReply::Outcome::tooLarge);
             return;
         }
+        if (statusOnly)
+            return;
         if (call.sink) {
             if (!call.sink(piece))
                 end(HttpReply::Outcome::sinkFailed);
@@ -253,7 +255,7 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
     deadlineTimer.stop();
     m_inFlight.remove(raw);
 
-    if (!ended && raw->bytesAvailable() > 0) {
+    if (!ended && !statusOnly && raw->bytesAvailable() > 0) {
         const QByteArray rest = raw->readAll();
         out.bytesReceived += rest.size();
         if (out.bytesReceived > maxBytes) {

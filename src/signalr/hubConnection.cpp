@@ -116,9 +116,10 @@ HubConnection::HubConnection(const QUrl &hubUrl, QList<int> reconnectDelaysMs, Q
     , m_reconnectDelays(std::move(reconnectDelaysMs))
     , m_peer(new HttpPeer(
           [this] {
-              return HttpLimits{.connectTimeoutMs = m_connectTimeoutMs,
-                                .idleTimeoutMs = m_connectTimeoutMs,
-                                .deadlineMs = m_connectTimeoutMs,
+              // The start step's own time-out (armTimeout) ends a slow negotiation first; these
+              // only end the call if nobody waits for it any more.
+              const int ms = 2 * m_connectTimeoutMs;
+              return HttpLimits{.connectTimeoutMs = ms, .idleTimeoutMs = ms, .deadlineMs = ms,
                                 .maxReplyBytes = maxNegotiationBytes};
           },
           HttpPeer::Redirects::sameOrigin, this))
