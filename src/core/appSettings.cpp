@@ -30,6 +30,12 @@ const Field fields[] = {
     {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs},
     {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs},
     {"hubMessageLimitBytes", "VURN_HUB_MESSAGE_LIMIT", nullptr, &AppSettings::hubMessageLimitBytes},
+    {"callDeadlineMs", "VURN_CALL_DEADLINE_MS", nullptr, &AppSettings::callDeadlineMs},
+    {"updateDeadlineMs", "VURN_UPDATE_DEADLINE_MS", nullptr, &AppSettings::updateDeadlineMs},
+    {"maxReplyBytes", "VURN_MAX_REPLY_BYTES", nullptr, &AppSettings::maxReplyBytes},
+    {"maxGrantReplyBytes", "VURN_MAX_GRANT_REPLY_BYTES", nullptr, &AppSettings::maxGrantReplyBytes},
+    {"maxPictureBytes", "VURN_MAX_PICTURE_BYTES", nullptr, &AppSettings::maxPictureBytes},
+    {"maxUpdateBytes", "VURN_MAX_UPDATE_BYTES", nullptr, &AppSettings::maxUpdateBytes},
 };
 
 void assign(AppSettings &s, const Field &f, const QString &value)

@@ -29,6 +29,15 @@ struct AppSettings
     // Request road time-outs in milliseconds.
     int connectTimeoutMs = 60000;  // VURN_CONNECT_TIMEOUT_MS
     int receiveTimeoutMs = 30000;  // VURN_RECEIVE_TIMEOUT_MS
+    // The whole call, however steadily the reply arrives; then it fails like a time-out.
+    int callDeadlineMs = 120000;   // VURN_CALL_DEADLINE_MS
+    int updateDeadlineMs = 1800000; // the update archive's download   VURN_UPDATE_DEADLINE_MS
+
+    // Reply size limits in bytes, per peer: a larger reply is stopped and the call fails.
+    int maxReplyBytes = 32 * 1024 * 1024;     // main service       VURN_MAX_REPLY_BYTES
+    int maxGrantReplyBytes = 1024 * 1024;     // grant, remote log  VURN_MAX_GRANT_REPLY_BYTES
+    int maxPictureBytes = 16 * 1024 * 1024;   // picture download   VURN_MAX_PICTURE_BYTES
+    int maxUpdateBytes = 512 * 1024 * 1024;   // update archive     VURN_MAX_UPDATE_BYTES
 
     // The largest hub message, and the most text waiting for a record separator, in bytes:
     // past it the hub connection ends with an error (HubConnection::setMessageLimit).

@@ -33,7 +33,15 @@ MyResult MyResult::fromJson(const QJsonObject &json)
     QString why;
     if (auto r = tryFromJson(json, &why))
         return *r;
-    return error(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+    return failed({FailureKind::unreadableReply,
+                   Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')')});
+}
+
+MyResult MyResult::failed(const Failure &failure)
+{
+    MyResult r = error(failure.message);
+    r.failureKind = failure.kind;
+    return r;
 }
 
 MyResult MyResult::success(const QString &message)

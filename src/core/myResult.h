@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peerResult.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -14,6 +16,13 @@ struct MyResult
     std::optional<QString> message;
     // The payload; Undefined or Null when there is none.
     QJsonValue data = QJsonValue(QJsonValue::Undefined);
+    // Why a failed envelope failed, when the request function or the grant made it; a failed
+    // envelope without it was refused by the service.
+    std::optional<FailureKind> failureKind;
+
+    FailureKind kind() const { return failureKind.value_or(FailureKind::refusedByService); }
+    // The failure of a failed envelope: its kind and the text the screens show (messageWS).
+    Failure failure() const { return {kind(), messageWS()}; }
 
     // Reads {"status", "error", "message", "data"}: "status" must be a boolean, "message" and
     // "error" text or null ("error" is then dropped). A body of another shape gives a failed
@@ -25,6 +34,8 @@ struct MyResult
     static MyResult success(const QString &message = QString());
     // A failed envelope; a null text gives an envelope without a message.
     static MyResult error(const QString &message);
+    // A failed envelope of the given kind with the failure's message.
+    static MyResult failed(const Failure &failure);
 
     bool hasData() const { return !data.isUndefined() && !data.isNull(); }
 

@@ -4,18 +4,15 @@
 #include "dialogs.h"
 #include "folders.h"
 #include "imageCompressor.h"
+#include "request.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QUrl>
 #include <memory>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace Utils {
 
@@ -85,16 +82,13 @@ QCoro::Task<std::optional<QString>> fileFromImageUrl(QString url, QString name)
     if (!fileName)
         co_return std::nullopt;
 
-    static QNetworkAccessManager *plain = new QNetworkAccessManager;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(AppSettings::instance().receiveTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(plain->get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200)
+    HttpCall call;
+    call.url = address;
+    const HttpReply reply = co_await downloadPeer().send(std::move(call));
+    if (!reply.replied() || reply.status != 200)
         co_return std::nullopt;
 
-    const QByteArray body = reply->readAll();
+    const QByteArray &body = reply.body;
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);

@@ -3,20 +3,11 @@
 #include "appSettings.h"
 #include "lang.h"
 #include "logging.h"
-#include "oneShotBody.h"
 #include "requestLog.h"
 #include "utils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
-#include <qcoro/qcoronetworkreply.h>
-
-#include <memory>
 
 QUrl myUrl(const QString &path, const QString &other)
 {
@@ -63,113 +54,71 @@ QByteArray encodeBody(const QJsonValue &data)
     return text.mid(1, text.size() - 2);
 }
 
-QString describe(QNetworkReply::NetworkError error, const QString &errorString, int status, const QByteArray &reason)
-{
-    if (status > 0) {
-        return QStringLiteral("The server answered with status %1%2.")
-            .arg(status)
-            .arg(reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLatin1(reason)));
-    }
-    Q_UNUSED(error)
-    return errorString.isEmpty() ? QStringLiteral("null") : errorString;
-}
 } // namespace
 
-Connection::Connection() = default;
+Connection::Connection()
+    : m_peer(new HttpPeer(&Connection::limits, HttpPeer::Redirects::none))
+{
+    // Lives as long as the program: calls may be in flight until the very end.
+}
 
 Connection &Connection::instance()
 {
     static Connection c;
-    Utils::tokenType = QStringLiteral("Bearer");
     return c;
 }
 
-QCoro::Task<Connection::Reply> Connection::send(QUrl url, HttpRequestType type, QJsonValue data)
+HttpLimits Connection::limits()
 {
-    static QNetworkAccessManager *nam = new QNetworkAccessManager;
-
-    QNetworkRequest request(url);
-    // Exactly these headers; the token and the language are read as each request is sent.
-    request.setRawHeader("Authorization", (Utils::tokenType + QLatin1Char(' ') + Utils::userToken).toUtf8());
-    request.setRawHeader("lang", Utils::langCode.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-
     const AppSettings &settings = AppSettings::instance();
-    QNetworkReply *raw = nullptr;
-    if (type == HttpRequestType::get) {
-        raw = nam->get(request);
-    } else {
-        // The body can be read once only: when a connection drops after the request went out,
-        // the client cannot send it a second time, so an order or a payment never goes twice.
-        const QByteArray bytes = encodeBody(data);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        auto *body = new OneShotBody(bytes);
-        raw = nam->sendCustomRequest(request, verbOf(type), body);
-        body->setParent(raw);
-    }
-    std::unique_ptr<QNetworkReply> reply(raw);
+    return {.connectTimeoutMs = settings.connectTimeoutMs,
+            .idleTimeoutMs = settings.receiveTimeoutMs,
+            .deadlineMs = settings.callDeadlineMs,
+            .maxReplyBytes = settings.maxReplyBytes};
+}
 
-    // Qt has one transfer time-out only: the connect and the receive time-outs are timed here.
-    enum class TimedOut { no, connect, receive };
-    auto timedOut = std::make_shared<TimedOut>(TimedOut::no);
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    QTimer receiveTimer;
-    receiveTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, raw, [raw, timedOut] {
-        *timedOut = TimedOut::connect;
-        raw->abort();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, raw, [raw, timedOut] {
-        *timedOut = TimedOut::receive;
-        raw->abort();
-    });
-    auto connected = [&connectTimer, &receiveTimer, ms = settings.receiveTimeoutMs] {
-        connectTimer.stop();
-        receiveTimer.start(ms);
-    };
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, connected);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, connected);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, connected);
-    // A long upload shows the connection stands; the receive time-out starts once it is sent.
-    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [&connectTimer](qint64 sent, qint64) {
-        if (sent > 0)
-            connectTimer.stop();
-    });
-    connectTimer.start(settings.connectTimeoutMs);
+QCoro::Task<HttpReply> Connection::send(QUrl url, HttpRequestType type, QJsonValue data)
+{
+    HttpCall call;
+    call.url = url;
+    call.verb = verbOf(type);
+    // Exactly these headers; the token and the language are read as each request is sent.
+    call.headers = {{QByteArrayLiteral("Authorization"), (Utils::tokenType + QLatin1Char(' ') + Utils::userToken).toUtf8()},
+                    {QByteArrayLiteral("lang"), Utils::langCode.toUtf8()}};
+    call.contentType = QByteArrayLiteral("application/json");
+    if (type != HttpRequestType::get)
+        call.body = encodeBody(data);
+    return m_peer->send(std::move(call));
+}
 
-    co_await qCoro(raw).waitForFinished();
-    connectTimer.stop();
-    receiveTimer.stop();
+QCoro::Task<HttpReply> Connection::sendPlain(HttpCall call)
+{
+    const AppSettings &settings = AppSettings::instance();
+    if (!call.maxReplyBytes)
+        call.maxReplyBytes = settings.maxGrantReplyBytes;
+    return m_peer->send(std::move(call));
+}
 
-    Reply out;
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    out.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-    out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+std::optional<Failure> Connection::failureOf(const HttpReply &reply)
+{
+    std::optional<Failure> failure = HttpPeer::failureOf(reply);
+    if (failure && reply.outcome == HttpReply::Outcome::hostNotFound)
+        failure->message = Lang::get(QStringLiteral("check_your_internet_connection"));
+    return failure;
+}
 
-    if (*timedOut == TimedOut::connect) {
-        out.status = 0;
-        out.description = QStringLiteral("The connection timed out: the server did not answer within %1 s.")
-                              .arg(settings.connectTimeoutMs / 1000.0);
-        co_return out;
-    }
-    if (*timedOut == TimedOut::receive) {
-        out.status = 0;
-        out.description = QStringLiteral("The reply timed out: the server sent nothing for %1 s.")
-                              .arg(settings.receiveTimeoutMs / 1000.0);
-        co_return out;
-    }
-
-    if (out.status >= 200 && out.status < 300 && reply->error() == QNetworkReply::NoError) {
-        out.transportOk = true;
-        if (out.status == 200)
-            out.body = reply->readAll();
-        co_return out;
-    }
-    out.hostNotFound = reply->error() == QNetworkReply::HostNotFoundError;
-    out.description = describe(reply->error(), reply->errorString(), out.status, out.reason);
-    co_return out;
+HttpPeer &downloadPeer()
+{
+    static HttpPeer *peer = new HttpPeer(
+        [] {
+            const AppSettings &settings = AppSettings::instance();
+            return HttpLimits{.connectTimeoutMs = settings.connectTimeoutMs,
+                              .idleTimeoutMs = settings.receiveTimeoutMs,
+                              .deadlineMs = settings.callDeadlineMs,
+                              .maxReplyBytes = settings.maxPictureBytes};
+        },
+        HttpPeer::Redirects::sameOrigin);
+    return *peer;
 }
 
 namespace Utils {
@@ -180,26 +129,28 @@ void setTokenRepair(TokenRepair repair)
 
 QCoro::Task<MyResult> request(QUrl url, RequestOptions options)
 {
-    const Connection::Reply reply = co_await Connection::instance().send(url, options.requestType, options.data);
+    const HttpReply reply = co_await Connection::instance().send(url, options.requestType, options.data);
 
-    if (reply.transportOk) {
-        if (reply.status != 200)
-            co_return MyResult::error(QString::fromLatin1(reply.reason));
+    if (reply.success()) {
+        if (reply.status != 200) {
+            MyResult other = MyResult::error(QString::fromLatin1(reply.reason));
+            other.failureKind = FailureKind::serverStatus;
+            co_return other;
+        }
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
             qCWarning(lcRequest) << "unreadable reply from" << url.path() << parseError.errorString();
-            co_return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")));
+            co_return MyResult::failed({FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))});
         }
         co_return MyResult::fromJson(doc.object());
     }
 
-    qCDebug(lcRequest) << "request to" << url.path() << "failed:" << reply.description;
-    if (reply.status == 401 && !options.returnError && tokenRepair())
-        co_return co_await tokenRepair()(url, options, reply.description);
-    if (reply.hostNotFound)
-        co_return MyResult::error(Lang::get(QStringLiteral("check_your_internet_connection")));
-    co_return MyResult::error(reply.description);
+    const Failure failure = Connection::failureOf(reply).value_or(Failure{});
+    qCDebug(lcRequest) << "request to" << url.path() << "failed:" << failure.message;
+    if (failure.kind == FailureKind::unauthorised && !options.returnError && tokenRepair())
+        co_return co_await tokenRepair()(url, options, failure.message);
+    co_return MyResult::failed(failure);
 }
 } // namespace Utils
 
@@ -210,13 +161,16 @@ QJsonObject RequestLog::toMap() const
 
 QCoro::Task<> RequestLog::requestLogCreate() const
 {
-    static QNetworkAccessManager *plain = new QNetworkAccessManager;
-    QNetworkRequest request(myUrl(QStringLiteral("log")));
-    request.setRawHeader("Content-Type", "application/json; charset=UTF-8");
-    std::unique_ptr<QNetworkReply> reply(plain->post(request, QJsonDocument(toMap()).toJson(QJsonDocument::Compact)));
-    co_await qCoro(reply.get()).waitForFinished();
-    if (reply->error() == QNetworkReply::NoError || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    // Through the service's connection, with its time-outs, but without its headers; a POST,
+    // so it is never sent twice.
+    HttpCall call;
+    call.url = myUrl(QStringLiteral("log"));
+    call.verb = QByteArrayLiteral("POST");
+    call.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json; charset=UTF-8")}};
+    call.body = QJsonDocument(toMap()).toJson(QJsonDocument::Compact);
+    const HttpReply reply = co_await Connection::instance().sendPlain(std::move(call));
+    if (reply.replied())
         qCInfo(lcRequest) << "Log request sent successfully.";
     else
-        qCInfo(lcRequest).noquote() << "Failed to send log, error: " + reply->errorString();
+        qCInfo(lcRequest).noquote() << "Failed to send log, error: " + Connection::failureOf(reply).value_or(Failure{}).message;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enums.h"
+#include "httpPeer.h"
 #include "myResult.h"
 
 #include <QJsonValue>
@@ -40,22 +41,33 @@ using TokenRepair = std::function<QCoro::Task<MyResult>(QUrl url, RequestOptions
 void setTokenRepair(TokenRepair repair);
 } // namespace Utils
 
-// The one shared HTTP client of the main service. Only Utils::request sends through it.
+// The one client of the main service: every call to it goes through here (the request
+// function, the password grant, the remote log). It follows no redirect, so the token and the
+// language never reach another server.
 class Connection
 {
 public:
-    struct Reply {
-        bool transportOk = false;  // a reply with a status arrived
-        int status = 0;            // HTTP status, 0 without a reply
-        QByteArray reason;         // reason phrase of the status line
-        QByteArray body;           // only read for status 200
-        bool hostNotFound = false;
-        QString description;       // the failure's description, empty on success
-    };
-
     static Connection &instance();
-    QCoro::Task<Reply> send(QUrl url, HttpRequestType type, QJsonValue data);
+
+    // A call with the service's headers: exactly "Authorization" (the token type, a blank and
+    // the token, read now) and "lang", and the content type "application/json".
+    QCoro::Task<HttpReply> send(QUrl url, HttpRequestType type, QJsonValue data);
+    // A call with only its own headers (the grant, the remote log), with the smaller reply
+    // limit of those calls.
+    QCoro::Task<HttpReply> sendPlain(HttpCall call);
+
+    // The failure of a reply in the words the program shows (a failed name lookup asks to check
+    // the connection); nothing for a success status.
+    static std::optional<Failure> failureOf(const HttpReply &reply);
+
+    // The limits of the main service, from the settings.
+    static HttpLimits limits();
 
 private:
     Connection();
+    HttpPeer *m_peer;
 };
+
+// The client of the downloads (update archive, pictures): its own connection, redirects only
+// within the same origin.
+HttpPeer &downloadPeer();

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "folders.h"
 #include "lang.h"
+#include "request.h"
 #include "updateProgress.h"
 
 #include <QCoreApplication>
@@ -11,15 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <memory>
-#include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
 
 #if defined(Q_OS_WIN)
@@ -123,27 +120,23 @@ QCoro::Task<bool> Update::downloadUpdate(UpdateProgress *progress)
         co_return false;
     }
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(address);
-    // A download that stops sending ends as a failure instead of keeping the dialog up forever.
-    request.setTransferTimeout(AppSettings::instance().receiveTimeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QNetworkReply *raw = reply.get();
+    // Streamed to the file piece by piece; a download that stops sending, or takes too long
+    // in all, ends as a failure instead of keeping the dialog up forever.
+    const AppSettings &settings = AppSettings::instance();
+    HttpCall call;
+    call.url = address;
+    call.maxReplyBytes = settings.maxUpdateBytes;
+    call.deadlineMs = settings.updateDeadlineMs;
     QSaveFile *out = file.get();
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, out] { out->write(raw->readAll()); });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, state](qint64 received, qint64 total) {
-        // A total the server did not give fills no cells (the last report of such a download
-        // names the received size as the total).
-        if (state && total > 0 && received >= 0 && raw->header(QNetworkRequest::ContentLengthHeader).isValid())
+    call.sink = [out](const QByteArray &piece) { return out->write(piece) == piece.size(); };
+    call.progress = [state](qint64 received, qint64 total) {
+        // A total the server did not give fills no cells.
+        if (state && total > 0 && received >= 0)
             state->setProgress(int(received * 100 / total));
-    });
-    co_await qCoro(raw).waitForFinished();
-
-    if (raw->bytesAvailable() > 0)
-        out->write(raw->readAll());
-    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (raw->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status > 299))) {
-        qCWarning(lcUpdate) << "the download failed:" << status << raw->errorString();
+    };
+    const HttpReply reply = co_await downloadPeer().send(std::move(call));
+    if (const auto failure = HttpPeer::failureOf(reply)) {
+        qCWarning(lcUpdate) << "the download failed:" << failure->message;
         file->cancelWriting();
         co_return false;
     }

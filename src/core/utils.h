@@ -26,7 +26,7 @@ inline QString selectedGroupId;
 inline InitType initType = InitType::production;
 // The access token, empty when signed out, and the word put before it.
 inline QString userToken;
-inline QString tokenType;
+inline QString tokenType = QStringLiteral("Bearer");
 inline QString langCode;
 // Called by the language sheet with the new code after it stored the choice.
 inline std::function<void(const QString &)> onLanguageChanged;

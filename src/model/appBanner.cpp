@@ -1,6 +1,8 @@
 #include "appBanner.h"
 
 #include "jsonReader.h"
+#include "converters.h"
+#include "recordCall.h"
 #include "request.h"
 
 std::optional<AppBannerItem> AppBannerItem::fromJson(const QJsonObject &json, QString *error)
@@ -33,4 +35,9 @@ std::optional<AppBanner> AppBanner::fromJson(const QJsonObject &json, QString *e
 QCoro::Task<MyResult> AppBanner::request()
 {
     return Utils::request(myUrl(QStringLiteral("banners")));
+}
+
+QCoro::Task<Result<QList<AppBanner>>> AppBanner::requestList()
+{
+    return Utils::requestRecord<QList<AppBanner>>(myUrl(QStringLiteral("banners")), {}, &dataToAppBanners);
 }

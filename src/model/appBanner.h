@@ -52,4 +52,6 @@ public:
 
     // GET "banners"; the reply's data is the list of banners.
     static QCoro::Task<MyResult> request();
+    // The same call, read into the banners.
+    static QCoro::Task<Result<QList<AppBanner>>> requestList();
 };

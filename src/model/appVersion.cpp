@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "jsonReader.h"
 #include "lang.h"
+#include "recordCall.h"
 #include "request.h"
 #include "update.h"
 #include "utils.h"
@@ -63,22 +64,33 @@ QCoro::Task<MyResult> AppVersion::request()
     return Utils::request(myUrl(QStringLiteral("version")));
 }
 
+QCoro::Task<Result<QList<AppVersion>>> AppVersion::requestList()
+{
+    // Entry by entry: one unreadable entry is skipped, the others still count.
+    const auto read = [](const MyResult &result, QString *error) -> std::optional<QList<AppVersion>> {
+        if (!result.data.isArray()) {
+            if (error)
+                *error = QStringLiteral("the data is not an array");
+            return std::nullopt;
+        }
+        return readEach(result.data.toArray());
+    };
+    return Utils::requestRecord<QList<AppVersion>>(myUrl(QStringLiteral("version")), {}, read);
+}
+
 QCoro::Task<> AppVersion::checkForUpdate()
 {
-    const MyResult result = co_await request();
-    if (!result.status)
-        co_return;
-    if (!result.data.isArray()) {
-        if (result.hasData())
-            qCWarning(lcAppVersion) << "the version list could not be read: the data is not an array";
+    const Result<QList<AppVersion>> list = co_await requestList();
+    if (!list) {
+        if (list.kind() == FailureKind::unreadableReply)
+            qCWarning(lcAppVersion) << "the version list could not be read:" << list.message();
         co_return;
     }
-    const QList<AppVersion> list = readEach(result.data.toArray());
 
     std::optional<AppVersion> current;
     std::optional<QString> phone;
     std::optional<QString> drive;
-    for (const AppVersion &entry : list) {
+    for (const AppVersion &entry : list.value()) {
         const QString platform = entry.platform.toLower();
         if (!current && entry.isCurrent())
             current = entry;

@@ -35,6 +35,8 @@ struct AppVersion
 
     // GET "version": the version list.
     static QCoro::Task<MyResult> request();
+    // The same call, read into the version list.
+    static QCoro::Task<Result<QList<AppVersion>>> requestList();
 
     // Reads the version list: the first "phone" entry's text becomes the support telephone, the
     // first "drive" entry's the gallery folder id. When this program's entry names another

@@ -4,6 +4,7 @@
 #include "converters.h"
 #include "lang.h"
 #include "menu.h"
+#include "recordCall.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -18,13 +19,6 @@ QVariantList toVariantList(const QList<T> &items)
     for (const T &item : items)
         out.append(QVariant::fromValue(item));
     return out;
-}
-
-// A reply that succeeded but whose data does not read: failed, with the reason.
-MyResult unreadable(const QString &why)
-{
-    return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                           + QLatin1Char(')'));
 }
 
 } // namespace
@@ -180,18 +174,13 @@ void DataProvider::setPublicMasters(const QList<MasterPublic> &publicMasters)
 QCoro::Task<MyResult> DataProvider::reqAppBanners()
 {
     QPointer<DataProvider> self(this);
-    MyResult result = co_await AppBanner::request();
+    Result<QList<AppBanner>> banners = co_await AppBanner::requestList();
     if (!self)
-        co_return result;
-    if (result.status) {
-        QString why;
-        if (auto banners = dataToAppBanners(result, &why))
-            m_appBanners = std::move(*banners);
-        else
-            result = unreadable(why);
-    }
+        co_return Utils::envelopeOf(banners);
+    if (banners)
+        m_appBanners = banners.value();
     notify();
-    co_return result;
+    co_return Utils::envelopeOf(banners);
 }
 
 void DataProvider::setBannerIndex(int index)
@@ -260,18 +249,13 @@ void DataProvider::setNotifications(const QList<CustomNotification> &notificatio
 QCoro::Task<MyResult> DataProvider::reqProducts(QString masterId, QString branchId)
 {
     QPointer<DataProvider> self(this);
-    MyResult result = co_await Master::requestProducts(masterId, branchId);
+    Result<QList<Product>> products = co_await Master::requestProductList(masterId, branchId);
     if (!self)
-        co_return result;
-    if (result.status) {
-        QString why;
-        if (auto products = dataToProducts(result, &why))
-            m_products = std::move(*products);
-        else
-            result = unreadable(why);
-    }
+        co_return Utils::envelopeOf(products);
+    if (products)
+        m_products = products.value();
     notify();
-    co_return result;
+    co_return Utils::envelopeOf(products);
 }
 
 void DataProvider::setProduct(const Product &product)

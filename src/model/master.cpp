@@ -2,6 +2,8 @@
 
 #include "jsonReader.h"
 #include "lang.h"
+#include "converters.h"
+#include "recordCall.h"
 #include "request.h"
 #include "themeColors.h"
 
@@ -210,4 +212,12 @@ QCoro::Task<MyResult> Master::requestProducts(const QString &masterId, const QSt
 {
     return Utils::request(myUrl(QStringLiteral("products"), queryOf({{QStringLiteral("masterId"), masterId},
                                                                      {QStringLiteral("branchId"), branchId}})));
+}
+
+QCoro::Task<Result<QList<Product>>> Master::requestProductList(const QString &masterId, const QString &branchId)
+{
+    return Utils::requestRecord<QList<Product>>(
+        myUrl(QStringLiteral("products"),
+              queryOf({{QStringLiteral("masterId"), masterId}, {QStringLiteral("branchId"), branchId}})),
+        {}, &dataToProducts);
 }

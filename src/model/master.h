@@ -4,6 +4,7 @@
 #include "bussinessType.h"
 #include "enums.h"
 #include "masterEnums.h"
+#include "product.h"
 #include "myResult.h"
 
 #include <QColor>
@@ -191,4 +192,6 @@ public:
     QCoro::Task<MyResult> requestCancelStatus() const;
     // GET "products?masterId=&branchId=": the catalogue of a restaurant or of one branch.
     static QCoro::Task<MyResult> requestProducts(const QString &masterId, const QString &branchId);
+    // The same call, read into the products.
+    static QCoro::Task<Result<QList<Product>>> requestProductList(const QString &masterId, const QString &branchId);
 };

@@ -1,7 +1,5 @@
 #include "member.h"
 
-#include "oneShotBody.h"
-
 #include "appSettings.h"
 #include "cipher.h"
 #include "dialogs.h"
@@ -15,13 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <qcoro/qcoronetworkreply.h>
-
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcMember, "vurn.model.member")
 
@@ -44,6 +35,9 @@ std::optional<IsoDateTime> dateTime(JsonReader &reader, const QString &key, bool
         reader.fail(QStringLiteral("\"%1\" is not an ISO-8601 date-time").arg(key));
     return parsed;
 }
+
+// An access token is a few hundred characters; one far longer is not a token to keep.
+constexpr qsizetype maxTokenLength = 8 * 1024;
 
 QString formValue(const QString &value)
 {
@@ -104,70 +98,34 @@ bool Member::isLoggedIn() const
 
 QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
 {
-    static QNetworkAccessManager *plain = new QNetworkAccessManager;
-
-    QNetworkRequest request(myUrl(QStringLiteral("token")));
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setRawHeader("lang", Utils::langCode.toUtf8());
+    HttpCall call;
+    call.url = myUrl(QStringLiteral("token"));
+    call.verb = QByteArrayLiteral("POST");
+    call.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
+                    {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")},
+                    {QByteArrayLiteral("lang"), Utils::langCode.toUtf8()}};
     // Each value is percent-encoded on its own, so "&", "=" and "+" in a password stay its own.
-    const QByteArray body = (QStringLiteral("grant_type=password&username=") + formValue(username)
-                             + QStringLiteral("&password=") + formValue(password))
-                                .toLatin1();
+    call.body = (QStringLiteral("grant_type=password&username=") + formValue(username)
+                 + QStringLiteral("&password=") + formValue(password))
+                    .toLatin1();
+    // The refusal's body carries its reason.
+    call.readErrorBody = true;
+    // Through the service's connection: its time-outs, never sent twice, the grant's reply limit.
+    const HttpReply reply = co_await Connection::instance().sendPlain(std::move(call));
 
-    // The form is sent once: a dropped connection is not answered by sending it again.
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto *upload = new OneShotBody(body);
-    std::unique_ptr<QNetworkReply> reply(plain->post(request, upload));
-    upload->setParent(reply.get());
-    QNetworkReply *raw = reply.get();
-
-    // The connect and receive time-outs of every service call: a server that accepts the
-    // connection and then sends nothing must not leave the sign-in waiting for ever.
-    const AppSettings &settings = AppSettings::instance();
-    auto timedOut = std::make_shared<QString>();
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    QTimer receiveTimer;
-    receiveTimer.setSingleShot(true);
-    QObject::connect(&connectTimer, &QTimer::timeout, raw, [raw, timedOut, ms = settings.connectTimeoutMs] {
-        *timedOut = QStringLiteral("The connection timed out: the server did not answer within %1 s.").arg(ms / 1000.0);
-        raw->abort();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, raw, [raw, timedOut, ms = settings.receiveTimeoutMs] {
-        *timedOut = QStringLiteral("The reply timed out: the server sent nothing for %1 s.").arg(ms / 1000.0);
-        raw->abort();
-    });
-    auto alive = [&connectTimer, &receiveTimer, ms = settings.receiveTimeoutMs] {
-        connectTimer.stop();
-        receiveTimer.start(ms);
-    };
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, alive);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, alive);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, alive);
-    connectTimer.start(settings.connectTimeoutMs);
-
-    co_await qCoro(raw).waitForFinished();
-    connectTimer.stop();
-    receiveTimer.stop();
-
-    if (!timedOut->isEmpty()) {
-        qCDebug(lcMember) << "the token request failed:" << *timedOut;
-        co_return MyResult::error(*timedOut);
+    if (!reply.replied()) {
+        const Failure failure = Connection::failureOf(reply).value_or(Failure{});
+        qCDebug(lcMember) << "the token request failed:" << failure.message;
+        co_return MyResult::failed(failure);
     }
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttr.isValid()) {
-        qCDebug(lcMember) << "the token request failed:" << reply->errorString();
-        co_return MyResult::error(reply->errorString());
-    }
-    const int status = statusAttr.toInt();
+    const int status = reply.status;
 
+    const Failure unreadable{FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))};
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         qCDebug(lcMember) << "unreadable token reply, status" << status;
-        co_return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")));
+        co_return MyResult::failed(unreadable);
     }
     const QJsonObject json = doc.object();
 
@@ -175,7 +133,13 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
         const QJsonValue token = json.value(QStringLiteral("access_token"));
         if (!token.isString()) {
             qCDebug(lcMember) << "token reply without an access token";
-            co_return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")));
+            co_return MyResult::failed(unreadable);
+        }
+        if (token.toString().size() > maxTokenLength) {
+            qCWarning(lcMember) << "the token reply's access token is too long and is not kept";
+            co_return MyResult::failed(
+                {FailureKind::unreadableReply,
+                 QStringLiteral("The sign-in token is longer than %1 characters and was not kept.").arg(maxTokenLength)});
         }
         setToken(token.toString());
         MyResult ok;
@@ -188,6 +152,7 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
     MyResult refused;
     refused.status = false;
     refused.code = 200;
+    refused.failureKind = FailureKind::refusedSignIn;
     const QJsonValue description = json.value(QStringLiteral("error_description"));
     if (description.isString())
         refused.message = description.toString();
@@ -198,6 +163,7 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
 
 void Member::setToken(const QString &token)
 {
+    Utils::tokenType = QStringLiteral("Bearer");
     Utils::userToken = token;
     // The token is a secret: it is kept enciphered, like the remembered password.
     QString why;
@@ -221,6 +187,7 @@ QString Member::getToken()
         qCInfo(lcMember) << "the stored token does not decipher and is ignored:" << why;
         token = QString(QLatin1String(""));
     }
+    Utils::tokenType = QStringLiteral("Bearer");
     Utils::userToken = *token;
     return *token;
 }

@@ -6,6 +6,8 @@
 #include "lang.h"
 #include "paymentCodes.h"
 #include "recordTime.h"
+#include "converters.h"
+#include "recordCall.h"
 #include "request.h"
 #include "smallUtils.h"
 #include "themeColors.h"
@@ -225,6 +227,13 @@ QCoro::Task<MyResult> MemberSale::requestCreate(const MemberSale &sale)
 {
     return Utils::request(myUrl(QStringLiteral("member/sale/create")),
                           {.data = sale.toMap(), .requestType = HttpRequestType::post});
+}
+
+QCoro::Task<Result<std::optional<MemberSale>>> MemberSale::requestCreated(const MemberSale &sale)
+{
+    return Utils::requestRecord<std::optional<MemberSale>>(
+        myUrl(QStringLiteral("member/sale/create")), {.data = sale.toMap(), .requestType = HttpRequestType::post},
+        &dataToMemberSale);
 }
 
 QCoro::Task<MyResult> MemberSale::requestGet(const QString &id)

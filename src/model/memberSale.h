@@ -171,6 +171,8 @@ public:
     // The order calls; each returns the reply envelope unchanged.
     // POST "member/sale/create" with toMap; the reply holds the created order.
     static QCoro::Task<MyResult> requestCreate(const MemberSale &sale);
+    // The same call, read into the created order (none when the reply carries none).
+    static QCoro::Task<Result<std::optional<MemberSale>>> requestCreated(const MemberSale &sale);
     // GET "member/sale/get?id=": one order.
     static QCoro::Task<MyResult> requestGet(const QString &id);
     // POST "member/sale/pay" with a toMapPay body.

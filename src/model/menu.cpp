@@ -2,6 +2,7 @@
 
 #include "jsonReader.h"
 #include "recordTime.h"
+#include "recordCall.h"
 #include "request.h"
 #include "utils.h"
 
@@ -179,6 +180,13 @@ QCoro::Task<MyResult> Menu::request(const QString &branchId, int role)
     const QString query =
         queryOf({{QStringLiteral("branchId"), branchId}, {QStringLiteral("role"), QString::number(role)}});
     return Utils::request(myUrl(QStringLiteral("branch/menu"), query));
+}
+
+QCoro::Task<Result<Menu>> Menu::requestMenu(const QString &branchId, int role)
+{
+    const QString query =
+        queryOf({{QStringLiteral("branchId"), branchId}, {QStringLiteral("role"), QString::number(role)}});
+    return Utils::requestRecord<Menu>(myUrl(QStringLiteral("branch/menu"), query), {}, &dataToMenu);
 }
 
 QCoro::Task<MyResult> Menu::requestItemUpdate(const QString &branchId, const Product &product)

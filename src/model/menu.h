@@ -104,6 +104,8 @@ public:
     // GET "branch/menu?branchId=<id>&role=<role>": role 0 for ordering, 2 for the manager's
     // availability list.
     static QCoro::Task<MyResult> request(const QString &branchId, int role);
+    // The same call, read into the menu (dataToMenu).
+    static QCoro::Task<Result<Menu>> requestMenu(const QString &branchId, int role);
     // PUT "branch/menu/item/update?branchId=<id>" with {"id", "price", "refundAmount"} of the product.
     static QCoro::Task<MyResult> requestItemUpdate(const QString &branchId, const Product &product);
     // GET "branch/menu/item/visible?id=<productId>&isActive=true|false".

@@ -4,17 +4,12 @@
 #include "dataProvider.h"
 
 #include "lang.h"
+#include "recordCall.h"
 #include "utils.h"
 
 #include <QPointer>
 
 namespace {
-
-MyResult unreadableReply(const QString &why)
-{
-    return MyResult::error(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                           + QLatin1Char(')'));
-}
 
 qsizetype lineOf(const QList<MemberSaleItem> &cart, const QString &productId)
 {
@@ -44,24 +39,19 @@ QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
 {
     QPointer<DataProvider> self(this);
     m_menu = Menu();
-    MyResult result = co_await Menu::request(branchId, 0);
+    Result<Menu> menu = co_await Menu::requestMenu(branchId, 0);
     if (!self)
-        co_return result;
-    if (result.status) {
-        QString why;
-        if (auto menu = dataToMenu(result, &why)) {
-            m_menu = std::move(*menu);
-            const QString remembered = Utils::selectedGroupId;
-            const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
-            if (!reselected && !m_menu.groups.isEmpty())
-                m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
-        } else {
-            result = unreadableReply(why);
-        }
+        co_return Utils::envelopeOf(menu);
+    if (menu) {
+        m_menu = menu.value();
+        const QString remembered = Utils::selectedGroupId;
+        const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
+        if (!reselected && !m_menu.groups.isEmpty())
+            m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
     }
     m_menu.setPackages(m_memberSaleItems);
     notify();
-    co_return result;
+    co_return Utils::envelopeOf(menu);
 }
 
 bool DataProvider::setMenuGroupItemSelected(const QString &groupId)
@@ -130,24 +120,13 @@ void DataProvider::setMemberSaleCancelled()
 QCoro::Task<MyResult> DataProvider::reqCreateMemberSale(MemberSale sale)
 {
     QPointer<DataProvider> self(this);
-    MyResult result = co_await MemberSale::requestCreate(sale);
+    Result<std::optional<MemberSale>> created = co_await MemberSale::requestCreated(sale);
     if (!self)
-        co_return result;
-    if (result.status) {
-        if (!result.hasData()) {
-            m_memberSale.reset();
-        } else if (!result.data.isObject()) {
-            result = unreadableReply(QStringLiteral("MemberSale: the data is not an object"));
-        } else {
-            QString why;
-            if (auto created = MemberSale::fromJson(result.data.toObject(), &why))
-                m_memberSale = std::move(*created);
-            else
-                result = unreadableReply(why);
-        }
-    }
+        co_return Utils::envelopeOf(created);
+    if (created)
+        m_memberSale = created.value();
     notify();
-    co_return result;
+    co_return Utils::envelopeOf(created);
 }
 
 // ---- cart ----

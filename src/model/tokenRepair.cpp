@@ -18,14 +18,15 @@ QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
 {
     const std::optional<Member> remembered = Member::get();
     if (Utils::tokenIsEmpty() || !remembered)
-        co_return MyResult::error(failure);
+        co_return MyResult::failed({FailureKind::unauthorised, failure});
 
     const QString phone = Member::getSavedPhone();
     const QString password = Member::getSavedPassword();
     const MyResult grant = co_await Member::requestToken(phone, password);
     if (!grant.status) {
-        if (grant.code == 0) {
-            // Not answered: the password was not refused, the member stays signed in.
+        if (grant.kind() != FailureKind::refusedSignIn) {
+            // Not answered (no connection, a time-out, an unreadable reply): the password was
+            // not refused, the member stays signed in.
             qCInfo(lcTokenRepair) << "the token grant was not answered; the member stays signed in";
             MyResult unanswered = grant;
             co_return unanswered;
@@ -34,12 +35,13 @@ QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
         co_await Member::logout();
         MyResult refused;
         refused.status = false;
+        refused.failureKind = FailureKind::refusedSignIn;
         refused.message = grant.message.value_or(QString(QLatin1String("")));
         co_return refused;
     }
 
     if (!options.isTokenRefreshAgainRequestCall)
-        co_return MyResult::error(failure);
+        co_return MyResult::failed({FailureKind::unauthorised, failure});
 
     RequestOptions again = options;
     again.isTokenRefreshAgainRequestCall = false;

@@ -15,8 +15,9 @@
 //   when none is stored), the request fails with the reply's description.
 // - A grant the service refused signs the member out; the request fails with the grant's
 //   message (none when it had none).
-// - A grant that was not answered (no connection, an unreadable reply: code 0) signs nobody
-//   out: a dropped network is not a refused password. The request fails with that message.
+// - A grant that was not answered (no connection, a time-out, an unreadable reply: any failure
+//   kind but a refused sign-in) signs nobody out: a dropped network is not a refused password.
+//   The request fails with that message.
 // - After a new token the request is repeated once, with the repeat forbidden; a repeat refused
 //   with 401 again asks for one more token and then fails. So one call leads to at most two
 //   grants and one repeated request.

@@ -2,11 +2,10 @@
 
 #include "signalrLogging.h"
 
+#include "httpPeer.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <cmath>
@@ -43,7 +42,23 @@ struct Negotiation
     QString token;          // what the WebSocket address carries as "id"
 };
 
-Negotiation readNegotiation(QNetworkReply *reply, const QString &stepError)
+// A negotiation reply is a small JSON object.
+constexpr qint64 maxNegotiationBytes = 1024 * 1024;
+
+// Sends the negotiation and hands its reply to the step (a start that was stopped resolves the
+// step first, and this late reply is then ignored).
+QCoro::Task<> negotiate(QPointer<HttpPeer> peer, HttpCall call, Deferred<QString> step,
+                        std::shared_ptr<HttpReply> out)
+{
+    if (!peer) {
+        step.resolve(stoppedText());
+        co_return;
+    }
+    *out = co_await peer->send(std::move(call));
+    step.resolve(QString());
+}
+
+Negotiation readNegotiation(const HttpReply &reply, const QString &stepError)
 {
     Negotiation n;
     const QString prefix = QStringLiteral("Failed to complete negotiation with the server: ");
@@ -51,13 +66,16 @@ Negotiation readNegotiation(QNetworkReply *reply, const QString &stepError)
         n.error = prefix + stepError;
         return n;
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError) {
-        n.error = prefix + (status.isValid() ? QStringLiteral("status %1").arg(status.toInt()) : reply->errorString());
+    if (!reply.success()) {
+        const auto failure = HttpPeer::failureOf(reply);
+        n.error = prefix
+            + (reply.replied() ? QStringLiteral("status %1").arg(reply.status)
+               : reply.outcome == HttpReply::Outcome::refused || !failure ? reply.errorString
+                                                                          : failure->message);
         return n;
     }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         n.error = prefix + QStringLiteral("the reply is not a JSON object");
         return n;
@@ -97,7 +115,15 @@ HubConnection::HubConnection(const QUrl &hubUrl, QList<int> reconnectDelaysMs, Q
     , m_url(hubUrl)
     , m_reconnectDelays(std::move(reconnectDelaysMs))
     , m_messageLimit(defaultMessageLimit())
-    , m_network(new QNetworkAccessManager(this))
+    , m_peer(new HttpPeer(
+          [this] {
+              // The start step's own time-out (armTimeout) ends a slow negotiation first; these
+              // only end the call if nobody waits for it any more.
+              const int ms = 2 * m_connectTimeoutMs;
+              return HttpLimits{.connectTimeoutMs = ms, .idleTimeoutMs = ms, .deadlineMs = ms,
+                                .maxReplyBytes = maxNegotiationBytes};
+          },
+          HttpPeer::Redirects::sameOrigin, this))
 {
     setScheduler({});
     m_pingTimer.setSingleShot(true);
@@ -220,27 +246,24 @@ QCoro::Task<HubResult> HubConnection::connectOnce(quint64 generation)
     QUrlQuery negotiateQuery(negotiateUrl);
     negotiateQuery.addQueryItem(QStringLiteral("negotiateVersion"), QStringLiteral("1"));
     negotiateUrl.setQuery(negotiateQuery);
-    QNetworkRequest request(negotiateUrl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/plain;charset=UTF-8"));
-    QPointer<QNetworkReply> reply = m_network->post(request, QByteArray());
+    HttpCall call;
+    call.url = negotiateUrl;
+    call.verb = QByteArrayLiteral("POST");
+    call.contentType = QByteArrayLiteral("text/plain;charset=UTF-8");
     Deferred<QString> step;
     m_step = step;
-    connect(reply, &QNetworkReply::finished, this, [step] { step.resolve(QString()); });
+    auto reply = std::make_shared<HttpReply>();
+    [[maybe_unused]] auto sending = negotiate(QPointer<HttpPeer>(m_peer), std::move(call), step, reply);
     armTimeout(step, m_connectTimeoutMs, QStringLiteral("timed out"));
     QString error = co_await step;
-    auto releaseReply = [&reply] {
-        if (reply) {
-            reply->disconnect();
-            reply->abort();
-            reply->deleteLater();
-        }
-    };
     if (overtaken()) {
-        releaseReply();
+        if (self)
+            m_peer->abortAll();
         co_return HubResult::failure(stoppedText());
     }
-    const Negotiation negotiation = readNegotiation(reply, error);
-    releaseReply();
+    if (!error.isEmpty())
+        m_peer->abortAll();
+    const Negotiation negotiation = readNegotiation(*reply, error);
     if (!negotiation.error.isEmpty())
         co_return HubResult::failure(negotiation.error);
 

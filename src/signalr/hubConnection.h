@@ -15,7 +15,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-class QNetworkAccessManager;
+class HttpPeer;
 class QWebSocket;
 
 // The answer to start() and invoke(): ok, the completion's result, or the error's text.
@@ -160,7 +160,7 @@ private:
     // Bumped by every start() and stop(): a coroutine that finds another value on waking was
     // overtaken and leaves everything alone.
     quint64 m_generation = 0;
-    QNetworkAccessManager *m_network = nullptr;
+    HttpPeer *m_peer = nullptr;  // the negotiation's HTTP client
     QPointer<QWebSocket> m_socket;
     QString m_socketError;       // the current socket's first error text
     QString m_buffer;            // the unfinished record of the last WebSocket message

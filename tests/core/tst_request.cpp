@@ -359,9 +359,10 @@ private slots:
             << Lang::get(QStringLiteral("server_reply_unreadable"));
         QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json")
                                     << Lang::get(QStringLiteral("server_reply_unreadable"));
+        // Over the service's reply limit (32 MB by default): stopped, not read.
         QByteArray huge(50 * 1024 * 1024, 'x');
         QTest::newRow("50 MB of garbage") << FakeReply::raw(200, huge, "application/json")
-                                          << Lang::get(QStringLiteral("server_reply_unreadable"));
+                                          << QStringLiteral("larger than the allowed 33554432 bytes");
     }
 
     void faultsEndInAClearFailure()

@@ -30,6 +30,9 @@ QByteArray phrase(int status)
     case 201: return "Created";
     case 202: return "Accepted";
     case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -135,6 +138,14 @@ FakeReply FakeReply::raw(int status, const QByteArray &body, const QByteArray &c
     r.status = status;
     r.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
     r.body = body;
+    return r;
+}
+
+FakeReply FakeReply::redirect(const QString &location, int status)
+{
+    FakeReply r;
+    r.status = status;
+    r.headers.append(qMakePair(QByteArray("Location"), location.toUtf8()));
     return r;
 }
 
@@ -279,9 +290,29 @@ void FakeMainService::send(QTcpSocket *socket, const FakeReply &reply)
         }
         if (!hasType && !reply.body.isEmpty())
             out += "Content-Type: application/json\r\n";
+        const qint64 length = reply.streamBytes > 0 ? reply.streamBytes : reply.body.size();
         if (!reply.noLength)
-            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         out += "Connection: close\r\n\r\n";
+        if (reply.streamBytes > 0) {
+            guard->write(out);
+            auto left = std::make_shared<qint64>(reply.streamBytes);
+            auto more = [guard, left] {
+                if (!guard)
+                    return;
+                static const QByteArray piece(64 * 1024, 'x');
+                while (*left > 0 && guard->bytesToWrite() < 4 * piece.size()) {
+                    const qint64 n = std::min<qint64>(*left, piece.size());
+                    guard->write(piece.constData(), n);
+                    *left -= n;
+                }
+                if (*left <= 0 && guard->bytesToWrite() == 0)
+                    guard->disconnectFromHost();
+            };
+            QObject::connect(guard, &QTcpSocket::bytesWritten, guard, more);
+            more();
+            return;
+        }
         out += reply.body;
         if (reply.resetAfterBytes >= 0) {
             guard->write(out.left(reply.resetAfterBytes));

@@ -44,6 +44,9 @@ struct FakeReply
     int dripIntervalMs = 0;                  // ... with this pause between pieces
     qsizetype resetAfterBytes = -1;          // reset the connection after this many bytes
     bool noLength = false;                   // no Content-Length: the body ends when the connection closes
+    // A body of this many bytes ("x"), made piece by piece as the socket drains, so that a
+    // huge reply costs the fake no memory (replaces body).
+    qint64 streamBytes = 0;
 
     static FakeReply json(const QJsonValue &body, int status = 200);
     // The service's envelope {"status", "message", "data"}.
@@ -51,6 +54,8 @@ struct FakeReply
                               const QJsonValue &message = QJsonValue(QJsonValue::Null));
     static FakeReply failure(const QString &message);
     static FakeReply raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
+    // A redirect to the address.
+    static FakeReply redirect(const QString &location, int status = 302);
 };
 
 Q_DECLARE_METATYPE(FakeReply)

@@ -47,6 +47,7 @@ private slots:
         Utils::langCode = QStringLiteral("mn");
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 30000;
+        AppSettings::instance().maxGrantReplyBytes = 1024 * 1024;
     }
 
     void cleanup()
@@ -123,8 +124,10 @@ private slots:
         QTest::newRow("wrong shape: token not a text")
             << FakeReply::raw(200, "{\"access_token\":{\"value\":\"t-1\"}}", "application/json") << unreadable;
         QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json") << unreadable;
+        // Stopped at the grant's reply limit (1 MB by default) instead of being read.
         QTest::newRow("50 MB of garbage")
-            << FakeReply::raw(200, QByteArray(50 * 1024 * 1024, 'x'), "application/json") << unreadable;
+            << FakeReply::raw(200, QByteArray(50 * 1024 * 1024, 'x'), "application/json")
+            << QStringLiteral("larger than the allowed 1048576 bytes");
     }
 
     void faultsEndInAFailureWithAMessage()
@@ -139,6 +142,43 @@ private slots:
         QVERIFY(Utils::userToken.isEmpty());
         // The grant is a POST: the client never sends the password a second time.
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 1);
+    }
+
+    void oversizedRepliesAndTokensAreNotKept_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("reply over the grant's limit")
+            << FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("t-1")},
+                                           {QStringLiteral("padding"), QString(200 * 1024, QLatin1Char('p'))}})
+            << QStringLiteral("larger than the allowed 65536 bytes");
+        QTest::newRow("token of 9 KiB")
+            << FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QString(9 * 1024, QLatin1Char('t'))}})
+            << QStringLiteral("The sign-in token is longer than 8192 characters");
+    }
+
+    void oversizedRepliesAndTokensAreNotKept()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, contains);
+        AppSettings::instance().maxGrantReplyBytes = 64 * 1024;
+        service->script("POST", QStringLiteral("token"), reply);
+        const MyResult r = grant();
+        QVERIFY(!r.status);
+        QCOMPARE(r.kind(), FailureKind::unreadableReply);
+        QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
+        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Preferences::instance().getString(QStringLiteral("token")).isEmpty());
+    }
+
+    void refusedGrantHasItsKind()
+    {
+        service->addAccount(QStringLiteral("99112233"), QStringLiteral("other"));
+        const MyResult r = grant();
+        QVERIFY(!r.status);
+        QCOMPARE(r.code, 200);
+        QCOMPARE(r.kind(), FailureKind::refusedSignIn);
+        QCOMPARE(r.messageWS(), QStringLiteral("Утасны дугаар эсвэл нууц үг буруу байна."));
     }
 };
 
