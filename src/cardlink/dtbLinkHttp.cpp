@@ -1,14 +1,48 @@
 #include "dtbLinkHttp.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
+// A request body that can be read once only: when a connection drops after the request went
+// out, the HTTP client cannot send it again, so a sale is never sent twice by accident.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes, QObject *parent = nullptr)
+        : QIODevice(parent)
+        , m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_bytes.size()) - m_pos);
+        if (n <= 0)
+            return m_pos >= m_bytes.size() ? -1 : 0;
+        memcpy(out, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
 bool isConnectionFailure(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -23,6 +57,8 @@ bool isConnectionFailure(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
+    // The connection broke after the body went out; it is never sent a second time.
+    case QNetworkReply::ContentReSendError:
         return true;
     default:
         return false;
@@ -40,8 +76,12 @@ QCoro::Task<DtbLinkHttp::Reply> DtbLinkHttp::post(QUrl url, DtbHeaders headers, 
     for (const auto &[name, value] : headers)
         request.setRawHeader(name.toUtf8(), value.toUtf8());
 
-    std::unique_ptr<QNetworkReply> reply(network->post(request, body));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *upload = new OneShotBody(body);
+    std::unique_ptr<QNetworkReply> reply(network->post(request, upload));
     QNetworkReply *raw = reply.get();
+    upload->setParent(raw);
 
     enum class Stop { no, deadline, tooLarge };
     auto stop = std::make_shared<Stop>(Stop::no);

@@ -279,7 +279,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, code);
         QFETCH(bool, headersSeen);
-        reply.headers.append({"X-Trace", "tr-1"});
+        reply.headers.append(qMakePair(QByteArray("X-Trace"), QByteArray("tr-1")));
         processor->script("POST", QStringLiteral("v1/sale"), reply);
         bool seen = false;
         QByteArray trace;
@@ -302,6 +302,8 @@ private slots:
             QCOMPARE(trace, QByteArray("tr-1"));
         if (status == "ok")
             QCOMPARE(response.ret.has_value(), readRet);
+        // Whatever the failure, the request went out once.
+        QCOMPARE(processor->requestsTo(QStringLiteral("v1/sale")).size(), 1);
     }
 
     void noReplyInTime()
@@ -345,7 +347,7 @@ private slots:
         storeInitData();
         storeToken(QStringLiteral("secret-token"), QStringLiteral("2026-12-14 10:00:00"));
         FakeReply redirect = FakeReply::raw(307, "");
-        redirect.headers.append({"Location", "http://" + elsewhere.host().toUtf8() + "/v1/sale"});
+        redirect.headers.append(qMakePair(QByteArray("Location"), "http://" + elsewhere.host().toUtf8() + "/v1/sale"));
         processor->script("POST", QStringLiteral("v1/sale"), redirect);
         const auto response = send();
         QCOMPARE(response.statusCode, std::optional<QString>(QStringLiteral("ng")));

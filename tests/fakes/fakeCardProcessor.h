@@ -13,8 +13,6 @@
 // with an "iso_data_1" of their own.
 class FakeCardProcessor : public FakeMainService
 {
-    Q_OBJECT
-
 public:
     explicit FakeCardProcessor(QObject *parent = nullptr);
 
