@@ -166,6 +166,57 @@ private slots:
             QCOMPARE(*read, kept);
     }
 
+    void invoiceCreateOnTheWire_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("qpay") << "qpay" << QByteArray("GET") << "qpay/invoice/create/membersale";
+        QTest::newRow("socialpay") << "socialpay" << QByteArray("GET") << "socialpay/invoice/create/membersale";
+        QTest::newRow("digipay") << "digipay" << QByteArray("GET") << "digipay/invoice/create/membersale";
+        QTest::newRow("hipay") << "hipay" << QByteArray("POST") << "hipay/invoice";
+        QTest::newRow("toki") << "toki" << QByteArray("POST") << "toki/invoice";
+    }
+
+    void invoiceCreateOnTheWire()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        service->script(method, path, FakeReply::envelope(InvoiceSamples::full(kind)));
+        const QString sale = QStringLiteral("sale 1&x");
+        std::optional<MyResult> reply;
+        if (kind == "qpay")
+            reply = await(Qpay::requestCreate(sale, 15000));
+        else if (kind == "socialpay")
+            reply = await(SocialPay::requestCreate(sale, 15000));
+        else if (kind == "digipay")
+            reply = await(DigipayInvoice::requestCreate(sale, 15000));
+        else if (kind == "hipay")
+            reply = await(HipayInvoice::requestCreate(sale, 15000));
+        else
+            reply = await(TokiInvoice::requestCreate(sale, 15000));
+        QVERIFY(reply);
+        QVERIFY(reply->status);
+        QCOMPARE(service->count(), 1);
+        const RecordedRequest r = service->last();
+        QCOMPARE(r.method, method);
+        QCOMPARE(r.path, path);
+        QCOMPARE(r.query, (QList<QPair<QString, QString>>{{"memberSaleId", sale}, {"amount", "15000.0"}}));
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(readInvoice(kind, *reply));
+    }
+
+    void invoiceCreateFailureIsAnEnvelope()
+    {
+        service->script("GET", QStringLiteral("qpay/invoice/create/membersale"), FakeReply::failure(QStringLiteral("QPay is down")));
+        const auto reply = await(Qpay::requestCreate(QStringLiteral("s"), 2.5));
+        QVERIFY(reply);
+        QVERIFY(!reply->status);
+        QCOMPARE(reply->message, std::optional<QString>(QStringLiteral("QPay is down")));
+        QCOMPARE(service->last().queryValue("amount"), QStringLiteral("2.5"));
+    }
+
     void merchantInfoReader_data()
     {
         QTest::addColumn<QJsonValue>("data");
