@@ -1,11 +1,9 @@
 #include "dtbLink.h"
 
+#include "cardlinkLogging.h"
 #include "methodChannel.h"
 
-#include <QLoggingCategory>
 #include <qcoro/qcorotask.h>
-
-Q_LOGGING_CATEGORY(lcCardLink, "vurn.cardlink")
 
 namespace {
 QCoro::Task<> sendDetached(QString method, QJsonObject arguments)

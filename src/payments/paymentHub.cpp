@@ -1,12 +1,61 @@
 #include "paymentHub.h"
 
+#include "appSettings.h"
+#include "dataProvider.h"
+#include "loadingOverlay.h"
+#include "paymentType.h"
 #include "paymentsLogging.h"
+#include "requestLog.h"
 
+#include <QJsonArray>
+#include <QPointer>
 #include <QQmlEngine>
+#include <algorithm>
+
+namespace {
+QUrl settingsHubUrl()
+{
+    QString base = AppSettings::instance().hubUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + PaymentHub::path);
+}
+
+// The argument list of a room call. (Kept out of the coroutines: GCC 12 cannot build a
+// braced QJsonArray inside one.)
+QJsonArray oneArgument(const QString &id)
+{
+    QJsonArray arguments;
+    arguments.append(id);
+    return arguments;
+}
+
+// Sends the remote log record without waiting for it.
+void remoteLog(const QString &username, const QString &note)
+{
+    RequestLog{username, note, QStringLiteral("paymentSocket")}.requestLogCreate();
+}
+} // namespace
 
 PaymentHub::PaymentHub(QObject *parent)
-    : QObject(parent)
+    : PaymentHub(settingsHubUrl(), parent)
 {
+}
+
+PaymentHub::PaymentHub(const QUrl &hubUrl, QObject *parent)
+    : QObject(parent)
+    , m_hub(new HubConnection(hubUrl, reconnectDelaysMs, this))
+{
+    m_hub->on(onPaymentChanged, [this](const QJsonArray &) { paymentChanged(); });
+    connect(m_hub, &HubConnection::closed, this, [this](const QString &error) {
+        qCInfo(lcPaymentHub).noquote() << QStringLiteral("PaymentHub connection closed: ") + error;
+        emit changed();
+    });
+    connect(m_hub, &HubConnection::reconnecting, this, [this](const QString &) {
+        qCInfo(lcPaymentHub) << "PaymentHub reconnecting...";
+        emit changed();
+    });
+    connect(m_hub, &HubConnection::reconnected, this, [this](const QString &) { onReconnected(); });
 }
 
 PaymentHub *PaymentHub::instance()
@@ -24,31 +73,138 @@ PaymentHub *PaymentHub::create(QQmlEngine *, QJSEngine *)
 
 QString PaymentHub::stateName() const
 {
-    return HubConnection::stateName(m_state);
+    return m_hub->stateName();
 }
 
-void PaymentHub::setState(State state)
+QCoro::Task<> PaymentHub::startAndJoinPayment(QString id)
 {
-    m_state = state;
+    QPointer<PaymentHub> self(this);
+    if (m_saleId == id && state() == State::Connected) {
+        qCInfo(lcPaymentHub).noquote() << QStringLiteral("Already connected to payment room for sale ") + id + ".";
+        co_return;
+    }
+    if (state() == State::Disconnected) {
+        const HubResult started = co_await m_hub->start();
+        if (!self)
+            co_return;
+        if (started.ok) {
+            remoteLog(QStringLiteral("PaymentHub: ") + id, QStringLiteral("success"));
+            qCInfo(lcPaymentHub) << "PaymentHub started successfully.";
+        } else {
+            m_saleId = id;
+            remoteLog(QStringLiteral("PaymentHub Failed: ") + id, started.error);
+            qCInfo(lcPaymentHub).noquote() << QStringLiteral("Error starting PaymentHub connection: ") + started.error;
+            co_return;
+        }
+    }
+    if (m_saleId && *m_saleId != id && !m_saleId->isEmpty()) {
+        const QString old = *m_saleId;
+        qCInfo(lcPaymentHub).noquote() << QStringLiteral("Leaving payment room for sale: ") + old;
+        const HubResult left = co_await m_hub->invoke(QStringLiteral("LeavePayment"), oneArgument(old));
+        if (!self)
+            co_return;
+        if (!left.ok)
+            qCInfo(lcPaymentHub).noquote() << QStringLiteral("Error invoking 'LeavePayment': ") + left.error;
+    }
+    co_await joinRoom(id);
 }
 
-void PaymentHub::setSaleId(std::optional<QString> id)
+QCoro::Task<> PaymentHub::joinRoom(QString id)
 {
-    m_saleId = std::move(id);
+    QPointer<PaymentHub> self(this);
+    if (id.isEmpty()) {
+        m_saleId = id;
+        emit changed();
+        co_return;
+    }
+    qCInfo(lcPaymentHub).noquote() << QStringLiteral("Joining payment room for sale: ") + id;
+    const HubResult joined = co_await m_hub->invoke(QStringLiteral("JoinPayment"), oneArgument(id));
+    if (!self)
+        co_return;
+    m_saleId = id;
+    if (joined.ok)
+        emit changed();
+    else
+        qCInfo(lcPaymentHub).noquote() << QStringLiteral("Error invoking 'JoinPayment': ") + joined.error;
 }
 
-QCoro::Task<> PaymentHub::stopConnection()
+QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
 {
-    setState(State::Disconnected);
-    co_return;
+    if (!m_saleId || m_saleId->isEmpty())
+        co_return;
+    QPointer<PaymentHub> self(this);
+    const QString id = *m_saleId;
+    LoadingRequestOptions options;
+    options.showLoading = showLoading;
+    const std::optional<MyResult> reply =
+        co_await showLoadingWithRequest([id]() { return MemberSale::requestGet(id); }, options);
+    if (!self || !reply)
+        co_return;
+
+    if (!reply->hasData()) {
+        if (DataProvider::routeHomeHook)
+            co_await DataProvider::routeHomeHook();
+        if (self)
+            emit changed();
+        co_return;
+    }
+    QString why;
+    std::optional<MemberSale> order =
+        reply->data.isObject() ? MemberSale::fromJson(reply->data.toObject(), &why) : std::nullopt;
+    if (!order) {
+        qCWarning(lcPaymentHub) << "the reloaded order does not read:" << (why.isEmpty() ? QStringLiteral("not an object") : why);
+        co_return;
+    }
+    const bool allDated = std::all_of(order->payments.cbegin(), order->payments.cend(),
+                                      [](const MemberSalePayment &p) { return p.date.has_value(); });
+    if (!order->payments.isEmpty() && allDated) {
+        std::stable_sort(order->payments.begin(), order->payments.end(),
+                         [](const MemberSalePayment &a, const MemberSalePayment &b) { return *a.date > *b.date; });
+    }
+    DataProvider::instance()->setMemberSale(*order);
+
+    if (order->orderType != OrderType::vip && order->orderStatus == OrderStatus::under_payment
+        && !order->payments.isEmpty()
+        && (order->payments.first().paymentType == PaymentType::qpay
+            || order->payments.first().paymentType == PaymentType::socialPay)) {
+        emit closeTopRoute();
+    }
+    if (order->isCanPrint()) {
+        const bool printed = std::any_of(m_printLogs.cbegin(), m_printLogs.cend(),
+                                         [&](const MemberSalePrintLog &log) { return log.id == order->id; });
+        if (!printed) {
+            m_printLogs.append(MemberSalePrintLog{order->id, true});
+            emit printReceipt(*order);
+        }
+    }
+    emit changed();
 }
 
 QCoro::Task<> PaymentHub::leaveAndStop()
 {
-    if (m_state == State::Connected) {
-        co_await stopConnection();
+    QPointer<PaymentHub> self(this);
+    if (state() == State::Connected) {
+        co_await m_hub->stop();
+        if (!self)
+            co_return;
         qCInfo(lcPaymentHub) << "PaymentHub stopped.";
     }
     m_saleId.reset();
+    emit changed();
+}
+
+void PaymentHub::paymentChanged()
+{
+    qCInfo(lcPaymentHub) << "_onPaymentChanged worked";
+    emit heavyImpact();
+    reqGetSale(true);
+    emit changed();
+}
+
+void PaymentHub::onReconnected()
+{
+    qCInfo(lcPaymentHub) << "PaymentHub reconnected!";
+    if (m_saleId && !m_saleId->isEmpty())
+        joinRoom(*m_saleId);
     emit changed();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "hubConnection.h"
+#include "memberSale.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -13,9 +15,22 @@
 class QQmlEngine;
 class QJSEngine;
 
+// An order whose receipt was already sent in this run of the program.
+struct MemberSalePrintLog
+{
+    QString id;
+    bool printed = true;
+};
+
 // The payment hub: the live connection on which the program joins one room per order, so that
-// the service can say when a payment of that order changed. One shared, change-notifying object
-// lives for the whole process; it is built without starting its connection.
+// the service can say when a payment of that order changed. The program then reloads the order
+// into DataProvider, closes the invoice's QR dialog after a partial QR payment, and has the
+// receipt of a paid kiosk order printed once per run. One shared, change-notifying object lives
+// for the whole process; it is built without starting its connection.
+//
+// News for the layers above goes out as signals, which the application root wires: the receipt
+// to print (through the local service program, on the printer of the device's kiosk role), the
+// top route to close, and the haptic pulse of a push.
 class PaymentHub : public QObject
 {
     Q_OBJECT
@@ -33,34 +48,51 @@ public:
 
     using State = HubConnection::State;
 
+    // The hub at the hub server of the settings.
     explicit PaymentHub(QObject *parent = nullptr);
+    // The hub at the given address ("http://host/paymentHub").
+    explicit PaymentHub(const QUrl &hubUrl, QObject *parent = nullptr);
 
     // The process-wide object, created at the first use.
     static PaymentHub *instance();
     static PaymentHub *create(QQmlEngine *, QJSEngine *);
 
-    State state() const { return m_state; }
+    HubConnection *connection() const { return m_hub; }
+    State state() const { return m_hub->state(); }
     QString stateName() const;
     // The order whose room was last joined or tried; none when it was left.
     std::optional<QString> saleId() const { return m_saleId; }
     QString saleIdText() const { return m_saleId.value_or(QString()); }
+    // The orders whose receipt was sent in this run; the list only grows.
+    const QList<MemberSalePrintLog> &printLogs() const { return m_printLogs; }
 
+    // Starts the connection when it is Disconnected and moves into the order's room, leaving
+    // the room of another order first. A failed start still remembers the order.
+    QCoro::Task<> startAndJoinPayment(QString saleId);
+    // Reloads the joined order into DataProvider (under the loading overlay when showLoading):
+    // payments newest first, the QR dialog closed after a partial QPay or SocialPay payment of
+    // a non-vip order, the receipt of a printable order sent once. A failed reload changes
+    // nothing and notifies nobody; a reply without an order returns home.
+    QCoro::Task<> reqGetSale(bool showLoading = true);
     // When the connection is connected, stops it and waits for it; in every case forgets the
-    // joined order and notifies.
+    // joined order and notifies. No "LeavePayment" is sent.
     QCoro::Task<> leaveAndStop();
 
 signals:
     void changed();
-
-protected:
-    // The SignalR connection to `path` (with reconnectDelaysMs and the handler of
-    // onPaymentChanged) is attached here once the hub client exists; until then the hub stays
-    // Disconnected and these only track the state it would report.
-    void setState(State state);
-    void setSaleId(std::optional<QString> id);
-    virtual QCoro::Task<> stopConnection();
+    // A printable order reloaded for the first time in this run: print its receipt.
+    void printReceipt(const MemberSale &order);
+    // A partial QR payment arrived: close the top route of the root navigator once.
+    void closeTopRoute();
+    // A push arrived: a heavy haptic pulse.
+    void heavyImpact();
 
 private:
-    State m_state = State::Disconnected;
+    QCoro::Task<> joinRoom(QString id);
+    void paymentChanged();
+    void onReconnected();
+
+    HubConnection *m_hub = nullptr;
     std::optional<QString> m_saleId;
+    QList<MemberSalePrintLog> m_printLogs;
 };

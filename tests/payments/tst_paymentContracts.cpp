@@ -2,6 +2,7 @@
 #include "ebarimtRegiserCheck.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
+#include "invoiceSamples.h"
 #include "invoices.h"
 #include "paymentHub.h"
 #include "paymentType.h"
@@ -71,22 +72,6 @@ DataBankSale approvedSale()
     return *sale;
 }
 
-// A payment hub whose connection the test can put in a state and whose stop it can watch.
-class WatchedPaymentHub final : public PaymentHub
-{
-public:
-    using PaymentHub::setSaleId;
-    using PaymentHub::setState;
-    int stops = 0;
-
-protected:
-    QCoro::Task<> stopConnection() override
-    {
-        ++stops;
-        setState(State::Disconnected);
-        co_return;
-    }
-};
 } // namespace
 
 class TestPaymentContracts : public QObject
@@ -131,27 +116,40 @@ private slots:
             QTest::addRow("%s: data is a list", kind) << QString::fromLatin1(kind) << QJsonValue(QJsonArray{}) << false << QString();
         }
 
-        const QString id = QStringLiteral("inv-1"), date = QStringLiteral("2026-03-14T10:00:00");
-        QTest::newRow("qpay reads id and qr_text")
-            << "qpay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"qr_text", "QR"}, {"amount", 15000.0}}) << true << "inv-1|QR";
-        QTest::newRow("qpay without qr_text fails") << "qpay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}}) << false << QString();
-        QTest::newRow("qpay date not text fails")
-            << "qpay" << QJsonValue(QJsonObject{{"id", id}, {"date", 5}, {"qr_text", "QR"}}) << false << QString();
-        QTest::newRow("socialpay with null qrLink")
-            << "socialpay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"socialDeeplink", "sp://x"}, {"qrLink", none}}) << true << "inv-1|sp://x|";
-        QTest::newRow("socialpay with qrLink")
-            << "socialpay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"socialDeeplink", "sp://x"}, {"qrLink", "https://q"}}) << true << "inv-1|sp://x|https://q";
+        using InvoiceSamples::full;
+        using TestSupport::withKey;
+        const QJsonValue missing(QJsonValue::Undefined);
+        QTest::newRow("qpay reads id and qr_text") << "qpay" << QJsonValue(full("qpay")) << true << "inv-1|QR";
+        QTest::newRow("qpay without qr_text fails") << "qpay" << QJsonValue(withKey(full("qpay"), "qr_text", missing)) << false << QString();
+        QTest::newRow("qpay date not text fails") << "qpay" << QJsonValue(withKey(full("qpay"), "date", 5)) << false << QString();
+        QTest::newRow("qpay date not a date fails") << "qpay" << QJsonValue(withKey(full("qpay"), "date", "soon")) << false << QString();
+        QTest::newRow("qpay amount not a number fails") << "qpay" << QJsonValue(withKey(full("qpay"), "amount", "15000")) << false << QString();
+        QTest::newRow("qpay without urls reads") << "qpay" << QJsonValue(withKey(full("qpay"), "urls", missing)) << true << "inv-1|QR";
+        QTest::newRow("qpay with null urls reads") << "qpay" << QJsonValue(withKey(full("qpay"), "urls", none)) << true << "inv-1|QR";
+        QTest::newRow("qpay with a bad url fails")
+            << "qpay" << QJsonValue(withKey(full("qpay"), "urls", QJsonArray{QJsonObject{{"id", "u"}}})) << false << QString();
+        QTest::newRow("qpay without sender_invoice_no reads")
+            << "qpay" << QJsonValue(withKey(full("qpay"), "sender_invoice_no", missing)) << true << "inv-1|QR";
+        QTest::newRow("qpay status as text fails") << "qpay" << QJsonValue(withKey(full("qpay"), "status", "0")) << false << QString();
+        QTest::newRow("qpay without callback_url fails")
+            << "qpay" << QJsonValue(withKey(full("qpay"), "callback_url", missing)) << false << QString();
+        QTest::newRow("socialpay with null qrLink") << "socialpay" << QJsonValue(withKey(full("socialpay"), "qrLink", none)) << true << "inv-1|sp://x|";
+        QTest::newRow("socialpay with qrLink") << "socialpay" << QJsonValue(full("socialpay")) << true << "inv-1|sp://x|https://q";
         QTest::newRow("socialpay without deeplink fails")
-            << "socialpay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}}) << false << QString();
+            << "socialpay" << QJsonValue(withKey(full("socialpay"), "socialDeeplink", missing)) << false << QString();
+        QTest::newRow("socialpay type as text fails") << "socialpay" << QJsonValue(withKey(full("socialpay"), "type", "1")) << false << QString();
         QTest::newRow("digipay without memberSaleId reads")
-            << "digipay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"status", "QRTEXT"}}) << true << "inv-1|QRTEXT";
-        QTest::newRow("digipay without status fails") << "digipay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}}) << false << QString();
-        QTest::newRow("toki without qrText reads") << "toki" << QJsonValue(QJsonObject{{"id", id}, {"date", date}}) << true << "inv-1|";
-        QTest::newRow("toki qrText not text fails")
-            << "toki" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"qrText", 1}}) << false << QString();
-        QTest::newRow("hipay without qrData reads") << "hipay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}}) << true << "inv-1|";
-        QTest::newRow("hipay with qrData") << "hipay" << QJsonValue(QJsonObject{{"id", id}, {"date", date}, {"qrData", "HQ"}}) << true << "inv-1|HQ";
-        QTest::newRow("hipay without id fails") << "hipay" << QJsonValue(QJsonObject{{"date", date}}) << false << QString();
+            << "digipay" << QJsonValue(withKey(full("digipay"), "memberSaleId", missing)) << true << "inv-1|QRTEXT";
+        QTest::newRow("digipay without status fails") << "digipay" << QJsonValue(withKey(full("digipay"), "status", missing)) << false << QString();
+        QTest::newRow("digipay without paidAmount fails")
+            << "digipay" << QJsonValue(withKey(full("digipay"), "paidAmount", missing)) << false << QString();
+        QTest::newRow("toki without qrText reads") << "toki" << QJsonValue(withKey(full("toki"), "qrText", missing)) << true << "inv-1|";
+        QTest::newRow("toki qrText not text fails") << "toki" << QJsonValue(withKey(full("toki"), "qrText", 1)) << false << QString();
+        QTest::newRow("toki without memberSaleId fails")
+            << "toki" << QJsonValue(withKey(full("toki"), "memberSaleId", missing)) << false << QString();
+        QTest::newRow("hipay without qrData reads") << "hipay" << QJsonValue(withKey(full("hipay"), "qrData", missing)) << true << "inv-1|";
+        QTest::newRow("hipay with qrData") << "hipay" << QJsonValue(full("hipay")) << true << "inv-1|HQ";
+        QTest::newRow("hipay without id fails") << "hipay" << QJsonValue(withKey(full("hipay"), "id", missing)) << false << QString();
     }
 
     void invoiceReaders()
@@ -164,6 +162,57 @@ private slots:
         QCOMPARE(read.has_value(), ok);
         if (ok)
             QCOMPARE(*read, kept);
+    }
+
+    void invoiceCreateOnTheWire_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("qpay") << "qpay" << QByteArray("GET") << "qpay/invoice/create/membersale";
+        QTest::newRow("socialpay") << "socialpay" << QByteArray("GET") << "socialpay/invoice/create/membersale";
+        QTest::newRow("digipay") << "digipay" << QByteArray("GET") << "digipay/invoice/create/membersale";
+        QTest::newRow("hipay") << "hipay" << QByteArray("POST") << "hipay/invoice";
+        QTest::newRow("toki") << "toki" << QByteArray("POST") << "toki/invoice";
+    }
+
+    void invoiceCreateOnTheWire()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        service->script(method, path, FakeReply::envelope(InvoiceSamples::full(kind)));
+        const QString sale = QStringLiteral("sale 1&x");
+        std::optional<MyResult> reply;
+        if (kind == "qpay")
+            reply = await(Qpay::requestCreate(sale, 15000));
+        else if (kind == "socialpay")
+            reply = await(SocialPay::requestCreate(sale, 15000));
+        else if (kind == "digipay")
+            reply = await(DigipayInvoice::requestCreate(sale, 15000));
+        else if (kind == "hipay")
+            reply = await(HipayInvoice::requestCreate(sale, 15000));
+        else
+            reply = await(TokiInvoice::requestCreate(sale, 15000));
+        QVERIFY(reply);
+        QVERIFY(reply->status);
+        QCOMPARE(service->count(), 1);
+        const RecordedRequest r = service->last();
+        QCOMPARE(r.method, method);
+        QCOMPARE(r.path, path);
+        QCOMPARE(r.query, (QList<QPair<QString, QString>>{{"memberSaleId", sale}, {"amount", "15000.0"}}));
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(readInvoice(kind, *reply));
+    }
+
+    void invoiceCreateFailureIsAnEnvelope()
+    {
+        service->script("GET", QStringLiteral("qpay/invoice/create/membersale"), FakeReply::failure(QStringLiteral("QPay is down")));
+        const auto reply = await(Qpay::requestCreate(QStringLiteral("s"), 2.5));
+        QVERIFY(reply);
+        QVERIFY(!reply->status);
+        QCOMPARE(reply->message, std::optional<QString>(QStringLiteral("QPay is down")));
+        QCOMPARE(service->last().queryValue("amount"), QStringLiteral("2.5"));
     }
 
     void merchantInfoReader_data()
@@ -343,31 +392,6 @@ private slots:
         QCOMPARE(PaymentHub::reconnectDelaysMs, (QList<int>{2000, 5000, 10000, 20000}));
         QCOMPARE(PaymentHub::handlers(), QStringList{QStringLiteral("OnPaymentChanged")});
         QCOMPARE(service->count(), 0);
-    }
-
-    void leaveAndStopWhileDisconnectedOnlyForgets()
-    {
-        WatchedPaymentHub hub;
-        hub.setSaleId(QStringLiteral("sale-1"));
-        QSignalSpy changed(&hub, &PaymentHub::changed);
-        QVERIFY(TestSupport::await(hub.leaveAndStop()));
-        QCOMPARE(hub.stops, 0);
-        QVERIFY(!hub.saleId());
-        QCOMPARE(changed.count(), 1);
-    }
-
-    void leaveAndStopWhileConnectedStops()
-    {
-        WatchedPaymentHub hub;
-        hub.setState(PaymentHub::State::Connected);
-        hub.setSaleId(QStringLiteral("sale-2"));
-        QSignalSpy changed(&hub, &PaymentHub::changed);
-        QTest::ignoreMessage(QtInfoMsg, "PaymentHub stopped.");
-        QVERIFY(TestSupport::await(hub.leaveAndStop()));
-        QCOMPARE(hub.stops, 1);
-        QCOMPARE(hub.stateName(), QStringLiteral("Disconnected"));
-        QVERIFY(!hub.saleId());
-        QCOMPARE(changed.count(), 1);
     }
 };
 

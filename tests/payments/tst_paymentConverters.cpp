@@ -1,3 +1,4 @@
+#include "invoiceSamples.h"
 #include "paymentConverters.h"
 #include "testSupport.h"
 
@@ -57,7 +58,6 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("read");
 
-        const QString date = QStringLiteral("2026-03-14T10:00:00");
         const QList<QPair<const char *, QString>> defaults = {
             {"qpay", "|"}, {"socialPay", "||"}, {"digiPay", "|"}, {"hipay", "|"}, {"toki", "|"}, {"merchantInfo", "0|0|0|"}};
         for (const auto &[name, empty] : defaults) {
@@ -69,17 +69,11 @@ private slots:
             QTest::addRow("%s: an empty object fails", name) << name << QJsonValue(QJsonObject{}) << false << "";
         }
 
-        QTest::newRow("qpay") << "qpay" << QJsonValue(QJsonObject{{"id", "q1"}, {"date", date}, {"qr_text", "QR"}}) << true
-                              << "q1|QR";
-        QTest::newRow("socialPay")
-            << "socialPay" << QJsonValue(QJsonObject{{"id", "s1"}, {"date", date}, {"socialDeeplink", "spay://x"}, {"qrLink", "https://q"}})
-            << true << "s1|spay://x|https://q";
-        QTest::newRow("digiPay") << "digiPay" << QJsonValue(QJsonObject{{"id", "d1"}, {"date", date}, {"status", "QRTEXT"}})
-                                 << true << "d1|QRTEXT";
-        QTest::newRow("hipay") << "hipay" << QJsonValue(QJsonObject{{"id", "h1"}, {"date", date}, {"qrData", "HQ"}}) << true
-                               << "h1|HQ";
-        QTest::newRow("toki") << "toki" << QJsonValue(QJsonObject{{"id", "t1"}, {"date", date}, {"qrText", "TQ"}}) << true
-                              << "t1|TQ";
+        QTest::newRow("qpay") << "qpay" << QJsonValue(InvoiceSamples::full("qpay")) << true << "inv-1|QR";
+        QTest::newRow("socialPay") << "socialPay" << QJsonValue(InvoiceSamples::full("socialpay")) << true << "inv-1|sp://x|https://q";
+        QTest::newRow("digiPay") << "digiPay" << QJsonValue(InvoiceSamples::full("digipay")) << true << "inv-1|QRTEXT";
+        QTest::newRow("hipay") << "hipay" << QJsonValue(InvoiceSamples::full("hipay")) << true << "inv-1|HQ";
+        QTest::newRow("toki") << "toki" << QJsonValue(InvoiceSamples::full("toki")) << true << "inv-1|TQ";
         QTest::newRow("merchantInfo")
             << "merchantInfo"
             << QJsonValue(QJsonObject{{"found", true}, {"vatpayer", true}, {"citypayer", false}, {"name", "Номин ХХК"}}) << true
@@ -89,7 +83,7 @@ private slots:
             << QJsonValue(QJsonObject{{"found", "true"}, {"vatpayer", true}, {"citypayer", false}, {"name", "Номин ХХК"}}) << false
             << "";
         QTest::newRow("qpay with id as a number")
-            << "qpay" << QJsonValue(QJsonObject{{"id", 1}, {"date", date}, {"qr_text", "QR"}}) << false << "";
+            << "qpay" << QJsonValue(TestSupport::withKey(InvoiceSamples::full("qpay"), "id", 1)) << false << "";
     }
 
     void converters()

@@ -1,0 +1,33 @@
+#include "dtbLinkSettings.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString fromEnv(const char *name, const QString &fallback)
+{
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? fallback : QString::fromUtf8(value);
+}
+} // namespace
+
+DtbLinkSettings &DtbLinkSettings::instance()
+{
+    static DtbLinkSettings settings = load();
+    return settings;
+}
+
+DtbLinkSettings DtbLinkSettings::load()
+{
+    DtbLinkSettings s;
+    // Example values only: they keep the link working against a test backend.
+    s.productionHost = fromEnv("VURN_DTB_PRODUCTION_HOST", QStringLiteral("dtblink.example.mn"));
+    s.stagingHost = fromEnv("VURN_DTB_STAGING_HOST", QStringLiteral("dtblink-staging.example.mn"));
+    s.clientId = fromEnv("VURN_DTB_CLIENT_ID", QStringLiteral("ELFF956IkQ3cGGhcs11zpKYgQF83YJRCP42ByTGY"));
+    s.clientSecret = fromEnv("VURN_DTB_CLIENT_SECRET",
+                             QStringLiteral("am87CJ5EMi6w4Iu5I1UYByXlpncCMQOPb0VswcS5Wz6yRNe8xEJuSncq0YHWBiIp"
+                                            "9deOj5X4LzDGzeM7hmJibvkemuPlQuqvXseImZQfAFpTeXqBqjmDiI9NMysNyVi5"));
+    s.salt = fromEnv("VURN_DTB_SALT", QStringLiteral("PZzbXI2dyml5P04s+E1JyiS5GRAy"));
+    s.appVersion = QCoreApplication::applicationVersion();
+    s.buildNumber = fromEnv("VURN_DTB_BUILD_NUMBER", QStringLiteral("1"));
+    return s;
+}

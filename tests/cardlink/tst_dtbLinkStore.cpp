@@ -1,0 +1,237 @@
+#include "dtbLinkCrypto.h"
+#include "dtbLinkSettings.h"
+#include "dtbLinkStorage.h"
+#include "preferences.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+// Known values, computed apart from this code (Python's hashlib.pbkdf2_hmac and the openssl
+// command line: openssl enc -aes-256-cfb -nopad -K <key> -iv 000102...0f).
+namespace {
+const QString passphrase = QStringLiteral("0123456789abcdefghijABCDEFGHIJ0123456789");
+const QString salt = QStringLiteral("c2FsdHNhbHRzYWx0c2FsdHNhbHQ=");
+const QByteArray expectedKey = QByteArray::fromHex("aad6a4dd0b2956e4125587d1f61ad361a81bf86416c40537f11258c9ee0d1595");
+const QByteArray fixedIv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+} // namespace
+
+class TestDtbLinkStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Preferences::useMemory();
+        DtbLinkSettings::instance().clientId = passphrase;
+        DtbLinkSettings::instance().salt = salt;
+    }
+
+    void init()
+    {
+        Preferences::useMemory();
+    }
+
+    // ---- cipher ----
+
+    void keyIsPbkdf2Sha256OfClientIdAndSalt()
+    {
+        QCOMPARE(DtbLinkCrypto::generateKey().toHex(), expectedKey.toHex());
+        QCOMPARE(DtbLinkCrypto::generateKey(passphrase.toUtf8(), salt.toUtf8()), expectedKey);
+        // The salt is taken as text, not decoded from Base64.
+        QVERIFY(DtbLinkCrypto::generateKey(passphrase.toUtf8(), QByteArray::fromBase64(salt.toUtf8())) != expectedKey);
+    }
+
+    void knownCipherTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("base64");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("cyrillic, 18 bytes") << QStringLiteral("Сайн уу 1234")
+            << "AAECAwQFBgcICQoLDA0ODxVO6HWP3bEc84fKPYWj3jkIvqR3SgW0wtSuCntdHoxuWttuWImVuQ/pVJijde+7IQ==" << 64;
+        QTest::newRow("empty") << QString()
+            << "AAECAwQFBgcICQoLDA0OD8XvOMVfZGGh01ZJ7AaD7wt2yKTdJ/eoX4x8Uokjjez6" << 48;
+        QTest::newRow("16 bytes gain 32") << QStringLiteral("0123456789abcdef")
+            << "AAECAwQFBgcICQoLDA0OD/XeCvZrUVeW628ojmXnim0DAK51zOzGA0ylnIri8uwlNsBzJh9Y2HuPOTOLqGuQnA==" << 64;
+    }
+
+    void knownCipherTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, base64);
+        QFETCH(int, bytes);
+        QCOMPARE(DtbLinkCrypto::encryptWithIv(text, fixedIv), base64);
+        QCOMPARE(QByteArray::fromBase64(base64.toLatin1()).size(), bytes);
+        QCOMPARE(DtbLinkCrypto::decrypt(base64), std::optional<QString>(text));
+    }
+
+    void paddingLengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("cipherBytes");
+        QTest::newRow("0") << 0 << 32;
+        QTest::newRow("1") << 1 << 32;
+        QTest::newRow("15 gains 17") << 15 << 32;
+        QTest::newRow("16 gains 32") << 16 << 48;
+        QTest::newRow("31") << 31 << 48;
+        QTest::newRow("32") << 32 << 64;
+    }
+
+    void paddingLengths()
+    {
+        QFETCH(int, length);
+        QFETCH(int, cipherBytes);
+        const QString text(length, QLatin1Char('x'));
+        const QString out = DtbLinkCrypto::encrypt(text);
+        QCOMPARE(QByteArray::fromBase64(out.toLatin1()).size(), 16 + cipherBytes);
+        QCOMPARE(DtbLinkCrypto::decrypt(out), std::optional<QString>(text));
+    }
+
+    void freshIvEachTime()
+    {
+        const QString a = DtbLinkCrypto::encrypt(QStringLiteral("1234"));
+        const QString b = DtbLinkCrypto::encrypt(QStringLiteral("1234"));
+        QVERIFY(a != b);
+        QCOMPARE(DtbLinkCrypto::decrypt(a), std::optional<QString>(QStringLiteral("1234")));
+        QCOMPARE(DtbLinkCrypto::decrypt(b), std::optional<QString>(QStringLiteral("1234")));
+        QVERIFY(DtbLinkCrypto::generateIv() != DtbLinkCrypto::generateIv());
+        QCOMPARE(DtbLinkCrypto::generateIv().size(), 16);
+    }
+
+    void decipheringDropsEveryNul()
+    {
+        // "ab\0cd" enciphered by the openssl command line.
+        QCOMPARE(DtbLinkCrypto::decrypt(QStringLiteral("AAECAwQFBgcICQoLDA0OD6SNOKY7ZGGh01ZJ7AaD7wuzoOmStfEvaBfaAzymEAOo")),
+                 std::optional<QString>(QStringLiteral("abcd")));
+        const QString withNul = QStringLiteral("x") + QChar(u'\0') + QStringLiteral("y");
+        QCOMPARE(DtbLinkCrypto::decrypt(DtbLinkCrypto::encrypt(withNul)), std::optional<QString>(QStringLiteral("xy")));
+    }
+
+    void badInputsFail_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("absent value") << QStringLiteral("null");
+        QTest::newRow("not base64") << QStringLiteral("@@@@");
+        QTest::newRow("non-ascii") << QStringLiteral("ААААAAAA");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("shorter than the iv") << QStringLiteral("AAECAwQFBgc=");
+        QTest::newRow("partial block") << QStringLiteral("AAECAwQFBgcICQoLDA0OD2FiY2Q=");
+        QTest::newRow("not utf-8") << QStringLiteral("AAECAwQFBgcICQoLDA0ODzoRxcVfZGGh01ZJ7AaD7wstrvnuDmvF8YF/p/3DA4RZ");
+    }
+
+    void badInputsFail()
+    {
+        QFETCH(QString, input);
+        QString error;
+        QCOMPARE(DtbLinkCrypto::decrypt(input, &error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+    }
+
+    void aDifferentKeyDoesNotDecipherTheSecret()
+    {
+        const QString secret = DtbLinkCrypto::encrypt(QStringLiteral("terminal-pass"));
+        DtbLinkSettings::instance().salt = QStringLiteral("another-salt-of-28-characters");
+        const auto other = DtbLinkCrypto::decrypt(secret);
+        DtbLinkSettings::instance().salt = salt;
+        QVERIFY(!other || *other != QStringLiteral("terminal-pass"));
+        QCOMPARE(DtbLinkCrypto::decrypt(secret), std::optional<QString>(QStringLiteral("terminal-pass")));
+    }
+
+    // ---- store ----
+
+    void traceNumbers_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("handedOut");
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("absent") << -1 << "000001" << 1;
+        QTest::newRow("zero") << 0 << "000001" << 1;
+        QTest::newRow("middle") << 4567 << "004568" << 4568;
+        QTest::newRow("two below the end") << 999997 << "999998" << 999998;
+        QTest::newRow("one below the end") << 999998 << "999999" << 0;
+    }
+
+    void traceNumbers()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, handedOut);
+        QFETCH(int, storedAfter);
+        if (stored >= 0)
+            Preferences::instance().setInt(DtbLinkStorage::keyTraceNo, stored);
+        QCOMPARE(DtbLinkStorage::instance().traceNo(), handedOut);
+        QCOMPARE(Preferences::instance().getInt(DtbLinkStorage::keyTraceNo, -1), storedAfter);
+    }
+
+    void traceNumberWrapsToOne()
+    {
+        Preferences::instance().setInt(DtbLinkStorage::keyTraceNo, 999998);
+        QCOMPARE(DtbLinkStorage::instance().traceNo(), QStringLiteral("999999"));
+        QCOMPARE(DtbLinkStorage::instance().traceNo(), QStringLiteral("000001"));
+        QCOMPARE(DtbLinkStorage::instance().traceNo(), QStringLiteral("000002"));
+    }
+
+    void environmentFlag()
+    {
+        DtbLinkStorage &store = DtbLinkStorage::instance();
+        QVERIFY(!store.dtbInitType());
+        store.saveDtbInitType(InitType::production);
+        QVERIFY(store.dtbInitType());
+        QVERIFY(Preferences::instance().getBool(DtbLinkStorage::keyDtbInitType));
+        store.saveDtbInitType(std::nullopt);
+        QVERIFY(!store.dtbInitType());
+        QVERIFY(Preferences::instance().contains(DtbLinkStorage::keyDtbInitType));
+    }
+
+    void storedRecords()
+    {
+        DtbLinkStorage &store = DtbLinkStorage::instance();
+        QString error;
+        QCOMPARE(store.authResp(&error), std::nullopt);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(store.readerId(), std::nullopt);
+        QCOMPARE(store.initData(&error), std::nullopt);
+        QCOMPARE(store.downloadKey(&error), std::nullopt);
+        QVERIFY(error.isEmpty());
+
+        AuthResp token;
+        token.accessToken = QStringLiteral("t");
+        token.tokenTime = QStringLiteral("2026-12-14 10:00:00");
+        store.saveAuthResp(token);
+        QCOMPARE(store.authResp(), token);
+        QCOMPARE(QJsonDocument::fromJson(Preferences::instance().getString(DtbLinkStorage::keyAuthResp).toUtf8()).object().size(), 6);
+
+        Preferences::instance().setString(DtbLinkStorage::keyReaderId, QStringLiteral("R-77"));
+        QCOMPARE(store.readerId(), std::optional<QString>(QStringLiteral("R-77")));
+
+        Preferences::instance().setString(DtbLinkStorage::keyDownloadKey, QStringLiteral(R"({"TDK": "d", "TPK": "p"})"));
+        QCOMPARE(store.downloadKey()->tpk, std::optional<QString>(QStringLiteral("p")));
+
+        Preferences::instance().setString(DtbLinkStorage::keyInitData, QStringLiteral(R"({"terminal_id": "T1", "merchant_id": "M"})"));
+        QCOMPARE(store.initData()->terminalId, std::optional<QString>(QStringLiteral("T1")));
+
+        store.saveLastConnectedDevice(BluetoothDevice{QStringLiteral("AA:BB"), QStringLiteral("Reader")});
+        QCOMPARE(QJsonDocument::fromJson(Preferences::instance().getString(DtbLinkStorage::keyLastConnectedDevice).toUtf8()).object(),
+                 (QJsonObject{{"device_id", "AA:BB"}, {"device_name", "Reader"}}));
+    }
+
+    void unreadableStoredTextFailsTheRead()
+    {
+        DtbLinkStorage &store = DtbLinkStorage::instance();
+        Preferences::instance().setString(DtbLinkStorage::keyInitData, QStringLiteral("{not json"));
+        Preferences::instance().setString(DtbLinkStorage::keyAuthResp, QStringLiteral("[1, 2]"));
+        Preferences::instance().setString(DtbLinkStorage::keyDownloadKey, QStringLiteral(R"({"TDK": 5})"));
+        QString error;
+        QCOMPARE(store.initData(&error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QCOMPARE(store.authResp(&error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QCOMPARE(store.downloadKey(&error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDtbLinkStore)
+#include "tst_dtbLinkStore.moc"
