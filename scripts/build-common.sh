@@ -22,7 +22,7 @@ vurn_build() {
     cmake --preset "$preset" -B "$dir" >/dev/null
     echo "$want" >"$stamp"
   fi
-  local targets=()
-  for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build "$dir" --parallel "$(vurn_jobs)" "${targets[@]}"
+  local target_args=()
+  for t in "$@"; do target_args+=(--target "$t"); done
+  cmake --build "$dir" --parallel "$(vurn_jobs)" "${target_args[@]}"
 }

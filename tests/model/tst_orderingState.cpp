@@ -54,7 +54,7 @@ private slots:
         MemberSale::onOrderCleared = nullptr;
     }
 
-    void cleanup() { service.reset(); }
+    void cleanup() { service.stop(); }
 
     void addAndRemove()
     {

@@ -78,7 +78,7 @@ private slots:
         signIn();
     }
 
-    void cleanup() { service.reset(); }
+    void cleanup() { service.stop(); }
 
     void signedOutAsksForNoToken()
     {

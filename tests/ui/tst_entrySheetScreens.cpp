@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 #include "imageActions.h"
 #include "lang.h"
 #include "returnHistory.h"
