@@ -3,22 +3,12 @@
 #include "clock.h"
 #include "converters.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "menu.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
-
-template <typename T>
-QVariantList toVariantList(const QList<T> &items)
-{
-    QVariantList out;
-    out.reserve(items.size());
-    for (const T &item : items)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
 
 // A reply that succeeded but whose data does not read: failed, with the reason.
 MyResult unreadable(const QString &why)
@@ -31,7 +21,51 @@ MyResult unreadable(const QString &why)
 
 DataProvider::DataProvider(QObject *parent)
     : QObject(parent)
+    , m_masterModel(GadgetListModel::of<Master>(this))
+    , m_productModel(GadgetListModel::of<Product>(this))
+    , m_publicMasterModel(GadgetListModel::of<MasterPublic>(this))
+    , m_notificationModel(GadgetListModel::of<CustomNotification>(this))
+    , m_memberSaleItemModel(GadgetListModel::of<MemberSaleItem>(this))
 {
+}
+
+void DataProvider::notify(Parts parts)
+{
+    if (parts & Part::Member)
+        emit memberChanged();
+    if (parts & Part::Masters) {
+        m_masterModel->setRecords(m_masters);
+        emit mastersChanged();
+    }
+    if (parts & (Part::Member | Part::Masters))
+        emit isMyMasterChanged();
+    if (parts & Part::PublicMasters) {
+        m_publicMasterModel->setRecords(m_publicMasters);
+        emit publicMastersChanged();
+    }
+    if (parts & Part::AppBanners)
+        emit appBannersChanged();
+    if (parts & Part::BannerIndex)
+        emit bannerIndexChanged();
+    if (parts & Part::Helps)
+        emit helpsChanged();
+    if (parts & Part::Products) {
+        m_productModel->setRecords(m_products);
+        emit productsChanged();
+    }
+    if (parts & Part::Notifications) {
+        m_notificationModel->setRecords(m_notifications);
+        emit notificationsChanged();
+    }
+    if (parts & Part::Menu)
+        emit menuChanged();
+    if (parts & Part::MemberSale)
+        emit memberSaleChanged();
+    if (parts & Part::MemberSaleItems) {
+        m_memberSaleItemModel->setRecords(m_memberSaleItems);
+        emit memberSaleItemsChanged();
+    }
+    emit changed();
 }
 
 DataProvider *DataProvider::instance()
@@ -50,13 +84,13 @@ DataProvider *DataProvider::instance()
 void DataProvider::setMember(const Member &member)
 {
     m_member = member;
-    notify();
+    notify(Part::Member);
 }
 
 void DataProvider::removeMember()
 {
     m_member = Member();
-    notify();
+    notify(Part::Member);
 }
 
 // ---- restaurants ----
@@ -73,7 +107,7 @@ Master *DataProvider::findMaster(const QString &masterId)
 void DataProvider::setMasters(const QList<Master> &masters)
 {
     m_masters = masters;
-    notify();
+    notify(Part::Masters);
 }
 
 Master DataProvider::defaultMaster()
@@ -100,7 +134,7 @@ void DataProvider::setMasterIsDefault(const QString &masterId)
         return;
     for (Master &m : m_masters)
         m.isDefault = m.id == masterId;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logoUrl)
@@ -109,7 +143,7 @@ void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logo
     if (!m)
         return;
     m->logoUrl = logoUrl;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch)
@@ -121,7 +155,7 @@ void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch
                                   [&](const Branch &b) { return b.id == branch.id; });
     if (!held)
         m->branches.append(branch);
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterBranches(const QString &masterId, const QList<Branch> &branches)
@@ -130,7 +164,7 @@ void DataProvider::setMasterBranches(const QString &masterId, const QList<Branch
     if (!m)
         return;
     m->branches = branches;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterBranch(const QString &masterId, const Branch &branch)
@@ -141,7 +175,7 @@ void DataProvider::setMasterBranch(const QString &masterId, const Branch &branch
     for (Branch &b : m->branches) {
         if (b.id == branch.id) {
             b.name = branch.name;
-            notify();
+            notify(Part::Masters);
             return;
         }
     }
@@ -153,18 +187,18 @@ void DataProvider::deleteMasterBranch(const QString &masterId, const QString &br
     if (!m)
         return;
     if (m->branches.removeIf([&](const Branch &b) { return b.id == branchId; }) > 0)
-        notify();
+        notify(Part::Masters);
 }
 
 QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 {
     if (m_masters.removeIf([&](const Master &m) { return m.id == masterId; }) == 0)
         co_return;
-    QPointer<DataProvider> self(this);
-    if (m_masters.isEmpty() && routeHomeHook)
-        co_await routeHomeHook();
-    if (self)
-        self->notify();
+    if (m_masters.isEmpty() && routeHomeHook) {
+        if (!co_await Lifetime::whileAlive(this, routeHomeHook()))
+            co_return;
+    }
+    notify(Part::Masters);
 }
 
 // ---- public restaurants ----
@@ -172,16 +206,16 @@ QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 void DataProvider::setPublicMasters(const QList<MasterPublic> &publicMasters)
 {
     m_publicMasters = publicMasters;
-    notify();
+    notify(Part::PublicMasters);
 }
 
 // ---- banners ----
 
 QCoro::Task<MyResult> DataProvider::reqAppBanners()
 {
-    QPointer<DataProvider> self(this);
-    MyResult result = co_await AppBanner::request();
-    if (!self)
+    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, AppBanner::request());
+    MyResult result = std::move(reply.value);
+    if (!reply.alive)
         co_return result;
     if (result.status) {
         QString why;
@@ -190,14 +224,14 @@ QCoro::Task<MyResult> DataProvider::reqAppBanners()
         else
             result = unreadable(why);
     }
-    notify();
+    notify(Part::AppBanners);
     co_return result;
 }
 
 void DataProvider::setBannerIndex(int index)
 {
     m_bannerIndex = index;
-    notify();
+    notify(Part::BannerIndex);
 }
 
 // ---- support topics ----
@@ -205,7 +239,7 @@ void DataProvider::setBannerIndex(int index)
 void DataProvider::setHelps(const QList<Help> &helps)
 {
     m_helps = helps;
-    notify();
+    notify(Part::Helps);
 }
 
 // ---- notifications ----
@@ -252,16 +286,16 @@ void DataProvider::setNotifications(const QList<CustomNotification> &notificatio
 {
     m_notificationGroups = groupByAge(notifications, Clock::now());
     m_notifications = notifications;
-    notify();
+    notify(Part::Notifications);
 }
 
 // ---- catalogue ----
 
 QCoro::Task<MyResult> DataProvider::reqProducts(QString masterId, QString branchId)
 {
-    QPointer<DataProvider> self(this);
-    MyResult result = co_await Master::requestProducts(masterId, branchId);
-    if (!self)
+    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, Master::requestProducts(masterId, branchId));
+    MyResult result = std::move(reply.value);
+    if (!reply.alive)
         co_return result;
     if (result.status) {
         QString why;
@@ -270,7 +304,7 @@ QCoro::Task<MyResult> DataProvider::reqProducts(QString masterId, QString branch
         else
             result = unreadable(why);
     }
-    notify();
+    notify(Part::Products);
     co_return result;
 }
 
@@ -279,7 +313,7 @@ void DataProvider::setProduct(const Product &product)
     for (Product &p : m_products) {
         if (p.id == product.id) {
             p = product;
-            notify();
+            notify(Part::Products);
             return;
         }
     }
@@ -287,11 +321,6 @@ void DataProvider::setProduct(const Product &product)
 
 // ---- QML lists ----
 
-QVariantList DataProvider::mastersList() const { return toVariantList(m_masters); }
 QVariantList DataProvider::appBannersList() const { return toVariantList(m_appBanners); }
 QVariantList DataProvider::helpsList() const { return toVariantList(m_helps); }
-QVariantList DataProvider::productsList() const { return toVariantList(m_products); }
-QVariantList DataProvider::publicMastersList() const { return toVariantList(m_publicMasters); }
-QVariantList DataProvider::notificationsList() const { return toVariantList(m_notifications); }
 QVariantList DataProvider::notificationGroupsList() const { return toVariantList(m_notificationGroups); }
-QVariantList DataProvider::memberSaleItemsList() const { return toVariantList(m_memberSaleItems); }

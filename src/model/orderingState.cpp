@@ -4,9 +4,9 @@
 #include "dataProvider.h"
 
 #include "lang.h"
+#include "lifetime.h"
 #include "utils.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -35,17 +35,17 @@ void DataProvider::setMemberImageUrl(const QString &address)
     const Member member = m_member;
     Member::set(member);
     m_member = member;
-    notify();
+    notify(Part::Member);
 }
 
 // ---- menu ----
 
 QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
 {
-    QPointer<DataProvider> self(this);
     m_menu = Menu();
-    MyResult result = co_await Menu::request(branchId, 0);
-    if (!self)
+    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, Menu::request(branchId, 0));
+    MyResult result = std::move(reply.value);
+    if (!reply.alive)
         co_return result;
     if (result.status) {
         QString why;
@@ -60,7 +60,7 @@ QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
         }
     }
     m_menu.setPackages(m_memberSaleItems);
-    notify();
+    notify(Part::Menu);
     co_return result;
 }
 
@@ -68,7 +68,7 @@ bool DataProvider::setMenuGroupItemSelected(const QString &groupId)
 {
     if (!m_menu.setGroupItemSelected(groupId))
         return false;
-    notify();
+    notify(Part::Menu);
     return true;
 }
 
@@ -76,7 +76,7 @@ bool DataProvider::setMenuCategoryItemSelected(const QString &categoryId)
 {
     if (!m_menu.setCategoryItemSelected(categoryId))
         return false;
-    notify();
+    notify(Part::Menu);
     return true;
 }
 
@@ -94,7 +94,7 @@ void DataProvider::changeToTake(const QString &productId)
     if (!m_menu.toggleToTake(productId))
         return;
     m_menu.setPackages(m_memberSaleItems);
-    notify();
+    notify(Part::Menu);
 }
 
 // ---- current order ----
@@ -103,13 +103,13 @@ void DataProvider::initSale()
 {
     m_memberSale = MemberSale();
     m_memberSaleItems = QList<MemberSaleItem>();
-    notify();
+    notify(Part::MemberSale | Part::MemberSaleItems);
 }
 
 void DataProvider::setMemberSale(const std::optional<MemberSale> &sale)
 {
     m_memberSale = sale;
-    notify();
+    notify(Part::MemberSale);
 }
 
 void DataProvider::setMemberSaleId(const QString &id)
@@ -117,21 +117,21 @@ void DataProvider::setMemberSaleId(const QString &id)
     if (!m_memberSale)
         m_memberSale = MemberSale();
     m_memberSale->id = id;
-    notify();
+    notify(Part::MemberSale);
 }
 
 void DataProvider::setMemberSaleCancelled()
 {
     if (m_memberSale)
         m_memberSale->no = 0;
-    notify();
+    notify(Part::MemberSale);
 }
 
 QCoro::Task<MyResult> DataProvider::reqCreateMemberSale(MemberSale sale)
 {
-    QPointer<DataProvider> self(this);
-    MyResult result = co_await MemberSale::requestCreate(sale);
-    if (!self)
+    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, MemberSale::requestCreate(sale));
+    MyResult result = std::move(reply.value);
+    if (!reply.alive)
         co_return result;
     if (result.status) {
         if (!result.hasData()) {
@@ -146,7 +146,7 @@ QCoro::Task<MyResult> DataProvider::reqCreateMemberSale(MemberSale sale)
                 result = unreadableReply(why);
         }
     }
-    notify();
+    notify(Part::MemberSale);
     co_return result;
 }
 
@@ -157,7 +157,7 @@ void DataProvider::cartChanged()
     if (m_memberSale)
         m_memberSale->items = m_memberSaleItems;
     m_menu.setPackages(m_memberSaleItems);
-    notify();
+    notify(Part::MemberSale | Part::MemberSaleItems | Part::Menu);
 }
 
 void DataProvider::changeOrAppendLine(const Product &product, const std::function<void(MemberSaleItem &)> &change)
@@ -215,6 +215,12 @@ void DataProvider::clear()
     m_notificationGroups.clear();
     m_bannerIndex = 0;
     Utils::orderTableNo = QString(QLatin1String(""));
+    // The list models empty with the lists (their rows' own signals; no property signal).
+    m_masterModel->setRecords(m_masters);
+    m_productModel->setRecords(m_products);
+    m_publicMasterModel->setRecords(m_publicMasters);
+    m_notificationModel->setRecords(m_notifications);
+    m_memberSaleItemModel->setRecords(m_memberSaleItems);
 }
 
 QCoro::Task<> MemberSale::clear(bool paymentCancelled)
