@@ -18,7 +18,7 @@ DeviceHub::DeviceHub(QObject *parent)
 
 DeviceHub *DeviceHub::instance()
 {
-    static DeviceHub *hub = new DeviceHub;
+    static DeviceHub *hub = new DeviceHub(nullptr);
     return hub;
 }
 

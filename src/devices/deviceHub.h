@@ -48,7 +48,8 @@ public:
     // The card reader's question on the card-terminal link's channel.
     static inline const QString readerConnectedMethod = QStringLiteral("bluetooth.isConnected");
 
-    explicit DeviceHub(QObject *parent = nullptr);
+    // No default argument: QML would then make an instance of its own instead of calling create().
+    explicit DeviceHub(QObject *parent);
 
     static DeviceHub *instance();
     static DeviceHub *create(QQmlEngine *, QJSEngine *);

@@ -118,7 +118,7 @@ private slots:
         FakeDeviceInfo info;
         Utils::appMode = AppMode::kiosk;
 
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QAbstractItemModelTester tester(hub.branchMemberModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto registered = await(hub.registerDevice());
         QVERIFY(registered && registered->status);

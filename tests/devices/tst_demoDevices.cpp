@@ -62,7 +62,7 @@ private slots:
     {
         DemoDevices::install(*service);
         FakeDeviceInfo info(code, QStringLiteral("KIOSK-01"));
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         const auto registered = await(hub.registerDevice());
         QVERIFY(registered && registered->status);
         const auto device = dataToDevice(*registered);
@@ -96,7 +96,7 @@ private slots:
         DemoDevices::addRole(*service, QStringLiteral("another"), DemoDevices::waiter);
 
         FakeDeviceInfo info(code);
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QVERIFY(await(hub.setDevice()));
         const auto r = await(hub.reqMembers());
         QVERIFY(r && r->status);
@@ -132,7 +132,7 @@ private slots:
     {
         DemoDevices::install(*service);
         FakeDeviceInfo info(QStringLiteral("never-registered"));
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QVERIFY(await(hub.setDevice()));
         auto r = await(hub.reqMembers());
         QVERIFY(r && r->status);
@@ -150,7 +150,7 @@ private slots:
     {
         DemoDevices::install(*service, DemoDevices::roleTypesFromText(QStringLiteral(" Kiosk, cook ,chef")));
         FakeDeviceInfo info(code);
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         const auto registered = await(hub.registerDevice());
         QVERIFY(registered && registered->status);
         const auto device = dataToDevice(*registered);
