@@ -4,6 +4,7 @@
 
 ChefHub::ChefHub(QObject *parent)
     : QObject(parent)
+    , m_orderModel(GadgetListModel::of<ChefOrder>(this))
 {
 }
 

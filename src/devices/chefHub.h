@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chefOrder.h"
+#include "gadgetListModel.h"
 #include "hubConnection.h"
 
 #include <QList>
@@ -19,7 +20,8 @@ class ChefHub : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QList<ChefOrder> orders READ orders NOTIFY changed)
+    // The orders as a list model (GadgetListModel of ChefOrder: one role per field).
+    Q_PROPERTY(GadgetListModel *orders READ orderModel CONSTANT)
     Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
 
 public:
@@ -34,6 +36,7 @@ public:
     static ChefHub *create(QQmlEngine *, QJSEngine *);
 
     QList<ChefOrder> orders() const { return m_orders; }
+    GadgetListModel *orderModel() const { return m_orderModel; }
     QString stateName() const { return HubConnection::stateName(m_state); }
 
 signals:
@@ -41,6 +44,7 @@ signals:
 
 private:
     QList<ChefOrder> m_orders;
+    GadgetListModel *m_orderModel;
     // The SignalR connection to `path` (reconnect delays and handler above) is attached here
     // once the hub client exists; until then the hub stays Disconnected.
     HubConnection::State m_state = HubConnection::State::Disconnected;

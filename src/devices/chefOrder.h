@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deviceEnums.h"
+#include "gadgetListModel.h"
 #include "myResult.h"
 #include "utils.h"
 
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // One line of a kitchen order.
@@ -50,9 +52,11 @@ struct ChefOrder
     Q_PROPERTY(QString memberSaleId MEMBER memberSaleId)
     Q_PROPERTY(QString memberId MEMBER memberId)
     Q_PROPERTY(QDateTime date MEMBER date)
-    Q_PROPERTY(QList<ChefOrderItem> items MEMBER items)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList items READ itemsList)
 
 public:
+    QVariantList itemsList() const { return toVariantList(items); }
     static inline const QString noTable = QStringLiteral("None");
     static inline const QString noAddress = QStringLiteral("Хоосон");
 

@@ -2,12 +2,14 @@
 
 #include "branchMember.h"
 #include "deviceEnums.h"
+#include "gadgetListModel.h"
 #include "myResult.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -26,9 +28,11 @@ struct Device
     Q_PROPERTY(bool hasSpeaker MEMBER hasSpeaker)
     Q_PROPERTY(bool useSearch MEMBER useSearch)
     Q_PROPERTY(bool newOrderSpeaker MEMBER newOrderSpeaker)
-    Q_PROPERTY(QList<BranchMember> branchMembers MEMBER branchMembers)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList branchMembers READ branchMembersList)
 
 public:
+    QVariantList branchMembersList() const { return toVariantList(branchMembers); }
     // The program's version as it registers itself.
     static inline const QString programVersion = QStringLiteral(VURN_APP_VERSION);
     // The window preference.

@@ -2,22 +2,23 @@
 
 #include "dtbLink.h"
 #include "devicesLogging.h"
+#include "lifetime.h"
 #include "methodChannel.h"
 #include "preferences.h"
 #include "utils.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
 
 DeviceHub::DeviceHub(QObject *parent)
     : QObject(parent)
+    , m_memberModel(new BranchMemberModel(this))
 {
 }
 
 DeviceHub *DeviceHub::instance()
 {
-    static DeviceHub *hub = new DeviceHub;
+    static DeviceHub *hub = new DeviceHub(nullptr);
     return hub;
 }
 
@@ -48,6 +49,8 @@ void DeviceHub::setMode(AppMode mode)
 {
     m_appMode = mode;
     Utils::appMode = mode;
+    // Each role's active mark follows the mode.
+    m_memberModel->refresh();
 }
 
 bool DeviceHub::storeMode(AppMode mode)
@@ -82,14 +85,14 @@ QCoro::Task<> DeviceHub::changeAppMode(AppMode mode)
 
 QCoro::Task<MyResult> DeviceHub::reqMembers()
 {
-    QPointer<DeviceHub> self(this);
-    MyResult result = co_await Device::requestMembers(m_device.code);
-    if (!self)
+    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, Device::requestMembers(m_device.code));
+    MyResult result = std::move(reply.value);
+    if (!reply.alive)
         co_return result;
     if (result.status) {
         QString why;
         if (auto members = dataToBranchMembers(result, &why)) {
-            m_branchMembers = *members;
+            m_memberModel->setMembers(*members);
         } else {
             qCWarning(lcDeviceHub) << "the device's roles could not be read:" << why;
             result = MyResult::error(why);
@@ -103,15 +106,15 @@ bool DeviceHub::showQrScreen()
 {
     if (Utils::appMode == AppMode::user)
         return false;
-    if (m_branchMembers.isEmpty())
+    if (m_memberModel->members().isEmpty())
         return true;
-    for (const BranchMember &role : std::as_const(m_branchMembers)) {
+    for (const BranchMember &role : std::as_const(m_memberModel->members())) {
         if (role.appMode() == Utils::appMode)
             return false;
     }
     // The switch takes effect at once; it is stored and told to listeners just after, so that
     // a screen reading the gate is not told of a change while it reads.
-    const AppMode mode = m_branchMembers.first().appMode();
+    const AppMode mode = m_memberModel->members().first().appMode();
     setMode(mode);
     QTimer::singleShot(0, this, [this, mode] {
         if (m_appMode != mode)
@@ -124,12 +127,12 @@ bool DeviceHub::showQrScreen()
 
 BranchMember DeviceHub::currentDeviceMember() const
 {
-    for (const BranchMember &role : m_branchMembers) {
+    for (const BranchMember &role : m_memberModel->members()) {
         if (role.appMode() == Utils::appMode)
             return role;
     }
-    if (!m_branchMembers.isEmpty())
-        return m_branchMembers.first();
+    if (!m_memberModel->members().isEmpty())
+        return m_memberModel->members().first();
     return BranchMember::onlyType(BranchMemberType::none);
 }
 
@@ -142,17 +145,14 @@ void DeviceHub::changeConnectionStatus(Connectivity state)
 bool DeviceHub::isConnected()
 {
     const bool held = m_cardReaderConnected;
-    QPointer<DeviceHub> self(this);
-    [](QPointer<DeviceHub> hub) -> QCoro::Task<> {
-        const auto answer = co_await MethodChannel::get(DtbLink::methodChannelName)
-                                .invokeMethod(readerConnectedMethod, QJsonValue(QJsonValue::Null));
-        if (!hub)
-            co_return;
-        if (answer.ok && answer.value.isBool())
-            hub->m_cardReaderConnected = answer.value.toBool();
-        else if (!answer.ok)
-            qCDebug(lcDeviceHub) << "the card reader did not answer:" << answer.error;
-    }(self);
+    Lifetime::deliver(MethodChannel::get(DtbLink::methodChannelName)
+                          .invokeMethod(readerConnectedMethod, QJsonValue(QJsonValue::Null)),
+                      this, [this](const MethodChannel::Answer &answer) {
+                          if (answer.ok && answer.value.isBool())
+                              m_cardReaderConnected = answer.value.toBool();
+                          else if (!answer.ok)
+                              qCDebug(lcDeviceHub) << "the card reader did not answer:" << answer.error;
+                      });
     emit changed();
     return held;
 }

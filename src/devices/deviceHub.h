@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branchMember.h"
+#include "branchMemberModel.h"
 #include "device.h"
 #include "deviceEnums.h"
 #include "hubConnection.h"
@@ -28,7 +29,8 @@ class DeviceHub : public QObject
     Q_PROPERTY(Enums::AppMode appMode READ appMode NOTIFY changed)
     Q_PROPERTY(DeviceEnums::Connectivity connectivity READ connectivity NOTIFY changed)
     Q_PROPERTY(Device device READ device NOTIFY changed)
-    Q_PROPERTY(QList<BranchMember> branchMembers READ branchMembers NOTIFY changed)
+    // The roles as a list model (rows change one by one; "count" says how many).
+    Q_PROPERTY(BranchMemberModel *branchMembers READ branchMemberModel CONSTANT)
     Q_PROPERTY(bool cardReaderConnected READ cardReaderConnected NOTIFY changed)
     Q_PROPERTY(bool showQrScreen READ showQrScreen NOTIFY changed)
     Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
@@ -46,7 +48,8 @@ public:
     // The card reader's question on the card-terminal link's channel.
     static inline const QString readerConnectedMethod = QStringLiteral("bluetooth.isConnected");
 
-    explicit DeviceHub(QObject *parent = nullptr);
+    // No default argument: QML would then make an instance of its own instead of calling create().
+    explicit DeviceHub(QObject *parent);
 
     static DeviceHub *instance();
     static DeviceHub *create(QQmlEngine *, QJSEngine *);
@@ -54,7 +57,8 @@ public:
     AppMode appMode() const { return m_appMode; }
     Connectivity connectivity() const { return m_connectivity; }
     Device device() const { return m_device; }
-    QList<BranchMember> branchMembers() const { return m_branchMembers; }
+    QList<BranchMember> branchMembers() const { return m_memberModel->members(); }
+    BranchMemberModel *branchMemberModel() const { return m_memberModel; }
     bool cardReaderConnected() const { return m_cardReaderConnected; }
     QString stateName() const { return HubConnection::stateName(m_state); }
 
@@ -101,7 +105,8 @@ private:
     AppMode m_appMode = AppMode::user;
     Connectivity m_connectivity = Connectivity::none;
     Device m_device;
-    QList<BranchMember> m_branchMembers;
+    // Holds the roles; a child of the hub.
+    BranchMemberModel *m_memberModel;
     bool m_cardReaderConnected = false;
     // The SignalR connection to `path` (reconnect delays and handlers above) is attached here
     // once the hub client exists; until then the hub stays Disconnected.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gadgetListModel.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // A way to pay that a kiosk offers.
@@ -43,9 +46,11 @@ struct Kiosk
     Q_PROPERTY(QString printerName MEMBER printerName)
     Q_PROPERTY(bool isNoVat MEMBER isNoVat)
     Q_PROPERTY(bool isKass MEMBER isKass)
-    Q_PROPERTY(QList<PaymentMethod> paymentMethods MEMBER paymentMethods)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList paymentMethods READ paymentMethodsList)
 
 public:
+    QVariantList paymentMethodsList() const { return toVariantList(paymentMethods); }
     QString id;
     QString branchId;
     QString branchMemberId;

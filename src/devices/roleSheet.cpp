@@ -3,60 +3,39 @@
 #include "deviceHub.h"
 #include "dialogs.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "overlayBridge.h"
 #include "utils.h"
 
-#include <QPointer>
 #include <QVariantMap>
 #include <qcoro/qcorosignal.h>
 
 RoleSheetModel::RoleSheetModel(QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
 {
-    connect(DeviceHub::instance(), &DeviceHub::changed, this, &RoleSheetModel::rowsChanged);
+    BranchMemberModel *roles = rows();
+    connect(roles, &BranchMemberModel::countChanged, this, &RoleSheetModel::rowsChanged);
 }
 
-QString RoleSheetModel::iconOf(BranchMemberType type)
+BranchMemberModel *RoleSheetModel::rows() const
 {
-    switch (type) {
-    case BranchMemberType::chef: return QStringLiteral("chef");
-    case BranchMemberType::manager: return QStringLiteral("manager");
-    case BranchMemberType::kiosk: return QStringLiteral("kiosk");
-    case BranchMemberType::waiter: return QStringLiteral("waiter");
-    case BranchMemberType::none: break;
-    }
-    return QStringLiteral("phone");
-}
-
-QVariantList RoleSheetModel::rows() const
-{
-    QVariantList rows;
-    for (const BranchMember &role : DeviceHub::instance()->branchMembers()) {
-        QVariantMap row;
-        row.insert(QStringLiteral("title"), role.deviceTypeName());
-        row.insert(QStringLiteral("icon"), iconOf(role.memberType));
-        row.insert(QStringLiteral("active"), role.isActive());
-        rows.append(row);
-    }
-    return rows;
+    return DeviceHub::instance()->branchMemberModel();
 }
 
 bool RoleSheetModel::empty() const
 {
-    return DeviceHub::instance()->branchMembers().isEmpty();
+    return rows()->count() == 0;
 }
 
 void RoleSheetModel::choose(int index)
 {
     const QList<BranchMember> roles = DeviceHub::instance()->branchMembers();
-    if (index < 0 || index >= roles.size() || m_busy)
+    if (index < 0 || index >= roles.size() || busy())
         return;
-    QPointer<RoleSheetModel> self(this);
-    [](QPointer<RoleSheetModel> self, BranchMember role) -> QCoro::Task<> {
-        const bool switched = co_await self->chooseRole(role);
-        if (switched && self)
-            emit self->switched();
-    }(self, roles.at(index));
+    Lifetime::deliver(chooseRole(roles.at(index)), this, [this](bool switched) {
+        if (switched)
+            emit this->switched();
+    });
 }
 
 QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
@@ -64,25 +43,22 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
     const AppMode mode = role.appMode();
     if (mode == Utils::appMode)
         co_return false;
-    QPointer<RoleSheetModel> self(this);
-    m_busy = true;
-    emit busyChanged();
+    beginTask();
     YesNoDialogOptions options;
     options.title = role.deviceTypeName().toUpper();
     options.note = Lang::get(QStringLiteral("answer_switch_system_mode"));
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
+    const std::optional<QString> answer = co_await Lifetime::whileAlive(this, Dialogs::instance().showYesNo(options));
+    if (!answer)
+        co_return false;
     bool switched = false;
-    if (answer == Dialogs::yes) {
-        if (changeAppMode)
-            co_await changeAppMode(mode);
-        else
-            co_await DeviceHub::instance()->changeAppMode(mode);
+    if (*answer == Dialogs::yes) {
+        // The sheet may close during the switch; the new mode is set all the same.
+        QCoro::Task<> change = changeAppMode ? changeAppMode(mode) : DeviceHub::instance()->changeAppMode(mode);
         switched = true;
+        if (!co_await Lifetime::whileAlive(this, std::move(change)))
+            co_return switched;
     }
-    if (self) {
-        m_busy = false;
-        emit busyChanged();
-    }
+    endTask();
     co_return switched;
 }
 

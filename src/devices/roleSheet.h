@@ -1,10 +1,11 @@
 #pragma once
 
 #include "branchMember.h"
+#include "branchMemberModel.h"
+#include "viewModel.h"
 #include "enums.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <functional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -13,13 +14,13 @@
 // them), the radio mark on the role whose mode is the current one, and the switch to another
 // role's mode after a yes/no question. The sheet closes itself when the hub has no roles left,
 // and after a switch (the home shell then starts over in the new mode).
-class RoleSheetModel : public QObject
+class RoleSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The hub's roles (BranchMemberModel: title, icon, active per row).
+    Q_PROPERTY(BranchMemberModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit RoleSheetModel(QObject *parent = nullptr);
@@ -28,13 +29,11 @@ public:
     // only the mode is switched.
     static inline std::function<QCoro::Task<>(AppMode)> changeAppMode;
 
-    // {title, icon, active} per role, in the hub's order.
-    QVariantList rows() const;
+    BranchMemberModel *rows() const;
     bool empty() const;
-    bool busy() const { return m_busy; }
 
     // The row's icon name in the icon set, for a role type.
-    static QString iconOf(BranchMemberType type);
+    static QString iconOf(BranchMemberType type) { return BranchMemberModel::iconOf(type); }
 
     // A tap on a row: nothing for the current mode's role; otherwise the question, and on "yes"
     // the switch, after which switched() is emitted.
@@ -43,11 +42,7 @@ public:
 
 signals:
     void rowsChanged();
-    void busyChanged();
     void switched();
-
-private:
-    bool m_busy = false;
 };
 
 // Opens the role sheet (no answer: the effect is the switched mode). A device without roles does

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "myResult.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // A product that a kitchen section prepares.
@@ -51,9 +53,11 @@ struct Section
     Q_PROPERTY(QString hint MEMBER hint)
     Q_PROPERTY(bool isPrint MEMBER isPrint)
     Q_PROPERTY(QString printerName MEMBER printerName)
-    Q_PROPERTY(QList<SectionProduct> products MEMBER products)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList products READ productsList)
 
 public:
+    QVariantList productsList() const { return toVariantList(products); }
     QString id;
     QString branchId;
     QString branchMemberId;

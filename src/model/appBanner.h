@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "myResult.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -38,9 +40,11 @@ struct AppBanner
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(QString imgUrl MEMBER imgUrl)
-    Q_PROPERTY(QList<AppBannerItem> items MEMBER items)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList items READ itemsList)
 
 public:
+    QVariantList itemsList() const { return toVariantList(items); }
     QString title;
     QString note;
     QString imgUrl;

@@ -3,10 +3,10 @@
 #include "clock.h"
 #include "converters.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "menu.h"
 #include "recordCall.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
@@ -25,7 +25,51 @@ QVariantList toVariantList(const QList<T> &items)
 
 DataProvider::DataProvider(QObject *parent)
     : QObject(parent)
+    , m_masterModel(GadgetListModel::of<Master>(this))
+    , m_productModel(GadgetListModel::of<Product>(this))
+    , m_publicMasterModel(GadgetListModel::of<MasterPublic>(this))
+    , m_notificationModel(GadgetListModel::of<CustomNotification>(this))
+    , m_memberSaleItemModel(GadgetListModel::of<MemberSaleItem>(this))
 {
+}
+
+void DataProvider::notify(Parts parts)
+{
+    if (parts & Part::Member)
+        emit memberChanged();
+    if (parts & Part::Masters) {
+        m_masterModel->setRecords(m_masters);
+        emit mastersChanged();
+    }
+    if (parts & (Part::Member | Part::Masters))
+        emit isMyMasterChanged();
+    if (parts & Part::PublicMasters) {
+        m_publicMasterModel->setRecords(m_publicMasters);
+        emit publicMastersChanged();
+    }
+    if (parts & Part::AppBanners)
+        emit appBannersChanged();
+    if (parts & Part::BannerIndex)
+        emit bannerIndexChanged();
+    if (parts & Part::Helps)
+        emit helpsChanged();
+    if (parts & Part::Products) {
+        m_productModel->setRecords(m_products);
+        emit productsChanged();
+    }
+    if (parts & Part::Notifications) {
+        m_notificationModel->setRecords(m_notifications);
+        emit notificationsChanged();
+    }
+    if (parts & Part::Menu)
+        emit menuChanged();
+    if (parts & Part::MemberSale)
+        emit memberSaleChanged();
+    if (parts & Part::MemberSaleItems) {
+        m_memberSaleItemModel->setRecords(m_memberSaleItems);
+        emit memberSaleItemsChanged();
+    }
+    emit changed();
 }
 
 DataProvider *DataProvider::instance()
@@ -44,13 +88,13 @@ DataProvider *DataProvider::instance()
 void DataProvider::setMember(const Member &member)
 {
     m_member = member;
-    notify();
+    notify(Part::Member);
 }
 
 void DataProvider::removeMember()
 {
     m_member = Member();
-    notify();
+    notify(Part::Member);
 }
 
 // ---- restaurants ----
@@ -67,7 +111,7 @@ Master *DataProvider::findMaster(const QString &masterId)
 void DataProvider::setMasters(const QList<Master> &masters)
 {
     m_masters = masters;
-    notify();
+    notify(Part::Masters);
 }
 
 Master DataProvider::defaultMaster()
@@ -94,7 +138,7 @@ void DataProvider::setMasterIsDefault(const QString &masterId)
         return;
     for (Master &m : m_masters)
         m.isDefault = m.id == masterId;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logoUrl)
@@ -103,7 +147,7 @@ void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logo
     if (!m)
         return;
     m->logoUrl = logoUrl;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch)
@@ -115,7 +159,7 @@ void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch
                                   [&](const Branch &b) { return b.id == branch.id; });
     if (!held)
         m->branches.append(branch);
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterBranches(const QString &masterId, const QList<Branch> &branches)
@@ -124,7 +168,7 @@ void DataProvider::setMasterBranches(const QString &masterId, const QList<Branch
     if (!m)
         return;
     m->branches = branches;
-    notify();
+    notify(Part::Masters);
 }
 
 void DataProvider::setMasterBranch(const QString &masterId, const Branch &branch)
@@ -135,7 +179,7 @@ void DataProvider::setMasterBranch(const QString &masterId, const Branch &branch
     for (Branch &b : m->branches) {
         if (b.id == branch.id) {
             b.name = branch.name;
-            notify();
+            notify(Part::Masters);
             return;
         }
     }
@@ -147,18 +191,18 @@ void DataProvider::deleteMasterBranch(const QString &masterId, const QString &br
     if (!m)
         return;
     if (m->branches.removeIf([&](const Branch &b) { return b.id == branchId; }) > 0)
-        notify();
+        notify(Part::Masters);
 }
 
 QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 {
     if (m_masters.removeIf([&](const Master &m) { return m.id == masterId; }) == 0)
         co_return;
-    QPointer<DataProvider> self(this);
-    if (m_masters.isEmpty() && routeHomeHook)
-        co_await routeHomeHook();
-    if (self)
-        self->notify();
+    if (m_masters.isEmpty() && routeHomeHook) {
+        if (!co_await Lifetime::whileAlive(this, routeHomeHook()))
+            co_return;
+    }
+    notify(Part::Masters);
 }
 
 // ---- public restaurants ----
@@ -166,27 +210,26 @@ QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 void DataProvider::setPublicMasters(const QList<MasterPublic> &publicMasters)
 {
     m_publicMasters = publicMasters;
-    notify();
+    notify(Part::PublicMasters);
 }
 
 // ---- banners ----
 
 QCoro::Task<MyResult> DataProvider::reqAppBanners()
 {
-    QPointer<DataProvider> self(this);
-    Result<QList<AppBanner>> banners = co_await AppBanner::requestList();
-    if (!self)
-        co_return Utils::envelopeOf(banners);
-    if (banners)
-        m_appBanners = banners.value();
-    notify();
-    co_return Utils::envelopeOf(banners);
+    Lifetime::Awaited<Result<QList<AppBanner>>> reply = co_await Lifetime::awaitFor(this, AppBanner::requestList());
+    if (!reply.alive)
+        co_return Utils::envelopeOf(reply.value);
+    if (reply.value)
+        m_appBanners = reply.value.value();
+    notify(Part::AppBanners);
+    co_return Utils::envelopeOf(reply.value);
 }
 
 void DataProvider::setBannerIndex(int index)
 {
     m_bannerIndex = index;
-    notify();
+    notify(Part::BannerIndex);
 }
 
 // ---- support topics ----
@@ -194,7 +237,7 @@ void DataProvider::setBannerIndex(int index)
 void DataProvider::setHelps(const QList<Help> &helps)
 {
     m_helps = helps;
-    notify();
+    notify(Part::Helps);
 }
 
 // ---- notifications ----
@@ -241,21 +284,21 @@ void DataProvider::setNotifications(const QList<CustomNotification> &notificatio
 {
     m_notificationGroups = groupByAge(notifications, Clock::now());
     m_notifications = notifications;
-    notify();
+    notify(Part::Notifications);
 }
 
 // ---- catalogue ----
 
 QCoro::Task<MyResult> DataProvider::reqProducts(QString masterId, QString branchId)
 {
-    QPointer<DataProvider> self(this);
-    Result<QList<Product>> products = co_await Master::requestProductList(masterId, branchId);
-    if (!self)
-        co_return Utils::envelopeOf(products);
-    if (products)
-        m_products = products.value();
-    notify();
-    co_return Utils::envelopeOf(products);
+    Lifetime::Awaited<Result<QList<Product>>> reply =
+        co_await Lifetime::awaitFor(this, Master::requestProductList(masterId, branchId));
+    if (!reply.alive)
+        co_return Utils::envelopeOf(reply.value);
+    if (reply.value)
+        m_products = reply.value.value();
+    notify(Part::Products);
+    co_return Utils::envelopeOf(reply.value);
 }
 
 void DataProvider::setProduct(const Product &product)
@@ -263,7 +306,7 @@ void DataProvider::setProduct(const Product &product)
     for (Product &p : m_products) {
         if (p.id == product.id) {
             p = product;
-            notify();
+            notify(Part::Products);
             return;
         }
     }
@@ -271,11 +314,6 @@ void DataProvider::setProduct(const Product &product)
 
 // ---- QML lists ----
 
-QVariantList DataProvider::mastersList() const { return toVariantList(m_masters); }
 QVariantList DataProvider::appBannersList() const { return toVariantList(m_appBanners); }
 QVariantList DataProvider::helpsList() const { return toVariantList(m_helps); }
-QVariantList DataProvider::productsList() const { return toVariantList(m_products); }
-QVariantList DataProvider::publicMastersList() const { return toVariantList(m_publicMasters); }
-QVariantList DataProvider::notificationsList() const { return toVariantList(m_notifications); }
 QVariantList DataProvider::notificationGroupsList() const { return toVariantList(m_notificationGroups); }
-QVariantList DataProvider::memberSaleItemsList() const { return toVariantList(m_memberSaleItems); }

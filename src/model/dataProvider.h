@@ -4,6 +4,7 @@
 
 #include "appBanner.h"
 #include "customNotification.h"
+#include "gadgetListModel.h"
 #include "help.h"
 #include "master.h"
 #include "masterPublic.h"
@@ -32,9 +33,11 @@ struct CustomNotificationGroup
 {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QList<CustomNotification> items MEMBER items)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList items READ itemsList)
 
 public:
+    QVariantList itemsList() const { return toVariantList(items); }
     // The group's name in the current language.
     QString title;
     QList<CustomNotification> items;
@@ -46,30 +49,32 @@ public:
 // product screens, the public restaurant list, the home banners, the support topics, the
 // notifications and the cart.
 //
-// Every operation that changes something emits changed() once at its end; screens bind to the
-// properties, whose common NOTIFY is changed(). Everything runs on the user-interface thread.
-// Operations naming a restaurant, branch or product that the state does not hold change nothing
-// and do not notify.
+// Each property has its own change signal, emitted once at the end of an operation that changed
+// it; changed() follows, once per operation, for code that follows the whole state. The lists
+// that grow are list models (GadgetListModel: one role per record field, rows changed one by
+// one); the small fixed lists are lists of records. Everything runs on the user-interface
+// thread. Operations naming a restaurant, branch or product that the state does not hold change
+// nothing and do not notify.
 class DataProvider : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(Member member READ member NOTIFY changed)
-    Q_PROPERTY(QVariantList masters READ mastersList NOTIFY changed)
-    Q_PROPERTY(Master defaultMaster READ defaultMaster NOTIFY changed)
-    Q_PROPERTY(bool isMyMaster READ isMyMaster NOTIFY changed)
-    Q_PROPERTY(QVariantList appBanners READ appBannersList NOTIFY changed)
-    Q_PROPERTY(int bannerIndex READ bannerIndex WRITE setBannerIndex NOTIFY changed)
-    Q_PROPERTY(QVariantList helps READ helpsList NOTIFY changed)
-    Q_PROPERTY(QVariantList products READ productsList NOTIFY changed)
-    Q_PROPERTY(QVariantList publicMasters READ publicMastersList NOTIFY changed)
-    Q_PROPERTY(QVariantList notifications READ notificationsList NOTIFY changed)
-    Q_PROPERTY(QVariantList notificationGroups READ notificationGroupsList NOTIFY changed)
-    Q_PROPERTY(QVariantList memberSaleItems READ memberSaleItemsList NOTIFY changed)
-    Q_PROPERTY(Menu menu READ menu NOTIFY changed)
-    Q_PROPERTY(bool hasMemberSale READ hasMemberSale NOTIFY changed)
-    Q_PROPERTY(MemberSale memberSale READ memberSaleValue NOTIFY changed)
+    Q_PROPERTY(Member member READ member NOTIFY memberChanged)
+    Q_PROPERTY(GadgetListModel *masters READ masterModel CONSTANT)
+    Q_PROPERTY(Master defaultMaster READ defaultMaster NOTIFY mastersChanged)
+    Q_PROPERTY(bool isMyMaster READ isMyMaster NOTIFY isMyMasterChanged)
+    Q_PROPERTY(QVariantList appBanners READ appBannersList NOTIFY appBannersChanged)
+    Q_PROPERTY(int bannerIndex READ bannerIndex WRITE setBannerIndex NOTIFY bannerIndexChanged)
+    Q_PROPERTY(QVariantList helps READ helpsList NOTIFY helpsChanged)
+    Q_PROPERTY(GadgetListModel *products READ productModel CONSTANT)
+    Q_PROPERTY(GadgetListModel *publicMasters READ publicMasterModel CONSTANT)
+    Q_PROPERTY(GadgetListModel *notifications READ notificationModel CONSTANT)
+    Q_PROPERTY(QVariantList notificationGroups READ notificationGroupsList NOTIFY notificationsChanged)
+    Q_PROPERTY(GadgetListModel *memberSaleItems READ memberSaleItemModel CONSTANT)
+    Q_PROPERTY(Menu menu READ menu NOTIFY menuChanged)
+    Q_PROPERTY(bool hasMemberSale READ hasMemberSale NOTIFY memberSaleChanged)
+    Q_PROPERTY(MemberSale memberSale READ memberSaleValue NOTIFY memberSaleChanged)
 
 public:
     // No default constructor: QML would then make an instance of its own instead of calling
@@ -205,28 +210,62 @@ public:
     // Every line of the product.
     Q_INVOKABLE void removeAllMemberSaleItem(const Product &product);
 
-    // Every field back to its first value and Utils::orderTableNo to ""; does not notify (the
-    // sign-out calls it, and the screens that follow rebuild).
+    // Every field back to its first value and Utils::orderTableNo to ""; the list models empty,
+    // but no property signal is emitted (the sign-out calls it, and the screens that follow
+    // rebuild).
     void clear();
 
+    // The list models QML reads.
+    GadgetListModel *masterModel() const { return m_masterModel; }
+    GadgetListModel *productModel() const { return m_productModel; }
+    GadgetListModel *publicMasterModel() const { return m_publicMasterModel; }
+    GadgetListModel *notificationModel() const { return m_notificationModel; }
+    GadgetListModel *memberSaleItemModel() const { return m_memberSaleItemModel; }
+
+    // The parts of the state, for notify().
+    enum class Part {
+        Member = 0x1,
+        Masters = 0x2,
+        PublicMasters = 0x4,
+        AppBanners = 0x8,
+        BannerIndex = 0x10,
+        Helps = 0x20,
+        Products = 0x40,
+        Notifications = 0x80,
+        Menu = 0x100,
+        MemberSale = 0x200,
+        MemberSaleItems = 0x400,
+    };
+    Q_DECLARE_FLAGS(Parts, Part)
+
 signals:
-    // Something changed; every property's NOTIFY.
+    void memberChanged();
+    void mastersChanged();
+    // The member or the restaurants changed, so isMyMaster may read differently.
+    void isMyMasterChanged();
+    void publicMastersChanged();
+    void appBannersChanged();
+    void bannerIndexChanged();
+    void helpsChanged();
+    void productsChanged();
+    void notificationsChanged();
+    void menuChanged();
+    void memberSaleChanged();
+    void memberSaleItemsChanged();
+    // Once per operation that changed something, after the parts' own signals.
     void changed();
 
 protected:
-    void notify() { emit changed(); }
+    // Brings the list models up to date with the parts that changed, emits their signals, then
+    // changed().
+    void notify(Parts parts);
 
 private:
     Master *findMaster(const QString &masterId);
 
-    QVariantList mastersList() const;
     QVariantList appBannersList() const;
     QVariantList helpsList() const;
-    QVariantList productsList() const;
-    QVariantList publicMastersList() const;
-    QVariantList notificationsList() const;
     QVariantList notificationGroupsList() const;
-    QVariantList memberSaleItemsList() const;
     MemberSale memberSaleValue() const { return m_memberSale.value_or(MemberSale()); }
     // After a cart operation: the order's lines, the containers, the listeners.
     void cartChanged();
@@ -246,4 +285,11 @@ private:
     QList<CustomNotification> m_notifications;
     QList<CustomNotificationGroup> m_notificationGroups;
     int m_bannerIndex = 0;
+    GadgetListModel *m_masterModel;
+    GadgetListModel *m_productModel;
+    GadgetListModel *m_publicMasterModel;
+    GadgetListModel *m_notificationModel;
+    GadgetListModel *m_memberSaleItemModel;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataProvider::Parts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "myResult.h"
 
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -38,9 +40,11 @@ struct Help
 {
     Q_GADGET
     Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QList<HelpItem> items MEMBER items)
+    // A list QML reads (a QList of records is not one).
+    Q_PROPERTY(QVariantList items READ itemsList)
 
 public:
+    QVariantList itemsList() const { return toVariantList(items); }
     QString name;
     QList<HelpItem> items;
 

@@ -5,9 +5,9 @@
 
 #include "lang.h"
 #include "recordCall.h"
+#include "lifetime.h"
 #include "utils.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -30,35 +30,34 @@ void DataProvider::setMemberImageUrl(const QString &address)
     const Member member = m_member;
     Member::set(member);
     m_member = member;
-    notify();
+    notify(Part::Member);
 }
 
 // ---- menu ----
 
 QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
 {
-    QPointer<DataProvider> self(this);
     m_menu = Menu();
-    Result<Menu> menu = co_await Menu::requestMenu(branchId, 0);
-    if (!self)
-        co_return Utils::envelopeOf(menu);
-    if (menu) {
-        m_menu = menu.value();
+    Lifetime::Awaited<Result<Menu>> reply = co_await Lifetime::awaitFor(this, Menu::requestMenu(branchId, 0));
+    if (!reply.alive)
+        co_return Utils::envelopeOf(reply.value);
+    if (reply.value) {
+        m_menu = reply.value.value();
         const QString remembered = Utils::selectedGroupId;
         const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
         if (!reselected && !m_menu.groups.isEmpty())
             m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
     }
     m_menu.setPackages(m_memberSaleItems);
-    notify();
-    co_return Utils::envelopeOf(menu);
+    notify(Part::Menu);
+    co_return Utils::envelopeOf(reply.value);
 }
 
 bool DataProvider::setMenuGroupItemSelected(const QString &groupId)
 {
     if (!m_menu.setGroupItemSelected(groupId))
         return false;
-    notify();
+    notify(Part::Menu);
     return true;
 }
 
@@ -66,7 +65,7 @@ bool DataProvider::setMenuCategoryItemSelected(const QString &categoryId)
 {
     if (!m_menu.setCategoryItemSelected(categoryId))
         return false;
-    notify();
+    notify(Part::Menu);
     return true;
 }
 
@@ -84,7 +83,7 @@ void DataProvider::changeToTake(const QString &productId)
     if (!m_menu.toggleToTake(productId))
         return;
     m_menu.setPackages(m_memberSaleItems);
-    notify();
+    notify(Part::Menu);
 }
 
 // ---- current order ----
@@ -93,13 +92,13 @@ void DataProvider::initSale()
 {
     m_memberSale = MemberSale();
     m_memberSaleItems = QList<MemberSaleItem>();
-    notify();
+    notify(Part::MemberSale | Part::MemberSaleItems);
 }
 
 void DataProvider::setMemberSale(const std::optional<MemberSale> &sale)
 {
     m_memberSale = sale;
-    notify();
+    notify(Part::MemberSale);
 }
 
 void DataProvider::setMemberSaleId(const QString &id)
@@ -107,26 +106,26 @@ void DataProvider::setMemberSaleId(const QString &id)
     if (!m_memberSale)
         m_memberSale = MemberSale();
     m_memberSale->id = id;
-    notify();
+    notify(Part::MemberSale);
 }
 
 void DataProvider::setMemberSaleCancelled()
 {
     if (m_memberSale)
         m_memberSale->no = 0;
-    notify();
+    notify(Part::MemberSale);
 }
 
 QCoro::Task<MyResult> DataProvider::reqCreateMemberSale(MemberSale sale)
 {
-    QPointer<DataProvider> self(this);
-    Result<std::optional<MemberSale>> created = co_await MemberSale::requestCreated(sale);
-    if (!self)
-        co_return Utils::envelopeOf(created);
-    if (created)
-        m_memberSale = created.value();
-    notify();
-    co_return Utils::envelopeOf(created);
+    Lifetime::Awaited<Result<std::optional<MemberSale>>> reply =
+        co_await Lifetime::awaitFor(this, MemberSale::requestCreated(sale));
+    if (!reply.alive)
+        co_return Utils::envelopeOf(reply.value);
+    if (reply.value)
+        m_memberSale = reply.value.value();
+    notify(Part::MemberSale);
+    co_return Utils::envelopeOf(reply.value);
 }
 
 // ---- cart ----
@@ -136,7 +135,7 @@ void DataProvider::cartChanged()
     if (m_memberSale)
         m_memberSale->items = m_memberSaleItems;
     m_menu.setPackages(m_memberSaleItems);
-    notify();
+    notify(Part::MemberSale | Part::MemberSaleItems | Part::Menu);
 }
 
 void DataProvider::changeOrAppendLine(const Product &product, const std::function<void(MemberSaleItem &)> &change)
@@ -194,6 +193,12 @@ void DataProvider::clear()
     m_notificationGroups.clear();
     m_bannerIndex = 0;
     Utils::orderTableNo = QString(QLatin1String(""));
+    // The list models empty with the lists (their rows' own signals; no property signal).
+    m_masterModel->setRecords(m_masters);
+    m_productModel->setRecords(m_products);
+    m_publicMasterModel->setRecords(m_publicMasters);
+    m_notificationModel->setRecords(m_notifications);
+    m_memberSaleItemModel->setRecords(m_memberSaleItems);
 }
 
 QCoro::Task<> MemberSale::clear(bool paymentCancelled)

@@ -8,7 +8,6 @@
 #include "textFormat.h"
 #include "utils.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -56,7 +55,7 @@ QVariantMap sheetProperties(EbarimtType type, const std::optional<QString> &numb
 } // namespace
 
 EbarimtSheetModel::EbarimtSheetModel(QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
 {
 }
 
@@ -87,6 +86,7 @@ void EbarimtSheetModel::open(EbarimtType type, const std::optional<QString> &num
     m_company = type == EbarimtType::company ? number.value_or(QString()) : QString();
     m_individual = type == EbarimtType::vatPerson ? number.value_or(QString()) : QString();
     m_nameLine = initialNameLine;
+    m_nameFound = false;
     m_confirmEnabled = type == EbarimtType::person || type == EbarimtType::foreign;
     emit changed();
 }
@@ -109,9 +109,10 @@ QStringList EbarimtSheetModel::keys() const
     return digitKeys();
 }
 
-bool EbarimtSheetModel::nameShown() const
+void EbarimtSheetModel::showRegisterLabel()
 {
-    return m_nameLine != registerText();
+    m_nameLine = registerText();
+    m_nameFound = false;
 }
 
 void EbarimtSheetModel::chooseSegment(int value)
@@ -134,7 +135,7 @@ void EbarimtSheetModel::chooseSegment(int value)
         m_confirmEnabled = true;
         break;
     }
-    m_nameLine = registerText();
+    showRegisterLabel();
     emit changed();
 }
 
@@ -193,7 +194,7 @@ void EbarimtSheetModel::clearField()
     if (!registerVisible())
         return;
     textOf(companyField() ? EbarimtType::company : EbarimtType::vatPerson).clear();
-    m_nameLine = registerText();
+    showRegisterLabel();
     m_confirmEnabled = false;
     emit changed();
 }
@@ -216,7 +217,7 @@ void EbarimtSheetModel::setFieldText(EbarimtType field, const QString &text, int
     QString &slot = textOf(field);
     if (slot != text) {
         slot = text;
-        m_nameLine = registerText();
+        showRegisterLabel();
         m_confirmEnabled = false;
         if (text.size() == maxLength)
             lookUp(field, text);
@@ -225,19 +226,15 @@ void EbarimtSheetModel::setFieldText(EbarimtType field, const QString &text, int
     emit changed();
 }
 
-QCoro::Task<> EbarimtSheetModel::lookUp(EbarimtType field, QString number)
+void EbarimtSheetModel::lookUp(EbarimtType field, const QString &number)
 {
-    ++m_lookups;
-    // The sheet may close while the reply is on its way.
-    QPointer<EbarimtSheetModel> self(this);
-    const MyResult result = co_await EbarimtRegiserCheck::request(number);
-    if (self)
-        self->applyLookup(field, number, result);
+    // The sheet may close while the reply is on its way: run() then drops it.
+    run(EbarimtRegiserCheck::request(number),
+        [this, field, number](const MyResult &result) { applyLookup(field, number, result); });
 }
 
 void EbarimtSheetModel::applyLookup(EbarimtType field, const QString &number, const MyResult &result)
 {
-    --m_lookups;
     // A reply for a number that is no longer in the field (or a field no longer shown) is old.
     const EbarimtType shown = companyField() ? EbarimtType::company : EbarimtType::vatPerson;
     const bool current = registerVisible() && shown == field && textOf(field) == number;
@@ -245,6 +242,7 @@ void EbarimtSheetModel::applyLookup(EbarimtType field, const QString &number, co
         const std::optional<EbarimtRegiserCheck> info = dataToMerchantInfo(result);
         if (info && info->found) {
             m_nameLine = info->name;
+            m_nameFound = true;
             m_confirmEnabled = true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "myResult.h"
+#include "viewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@
 // the on-screen keys or the keyboard and looked up on the service ("merchant/info"). Confirming
 // is possible only once the service found the number that is in the field; it writes the choice
 // to Utils::ebarimtBillType, Utils::posApiCustomerNo and Utils::posApiCustomerName.
-class EbarimtSheetModel : public QObject
+class EbarimtSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,11 +34,11 @@ class EbarimtSheetModel : public QObject
     Q_PROPERTY(QStringList keys READ keys NOTIFY changed)
     Q_PROPERTY(double keypadWidth READ keypadWidth NOTIFY changed)
     Q_PROPERTY(QString nameLine READ nameLine NOTIFY changed)
-    // The name line holds a name (drawn bold), not the register label.
+    // The name line holds the name a look-up found (drawn bold), not the register label; known
+    // from the look-up itself, never from the line's text, so it holds in every language.
     Q_PROPERTY(bool nameShown READ nameShown NOTIFY changed)
     Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY changed)
-    // A look-up is under way.
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // busy (a look-up is under way) and error (a failed look-up's message) come from ViewModel.
 
 public:
     static constexpr int companyLength = 7;
@@ -83,9 +84,8 @@ public:
     QStringList keys() const;
     double keypadWidth() const { return keys().size() <= 20 ? 300 : 600; }
     QString nameLine() const { return m_nameLine; }
-    bool nameShown() const;
+    bool nameShown() const { return m_nameFound; }
     bool confirmEnabled() const { return m_confirmEnabled; }
-    bool busy() const { return m_lookups > 0; }
 
 signals:
     void changed();
@@ -98,7 +98,9 @@ private:
     // Puts a new text into a field: a changed number resets the name line and disables
     // confirming, and a complete one is looked up.
     void setFieldText(EbarimtType field, const QString &text, int maxLength);
-    QCoro::Task<> lookUp(EbarimtType field, QString number);
+    // Puts the register label (in the current language) on the name line.
+    void showRegisterLabel();
+    void lookUp(EbarimtType field, const QString &number);
     void applyLookup(EbarimtType field, const QString &number, const MyResult &result);
 
     EbarimtType m_type = EbarimtType::person;
@@ -106,8 +108,8 @@ private:
     QString m_company;
     QString m_individual;
     QString m_nameLine = initialNameLine;
+    bool m_nameFound = false;
     bool m_confirmEnabled = true;
-    int m_lookups = 0;
 };
 
 // Opens the e-receipt sheet for an order's e-receipt type and customer number; ends when the

@@ -57,7 +57,7 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
 {
     DeviceHub *hub = DeviceHub::instance();
     connect(hub, &DeviceHub::changed, this, &HomeShell::rebuild);
-    connect(DataProvider::instance(), &DataProvider::changed, this, &HomeShell::rebuild);
+    connect(DataProvider::instance(), &DataProvider::isMyMasterChanged, this, &HomeShell::rebuild);
     connect(SplashProvider::instance(), &SplashProvider::changed, this, &HomeShell::rebuild);
     if (m_source) {
         connect(m_source.get(), &ConnectivitySource::stateChanged, hub, &DeviceHub::changeConnectionStatus);

@@ -1,8 +1,8 @@
 #include "splashProvider.h"
 
+#include "lifetime.h"
 #include "smallUtils.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <qcoro/qcorotimer.h>
 
@@ -52,10 +52,8 @@ QCoro::Task<> SplashProvider::init()
     m_loading = true;
     m_message.clear();
     placeLarge();
-    QPointer<SplashProvider> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (self)
-        emit self->changed();
+    if (co_await Lifetime::whileAlive(this, QCoro::sleepFor(std::chrono::milliseconds(0))))
+        emit changed();
 }
 
 void SplashProvider::setMessage(const QString &text)

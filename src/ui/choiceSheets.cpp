@@ -73,13 +73,13 @@ QVariantMap pinProperties(const QString &pin)
 
 QCoro::Task<QString> languageModal()
 {
-    return OverlayBridge::instance()->ask(QStringLiteral("languageSheet"), QVariantMap(), true);
+    return OverlayBridge::instance()->ask(OverlayBridge::Kind::LanguageSheet, QVariantMap(), true);
 }
 
 QCoro::Task<std::optional<Master>> masterModal(Master current, QList<Master> masters)
 {
     const QVariantMap properties = masterProperties(current, masters);
-    const QString answer = co_await OverlayBridge::instance()->ask(QStringLiteral("masterSheet"), properties, true);
+    const QString answer = co_await OverlayBridge::instance()->ask(OverlayBridge::Kind::MasterSheet, properties, true);
     bool ok = false;
     const int index = answer.toInt(&ok);
     std::optional<Master> chosen;
@@ -96,13 +96,13 @@ QCoro::Task<QString> showNumberDialog(QString title, QString value, int maxLengt
     properties.insert(QStringLiteral("maxLength"), maxLength);
     properties.insert(QStringLiteral("suffix"), suffix);
     properties.insert(QStringLiteral("allowLeadingZero"), allowLeadingZero);
-    return OverlayBridge::instance()->ask(QStringLiteral("number"), properties, true);
+    return OverlayBridge::instance()->ask(OverlayBridge::Kind::Number, properties, true);
 }
 
 QCoro::Task<bool> showConusNumberDialog(int startNo, int endNo, bool cashDesk)
 {
     const QVariantMap properties = conusProperties(startNo, endNo, cashDesk);
-    const QString answer = co_await OverlayBridge::instance()->ask(QStringLiteral("conus"), properties, true);
+    const QString answer = co_await OverlayBridge::instance()->ask(OverlayBridge::Kind::Conus, properties, true);
     const bool stored = answer == Keypads::successAnswer;
     co_return stored;
 }
@@ -110,7 +110,7 @@ QCoro::Task<bool> showConusNumberDialog(int startNo, int endNo, bool cashDesk)
 QCoro::Task<bool> showPinDialog(QString pin)
 {
     const QVariantMap properties = pinProperties(pin);
-    const QString answer = co_await OverlayBridge::instance()->ask(QStringLiteral("pin"), properties, true);
+    const QString answer = co_await OverlayBridge::instance()->ask(OverlayBridge::Kind::Pin, properties, true);
     const bool matched = answer == Keypads::pinMatchedAnswer;
     co_return matched;
 }

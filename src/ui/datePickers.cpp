@@ -5,10 +5,10 @@
 #include "dialogs.h"
 #include "extensions.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "overlayBridge.h"
 #include "timeText.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 
@@ -184,11 +184,11 @@ void DateTimeRangeForm::pickDates()
 
 QCoro::Task<> DateTimeRangeForm::pickDatesTask()
 {
-    QPointer<DateTimeRangeForm> self(this);
     const QVariantMap properties = rangeDialogProperties(std::nullopt, std::nullopt, QString(), false);
-    const QString answer = co_await OverlayBridge::instance()->ask(rangeDialogAddress, properties, true);
-    if (self)
-        self->takeRange(answer);
+    const std::optional<QString> answer =
+        co_await Lifetime::whileAlive(this, OverlayBridge::instance()->ask(rangeDialogAddress, properties, true));
+    if (answer)
+        takeRange(*answer);
 }
 
 DateTimeRangeForm::Outcome DateTimeRangeForm::answerFor(const QString &startDate, const QString &startTime,
@@ -270,16 +270,12 @@ QCoro::Task<> PeriodForm::editTask(int field)
 {
     if (field != startField && field != endField)
         co_return;
-    QPointer<PeriodForm> self(this);
     beginEdit(field);
     const QDate marked = (field == startField ? m_start : m_end).date();
-    std::function<void(QDate)> onTap = [self](QDate day) {
-        if (self)
-            self->takeDay(day);
-    };
-    const QString answer = co_await showDateDialog(marked, std::move(onTap));
-    if (self)
-        self->endEdit(answer);
+    std::function<void(QDate)> onTap = Lifetime::bound(this, [this](QDate day) { takeDay(day); });
+    const std::optional<QString> answer = co_await Lifetime::whileAlive(this, showDateDialog(marked, std::move(onTap)));
+    if (answer)
+        endEdit(*answer);
 }
 
 QString PeriodForm::encode(const DateTimeRange &range)

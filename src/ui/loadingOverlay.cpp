@@ -29,10 +29,10 @@ void forgetClosed()
     ids.removeIf([](int id) { return !OverlayBridge::instance()->isOpen(id); });
 }
 
-int openOverlay(const QString &kind, bool barrierDismissible)
+int openOverlay(OverlayBridge::Kind kind, bool barrierDismissible)
 {
     forgetClosed();
-    const int id = OverlayBridge::instance()->open(kind, {}, barrierDismissible);
+    const int id = OverlayBridge::instance()->openKind(kind, {}, barrierDismissible);
     if (OverlayBridge::instance()->isOpen(id))
         loadingIds().append(id);
     return id;
@@ -123,7 +123,7 @@ void LoadingOverlay::retry()
 
 QCoro::Task<int> showLoadingDialog(bool barrierDismissible, QString text, LoadingType type)
 {
-    const int id = openOverlay(QStringLiteral("loading"), barrierDismissible);
+    const int id = openOverlay(OverlayBridge::Kind::Loading, barrierDismissible);
     auto *loading = Loading::instance();
     loading->setType(type);
     loading->setMessage(text);
@@ -176,7 +176,7 @@ QCoro::Task<std::optional<MyResult>> showLoadingWithRequest(RequestCall call, Lo
         loading->setData(text, LoadingType::error, true);
         // The user closed the spinner before the answer: the failure still shows.
         if (!OverlayBridge::instance()->isOpen(*id))
-            openOverlay(QStringLiteral("loading"), true);
+            openOverlay(OverlayBridge::Kind::Loading, true);
     } else if (threw) {
         Dialogs::instance().showInfoDialog(text);
     }
@@ -185,7 +185,7 @@ QCoro::Task<std::optional<MyResult>> showLoadingWithRequest(RequestCall call, Lo
 
 QCoro::Task<int> showLoadingDialogDtb()
 {
-    const int id = openOverlay(QStringLiteral("loadingDtb"), false);
+    const int id = openOverlay(OverlayBridge::Kind::LoadingDtb, false);
     // Closed with "cancel": the reader stops waiting for the card.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(OverlayBridge::instance(), &OverlayBridge::answered, OverlayBridge::instance(),
@@ -279,7 +279,7 @@ QCoro::Task<CardSaleResult> showLoadingWithDtb(CardSaleCall call, CardSaleRecord
             loading->setCancelButton(false);
             model->setRetryButton(true);
             if (!overlay->isOpen(id))
-                id = openOverlay(QStringLiteral("loadingDtb"), false);
+                id = openOverlay(OverlayBridge::Kind::LoadingDtb, false);
             const bool again = co_await retryOrClose(id);
             model->setRetryButton(false);
             if (!again) {

@@ -32,6 +32,28 @@ OverlayBridge *OverlayBridge::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
+QString OverlayBridge::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Info: return QStringLiteral("info");
+    case Kind::YesNo: return QStringLiteral("yesNo");
+    case Kind::Loading: return QStringLiteral("loading");
+    case Kind::LoadingDtb: return QStringLiteral("loadingDtb");
+    case Kind::Number: return QStringLiteral("number");
+    case Kind::Conus: return QStringLiteral("conus");
+    case Kind::Pin: return QStringLiteral("pin");
+    case Kind::LanguageSheet: return QStringLiteral("languageSheet");
+    case Kind::MasterSheet: return QStringLiteral("masterSheet");
+    case Kind::Update: return QStringLiteral("update");
+    }
+    return QString();
+}
+
+int OverlayBridge::openKind(Kind kind, const QVariantMap &properties, bool barrierDismissible)
+{
+    return open(kindName(kind), properties, barrierDismissible);
+}
+
 int OverlayBridge::open(const QString &kind, const QVariantMap &properties, bool barrierDismissible)
 {
     const int id = ++m_nextId;
@@ -90,6 +112,11 @@ QCoro::Task<QString> OverlayBridge::ask(QString kind, QVariantMap properties, bo
 {
     const int id = open(kind, properties, barrierDismissible);
     co_return co_await result(id);
+}
+
+QCoro::Task<QString> OverlayBridge::ask(Kind kind, QVariantMap properties, bool barrierDismissible)
+{
+    return ask(kindName(kind), std::move(properties), barrierDismissible);
 }
 
 QList<int> OverlayBridge::openIds() const

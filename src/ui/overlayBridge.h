@@ -49,6 +49,12 @@ class OverlayBridge : public QObject
     QML_SINGLETON
 
 public:
+    // The dialogs and sheets of the kit that the overlay host holds; code names them by kind,
+    // never by text (kindName is the host's key).
+    enum class Kind { Info, YesNo, Loading, LoadingDtb, Number, Conus, Pin, LanguageSheet, MasterSheet, Update };
+    Q_ENUM(Kind)
+    static QString kindName(Kind kind);
+
     // No default argument: QML must take the shared instance through create().
     explicit OverlayBridge(QObject *parent);
     static OverlayBridge *instance();
@@ -58,6 +64,8 @@ public:
     // QML file whose root is an OverlayPopup. A barrier-dismissible dialog closes, with no
     // answer, on a tap outside it or on Escape.
     Q_INVOKABLE int open(const QString &kind, const QVariantMap &properties = {}, bool barrierDismissible = true);
+    // A dialog or sheet of the kit, by kind.
+    Q_INVOKABLE int openKind(OverlayBridge::Kind kind, const QVariantMap &properties = {}, bool barrierDismissible = true);
     // Closes a dialog that is still open, with no answer.
     Q_INVOKABLE void close(int id);
     Q_INVOKABLE bool isOpen(int id) const;
@@ -68,6 +76,7 @@ public:
     QCoro::Task<QString> result(int id);
     // Opens and waits for the answer.
     QCoro::Task<QString> ask(QString kind, QVariantMap properties, bool barrierDismissible);
+    QCoro::Task<QString> ask(Kind kind, QVariantMap properties, bool barrierDismissible);
 
     // The ids of the dialogs that are open, oldest first.
     QList<int> openIds() const;

@@ -51,7 +51,7 @@ QCoro::Task<QString> OverlayDialogs::showInfo(InfoDialogOptions options)
         {QStringLiteral("btnTitleColor"), options.btnTitleColor},
     };
     // A tap outside the information dialog always closes it.
-    return OverlayBridge::instance()->ask(QStringLiteral("info"), properties, true);
+    return OverlayBridge::instance()->ask(OverlayBridge::Kind::Info, properties, true);
 }
 
 QCoro::Task<QString> OverlayDialogs::showYesNo(YesNoDialogOptions options)
@@ -68,5 +68,5 @@ QCoro::Task<QString> OverlayDialogs::showYesNo(YesNoDialogOptions options)
         {QStringLiteral("yesAnswer"), Dialogs::yes},
         {QStringLiteral("noAnswer"), Dialogs::no},
     };
-    return OverlayBridge::instance()->ask(QStringLiteral("yesNo"), properties, options.barrierDismissible);
+    return OverlayBridge::instance()->ask(OverlayBridge::Kind::YesNo, properties, options.barrierDismissible);
 }

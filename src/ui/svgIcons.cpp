@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
@@ -71,20 +70,21 @@ void SvgIconsModel::refresh()
 
 QCoro::Task<> SvgIconsModel::load()
 {
-    QPointer<SvgIconsModel> self(this);
-    m_loading = true;
-    emit changed();
-    const MyResult result = co_await MyImage::requestSvgs();
+    beginTask();
+    setError(QString());
+    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, MyImage::requestSvgs());
     // A reply that comes after the picker closed is dropped.
-    if (!self)
+    if (!result)
         co_return;
-    if (result.status) {
-        if (auto icons = dataToMyImages(result)) {
+    if (result->status) {
+        if (auto icons = dataToMyImages(*result)) {
             m_all = sorted(*icons);
             m_shown = m_all;
         }
+    } else {
+        setError(result->messageWS());
     }
-    m_loading = false;
+    endTask();
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "myImage.h"
+#include "viewModel.h"
 
 #include <QList>
 #include <QObject>
@@ -12,17 +13,17 @@
 
 // The icon picker's state: the service's icons ("svgs") sorted by name, the search over them,
 // and the entry the owner picks.
-class SvgIconsModel : public QObject
+// busy: the icons are loading; error: the last load's failure, shown instead of the grid.
+class SvgIconsModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // The icons shown: {name, url, label}, label the address's last path segment.
     Q_PROPERTY(QVariantList icons READ icons NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    using ViewModel::ViewModel;
 
     // The lower-cased last path segment of an icon's address ("" when it has none).
     static QString iconKey(const QString &url);
@@ -33,14 +34,14 @@ public:
     // The entries whose iconKey contains the lower-cased text, in order; all for an empty text.
     static QList<MyImage> filtered(const QList<MyImage> &icons, const QString &text);
 
-    bool loading() const { return m_loading; }
     QVariantList icons() const;
     QList<MyImage> shownIcons() const { return m_shown; }
     QString searchText() const { return m_search; }
     void setSearchText(const QString &text);
 
     // Loads the icons (GET "svgs"): on success they become the full and the shown list (the
-    // search is applied again only when its text changes); a failure keeps both lists.
+    // search is applied again only when its text changes); a failure keeps both lists and its
+    // message becomes the error.
     Q_INVOKABLE void refresh();
     QCoro::Task<> load();
     // The shown entry as the picker's answer (JSON {"name", "url"}); "" for no entry.
@@ -50,7 +51,6 @@ signals:
     void changed();
 
 private:
-    bool m_loading = false;
     QList<MyImage> m_all;
     QList<MyImage> m_shown;
     QString m_search;

@@ -6,7 +6,6 @@
 #include "memberSale.h"
 #include "overlayBridge.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -127,7 +126,7 @@ QString TableNoEntry::edited(const QString &typed)
 
 void TableNoEntry::save()
 {
-    if (!m_canSave || m_busy)
+    if (!m_canSave || busy())
         return;
     if (m_onlyReturn || m_changeTable) {
         emit finished(m_text);
@@ -136,25 +135,25 @@ void TableNoEntry::save()
     change(m_orderId, m_text);
 }
 
-QCoro::Task<> TableNoEntry::change(QString id, QString tableNo)
+void TableNoEntry::change(const QString &id, const QString &tableNo)
 {
-    QPointer<TableNoEntry> self(this);
     if (!IdShape::isTableNo(tableNo)) {
         // A table number that is not 1 to 6 digits is never sent.
-        co_await Dialogs::instance().showInfoDialog(IdShape::refusal().messageWS());
-        co_return;
+        [[maybe_unused]] auto told = Dialogs::instance().showInfoDialog(IdShape::refusal().messageWS());
+        return;
     }
-    m_busy = true;
-    emit changed();
-    const MyResult result = co_await MemberSale::requestUpdateTableNo(id, tableNo.toLongLong());
-    if (!self)
-        co_return;
-    m_busy = false;
-    emit changed();
+    // A failure's message is the error; the info dialog tells it as well.
+    run(MemberSale::requestUpdateTableNo(id, tableNo.toLongLong()),
+        [this](const MyResult &result) { tellChanged(result); });
+}
+
+QCoro::Task<> TableNoEntry::tellChanged(MyResult result)
+{
     if (result.status) {
-        const QString answer = co_await Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("success")));
-        if (self && answer == Dialogs::infoAnswer)
-            emit self->finished(refreshAnswer);
+        const std::optional<QString> answer =
+            co_await Lifetime::whileAlive(this, Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("success"))));
+        if (answer && *answer == Dialogs::infoAnswer)
+            emit finished(refreshAnswer);
     } else {
         const QString message = result.messageWS();
         co_await Dialogs::instance().showInfoDialog(message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "smallUtils.h"
+#include "viewModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -90,26 +91,24 @@ private:
 // The table-number sheet: the field (at most two digits), its save button and the change of an
 // order's table on the service. finished(answer) closes the sheet with the typed number (when it
 // only returns it) or "refresh" after the service changed the table.
-class TableNoEntry : public QObject
+class TableNoEntry : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString orderId MEMBER m_orderId NOTIFY changed)
     Q_PROPERTY(bool changeTable MEMBER m_changeTable NOTIFY changed)
     Q_PROPERTY(bool onlyReturn MEMBER m_onlyReturn NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    using ViewModel::ViewModel;
 
     static constexpr int maxLength = 2;
     static inline const QString refreshAnswer = QStringLiteral("refresh");
 
     QString text() const { return m_text; }
     bool canSave() const { return m_canSave; }
-    bool busy() const { return m_busy; }
 
     // Opening with the current table number: save starts enabled only when the number is
     // just handed back (onlyReturn).
@@ -127,11 +126,11 @@ signals:
     void finished(const QString &answer);
 
 private:
-    QCoro::Task<> change(QString id, QString tableNo);
+    void change(const QString &id, const QString &tableNo);
+    QCoro::Task<> tellChanged(MyResult result);
 
     QString m_text;
     bool m_canSave = false;
-    bool m_busy = false;
     QString m_orderId;
     bool m_changeTable = false;
     bool m_onlyReturn = false;

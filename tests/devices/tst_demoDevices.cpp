@@ -60,7 +60,7 @@ private slots:
     {
         DemoDevices::install(*service);
         FakeDeviceInfo info(code, QStringLiteral("KIOSK-01"));
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         const auto registered = await(hub.registerDevice());
         QVERIFY(registered && registered->status);
         const auto device = dataToDevice(*registered);
@@ -94,7 +94,7 @@ private slots:
         DemoDevices::addRole(*service, QStringLiteral("another"), DemoDevices::waiter);
 
         FakeDeviceInfo info(code);
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QVERIFY(await(hub.setDevice()));
         const auto r = await(hub.reqMembers());
         QVERIFY(r && r->status);
@@ -130,7 +130,7 @@ private slots:
     {
         DemoDevices::install(*service);
         FakeDeviceInfo info(QStringLiteral("never-registered"));
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QVERIFY(await(hub.setDevice()));
         auto r = await(hub.reqMembers());
         QVERIFY(r && r->status);
@@ -154,7 +154,7 @@ private slots:
                                                         QStringLiteral("waiter"), QStringLiteral("none")}));
         DemoDevices::install(*service, types);
         FakeDeviceInfo info(code);
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         const auto registered = await(hub.registerDevice());
         QVERIFY(registered && registered->status);
         const auto device = dataToDevice(*registered);

@@ -180,7 +180,7 @@ private slots:
         else if (stored.isValid())
             Preferences::instance().setString(DeviceHub::appModeKey, stored.toString());
         Utils::appMode = AppMode::manager;
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         const auto read = await(hub.getAppMode());
         QVERIFY(read);
@@ -192,14 +192,14 @@ private slots:
 
     void changeAppModeStoresTheIndex()
     {
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         QVERIFY(TestSupport::await(hub.changeAppMode(AppMode::chef)));
         QCOMPARE(hub.appMode(), AppMode::chef);
         QCOMPARE(Utils::appMode, AppMode::chef);
         QCOMPARE(Preferences::instance().getInt(QStringLiteral("appMode"), -1), 3);
         QCOMPARE(changed.count(), 1);
-        DeviceHub again;
+        DeviceHub again(nullptr);
         QCOMPARE(*await(again.getAppMode()), AppMode::chef);
     }
 
@@ -227,7 +227,7 @@ private slots:
         QFETCH(bool, gate);
         QFETCH(AppMode, modeAfter);
 
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QJsonArray roles;
         for (int t : roleTypes)
             roles.append(roleJson(BranchMemberType(t), QStringLiteral("role-%1").arg(roles.size())));
@@ -256,7 +256,7 @@ private slots:
     void reqMembersReplacesTheRolesOnSuccessOnly()
     {
         FakeDeviceInfo info;
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QVERIFY(await(hub.setDevice()));
         loadRoles(hub, {roleJson(BranchMemberType::kiosk)});
         RecordedRequest sent = service->last();
@@ -295,7 +295,7 @@ private slots:
 
     void currentDeviceMember()
     {
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         // Without roles: a role of type none that is not added.
         BranchMember none = hub.currentDeviceMember();
         QCOMPARE(none.memberType, BranchMemberType::none);
@@ -336,7 +336,7 @@ private slots:
     void registerSendsThisInstallation()
     {
         FakeDeviceInfo info;
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         service->script("POST", QStringLiteral("device"), FakeReply::envelope());
         const auto r = await(hub.registerDevice());
@@ -420,7 +420,7 @@ private slots:
     {
         FakeReaderChannel channel;
         MethodChannel::registerChannel(DtbLink::methodChannelName, &channel);
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         QCOMPARE(hub.isConnected(), false);
         QCOMPARE(channel.calls, QStringList{"bluetooth.isConnected"});
@@ -442,7 +442,7 @@ private slots:
 
     void connectivityStartsAsNone()
     {
-        DeviceHub hub;
+        DeviceHub hub(nullptr);
         QCOMPARE(hub.connectivity(), Connectivity::none);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         hub.changeConnectionStatus(Connectivity::wifi);
@@ -452,7 +452,7 @@ private slots:
 
     void hubsAreBuiltNotStarted()
     {
-        DeviceHub devices;
+        DeviceHub devices(nullptr);
         QCOMPARE(devices.stateName(), QStringLiteral("Disconnected"));
         QCOMPARE(devices.device().platform, DevicePlatform::other);
         QVERIFY(devices.device().code.isEmpty());

@@ -43,6 +43,12 @@ private:
         QVERIFY(r && r->status);
     }
 
+    // A value of the role sheet's row.
+    static QVariant rowValue(const RoleSheetModel &model, int row, BranchMemberModel::Role role)
+    {
+        return model.rows()->data(model.rows()->index(row, 0), role);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -65,15 +71,16 @@ private slots:
         loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::none});
         Utils::appMode = AppMode::waiter;
         RoleSheetModel model;
-        const QVariantList rows = model.rows();
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).toMap().value("title").toString(), Lang::get(QStringLiteral("kiosk_app")));
-        QCOMPARE(rows.at(0).toMap().value("icon").toString(), QStringLiteral("kiosk"));
-        QCOMPARE(rows.at(2).toMap().value("icon").toString(), QStringLiteral("phone"));
-        QCOMPARE(rows.at(2).toMap().value("title").toString(), Lang::get(QStringLiteral("none")));
+        const BranchMemberModel *rows = model.rows();
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rowValue(model, 0, BranchMemberModel::TitleRole).toString(), Lang::get(QStringLiteral("kiosk_app")));
+        QCOMPARE(rowValue(model, 0, BranchMemberModel::IconRole).toString(), QStringLiteral("kiosk"));
+        QCOMPARE(rowValue(model, 2, BranchMemberModel::IconRole).toString(), QStringLiteral("phone"));
+        QCOMPARE(rowValue(model, 2, BranchMemberModel::TitleRole).toString(), Lang::get(QStringLiteral("none")));
         QList<bool> active;
-        for (const QVariant &row : rows)
-            active << row.toMap().value("active").toBool();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            active << rowValue(model, row, BranchMemberModel::ActiveRole).toBool();
         QCOMPARE(active, (QList<bool>{false, true, false}));
         QVERIFY(!model.empty());
     }
@@ -110,7 +117,7 @@ private slots:
         QTRY_COMPARE(dialogs.questions.size(), questions);
         if (questions) {
             // The question names the role upper-cased, then asks.
-            const QString expected = model.rows().at(row).toMap().value("title").toString().toUpper();
+            const QString expected = rowValue(model, row, BranchMemberModel::TitleRole).toString().toUpper();
             QVERIFY2(dialogs.questions.first().contains(expected), qPrintable(dialogs.questions.first()));
             QVERIFY(dialogs.questions.first().contains(Lang::get(QStringLiteral("answer_switch_system_mode"))));
         }
@@ -134,7 +141,7 @@ private slots:
         loadRoles({});
         QVERIFY(rows.size() >= 1);
         QVERIFY(model.empty());
-        QVERIFY(model.rows().isEmpty());
+        QCOMPARE(model.rows()->rowCount(), 0);
     }
 
     void modalDoesNotOpenWithoutRoles()

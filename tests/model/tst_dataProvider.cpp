@@ -623,8 +623,8 @@ private slots:
             import Vurn.Model
             QtObject {
                 property string name: DataProvider.member.name
-                property int masters: DataProvider.masters.length
-                property string secondName: DataProvider.masters.length > 1 ? DataProvider.masters[1].name : ""
+                property int masters: DataProvider.masters.count
+                property string secondName: DataProvider.masters.count > 1 ? DataProvider.masters.get(1).name : ""
                 property string defaultId: DataProvider.defaultMaster.id
                 property int defaultBranches: DataProvider.defaultMaster.branchLength
                 property bool mine: DataProvider.isMyMaster

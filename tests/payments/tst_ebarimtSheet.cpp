@@ -206,18 +206,20 @@ private slots:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<bool>("confirmEnabled");
         QTest::addColumn<QString>("nameLine");
+        // The look-up failed: its message is the view model's error, shown on the sheet.
+        QTest::addColumn<bool>("failed");
 
-        QTest::newRow("found") << FakeReply::envelope(merchant(true, s("Бат"))) << true << s("Бат");
-        QTest::newRow("not found") << FakeReply::envelope(merchant(false, s(""))) << false << registerText();
-        QTest::newRow("not found with a name") << FakeReply::envelope(merchant(false, s("Хуучин"))) << false << registerText();
-        QTest::newRow("no data") << FakeReply::envelope() << false << registerText();
-        QTest::newRow("data of another shape") << FakeReply::envelope(QJsonObject{{s("name"), s("X")}}) << false << registerText();
-        QTest::newRow("refused") << FakeReply::envelope(QJsonValue(), false, s("Алдаа")) << false << registerText();
-        QTest::newRow("server error") << FakeReply::raw(500, "boom") << false << registerText();
-        QTest::newRow("not JSON") << FakeReply::raw(200, "<html>", "text/html") << false << registerText();
+        QTest::newRow("found") << FakeReply::envelope(merchant(true, s("Бат"))) << true << s("Бат") << false;
+        QTest::newRow("not found") << FakeReply::envelope(merchant(false, s(""))) << false << registerText() << false;
+        QTest::newRow("not found with a name") << FakeReply::envelope(merchant(false, s("Хуучин"))) << false << registerText() << false;
+        QTest::newRow("no data") << FakeReply::envelope() << false << registerText() << false;
+        QTest::newRow("data of another shape") << FakeReply::envelope(QJsonObject{{s("name"), s("X")}}) << false << registerText() << false;
+        QTest::newRow("refused") << FakeReply::envelope(QJsonValue(), false, s("Алдаа")) << false << registerText() << true;
+        QTest::newRow("server error") << FakeReply::raw(500, "boom") << false << registerText() << true;
+        QTest::newRow("not JSON") << FakeReply::raw(200, "<html>", "text/html") << false << registerText() << true;
         FakeReply dropped;
         dropped.drop = true;
-        QTest::newRow("connection dropped") << dropped << false << registerText();
+        QTest::newRow("connection dropped") << dropped << false << registerText() << true;
     }
 
     void lookupOutcomes()
@@ -237,6 +239,21 @@ private slots:
         QCOMPARE(model.confirmEnabled(), FETCHED(bool, confirmEnabled));
         QCOMPARE(model.nameLine(), FETCHED(QString, nameLine));
         QCOMPARE(model.fieldText(), s("АБ12345678"));
+        QFETCH(bool, failed);
+        QCOMPARE(!model.error().isEmpty(), failed);
+        if (QTest::currentDataTag() == QByteArrayLiteral("refused"))
+            QCOMPARE(model.error(), s("Алдаа"));
+        // The next look-up starts without the old message.
+        if (failed) {
+            model.backspace();
+            service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(true, s("Бат"))));
+            model.pressKey(s("8"));
+            QVERIFY(model.error().isEmpty());
+            QVERIFY(waitForReply(replies, 2));
+            QVERIFY(model.error().isEmpty());
+            QVERIFY(model.confirmEnabled());
+            return;
+        }
         QCOMPARE(model.confirm(), model.confirmEnabled());
         QCOMPARE(Utils::posApiCustomerNo, model.confirmEnabled() ? s("АБ12345678") : s("before"));
     }
@@ -442,6 +459,44 @@ private slots:
         QCOMPARE(enumIndex(Utils::ebarimtBillType), FETCHED(int, billType));
         QCOMPARE(Utils::posApiCustomerNo, FETCHED(QString, customerNo));
         QCOMPARE(Utils::posApiCustomerName, FETCHED(QString, customerName));
+        LangObject::instance()->setLanguage(s("mn"));
+    }
+
+    // The name line is drawn as a name only once a look-up found one, whatever the language:
+    // the shown text is never compared with a translation.
+    void nameLineInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &code : Lang::languages())
+            QTest::newRow(code.toUtf8().constData()) << code;
+    }
+
+    void nameLineInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        service->script("GET", s("merchant/info"), FakeReply::envelope(merchant(true, s("Бат"))));
+        LangObject::instance()->setLanguage(language);
+        EbarimtSheetModel model;
+        for (const int type : {0, 2, 3}) {
+            model.open(type, QString());
+            QCOMPARE(model.nameLine(), EbarimtSheetModel::initialNameLine);
+            QVERIFY2(!model.nameShown(), qPrintable(language));
+        }
+        model.chooseSegment(2);
+        QCOMPARE(model.nameLine(), registerText());
+        QVERIFY(!model.nameShown());
+
+        QSignalSpy replies(&model, &EbarimtSheetModel::lookedUp);
+        model.typeText(s("1234567"));
+        QVERIFY(waitForReply(replies));
+        QCOMPARE(model.nameLine(), s("Бат"));
+        QVERIFY(model.nameShown());
+        // A removed digit keeps the name; a cleared field brings the label back.
+        model.backspace();
+        QVERIFY(model.nameShown());
+        model.clearField();
+        QCOMPARE(model.nameLine(), registerText());
+        QVERIFY(!model.nameShown());
         LangObject::instance()->setLanguage(s("mn"));
     }
 

@@ -553,6 +553,7 @@ private slots:
         SvgIconsModel picker;
         picker.setSearchText(QStringLiteral("a"));
         QVERIFY(await(picker.load(), 3000));
+        QVERIFY(picker.error().isEmpty());
         QCOMPARE(service.last().path, QStringLiteral("svgs"));
         // The load ignores the search text until it changes.
         QCOMPARE(labels(picker.shownIcons()), (QStringList{"apple.svg", "cake.svg", "Pizza.svg"}));
@@ -566,7 +567,8 @@ private slots:
         // A failed load keeps the list.
         QVERIFY(await(picker.load(), 3000));
         QCOMPARE(picker.shownIcons().size(), 3);
-        QVERIFY(!picker.loading());
+        QVERIFY(!picker.busy());
+        QCOMPARE(picker.error(), QStringLiteral("down"));
 
         // The answer carries the icon.
         const auto chosen = svgIconFromAnswer(picker.answerFor(2));

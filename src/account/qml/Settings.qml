@@ -47,11 +47,11 @@ Page {
             leadingIcon: Icons.settings
             title: Lang.get("change_language", Lang.language)
             showTrailingIcon: true
-            onTapped: OverlayBridge.open("languageSheet", {}, true)
+            onTapped: OverlayBridge.openKind(OverlayBridge.LanguageSheet, {}, true)
         }
         DefaultTile {
             objectName: "roleRow"
-            visible: DeviceHub.branchMembers.length > 0
+            visible: DeviceHub.branchMembers.count > 0
             Layout.fillWidth: true
             leadingType: "icon"
             leadingIcon: Icons.kiosk

@@ -20,23 +20,25 @@ ListSheet {
     title: Lang.get("switch_system_mode", Lang.language)
     fullWidth: true
     rowHeight: 64
-    rowsCount: roles.rows.length
+    rowsCount: roles.rows.count
     top: 76
     cap: 0.95
     sideMargin: SheetMetrics.listSideMargin(root.windowWidth)
     model: roles.rows
 
     delegate: DefaultTile {
-        required property var modelData
+        id: row
+        required title
+        required property string icon
+        required property bool active
         required property int index
         objectName: "roleRow_" + index
         width: ListView.view.width
         tileWidth: SheetMetrics.roleRowWidth(root.windowWidth)
         leadingType: "icon"
-        leadingIcon: Icons.asset(modelData.icon)
-        title: modelData.title
+        leadingIcon: Icons.asset(row.icon)
         trailingWidth: 24
-        trailing: Component { RadioIcon { isSelected: modelData.active } }
+        trailing: Component { RadioIcon { isSelected: row.active } }
         onTapped: roles.choose(index)
     }
 }

@@ -144,6 +144,16 @@ BottomSheet {
                     fontWeight: root.vm.nameShown ? 700 : 400
                 }
 
+                // A failed look-up's message; the field can be cleared and typed again.
+                MyText {
+                    objectName: "lookupError"
+                    visible: root.vm.error !== ""
+                    width: parent.width
+                    text: root.vm.error
+                    fontSize: 12
+                    color: Theme.error
+                }
+
                 MyTextField {
                     id: field
                     objectName: "registerField"

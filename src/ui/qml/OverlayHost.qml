@@ -31,7 +31,7 @@ Item {
 
     function followUpdate() {
         if (UpdateProgress.open && root.updateDialogId === 0) {
-            root.updateDialogId = OverlayBridge.open("update", {}, false)
+            root.updateDialogId = OverlayBridge.openKind(OverlayBridge.Update, {}, false)
         } else if (!UpdateProgress.open && root.updateDialogId !== 0) {
             const id = root.updateDialogId
             root.updateDialogId = 0

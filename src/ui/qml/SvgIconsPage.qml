@@ -61,7 +61,7 @@ OverlayPopup {
             Spinner {
                 objectName: "svgIconsLoading"
                 anchors.centerIn: parent
-                visible: picker.loading
+                visible: picker.busy
             }
 
             GridView {
@@ -70,7 +70,7 @@ OverlayPopup {
                 readonly property int columns: Math.max(1, Math.ceil((width - 32 + 12) / (100 + 12)))
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: !picker.loading && picker.icons.length > 0
+                visible: !picker.busy && picker.icons.length > 0
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
                 cellWidth: width / columns
@@ -120,9 +120,21 @@ OverlayPopup {
             MyText {
                 objectName: "svgIconsEmpty"
                 anchors.centerIn: parent
-                visible: !picker.loading && picker.icons.length === 0
+                visible: !picker.busy && picker.icons.length === 0 && picker.error === ""
                 text: "Илэрц олдсонгүй"
                 fontSize: 16
+            }
+
+            // A failed load's message; pulling the grid down (or reopening) loads again.
+            MyText {
+                objectName: "svgIconsError"
+                anchors.centerIn: parent
+                width: parent.width - 32
+                visible: !picker.busy && picker.icons.length === 0 && picker.error !== ""
+                text: picker.error
+                fontSize: 14
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.error
             }
         }
     }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "lifetime.h"
+#include "myResult.h"
+
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// The base of the screens' view models: every screen can bind to busy (a request of the view
+// model is under way) and error (the message of its last failed request, shown on screen; empty
+// when the last one succeeded or the message was dismissed).
+class ViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+public:
+    explicit ViewModel(QObject *parent = nullptr);
+
+    bool busy() const { return m_running > 0; }
+    QString error() const { return m_error; }
+    // The screen dismisses the shown message.
+    Q_INVOKABLE void clearError() { setError(QString()); }
+
+signals:
+    void busyChanged();
+    void errorChanged();
+
+protected:
+    void setError(const QString &text);
+    // One more / one less task under way; busy follows.
+    void beginTask();
+    void endTask();
+
+    // Runs a request for this view model: busy while it runs, the error cleared when it starts
+    // and set to the failure's message when it fails. The reply goes to done only while the view
+    // model lives (a reply after the screen closed is dropped).
+    template <typename Done>
+    void run(QCoro::Task<MyResult> &&task, Done done)
+    {
+        beginTask();
+        setError(QString());
+        Lifetime::deliver(std::move(task), this, [this, done = std::move(done)](const MyResult &result) {
+            endTask();
+            if (!result.status)
+                setError(result.messageWS());
+            done(result);
+        });
+    }
+
+private:
+    int m_running = 0;
+    QString m_error;
+};
