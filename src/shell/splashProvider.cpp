@@ -17,7 +17,10 @@ bool SplashProvider::placeLarge()
     const double size = Utils::screenMinSize() / 5;
     const double top = Utils::screenHeight() / 6;
     const double left = (Utils::screenWidth() - size) / 2;
-    m_large = true;
+    if (!m_large) {
+        m_large = true;
+        emit logoMovingChanged();
+    }
     if (size == m_size && top == m_top && left == m_left)
         return false;
     m_size = size;
@@ -64,10 +67,14 @@ void SplashProvider::setMessage(const QString &text)
 
 void SplashProvider::setData()
 {
+    // The animation is switched on before the place changes.
+    if (m_large) {
+        m_large = false;
+        emit logoMovingChanged();
+    }
     m_size = 32;
     m_left = 26;
     m_top = 12;
-    m_large = false;
     emit changed();
 }
 

@@ -23,6 +23,9 @@ class SplashProvider : public QObject
     Q_PROPERTY(double logoSize READ logoSize NOTIFY changed)
     Q_PROPERTY(double logoLeft READ logoLeft NOTIFY changed)
     Q_PROPERTY(double logoTop READ logoTop NOTIFY changed)
+    // True once the logo leaves its large place: only that move is animated, so the logo never
+    // glides while the window takes its size before the first frame.
+    Q_PROPERTY(bool logoMoving READ logoMoving NOTIFY logoMovingChanged)
 
 public:
     // No default argument: QML must take the shared instance through create().
@@ -35,6 +38,7 @@ public:
     double logoSize() const { return m_size; }
     double logoLeft() const { return m_left; }
     double logoTop() const { return m_top; }
+    bool logoMoving() const { return !m_large; }
 
     // Loading, no status and the logo at its large place (a fifth of the window's smaller safe
     // side, horizontally centred, a sixth of the height from the top); the listeners are told
@@ -51,6 +55,7 @@ public:
 
 signals:
     void changed();
+    void logoMovingChanged();
 
 private:
     bool m_loading = true;

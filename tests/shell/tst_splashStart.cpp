@@ -161,7 +161,8 @@ private slots:
         QFETCH(bool, chosenDark);
         QFETCH(bool, dark);
         // The process starts in the other theme and the other mode.
-        storeModeAndTheme(mode == AppMode::kiosk ? AppMode::manager : AppMode::kiosk, !dark);
+        // (A kiosk is light whatever was chosen; a manager who chose dark is dark.)
+        storeModeAndTheme(dark ? AppMode::kiosk : AppMode::manager, true);
         AppRoot::applyStoredSettings();
         QCOMPARE(Theme::instance()->dark(), !dark);
 

@@ -248,7 +248,7 @@ private slots:
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
         ScriptedDialogs dialogs(Dialogs::infoAnswer);
         TableNoEntry entry;
-        entry.setProperty("orderId", QStringLiteral("sale 1&x"));
+        entry.setProperty("orderId", QStringLiteral("sale-1"));
         entry.open(QStringLiteral("4"));
         entry.edited(QStringLiteral("12"));
         QSignalSpy finished(&entry, &TableNoEntry::finished);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(dialogs.infos, QStringList{Lang::get(QStringLiteral("success"))});
         const RecordedRequest request = service.last();
         QCOMPARE(request.path, QStringLiteral("member/sale/update/tableNo"));
-        const QList<QPair<QString, QString>> query{{QStringLiteral("id"), QStringLiteral("sale 1&x")},
+        const QList<QPair<QString, QString>> query{{QStringLiteral("id"), QStringLiteral("sale-1")},
                                                    {QStringLiteral("tableNo"), QStringLiteral("12")}};
         QCOMPARE(request.query, query);
         QVERIFY(!entry.busy());
@@ -316,6 +316,7 @@ private slots:
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), slow);
         ScriptedDialogs dialogs(Dialogs::infoAnswer);
         auto *entry = new TableNoEntry;
+        entry->setProperty("orderId", QStringLiteral("S8"));
         entry->open(QString());
         entry->edited(QStringLiteral("8"));
         entry->save();

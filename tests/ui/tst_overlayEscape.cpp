@@ -62,14 +62,14 @@ private slots:
         QVERIFY(!answers.contains(sheet));
         QCOMPARE(bridge->openIds(), QList<int>{sheet});
         QTRY_VERIFY(!find(QStringLiteral("infoButton")));
-        QVERIFY(find(QStringLiteral("languageSheet")));
+        QVERIFY(popupOf(QStringLiteral("languageSheet")));
 
         // Then the sheet, with no answer either.
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(answers.contains(sheet));
         QCOMPARE(answers.value(sheet), QString());
         QVERIFY(bridge->openIds().isEmpty());
-        QTRY_VERIFY(!find(QStringLiteral("languageSheet")));
+        QTRY_VERIFY(!popupOf(QStringLiteral("languageSheet")));
     }
 
     void escapeLeavesADialogWithoutBarrier()

@@ -27,9 +27,9 @@ Page {
         width: size
         height: size
 
-        Behavior on x { NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
-        Behavior on y { NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
-        Behavior on size { NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
+        Behavior on x { enabled: SplashProvider.logoMoving; NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
+        Behavior on y { enabled: SplashProvider.logoMoving; NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
+        Behavior on size { enabled: SplashProvider.logoMoving; NumberAnimation { duration: 650; easing.type: Easing.InOutCubic } }
     }
 
     Column {
