@@ -1,10 +1,9 @@
 #pragma once
 
+#include "initType.h"
+
 #include <QJsonObject>
 #include <QString>
-
-// The environment of the card processor's backend handed to the card link.
-enum class InitType { production };
 
 // The card-terminal link as the payment screens use it. Commands go to the card-reader
 // plug-in over the call channel "dtb_link_method".

@@ -80,7 +80,7 @@ Connection::Connection() = default;
 Connection &Connection::instance()
 {
     static Connection c;
-    Utils::tokenType = QStringLiteral("Bearer");
+    Utils::state().setTokenType(QStringLiteral("Bearer"));
     return c;
 }
 
@@ -90,8 +90,8 @@ QCoro::Task<Connection::Reply> Connection::send(QUrl url, HttpRequestType type, 
 
     QNetworkRequest request(url);
     // Exactly these headers; the token and the language are read as each request is sent.
-    request.setRawHeader("Authorization", (Utils::tokenType + QLatin1Char(' ') + Utils::userToken).toUtf8());
-    request.setRawHeader("lang", Utils::langCode.toUtf8());
+    request.setRawHeader("Authorization", (Utils::state().tokenType() + QLatin1Char(' ') + Utils::state().userToken()).toUtf8());
+    request.setRawHeader("lang", Utils::state().langCode().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
     const AppSettings &settings = AppSettings::instance();

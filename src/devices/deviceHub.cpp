@@ -47,7 +47,7 @@ QCoro::Task<MyResult> DeviceHub::registerDevice()
 void DeviceHub::setMode(AppMode mode)
 {
     m_appMode = mode;
-    Utils::appMode = mode;
+    Utils::state().setAppMode(mode);
 }
 
 bool DeviceHub::storeMode(AppMode mode)
@@ -75,6 +75,12 @@ QCoro::Task<> DeviceHub::changeAppMode(AppMode mode)
     co_return;
 }
 
+QCoro::Task<> DeviceHub::switchAppMode(AppMode mode)
+{
+    co_await changeAppMode(mode);
+    emit appModeSwitched(mode);
+}
+
 QCoro::Task<MyResult> DeviceHub::reqMembers()
 {
     QPointer<DeviceHub> self(this);
@@ -96,12 +102,12 @@ QCoro::Task<MyResult> DeviceHub::reqMembers()
 
 bool DeviceHub::showQrScreen()
 {
-    if (Utils::appMode == AppMode::user)
+    if (Utils::state().appMode() == AppMode::user)
         return false;
     if (m_branchMembers.isEmpty())
         return true;
     for (const BranchMember &role : std::as_const(m_branchMembers)) {
-        if (role.appMode() == Utils::appMode)
+        if (role.appMode() == Utils::state().appMode())
             return false;
     }
     // The switch takes effect at once; it is stored and told to listeners just after, so that
@@ -120,7 +126,7 @@ bool DeviceHub::showQrScreen()
 BranchMember DeviceHub::currentDeviceMember() const
 {
     for (const BranchMember &role : m_branchMembers) {
-        if (role.appMode() == Utils::appMode)
+        if (role.appMode() == Utils::state().appMode())
             return role;
     }
     if (!m_branchMembers.isEmpty())

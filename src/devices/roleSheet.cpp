@@ -62,7 +62,7 @@ void RoleSheetModel::choose(int index)
 QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
 {
     const AppMode mode = role.appMode();
-    if (mode == Utils::appMode)
+    if (mode == Utils::state().appMode())
         co_return false;
     QPointer<RoleSheetModel> self(this);
     m_busy = true;
@@ -73,10 +73,8 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
     const QString answer = co_await Dialogs::instance().showYesNo(options);
     bool switched = false;
     if (answer == Dialogs::yes) {
-        if (changeAppMode)
-            co_await changeAppMode(mode);
-        else
-            co_await DeviceHub::instance()->changeAppMode(mode);
+        // The root hears of the switch and starts the home shell over.
+        co_await DeviceHub::instance()->switchAppMode(mode);
         switched = true;
     }
     if (self) {

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QVariantList>
-#include <functional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -23,10 +22,6 @@ class RoleSheetModel : public QObject
 
 public:
     explicit RoleSheetModel(QObject *parent = nullptr);
-
-    // Switches the program's mode and returns to the home shell. Set at start-up; without it
-    // only the mode is switched.
-    static inline std::function<QCoro::Task<>(AppMode)> changeAppMode;
 
     // {title, icon, active} per role, in the hub's order.
     QVariantList rows() const;

@@ -44,7 +44,7 @@ QCoro::Task<MyResult> AppVersion::request()
     return Utils::request(myUrl(QStringLiteral("version")));
 }
 
-QCoro::Task<> AppVersion::checkForUpdate()
+QCoro::Task<> AppVersion::checkForUpdate(Update::StopLocalService stopLocalService)
 {
     const MyResult result = co_await request();
     if (!result.status)
@@ -69,9 +69,9 @@ QCoro::Task<> AppVersion::checkForUpdate()
             drive = entry.version;
     }
     if (phone)
-        Utils::supportPhone = *phone;
+        Utils::state().setSupportPhone(*phone);
     if (drive)
-        Utils::driveFolderId = *drive;
+        Utils::state().setDriveFolderId(*drive);
 
     if (!current || current->version == programVersion())
         co_return;
@@ -82,7 +82,7 @@ QCoro::Task<> AppVersion::checkForUpdate()
         co_return;
     }
     if (current->force) {
-        co_await Update::update(version);
+        co_await Update::update(version, std::move(stopLocalService));
         co_return;
     }
     YesNoDialogOptions options;
@@ -91,5 +91,5 @@ QCoro::Task<> AppVersion::checkForUpdate()
     options.noBtnTitle = Lang::get(QStringLiteral("no"));
     const QString answer = co_await Dialogs::instance().showYesNo(options);
     if (answer == Dialogs::yes)
-        co_await Update::update(version);
+        co_await Update::update(version, std::move(stopLocalService));
 }

@@ -39,7 +39,6 @@ DataProvider *DataProvider::instance()
     static DataProvider *object = [] {
         auto *o = new DataProvider(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
-        Menu::isMyMasterHook = [] { return DataProvider::instance()->isMyMaster(); };
         return o;
     }();
     return object;
@@ -160,11 +159,9 @@ QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 {
     if (m_masters.removeIf([&](const Master &m) { return m.id == masterId; }) == 0)
         co_return;
-    QPointer<DataProvider> self(this);
-    if (m_masters.isEmpty() && routeHomeHook)
-        co_await routeHomeHook();
-    if (self)
-        self->notify();
+    if (m_masters.isEmpty())
+        emit lastMasterDeleted();
+    notify();
 }
 
 // ---- public restaurants ----

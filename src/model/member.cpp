@@ -97,7 +97,7 @@ QString Member::toStoredText() const
 
 bool Member::isLoggedIn() const
 {
-    return !Utils::userToken.isEmpty();
+    return !Utils::state().userToken().isEmpty();
 }
 
 // The password grant.
@@ -109,7 +109,7 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
     QNetworkRequest request(myUrl(QStringLiteral("token")));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.setRawHeader("lang", Utils::langCode.toUtf8());
+    request.setRawHeader("lang", Utils::state().langCode().toUtf8());
     // Each value is percent-encoded on its own, so "&", "=" and "+" in a password stay its own.
     const QByteArray body = (QStringLiteral("grant_type=password&username=") + formValue(username)
                              + QStringLiteral("&password=") + formValue(password))
@@ -198,7 +198,7 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
 
 void Member::setToken(const QString &token)
 {
-    Utils::userToken = token;
+    Utils::state().setUserToken(token);
     // The token is a secret: it is kept enciphered, like the remembered password.
     QString why;
     const auto sealed = Utils::encrypt(token, &why);
@@ -221,7 +221,7 @@ QString Member::getToken()
         qCInfo(lcMember) << "the stored token does not decipher and is ignored:" << why;
         token = QString(QLatin1String(""));
     }
-    Utils::userToken = *token;
+    Utils::state().setUserToken(*token);
     return *token;
 }
 

@@ -169,7 +169,7 @@ QColor MemberSale::statusColor() const
 
 bool MemberSale::isCanPrint() const
 {
-    return isSettled(orderStatus) && isPrint && Utils::appMode == AppMode::kiosk;
+    return isSettled(orderStatus) && isPrint && Utils::state().appMode() == AppMode::kiosk;
 }
 
 bool MemberSale::isBuildVat() const
@@ -187,7 +187,7 @@ std::optional<MemberSalePosApi> MemberSale::firstPosApi() const
 
 bool MemberSale::isNewVip() const
 {
-    return id.isEmpty() && Utils::orderType == OrderType::vip;
+    return id.isEmpty() && Utils::state().orderType() == OrderType::vip;
 }
 
 double MemberSale::cashAmount() const

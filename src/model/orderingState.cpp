@@ -49,9 +49,9 @@ QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
         co_return result;
     if (result.status) {
         QString why;
-        if (auto menu = dataToMenu(result, &why)) {
+        if (auto menu = dataToMenu(result, &why, [self] { return self && self->isMyMaster(); })) {
             m_menu = std::move(*menu);
-            const QString remembered = Utils::selectedGroupId;
+            const QString remembered = Utils::state().selectedGroupId();
             const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
             if (!reselected && !m_menu.groups.isEmpty())
                 m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
@@ -214,17 +214,17 @@ void DataProvider::clear()
     m_notifications.clear();
     m_notificationGroups.clear();
     m_bannerIndex = 0;
-    Utils::orderTableNo = QString(QLatin1String(""));
+    Utils::state().setOrderTableNo(QString(QLatin1String("")));
 }
 
 QCoro::Task<> MemberSale::clear(bool paymentCancelled)
 {
-    Utils::selectedGroupId = QString(QLatin1String(""));
-    Utils::posApiCustomerNo = QString(QLatin1String(""));
-    Utils::posApiCustomerName = QString(QLatin1String(""));
-    Utils::orderTableNo = QString(QLatin1String(""));
-    Utils::arrivalTime = Duration(0);
-    Utils::ebarimtBillType = EbarimtType::person;
+    Utils::state().setSelectedGroupId(QString(QLatin1String("")));
+    Utils::state().setPosApiCustomerNo(QString(QLatin1String("")));
+    Utils::state().setPosApiCustomerName(QString(QLatin1String("")));
+    Utils::state().setOrderTableNo(QString(QLatin1String("")));
+    Utils::state().setArrivalTime(Duration(0));
+    Utils::state().setEbarimtBillType(EbarimtType::person);
 
     DataProvider *state = DataProvider::instance();
     if (paymentCancelled)
@@ -232,6 +232,6 @@ QCoro::Task<> MemberSale::clear(bool paymentCancelled)
     else
         state->initSale();
 
-    if (onOrderCleared)
-        co_await onOrderCleared();
+    emit state->orderCleared();
+    co_return;
 }

@@ -43,8 +43,9 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
@@ -123,9 +124,9 @@ private slots:
         // The pairing test: in user mode false; in waiter mode (no waiter role) the hub
         // switches to the first role's mode.
         QVERIFY(!hub.showQrScreen());
-        Utils::appMode = AppMode::waiter;
+        Utils::state().setAppMode(AppMode::waiter);
         QVERIFY(!hub.showQrScreen());
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
     }
 
     void rolesOfAnUnknownOrMissingCode()

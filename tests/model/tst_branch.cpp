@@ -62,6 +62,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
@@ -431,8 +432,9 @@ private slots:
         QCOMPARE(fresh.floors->first().endTableNo, 99);
 
         // The kiosk's branch before the splash loads it.
-        QCOMPARE(Utils::branch.id, QString());
-        QCOMPARE(Utils::branch.isPickup, true);
+        QVERIFY(!Utils::state().branch().isValid());
+        QCOMPARE(Utils::state().branch().value<Branch>().id, QString());
+        QCOMPARE(Utils::state().branch().value<Branch>().isPickup, true);
     }
 
     void floorOfBranch()

@@ -39,13 +39,14 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
         dialogs = new TestSupport::RecordingDialogs;
-        Utils::userToken.clear();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setUserToken({});
+        Utils::state().setLangCode(QStringLiteral("mn"));
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 30000;
     }
@@ -68,7 +69,7 @@ private slots:
         const MyResult r = grant();
         QVERIFY(!r.status);
         QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
     }
 
     // The grant used to wait for ever on a server that never answered.
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(ticker.ticks() > 5);
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
     }
 
     void slowDripWithinTheReceiveTimeoutSucceeds()
@@ -138,7 +139,7 @@ private slots:
         QVERIFY(!r.status);
         QVERIFY(!r.messageWS().isEmpty());
         QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
         // The grant is a POST: the client never sends the password a second time.
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 1);
     }

@@ -72,10 +72,10 @@ QJsonObject menuJson()
             {s("packages"), QJsonArray{package("BOX")}}};
 }
 
-Menu readMenu(const QJsonObject &json = menuJson())
+Menu readMenu(const QJsonObject &json = menuJson(), const Menu::OwnerCheck &isMyMaster = {})
 {
     QString error;
-    auto m = Menu::fromJson(json, &error);
+    auto m = Menu::fromJson(json, &error, isMyMaster);
     if (!m)
         qFatal("menu did not read: %s", qPrintable(error));
     return *m;
@@ -137,11 +137,9 @@ private:
 
     void resetGlobals()
     {
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
-        Utils::selectedGroupId.clear();
-        Menu::isMyMasterHook = {};
-        ProductTile::fullScreenFlag = {};
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
+        Utils::state().setSelectedGroupId({});
         ScreenMetrics::setCurrent(ScreenMetrics());
     }
 
@@ -150,6 +148,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         resetGlobals();
         service = new FakeMainService(this);
         QVERIFY(service->start());
@@ -331,7 +330,7 @@ private slots:
     {
         QFETCH(AppMode, mode);
         QFETCH(MenuGroupModel, expected);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         QCOMPARE(readMenu().style.groupModel, expected);
         // Only the key of the mode is read: a kiosk does not need "groupModel", the others do
         // not need "kioskGroupModel".
@@ -367,15 +366,15 @@ private slots:
         QFETCH(bool, pinGroupsShown);
         QCOMPARE(Menu::showsPinGroups(mode, isMyMaster), pinGroupsShown);
 
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         int asked = 0;
-        Menu::isMyMasterHook = [&] {
+        const Menu::OwnerCheck owner = [&] {
             ++asked;
             return isMyMaster;
         };
         QJsonObject json = menuJson();
         json.insert(s("groups"), QJsonArray{group("PIN1", true), group("G1"), group("PIN2", true), group("G2")});
-        const Menu m = readMenu(json);
+        const Menu m = readMenu(json, owner);
         const QStringList expected = pinGroupsShown ? QStringList{s("PIN1"), s("G1"), s("PIN2"), s("G2")}
                                                     : QStringList{s("G1"), s("G2")};
         QCOMPARE(ids(m.groups), expected);
@@ -386,7 +385,7 @@ private slots:
         QCOMPARE(asked > 0, mode == AppMode::user);
     }
 
-    void pinGroupsHiddenWithoutTheHook()
+    void pinGroupsHiddenWithoutAnOwnerCheck()
     {
         // Until the shared state says otherwise, the member owns no restaurant.
         QJsonObject json = menuJson();
@@ -398,22 +397,22 @@ private slots:
 
     void categoryItemsSelectFirstGroupAndCategory()
     {
-        Utils::selectedGroupId = s("before");
+        Utils::state().setSelectedGroupId(s("before"));
         Menu m = readMenu();
         QCOMPARE(ids(m.selectedCategoryItems()), (QStringList{s("P1"), s("P4")}));
         QCOMPARE(selectedIds(m), (QStringList{s("G1"), s("K1")}));
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
         QCOMPARE(ids(m.selectedGroupCategories()), (QStringList{s("K1"), s("K2")}));
         QVERIFY(!m.isListModel());
     }
 
     void groupNameSelectsWithoutStoring()
     {
-        Utils::selectedGroupId = s("before");
+        Utils::state().setSelectedGroupId(s("before"));
         Menu m = readMenu();
         QCOMPARE(m.selectedGroupName(), s("Бүлэг G1"));
         QCOMPARE(selectedIds(m), QStringList{s("G1")});
-        QCOMPARE(Utils::selectedGroupId, s("before"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("before"));
     }
 
     void groupItemsSelectAndStore()
@@ -421,7 +420,7 @@ private slots:
         Menu m = readMenu();
         QCOMPARE(ids(m.selectedGroupItems()), (QStringList{s("P1"), s("P2"), s("P4")}));
         QCOMPARE(selectedIds(m), QStringList{s("G1")}); // no category selected
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
     }
 
     void groupCategoriesSelectNothing()
@@ -429,7 +428,7 @@ private slots:
         Menu m = readMenu();
         QVERIFY(m.selectedGroupCategories().isEmpty());
         QVERIFY(selectedIds(m).isEmpty());
-        QCOMPARE(Utils::selectedGroupId, QString());
+        QCOMPARE(Utils::state().selectedGroupId(), QString());
     }
 
     void emptyMenuSelection()
@@ -440,7 +439,7 @@ private slots:
         QVERIFY(m.selectedGroupCategories().isEmpty());
         QCOMPARE(m.selectedGroupName(), QString());
         QVERIFY(!m.isListModel());
-        QCOMPARE(Utils::selectedGroupId, QString());
+        QCOMPARE(Utils::state().selectedGroupId(), QString());
     }
 
     void groupWithoutCategories()
@@ -472,7 +471,7 @@ private slots:
         QVERIFY(m.setCategoryItemSelected(s("K2")));
         QVERIFY(m.setGroupItemSelected(s("G2")));
         QCOMPARE(selectedIds(m), (QStringList{s("G2"), s("K3")}));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         QCOMPARE(ids(m.selectedCategoryItems()), QStringList{s("P3")});
         QCOMPARE(m.selectedGroupName(), s("Бүлэг G2"));
         // Back to G1: its first category, not the one chosen before.
@@ -503,7 +502,7 @@ private slots:
         QVERIFY(!m.setCategoryItemSelected(s("nope")));
         QVERIFY(!m.setGroupItemSelected(QString()));
         QCOMPARE(selectedIds(m), (QStringList{s("G2"), s("K3")}));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         Menu empty;
         QVERIFY(!empty.setGroupItemSelected(s("G1")));
         QVERIFY(!empty.setCategoryItemSelected(s("K1")));
@@ -516,17 +515,17 @@ private slots:
         // A reload reads fresh records: nothing selected, the remembered id untouched.
         Menu again = readMenu();
         QVERIFY(selectedIds(again).isEmpty());
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
-        QVERIFY(again.setGroupItemSelected(Utils::selectedGroupId));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
+        QVERIFY(again.setGroupItemSelected(Utils::state().selectedGroupId()));
         QCOMPARE(ids(again.selectedCategoryItems()), QStringList{s("P3")});
         // A menu without that group keeps the id until a group gets selected.
         QJsonObject json = menuJson();
         json.insert(s("groups"), QJsonArray{group("G1")});
         Menu other = readMenu(json);
-        QVERIFY(!other.setGroupItemSelected(Utils::selectedGroupId));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QVERIFY(!other.setGroupItemSelected(Utils::state().selectedGroupId()));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         other.selectedGroupItems();
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
     }
 
     // ---- layout tables ----
@@ -650,7 +649,7 @@ private slots:
 
         // The same through the current window and the installation's flag.
         ScreenMetrics::setCurrent(screen(width, height));
-        ProductTile::fullScreenFlag = [fullScreen] { return fullScreen; };
+        Utils::state().setIsFullScreen(fullScreen);
         Product p;
         p.model = MenuModel::staggered;
         QCOMPARE(ProductTile::crossAxisCellCount(p), columns);
@@ -663,8 +662,8 @@ private slots:
         TileContext c = TileContext::current();
         QCOMPARE(c.screenWidth, 1920.0); // the whole width, not the safe area
         QVERIFY(!c.portrait);
-        QVERIFY(!c.fullScreen); // no flag set: a window
-        ProductTile::fullScreenFlag = [] { return true; };
+        QVERIFY(!c.fullScreen); // a new state: a window
+        Utils::state().setIsFullScreen(true);
         QVERIFY(TileContext::current().fullScreen);
     }
 
@@ -788,7 +787,7 @@ private slots:
         QFETCH(int, products);
         QFETCH(MenuGroupModel, groupModel);
         DemoMenu::install(*service);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         const auto r = await(Menu::request(s("B1"), role));
         QVERIFY(r);
         QVERIFY2(r->status, qPrintable(r->messageWS()));
@@ -829,7 +828,7 @@ private slots:
     void demoMenuChanges()
     {
         DemoMenu::install(*service);
-        Utils::appMode = AppMode::manager;
+        Utils::state().setAppMode(AppMode::manager);
         // Hide a product: ordering no longer gets it, the manager still does.
         auto r = await(Menu::requestItemVisible(s("P-BUUZ"), false));
         QVERIFY(r && r->status);

@@ -43,6 +43,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());

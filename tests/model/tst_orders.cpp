@@ -97,12 +97,13 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
         Utils::setTokenRepair({});
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
         ThemeColors::setCurrent(ThemeColors::light());
     }
 
@@ -111,8 +112,8 @@ private slots:
         delete service;
         service = nullptr;
         Clock::reset();
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
     }
 
     // ---- Readers ----
@@ -551,7 +552,7 @@ private slots:
         QFETCH(bool, canPrint);
         QFETCH(bool, buildVat);
         QFETCH(bool, hasFirst);
-        Utils::appMode = AppMode(mode);
+        Utils::state().setAppMode(AppMode(mode));
         MemberSale sale;
         sale.orderStatus = OrderStatus(status);
         sale.isPrint = isPrint;
@@ -567,12 +568,12 @@ private slots:
     void newVip()
     {
         MemberSale sale;
-        Utils::orderType = OrderType::vip;
+        Utils::state().setOrderType(OrderType::vip);
         QVERIFY(sale.isNewVip());
         sale.id = s("S1");
         QVERIFY(!sale.isNewVip());
         sale.id.clear();
-        Utils::orderType = OrderType::restaurant;
+        Utils::state().setOrderType(OrderType::restaurant);
         QVERIFY(!sale.isNewVip());
     }
 
@@ -628,7 +629,7 @@ private slots:
         QFETCH(double, qty);
         QFETCH(double, returnedQty);
         QFETCH(bool, expected);
-        Utils::appMode = AppMode(mode);
+        Utils::state().setAppMode(AppMode(mode));
         MemberSaleItem line;
         line.orderStatus = OrderStatus(status);
         line.qty = qty;
@@ -754,7 +755,7 @@ private slots:
     void demoOrderIsCreatedPaidAndReturned()
     {
         DemoOrders::installDemoData(*service);
-        Utils::appMode = AppMode::manager;
+        Utils::state().setAppMode(AppMode::manager);
         MemberSale sale;
         sale.branchId = s("B1");
         sale.orderType = OrderType::pickup;

@@ -79,6 +79,9 @@ private:
     QString lastAction() const { return find(QStringLiteral("pagerPage"))->property("lastAction").toString(); }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();

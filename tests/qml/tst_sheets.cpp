@@ -101,6 +101,9 @@ public:
     }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();
@@ -115,7 +118,7 @@ private slots:
     void cleanup()
     {
         closeOverlays();
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     void rowsDrawAndTap()
@@ -201,8 +204,8 @@ private slots:
 
     void conusDialogStoresTheNumberOnAKiosk()
     {
-        Utils::appMode = AppMode::kiosk;
-        Utils::orderTableNo.clear();
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setOrderTableNo({});
         auto task = showConusNumberDialog(1, 150, false);
         QVERIFY(waitFor(QStringLiteral("kioskNumbers")));
         QTest::qWait(250);
@@ -212,13 +215,13 @@ private slots:
         save(QStringLiteral("conus-kiosk"));
         click(find(QStringLiteral("conusDone")));
         QCOMPARE(await(std::move(task), 3000).value_or(false), true);
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("12"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("12"));
     }
 
     void conusDialogOnACashDeskShowsDigitBoxesAndTheError()
     {
-        Utils::appMode = AppMode::kiosk;
-        Utils::orderTableNo = QStringLiteral("5");
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setOrderTableNo(QStringLiteral("5"));
         auto task = showConusNumberDialog(1, 9, true);
         QVERIFY(waitFor(QStringLiteral("conusNumbers")));
         QVERIFY(!find(QStringLiteral("kioskNumbers")));
@@ -229,14 +232,13 @@ private slots:
         save(QStringLiteral("conus-error"));
         click(find(QStringLiteral("conusClose")));
         QCOMPARE(await(std::move(task), 3000).value_or(true), false);
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("5"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("5"));
     }
 
     void languageSheetStoresAndSwitches()
     {
         LangObject::instance()->setLanguage(QStringLiteral("mn"));
-        QString told;
-        Utils::onLanguageChanged = [&told](const QString &code) { told = code; };
+        QSignalSpy told(ChoiceSheets::instance(), &ChoiceSheets::languageChosen);
         auto task = languageModal();
         QVERIFY(waitFor(QStringLiteral("languageRow_en")));
         // The current language has no subtitle; English shows the translation of "english".
@@ -254,9 +256,9 @@ private slots:
         QVERIFY(await(std::move(task), 3000).has_value());
         QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
         QCOMPARE(LangObject::instance()->language(), QStringLiteral("en"));
-        QCOMPARE(Utils::langCode, QStringLiteral("en"));
-        QCOMPARE(told, QStringLiteral("en"));
-        Utils::onLanguageChanged = nullptr;
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("en"));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), QStringLiteral("en"));
         LangObject::instance()->setLanguage(QStringLiteral("mn"));
     }
 
@@ -369,10 +371,8 @@ private slots:
         QVERIFY(loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::chef}));
         await(DeviceHub::instance()->changeAppMode(AppMode::waiter));
         QList<AppMode> switched;
-        RoleSheetModel::changeAppMode = [&switched](AppMode mode) -> QCoro::Task<> {
-            switched << mode;
-            co_await DeviceHub::instance()->changeAppMode(mode);
-        };
+        const auto told = connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, this,
+                                  [&switched](AppMode mode) { switched << mode; });
 
         auto task = deviceMembersModal();
         QVERIFY(waitFor(QStringLiteral("roleRow_2")));
@@ -399,7 +399,7 @@ private slots:
         click(find(QStringLiteral("yesButton")));
         QVERIFY(await(std::move(task), 3000));
         QCOMPARE(switched, QList<AppMode>{AppMode::kiosk});
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
 
         // A hub update that removes the last role closes an open sheet.
         QTest::qWait(300);
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("roleRow_0")));
         QVERIFY(loadRoles({}));
         QVERIFY(await(std::move(task), 3000));
-        RoleSheetModel::changeAppMode = nullptr;
+        disconnect(told);
     }
 };
 

@@ -155,6 +155,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         host = new FakeHost;
         service = new FakeMainService(this);
         QVERIFY(service->start());

@@ -54,13 +54,14 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         host = new CountingHost;
         service = new FakeMainService(this);
         QVERIFY(service->start());
         TestSupport::useBaseUrl(service->baseUrl());
         loadingTimings() = {.closeDelayMs = 20, .cancelButtonDelayMs = 400, .cardStartDelayMs = 40};
         Loading::instance()->clear();
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 300;
     }
