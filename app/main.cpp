@@ -1,15 +1,7 @@
 #include "appRoot.h"
 #include "appSettings.h"
-#include "appVersion.h"
-#include "localService.h"
-#include "localServiceProcess.h"
-#include "roleSheet.h"
-#include "update.h"
-#include "deviceHub.h"
+#include "appState.h"
 #include "hubConnection.h"
-#include "member.h"
-#include "memberSale.h"
-#include "paymentHub.h"
 #include "theme.h"
 #include "themeColors.h"
 #include "tokenRepair.h"
@@ -38,24 +30,25 @@ int main(int argc, char *argv[])
     // Hub connections take no message past the configured limit.
     HubConnection::setDefaultMessageLimit(AppSettings::instance().hubMessageLimitBytes);
 
+    // The process-wide values, read through Utils::state() and QML's AppState; before anything
+    // reads them.
+    AppState state(nullptr);
+    AppState::install(&state);
+
     // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();
 
-    // The layers below reach the shared objects above them through these hooks.
     TokenRepair::install();
-    MemberSale::onOrderCleared = [] { return PaymentHub::instance()->leaveAndStop(); };
-    Member::changeAppModeHook = [](AppMode mode) { return DeviceHub::instance()->changeAppMode(mode); };
     auto followTheme = [] { ThemeColors::setCurrent(Theme::instance()->dark() ? ThemeColors::dark() : ThemeColors::light()); };
     followTheme();
     QObject::connect(Theme::instance(), &Theme::changed, &app, followTheme);
-    // The root: the language change, the screen stack as navigator, the theme of the mode.
+    // The root: the screen stack as navigator, the theme of the mode, and the news of the layers
+    // below (language chosen, order cleared, mode requested or switched, last restaurant gone).
     AppRoot::install();
     // After the device registration: the version check, which may update the program after
     // stopping the local service program we started.
-    AppRoot::checkForUpdate = [] { return AppVersion::checkForUpdate(); };
-    Update::stopLocalService = [] { return LocalService::process().stop(); };
-    // The role sheet switches the mode and starts the home shell over.
-    RoleSheetModel::changeAppMode = [](AppMode mode) { return AppRoot::changeAppMode(mode); };
+    AppRoot::setVersionCheck(AppRoot::programVersionCheck());
+    QObject::connect(AppRoot::instance(), &AppRoot::closeRequested, &app, &QCoreApplication::quit);
     AppRoot::applyStoredSettings();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -71,6 +64,7 @@ int main(int argc, char *argv[])
         return 1;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
         WindowControl::useWindow(window);
+        AppRoot::followWindow(window);
         AppRoot::registerAfterFirstFrame(window);
     }
     return app.exec();

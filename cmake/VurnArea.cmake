@@ -1,10 +1,14 @@
-# vurn_area(<name> URI <Qml.Uri> [DEPS <targets...>])
+# vurn_area(<name> URI <Qml.Uri> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 #
 # Builds src/<name> as the static library vurn_<name>, which is also the QML module <Qml.Uri>.
 # Sources are every .h/.cpp of the folder and its subfolders (except qml/); screens are every
 # .qml file under qml/. New files are picked up on the next configure.
+#
+# DEPS are linked PUBLIC: the areas (and libraries) that a header of this area includes.
+# PRIVATE_DEPS are the areas only its sources or its screens use. Each area lists exactly the
+# lower areas it uses, so that a header of a higher area is not found from here.
 function(vurn_area name)
-  cmake_parse_arguments(ARG "" "URI" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "DEPS;PRIVATE_DEPS" ${ARGN})
   set(target vurn_${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -27,7 +31,7 @@ function(vurn_area name)
     NO_PLUGIN_OPTIONAL
   )
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   set_property(GLOBAL APPEND PROPERTY VURN_AREAS ${name})
 endfunction()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "initType.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -12,9 +14,7 @@
 // text or none. Readers take the object and fail (nothing, with the reason in *error) when a
 // text field holds another JSON type or a required object is missing.
 
-// The processor environment. It is not sent: the terminal store keeps a boolean for it.
-enum class InitType { production };
-
+// The processor environment (InitType) is not sent: the terminal store keeps a boolean for it.
 // "InitType.production".
 QString initTypeName(InitType type);
 

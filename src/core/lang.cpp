@@ -100,7 +100,7 @@ void Lang::setTables(QHash<QString, Table> tables)
 
 std::optional<QString> Lang::getString(const QString &key)
 {
-    const auto table = store().constFind(Utils::langCode);
+    const auto table = store().constFind(Utils::state().langCode());
     if (table == store().constEnd())
         return std::nullopt;
     const auto text = table->constFind(key);
@@ -139,7 +139,7 @@ LangObject *LangObject::instance()
 
 QString LangObject::language() const
 {
-    return Utils::langCode;
+    return Utils::state().langCode();
 }
 
 QString LangObject::get(const QString &key, const QString &) const
@@ -154,8 +154,8 @@ QString LangObject::getDynamic(const QString &key, const QString &value, const Q
 
 void LangObject::setLanguage(const QString &code)
 {
-    if (Utils::langCode == code)
+    if (Utils::state().langCode() == code)
         return;
-    Utils::langCode = code;
+    Utils::state().setLangCode(code);
     emit languageChanged();
 }

@@ -19,7 +19,7 @@ struct Language
     QString code;
 };
 
-// The translation tables and the lookup of texts in the current language (Utils::langCode).
+// The translation tables and the lookup of texts in the current language (Utils::state().langCode()).
 class Lang
 {
 public:
@@ -69,7 +69,7 @@ public:
     Q_INVOKABLE QString get(const QString &key, const QString &language = QString()) const;
     Q_INVOKABLE QString getDynamic(const QString &key, const QString &value, const QString &language = QString()) const;
 
-    // Sets Utils::langCode and tells every binding.
+    // Sets Utils::state().langCode() and tells every binding.
     void setLanguage(const QString &code);
 
 signals:

@@ -83,8 +83,8 @@ QCoro::Task<HttpReply> Connection::send(QUrl url, HttpRequestType type, QJsonVal
     call.url = url;
     call.verb = verbOf(type);
     // Exactly these headers; the token and the language are read as each request is sent.
-    call.headers = {{QByteArrayLiteral("Authorization"), (Utils::tokenType + QLatin1Char(' ') + Utils::userToken).toUtf8()},
-                    {QByteArrayLiteral("lang"), Utils::langCode.toUtf8()}};
+    call.headers = {{QByteArrayLiteral("Authorization"), (Utils::state().tokenType() + QLatin1Char(' ') + Utils::state().userToken()).toUtf8()},
+                    {QByteArrayLiteral("lang"), Utils::state().langCode().toUtf8()}};
     call.contentType = QByteArrayLiteral("application/json");
     if (type != HttpRequestType::get)
         call.body = encodeBody(data);

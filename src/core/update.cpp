@@ -52,7 +52,7 @@ QCoro::Task<> Update::refuse(QString version)
     co_await Dialogs::instance().showInfo(options);
 }
 
-QCoro::Task<> Update::update(QString version)
+QCoro::Task<> Update::update(QString version, StopLocalService stopLocalService)
 {
     if (!isSafeVersion(version)) {
         co_await refuse(version);

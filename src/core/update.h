@@ -22,11 +22,15 @@ public:
     // The version being installed, set by update().
     static inline QString installingVersion;
 
+    // A step the update awaits before it replaces the program: the caller (the application root)
+    // stops the local service program that this program started. Empty: nothing to stop.
+    using StopLocalService = std::function<QCoro::Task<>()>;
+
     // Installs a version: stops the local service program this program started, downloads the
     // archive with the progress dialog and starts the update step. When the dialog closes (the
     // download failed, or the step could not be started) the error is shown. A version that is
     // not digits and dots is refused with a message and nothing is downloaded or run.
-    static QCoro::Task<> update(QString version);
+    static QCoro::Task<> update(QString version, StopLocalService stopLocalService = {});
     // Digits separated by single dots: "1.3.21".
     static bool isSafeVersion(const QString &version);
     // The message that refuses a version text that is not safe.
@@ -71,9 +75,6 @@ public:
     using StartDetached = std::function<bool(const QString &program, const QStringList &arguments,
                                              const QString &workingDirectory)>;
     static inline StartDetached startDetached;
-    // Stops the local service program that this program started (the application root installs
-    // it over the local service's process); empty: nothing to stop.
-    static inline std::function<QCoro::Task<>()> stopLocalService;
 
     // The real detached start behind startDetached.
     static bool startProcessDetached(const QString &program, const QStringList &arguments,

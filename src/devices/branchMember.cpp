@@ -101,7 +101,7 @@ QString BranchMember::deviceTypeName() const
 
 bool BranchMember::isActive() const
 {
-    return appMode() == Utils::appMode;
+    return appMode() == Utils::state().appMode();
 }
 
 std::optional<QList<BranchMember>> dataToBranchMembers(const MyResult &result, QString *error)

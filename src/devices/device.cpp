@@ -76,10 +76,10 @@ QCoro::Task<MyResult> Device::requestMembers(QString code)
 
 bool Device::getFullScreen()
 {
-    Utils::isFullScreen = Preferences::instance().getBool(fullScreenKey, false);
-    if (WindowControl::instance().isFullScreen() != Utils::isFullScreen)
-        setFullScreen(Utils::isFullScreen);
-    return Utils::isFullScreen;
+    Utils::state().setIsFullScreen(Preferences::instance().getBool(fullScreenKey, false));
+    if (WindowControl::instance().isFullScreen() != Utils::state().isFullScreen())
+        setFullScreen(Utils::state().isFullScreen());
+    return Utils::state().isFullScreen();
 }
 
 void Device::saveFullScreen(bool value)
@@ -102,7 +102,7 @@ void Device::setFullScreen(bool value)
         window.center();
         window.setTitleBarVisible(true);
     }
-    Utils::isFullScreen = value;
+    Utils::state().setIsFullScreen(value);
 }
 
 std::optional<Device> dataToDevice(const MyResult &result, QString *error)

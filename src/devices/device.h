@@ -73,7 +73,7 @@ public:
     // back as it is, without a new sign-in.
     static QCoro::Task<MyResult> requestMembers(QString code);
 
-    // The installation's full-screen preference, mirrored in Utils::isFullScreen.
+    // The installation's full-screen preference, mirrored in Utils::state().isFullScreen().
     // Reads "isFullScreen" (absent: false) into the flag, applies it when the window's state
     // differs, and returns it.
     static bool getFullScreen();

@@ -48,7 +48,7 @@ QCoro::Task<MyResult> DeviceHub::registerDevice()
 void DeviceHub::setMode(AppMode mode)
 {
     m_appMode = mode;
-    Utils::appMode = mode;
+    Utils::state().setAppMode(mode);
     // Each role's active mark follows the mode.
     m_memberModel->refresh();
 }
@@ -83,6 +83,12 @@ QCoro::Task<> DeviceHub::changeAppMode(AppMode mode)
     co_return;
 }
 
+QCoro::Task<> DeviceHub::switchAppMode(AppMode mode)
+{
+    co_await changeAppMode(mode);
+    emit appModeSwitched(mode);
+}
+
 QCoro::Task<MyResult> DeviceHub::reqMembers()
 {
     Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, Device::requestMembers(m_device.code));
@@ -104,12 +110,12 @@ QCoro::Task<MyResult> DeviceHub::reqMembers()
 
 bool DeviceHub::showQrScreen()
 {
-    if (Utils::appMode == AppMode::user)
+    if (Utils::state().appMode() == AppMode::user)
         return false;
     if (m_memberModel->members().isEmpty())
         return true;
     for (const BranchMember &role : std::as_const(m_memberModel->members())) {
-        if (role.appMode() == Utils::appMode)
+        if (role.appMode() == Utils::state().appMode())
             return false;
     }
     // The switch takes effect at once; it is stored and told to listeners just after, so that
@@ -128,7 +134,7 @@ bool DeviceHub::showQrScreen()
 BranchMember DeviceHub::currentDeviceMember() const
 {
     for (const BranchMember &role : m_memberModel->members()) {
-        if (role.appMode() == Utils::appMode)
+        if (role.appMode() == Utils::state().appMode())
             return role;
     }
     if (!m_memberModel->members().isEmpty())

@@ -69,11 +69,14 @@ public:
     QCoro::Task<MyResult> registerDevice();
 
     // Reads the stored mode (missing, out of range or unreadable: user), makes it the mode and
-    // Utils::appMode and notifies; getAppMode also returns it.
+    // Utils::state().appMode() and notifies; getAppMode also returns it.
     void loadStoredMode();
     QCoro::Task<AppMode> getAppMode();
-    // Sets the mode and Utils::appMode at once, stores its index under "appMode", notifies.
+    // Sets the mode and Utils::state().appMode() at once, stores its index under "appMode", notifies.
     QCoro::Task<> changeAppMode(AppMode mode);
+    // The user's switch to another role's mode (the role sheet): changeAppMode, then
+    // appModeSwitched() (the root starts the home shell over in the new mode).
+    QCoro::Task<> switchAppMode(AppMode mode);
 
     // Asks for the roles of this device's code; on success they replace the role list. Notifies
     // in every case and returns the envelope (a failed one when the roles cannot be read, and
@@ -97,6 +100,7 @@ public:
 
 signals:
     void changed();
+    void appModeSwitched(Enums::AppMode mode);
 
 private:
     void setMode(AppMode mode);

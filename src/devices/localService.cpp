@@ -80,7 +80,7 @@ QCoro::Task<> LocalService::restart()
 
 QString LocalService::version()
 {
-    return Utils::localServiceVersion;
+    return Utils::state().localServiceVersion();
 }
 
 QCoro::Task<QString> LocalService::getVersion()
@@ -105,7 +105,7 @@ QCoro::Task<QString> LocalService::getVersion()
             if (!envelope->status)
                 co_return QString();
             const QString version = textOf(envelope->data);
-            Utils::localServiceVersion = version;
+            Utils::state().setLocalServiceVersion(version);
             co_return version;
         }
         qCWarning(lcLocalService) << "the local service program's version answer could not be read"

@@ -16,7 +16,7 @@ public:
     static inline const QStringList startArguments = {QStringLiteral(" start ")};
 
     // GET "/" with "getVersion: need". A 200 reply whose envelope has status true: its data, as
-    // text, becomes the kept version (Utils::localServiceVersion) and is returned. A 200 reply
+    // text, becomes the kept version (Utils::state().localServiceVersion()) and is returned. A 200 reply
     // whose envelope has status false: the empty text, nothing kept, no restart. Any other
     // status, an unreadable body, no answer at all or a time-out: a restart is started without
     // waiting for it and the empty text is returned.

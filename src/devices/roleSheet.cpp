@@ -41,7 +41,7 @@ void RoleSheetModel::choose(int index)
 QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
 {
     const AppMode mode = role.appMode();
-    if (mode == Utils::appMode)
+    if (mode == Utils::state().appMode())
         co_return false;
     beginTask();
     YesNoDialogOptions options;
@@ -52,8 +52,9 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
         co_return false;
     bool switched = false;
     if (*answer == Dialogs::yes) {
-        // The sheet may close during the switch; the new mode is set all the same.
-        QCoro::Task<> change = changeAppMode ? changeAppMode(mode) : DeviceHub::instance()->changeAppMode(mode);
+        // The root hears of the switch and starts the home shell over; the sheet may close
+        // during the switch, the new mode is set all the same.
+        QCoro::Task<> change = DeviceHub::instance()->switchAppMode(mode);
         switched = true;
         if (!co_await Lifetime::whileAlive(this, std::move(change)))
             co_return switched;

@@ -6,7 +6,6 @@
 #include "enums.h"
 
 #include <QObject>
-#include <functional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -24,10 +23,6 @@ class RoleSheetModel : public ViewModel
 
 public:
     explicit RoleSheetModel(QObject *parent = nullptr);
-
-    // Switches the program's mode and returns to the home shell. Set at start-up; without it
-    // only the mode is switched.
-    static inline std::function<QCoro::Task<>(AppMode)> changeAppMode;
 
     BranchMemberModel *rows() const;
     bool empty() const;

@@ -78,7 +78,7 @@ QCoro::Task<Result<QList<AppVersion>>> AppVersion::requestList()
     return Utils::requestRecord<QList<AppVersion>>(myUrl(QStringLiteral("version")), {}, read);
 }
 
-QCoro::Task<> AppVersion::checkForUpdate()
+QCoro::Task<> AppVersion::checkForUpdate(Update::StopLocalService stopLocalService)
 {
     const Result<QList<AppVersion>> list = co_await requestList();
     if (!list) {
@@ -100,9 +100,9 @@ QCoro::Task<> AppVersion::checkForUpdate()
             drive = entry.version;
     }
     if (phone)
-        Utils::supportPhone = *phone;
+        Utils::state().setSupportPhone(*phone);
     if (drive)
-        Utils::driveFolderId = *drive;
+        Utils::state().setDriveFolderId(*drive);
 
     if (!current || current->version == programVersion())
         co_return;
@@ -113,7 +113,7 @@ QCoro::Task<> AppVersion::checkForUpdate()
         co_return;
     }
     if (current->force) {
-        co_await Update::update(version);
+        co_await Update::update(version, std::move(stopLocalService));
         co_return;
     }
     YesNoDialogOptions options;
@@ -122,5 +122,5 @@ QCoro::Task<> AppVersion::checkForUpdate()
     options.noBtnTitle = Lang::get(QStringLiteral("no"));
     const QString answer = co_await Dialogs::instance().showYesNo(options);
     if (answer == Dialogs::yes)
-        co_await Update::update(version);
+        co_await Update::update(version, std::move(stopLocalService));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "myResult.h"
+#include "update.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,7 +42,7 @@ struct AppVersion
     // Reads the version list: the first "phone" entry's text becomes the support telephone, the
     // first "drive" entry's the gallery folder id. When this program's entry names another
     // version (newer or older), the program updates: at once when the entry is forced, otherwise
-    // when the user agrees. Entries are read one by one (readEach); every other failure ends the
-    // check quietly.
-    static QCoro::Task<> checkForUpdate();
+    // when the user agrees (the update first awaits stopLocalService). Entries are read one by
+    // one (readEach); every other failure ends the check quietly.
+    static QCoro::Task<> checkForUpdate(Update::StopLocalService stopLocalService = {});
 };

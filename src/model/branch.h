@@ -75,6 +75,7 @@ public:
     std::optional<QList<BranchFloor>> floors;
 
     Branch() = default;
+    friend bool operator==(const Branch &, const Branch &) = default;
     // A new branch of a restaurant.
     explicit Branch(const QString &masterId, std::optional<QList<BranchFloor>> floors = std::nullopt);
     // A new branch without a restaurant, holding one default floor.
@@ -137,9 +138,4 @@ public:
     // DELETE "branch?id=<id>".
     QCoro::Task<MyResult> requestDelete() const;
 };
-
-namespace Utils {
-// The kiosk's own branch; a new record with an empty id until the splash loads it.
-inline Branch branch;
-} // namespace Utils
 

@@ -77,7 +77,6 @@ DataProvider *DataProvider::instance()
     static DataProvider *object = [] {
         auto *o = new DataProvider(nullptr);
         QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
-        Menu::isMyMasterHook = [] { return DataProvider::instance()->isMyMaster(); };
         return o;
     }();
     return object;
@@ -198,10 +197,8 @@ QCoro::Task<> DataProvider::deleteMaster(QString masterId)
 {
     if (m_masters.removeIf([&](const Master &m) { return m.id == masterId; }) == 0)
         co_return;
-    if (m_masters.isEmpty() && routeHomeHook) {
-        if (!co_await Lifetime::whileAlive(this, routeHomeHook()))
-            co_return;
-    }
+    if (m_masters.isEmpty())
+        emit lastMasterDeleted();
     notify(Part::Masters);
 }
 

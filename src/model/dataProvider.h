@@ -81,8 +81,8 @@ public:
     // create().
     explicit DataProvider(QObject *parent);
 
-    // The program's one instance, made on first use; it lives as long as the process. Making it
-    // also lets the menu reader ask it whether the member owns restaurants (Menu::isMyMasterHook).
+    // The program's one instance, made on first use; it lives as long as the process. Its menu
+    // load lets the menu reader ask it whether the member owns restaurants.
     static DataProvider *instance();
     // QML takes the program's instance.
     static DataProvider *create(QQmlEngine *, QJSEngine *) { return instance(); }
@@ -111,12 +111,20 @@ public:
     void setMasterBranch(const QString &masterId, const Branch &branch);
     // Removes every branch with the id from the restaurant.
     void deleteMasterBranch(const QString &masterId, const QString &branchId);
-    // Removes every restaurant with the id. When none is left, the home shell is entered anew
-    // (routeHomeHook, awaited) before the listeners are told.
+    // Removes every restaurant with the id. When none is left, lastMasterDeleted() is emitted
+    // (the root enters the home shell anew) before the listeners are told.
     QCoro::Task<> deleteMaster(QString masterId);
-    // Returns to the home shell; the application root sets it, since the records cannot reach
-    // the shell. Unset, deleteMaster only notifies.
-    static inline std::function<QCoro::Task<>()> routeHomeHook;
+
+signals:
+    // News for the application root, which the records cannot reach:
+    // the last restaurant went away (the root enters the home shell anew);
+    void lastMasterDeleted();
+    // an order was cleared by MemberSale::clear (the root leaves the payment hub);
+    void orderCleared();
+    // the sign-out asks for the kiosk mode (the root changes the installation's mode).
+    void appModeChangeRequested(Enums::AppMode mode);
+
+public:
 
     // ---- public restaurants ----
     const QList<MasterPublic> &publicMasters() const { return m_publicMasters; }
@@ -172,7 +180,7 @@ public:
     bool hasMemberSale() const { return m_memberSale.has_value(); }
 
     // GET the branch menu for ordering (role 0). The menu is emptied at once; on success it
-    // becomes the reply's menu, and the group of Utils::selectedGroupId is selected again when
+    // becomes the reply's menu, and the group of Utils::state().selectedGroupId() is selected again when
     // the new menu has it, else the first group. The containers are recounted and the listeners
     // told in every case; a reply whose menu does not read keeps the empty menu and comes back
     // failed with the reason.
@@ -210,7 +218,7 @@ public:
     // Every line of the product.
     Q_INVOKABLE void removeAllMemberSaleItem(const Product &product);
 
-    // Every field back to its first value and Utils::orderTableNo to ""; the list models empty,
+    // Every field back to its first value and Utils::state().orderTableNo() to ""; the list models empty,
     // but no property signal is emitted (the sign-out calls it, and the screens that follow
     // rebuild).
     void clear();

@@ -91,7 +91,7 @@ QString Member::toStoredText() const
 
 bool Member::isLoggedIn() const
 {
-    return !Utils::userToken.isEmpty();
+    return !Utils::state().userToken().isEmpty();
 }
 
 // The password grant.
@@ -103,7 +103,7 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
     call.verb = QByteArrayLiteral("POST");
     call.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
                     {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")},
-                    {QByteArrayLiteral("lang"), Utils::langCode.toUtf8()}};
+                    {QByteArrayLiteral("lang"), Utils::state().langCode().toUtf8()}};
     // Each value is percent-encoded on its own, so "&", "=" and "+" in a password stay its own.
     call.body = (QStringLiteral("grant_type=password&username=") + formValue(username)
                  + QStringLiteral("&password=") + formValue(password))
@@ -163,8 +163,8 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
 
 void Member::setToken(const QString &token)
 {
-    Utils::tokenType = QStringLiteral("Bearer");
-    Utils::userToken = token;
+    Utils::state().setTokenType(QStringLiteral("Bearer"));
+    Utils::state().setUserToken(token);
     // The token is a secret: it is kept enciphered, like the remembered password.
     QString why;
     const auto sealed = Utils::encrypt(token, &why);
@@ -187,8 +187,8 @@ QString Member::getToken()
         qCInfo(lcMember) << "the stored token does not decipher and is ignored:" << why;
         token = QString(QLatin1String(""));
     }
-    Utils::tokenType = QStringLiteral("Bearer");
-    Utils::userToken = *token;
+    Utils::state().setTokenType(QStringLiteral("Bearer"));
+    Utils::state().setUserToken(*token);
     return *token;
 }
 

@@ -94,10 +94,10 @@ public:
     // callers must not take as a refusal of the password.
     static QCoro::Task<MyResult> requestToken(QString username, QString password);
 
-    // Sets Utils::userToken and stores the token enciphered under "token". A failure opens the
+    // Sets Utils::state().userToken() and stores the token enciphered under "token". A failure opens the
     // info dialog with its reason.
     static void setToken(const QString &token);
-    // Reads "token" back into Utils::userToken and returns it; empty when missing or when the
+    // Reads "token" back into Utils::state().userToken() and returns it; empty when missing or when the
     // stored text does not decipher.
     static QString getToken();
     // The preference "phone", empty when missing.
@@ -125,12 +125,10 @@ public:
     // chef and manager mode), the token; the shared state gets the empty member. A failure
     // opens the info dialog with its reason and skips the later steps.
     static void remove();
-    // Signs out: remove, no token, the kiosk mode (changeAppModeHook), the whole shared state
-    // cleared (DataProvider::clear) and the home tab 0.
+    // Signs out: remove, no token, the kiosk mode (set in the application state, and asked of
+    // the root through DataProvider::appModeChangeRequested, which stores it on the device hub),
+    // the whole shared state cleared (DataProvider::clear) and the home tab 0.
     static QCoro::Task<> logout();
-    // Changes the installation's mode (DeviceHub::changeAppMode); the application root sets
-    // it, since the records cannot reach the devices area. Unset, only Utils::appMode changes.
-    static inline std::function<QCoro::Task<>(AppMode)> changeAppModeHook;
 
     // Request bodies.
     static QJsonObject toMapSignup(const QString &phone, const QString &password, const QString &passwordAgain);

@@ -173,7 +173,7 @@ QColor MemberSale::statusColor() const
 
 bool MemberSale::isCanPrint() const
 {
-    return isSettled(orderStatus) && isPrint && Utils::appMode == AppMode::kiosk;
+    return isSettled(orderStatus) && isPrint && Utils::state().appMode() == AppMode::kiosk;
 }
 
 bool MemberSale::isBuildVat() const
@@ -191,7 +191,7 @@ std::optional<MemberSalePosApi> MemberSale::firstPosApi() const
 
 bool MemberSale::isNewVip() const
 {
-    return id.isEmpty() && Utils::orderType == OrderType::vip;
+    return id.isEmpty() && Utils::state().orderType() == OrderType::vip;
 }
 
 double MemberSale::cashAmount() const

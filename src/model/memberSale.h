@@ -162,11 +162,9 @@ public:
     // Resets the ordering state after an order, or when a sale is abandoned: the order's
     // process-wide values (selected group, e-receipt customer and type, table number, arrival
     // time) are emptied; with paymentCancelled the current order's number becomes 0, otherwise
-    // a new order and an empty cart are started; then onOrderCleared is awaited.
+    // a new order and an empty cart are started; then the shared state emits orderCleared()
+    // (the application root leaves the payment hub).
     static QCoro::Task<> clear(bool paymentCancelled = false);
-    // Leaves the payment hub (PaymentHub::leaveAndStop); the application root sets it, since
-    // the records cannot reach the payments area. Unset, nothing is left.
-    static inline std::function<QCoro::Task<>()> onOrderCleared;
 
     // The order calls; each returns the reply envelope unchanged.
     // POST "member/sale/create" with toMap; the reply holds the created order.

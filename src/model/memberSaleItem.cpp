@@ -61,7 +61,7 @@ QString MemberSaleItem::statusName() const
 
 bool MemberSaleItem::isCanReturn() const
 {
-    return Utils::appMode == AppMode::manager && orderStatus != OrderStatus::returned && qty + returnedQty > 0;
+    return Utils::state().appMode() == AppMode::manager && orderStatus != OrderStatus::returned && qty + returnedQty > 0;
 }
 
 QCoro::Task<MyResult> MemberSaleItem::requestReturn(qint64 qty, const QString &note) const

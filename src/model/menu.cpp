@@ -8,17 +8,12 @@
 
 #include <QTime>
 
-bool Menu::isMyMaster()
-{
-    return isMyMasterHook ? isMyMasterHook() : false;
-}
-
 bool Menu::showsPinGroups(AppMode mode, bool isMyMaster)
 {
     return mode != AppMode::user || isMyMaster;
 }
 
-std::optional<Menu> Menu::fromJson(const QJsonObject &json, QString *error)
+std::optional<Menu> Menu::fromJson(const QJsonObject &json, QString *error, const OwnerCheck &isMyMaster)
 {
     JsonReader r(json, QStringLiteral("menu"));
     Menu m;
@@ -31,7 +26,7 @@ std::optional<Menu> Menu::fromJson(const QJsonObject &json, QString *error)
     }
     m.groups = r.list<ProductGroup>(QStringLiteral("groups"), &ProductGroup::fromJson);
     // The owner is asked about only in user mode (asking flags a default restaurant).
-    if (r.ok() && Utils::appMode == AppMode::user && !isMyMaster())
+    if (r.ok() && Utils::state().appMode() == AppMode::user && !(isMyMaster && isMyMaster()))
         m.groups.removeIf([](const ProductGroup &g) { return g.hasPin; });
     m.categories = r.list<ProductCategory>(QStringLiteral("categories"), &ProductCategory::fromJson);
     m.products = r.list<Product>(QStringLiteral("products"), &Product::fromJson);
@@ -41,7 +36,7 @@ std::optional<Menu> Menu::fromJson(const QJsonObject &json, QString *error)
     return m;
 }
 
-std::optional<Menu> dataToMenu(const MyResult &result, QString *error)
+std::optional<Menu> dataToMenu(const MyResult &result, QString *error, const Menu::OwnerCheck &isMyMaster)
 {
     if (!result.hasData())
         return Menu{};
@@ -50,7 +45,7 @@ std::optional<Menu> dataToMenu(const MyResult &result, QString *error)
             *error = QStringLiteral("menu: the data is not an object");
         return std::nullopt;
     }
-    return Menu::fromJson(result.data.toObject(), error);
+    return Menu::fromJson(result.data.toObject(), error, isMyMaster);
 }
 
 // ---- selection ----
@@ -65,7 +60,7 @@ qsizetype Menu::ensureSelectedGroup(bool storeId)
     }
     groups[0].selected = true;
     if (storeId)
-        Utils::selectedGroupId = groups.at(0).id;
+        Utils::state().setSelectedGroupId(groups.at(0).id);
     return 0;
 }
 
@@ -153,7 +148,7 @@ bool Menu::setGroupItemSelected(const QString &id)
     for (ProductCategory &c : categories)
         c.selected = false;
     group->selected = true;
-    Utils::selectedGroupId = id;
+    Utils::state().setSelectedGroupId(id);
     const auto category =
         std::find_if(categories.begin(), categories.end(), [&](const ProductCategory &c) { return c.groupId == id; });
     if (category != categories.end())
@@ -182,11 +177,14 @@ QCoro::Task<MyResult> Menu::request(const QString &branchId, int role)
     return Utils::request(myUrl(QStringLiteral("branch/menu"), query));
 }
 
-QCoro::Task<Result<Menu>> Menu::requestMenu(const QString &branchId, int role)
+QCoro::Task<Result<Menu>> Menu::requestMenu(const QString &branchId, int role, OwnerCheck isMyMaster)
 {
     const QString query =
         queryOf({{QStringLiteral("branchId"), branchId}, {QStringLiteral("role"), QString::number(role)}});
-    return Utils::requestRecord<Menu>(myUrl(QStringLiteral("branch/menu"), query), {}, &dataToMenu);
+    const auto read = [isMyMaster = std::move(isMyMaster)](const MyResult &result, QString *error) {
+        return dataToMenu(result, error, isMyMaster);
+    };
+    return Utils::requestRecord<Menu>(myUrl(QStringLiteral("branch/menu"), query), {}, read);
 }
 
 QCoro::Task<MyResult> Menu::requestItemUpdate(const QString &branchId, const Product &product)

@@ -22,7 +22,7 @@
 // A branch menu: its appearance, groups, their categories, the products and the take-away
 // containers. The empty menu (before the first load, after a failed one) has the default
 // styles and four empty lists. The shown group and category are the `selected` flags of the
-// records; the id of the group selected last is kept in Utils::selectedGroupId across reloads.
+// records; the id of the group selected last is kept in Utils::state().selectedGroupId() across reloads.
 struct Menu
 {
     Q_GADGET
@@ -35,22 +35,22 @@ public:
     QList<Product> products;
     QList<ProductPackage> packages;
 
-    // Whether the signed-in member owns restaurants. The shared state sets it; unset, the
-    // member owns none. The reader asks only in user mode.
-    static inline std::function<bool()> isMyMasterHook;
-    static bool isMyMaster();
+    // Whether the signed-in member owns restaurants; the reader's caller (the shared state)
+    // answers it. Without one, the member owns none. The reader asks only in user mode.
+    using OwnerCheck = std::function<bool()>;
     // Groups behind a PIN are left out only for a guest in user mode.
     static bool showsPinGroups(AppMode mode, bool isMyMaster);
 
     // The data of a "branch/menu" or "branch/plan" reply. "style" absent or null gives the
     // default styles; the four lists absent or null read as empty; any malformed element fails
     // the whole read. Groups whose "hasPin" is true are left out unless
-    // showsPinGroups(Utils::appMode, isMyMaster()).
-    static std::optional<Menu> fromJson(const QJsonObject &json, QString *error = nullptr);
+    // showsPinGroups(Utils::state().appMode(), isMyMaster()).
+    static std::optional<Menu> fromJson(const QJsonObject &json, QString *error = nullptr,
+                                        const OwnerCheck &isMyMaster = {});
 
     // ---- selection ----
     // When no group is selected the first one gets selected (and its id becomes
-    // Utils::selectedGroupId) by selectedGroupItems, selectedCategoryItems and isListModel;
+    // Utils::state().selectedGroupId()) by selectedGroupItems, selectedCategoryItems and isListModel;
     // selectedGroupName selects it without storing its id.
 
     // The products of the selected group, in menu order.
@@ -64,7 +64,7 @@ public:
     QString selectedGroupName();
     // Some product of selectedCategoryItems has the list layout.
     bool isListModel();
-    // Selects the first group with the id, stores the id in Utils::selectedGroupId and selects
+    // Selects the first group with the id, stores the id in Utils::state().selectedGroupId() and selects
     // the group's first category; every other group and category is cleared. An unknown id
     // changes nothing and gives false.
     bool setGroupItemSelected(const QString &id);
@@ -104,8 +104,8 @@ public:
     // GET "branch/menu?branchId=<id>&role=<role>": role 0 for ordering, 2 for the manager's
     // availability list.
     static QCoro::Task<MyResult> request(const QString &branchId, int role);
-    // The same call, read into the menu (dataToMenu).
-    static QCoro::Task<Result<Menu>> requestMenu(const QString &branchId, int role);
+    // The same call, read into the menu (dataToMenu, with the owner check).
+    static QCoro::Task<Result<Menu>> requestMenu(const QString &branchId, int role, OwnerCheck isMyMaster = {});
     // PUT "branch/menu/item/update?branchId=<id>" with {"id", "price", "refundAmount"} of the product.
     static QCoro::Task<MyResult> requestItemUpdate(const QString &branchId, const Product &product);
     // GET "branch/menu/item/visible?id=<productId>&isActive=true|false".
@@ -147,4 +147,5 @@ private:
 
 // The menu of a reply's data: the empty menu when there is none, Menu::fromJson for an object;
 // data of another kind, or a menu that does not read, fails with the reason.
-std::optional<Menu> dataToMenu(const MyResult &result, QString *error = nullptr);
+std::optional<Menu> dataToMenu(const MyResult &result, QString *error = nullptr,
+                               const Menu::OwnerCheck &isMyMaster = {});

@@ -16,7 +16,7 @@ std::optional<MenuStyles> MenuStyles::fromJson(const QJsonObject &json, QString 
     s.textColor = r.text(QStringLiteral("textColor"));
     s.productPadding = r.real(QStringLiteral("productPadding"));
     s.productRadius = r.real(QStringLiteral("productRadius"));
-    s.groupModel = r.index<MenuGroupModel>(Utils::appMode == AppMode::kiosk ? QStringLiteral("kioskGroupModel")
+    s.groupModel = r.index<MenuGroupModel>(Utils::state().appMode() == AppMode::kiosk ? QStringLiteral("kioskGroupModel")
                                                                             : QStringLiteral("groupModel"));
     s.groupPadding = r.real(QStringLiteral("groupPadding"));
     s.groupRadius = r.real(QStringLiteral("groupRadius"));

@@ -46,7 +46,7 @@ public:
     // Every key is required: texts "name", "branchName", "logoUrl", "defaultColor",
     // "backgroundColor", "textColor", "groupIconColor"; numbers "productPadding",
     // "productRadius", "groupPadding", "groupRadius"; indexes "menuFillType" and the group
-    // layout, read from "kioskGroupModel" in kiosk mode (Utils::appMode) and from "groupModel"
+    // layout, read from "kioskGroupModel" in kiosk mode (Utils::state().appMode()) and from "groupModel"
     // in every other mode; and the integer "currency", which is not kept.
     static std::optional<MenuStyles> fromJson(const QJsonObject &json, QString *error = nullptr);
 

@@ -8,6 +8,8 @@
 #include "lifetime.h"
 #include "utils.h"
 
+#include <QPointer>
+
 
 namespace {
 
@@ -38,12 +40,14 @@ void DataProvider::setMemberImageUrl(const QString &address)
 QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
 {
     m_menu = Menu();
-    Lifetime::Awaited<Result<Menu>> reply = co_await Lifetime::awaitFor(this, Menu::requestMenu(branchId, 0));
+    const QPointer<DataProvider> self(this);
+    Lifetime::Awaited<Result<Menu>> reply = co_await Lifetime::awaitFor(
+        this, Menu::requestMenu(branchId, 0, [self] { return self && self->isMyMaster(); }));
     if (!reply.alive)
         co_return Utils::envelopeOf(reply.value);
     if (reply.value) {
         m_menu = reply.value.value();
-        const QString remembered = Utils::selectedGroupId;
+        const QString remembered = Utils::state().selectedGroupId();
         const bool reselected = !remembered.isEmpty() && m_menu.setGroupItemSelected(remembered);
         if (!reselected && !m_menu.groups.isEmpty())
             m_menu.setGroupItemSelected(m_menu.groups.at(0).id);
@@ -192,7 +196,7 @@ void DataProvider::clear()
     m_notifications.clear();
     m_notificationGroups.clear();
     m_bannerIndex = 0;
-    Utils::orderTableNo = QString(QLatin1String(""));
+    Utils::state().setOrderTableNo(QString(QLatin1String("")));
     // The list models empty with the lists (their rows' own signals; no property signal).
     m_masterModel->setRecords(m_masters);
     m_productModel->setRecords(m_products);
@@ -203,12 +207,12 @@ void DataProvider::clear()
 
 QCoro::Task<> MemberSale::clear(bool paymentCancelled)
 {
-    Utils::selectedGroupId = QString(QLatin1String(""));
-    Utils::posApiCustomerNo = QString(QLatin1String(""));
-    Utils::posApiCustomerName = QString(QLatin1String(""));
-    Utils::orderTableNo = QString(QLatin1String(""));
-    Utils::arrivalTime = Duration(0);
-    Utils::ebarimtBillType = EbarimtType::person;
+    Utils::state().setSelectedGroupId(QString(QLatin1String("")));
+    Utils::state().setPosApiCustomerNo(QString(QLatin1String("")));
+    Utils::state().setPosApiCustomerName(QString(QLatin1String("")));
+    Utils::state().setOrderTableNo(QString(QLatin1String("")));
+    Utils::state().setArrivalTime(Duration(0));
+    Utils::state().setEbarimtBillType(EbarimtType::person);
 
     DataProvider *state = DataProvider::instance();
     if (paymentCancelled)
@@ -216,6 +220,6 @@ QCoro::Task<> MemberSale::clear(bool paymentCancelled)
     else
         state->initSale();
 
-    if (onOrderCleared)
-        co_await onOrderCleared();
+    emit state->orderCleared();
+    co_return;
 }

@@ -47,12 +47,12 @@ void PickUpTime::setTimes(Duration closeTime)
         entry.time = slot.time();
         if (times.isEmpty()) {
             entry.selected = true;
-            Utils::arrivalTime = TimeOfDayExtension::toDuration(entry.time);
+            Utils::state().setArrivalTime(TimeOfDayExtension::toDuration(entry.time));
         }
         times.append(entry);
         slot = slot.addSecs(10 * 60);
     }
 
     if (times.isEmpty())
-        Utils::arrivalTime = Duration{0};
+        Utils::state().setArrivalTime(Duration{0});
 }

@@ -38,13 +38,13 @@ std::optional<Product> Product::fromJson(const QJsonObject &json, QString *error
     p.note = r.text(QStringLiteral("note"));
     p.isActive = r.boolean(QStringLiteral("isActive"));
     p.isService = r.optBool(QStringLiteral("isService"));
-    p.toTake = Utils::orderType == OrderType::pickup;
+    p.toTake = Utils::state().orderType() == OrderType::pickup;
     p.productType = r.optIndex<ProductType>(QStringLiteral("productType"), ProductType::food);
     p.isPackage = r.optBool(QStringLiteral("isPackage"));
     p.packageId = r.maybeText(QStringLiteral("packageId"));
     p.packageQty = r.wholeCount(QStringLiteral("packageQty"));
     p.packageInQty = r.wholeCount(QStringLiteral("packageInQty"));
-    p.model = layoutIsFixed(Utils::appMode) ? MenuModel::staggered : r.index<MenuModel>(QStringLiteral("model"));
+    p.model = layoutIsFixed(Utils::state().appMode()) ? MenuModel::staggered : r.index<MenuModel>(QStringLiteral("model"));
     p.calories = r.integer(QStringLiteral("calories"));
     p.order = r.optInt(QStringLiteral("order"));
     p.planItemId = r.maybeText(QStringLiteral("planItemId"));

@@ -1,6 +1,7 @@
 #include "productTile.h"
 
 #include "product.h"
+#include "utils.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ namespace ProductTile {
 
 bool isFullScreen()
 {
-    return fullScreenFlag ? fullScreenFlag() : false;
+    return Utils::state().isFullScreen();
 }
 
 namespace {

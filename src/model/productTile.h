@@ -3,7 +3,6 @@
 #include "enums.h"
 #include "smallUtils.h"
 
-#include <functional>
 
 struct Product;
 
@@ -23,9 +22,7 @@ struct TileContext
 // Cells of the menu's staggered grid that a product tile spans. The grid is 120 cells wide
 // (the ordering screen chooses how many cells make a column).
 namespace ProductTile {
-// The installation's full-screen flag. The owner of the device settings sets it; unset, the
-// installation is taken to run in a window.
-inline std::function<bool()> fullScreenFlag;
+// Whether the window is full screen (the application state's flag, which follows the window).
 bool isFullScreen();
 
 // Columns: 120 for the one-per-row layouts, 60, 40 or 30 for two, three or four per row; a

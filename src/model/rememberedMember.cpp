@@ -126,7 +126,7 @@ void Member::remove()
         showError(why);
         return;
     }
-    if (Utils::appMode == AppMode::chef || Utils::appMode == AppMode::manager) {
+    if (Utils::state().appMode() == AppMode::chef || Utils::state().appMode() == AppMode::manager) {
         Preferences &preferences = Preferences::instance();
         if (!preferences.remove(phoneKey) || !preferences.remove(passwordKey)) {
             showError(QStringLiteral("The preferences cannot be written."));
@@ -141,11 +141,10 @@ void Member::remove()
 QCoro::Task<> Member::logout()
 {
     remove();
-    Utils::userToken = QString(QLatin1String(""));
-    if (changeAppModeHook)
-        co_await changeAppModeHook(AppMode::kiosk);
-    else
-        Utils::appMode = AppMode::kiosk;
+    Utils::state().setUserToken(QString(QLatin1String("")));
+    Utils::state().setAppMode(AppMode::kiosk);
+    emit DataProvider::instance()->appModeChangeRequested(AppMode::kiosk);
     DataProvider::instance()->clear();
-    Utils::tabIndex = 0;
+    Utils::state().setTabIndex(0);
+    co_return;
 }

@@ -92,12 +92,12 @@ QString ReportRevenueItem::title() const
     if (date)
         return date->toString(QStringLiteral("yyyy.MM.dd"));
     if (month > 0 && year > 0)
-        return monthYearText(int(year), int(month), Utils::langCode);
+        return monthYearText(int(year), int(month), Utils::state().langCode());
     if (month > 0)
         return QString::number(year) + QLatin1Char('.') + twoDigits(month);
     if (year > 0)
         return QString::number(year);
-    return yearText(int(year), Utils::langCode) + QStringLiteral(" | ") + TextFormat::moneyWithCurrency(price);
+    return yearText(int(year), Utils::state().langCode()) + QStringLiteral(" | ") + TextFormat::moneyWithCurrency(price);
 }
 
 int ReportRevenueItem::filterDay() const

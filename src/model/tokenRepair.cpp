@@ -17,7 +17,7 @@ void install()
 QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
 {
     const std::optional<Member> remembered = Member::get();
-    if (Utils::tokenIsEmpty() || !remembered)
+    if (Utils::state().tokenIsEmpty() || !remembered)
         co_return MyResult::failed({FailureKind::unauthorised, failure});
 
     const QString phone = Member::getSavedPhone();

@@ -204,10 +204,10 @@ bool EbarimtSheetModel::confirm()
     if (!m_confirmEnabled)
         return false;
     const bool withNumber = m_type == EbarimtType::company || m_type == EbarimtType::vatPerson;
-    Utils::ebarimtBillType = m_type;
-    Utils::posApiCustomerNo = withNumber ? fieldText() : QString();
+    Utils::state().setEbarimtBillType(m_type);
+    Utils::state().setPosApiCustomerNo(withNumber ? fieldText() : QString());
     // Only a taxpayer found by number has a name; every other receipt goes without one.
-    Utils::posApiCustomerName = withNumber ? m_nameLine : QString();
+    Utils::state().setPosApiCustomerName(withNumber ? m_nameLine : QString());
     emit confirmed();
     return true;
 }

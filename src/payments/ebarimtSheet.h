@@ -15,7 +15,7 @@
 // foreigner) and, for a company or an individual, the taxpayer's register number, entered with
 // the on-screen keys or the keyboard and looked up on the service ("merchant/info"). Confirming
 // is possible only once the service found the number that is in the field; it writes the choice
-// to Utils::ebarimtBillType, Utils::posApiCustomerNo and Utils::posApiCustomerName.
+// to Utils::state().ebarimtBillType(), Utils::state().posApiCustomerNo() and Utils::state().posApiCustomerName().
 class EbarimtSheetModel : public ViewModel
 {
     Q_OBJECT

@@ -142,8 +142,7 @@ QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
         co_return;
 
     if (!reply->hasData()) {
-        if (DataProvider::routeHomeHook)
-            co_await DataProvider::routeHomeHook();
+        emit homeRequested();
         if (self)
             emit changed();
         co_return;

@@ -84,6 +84,8 @@ signals:
     void printReceipt(const MemberSale &order);
     // A partial QR payment arrived: close the top route of the root navigator once.
     void closeTopRoute();
+    // The order is gone from the service: the program returns home.
+    void homeRequested();
     // A push arrived: a heavy haptic pulse.
     void heavyImpact();
 

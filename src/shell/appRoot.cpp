@@ -1,11 +1,16 @@
 #include "appRoot.h"
 
+#include "appVersion.h"
+#include "choiceSheets.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
 #include "dialogs.h"
 #include "lang.h"
+#include "localService.h"
+#include "localServiceProcess.h"
 #include "managerScreens.h"
 #include "navigator.h"
+#include "paymentHub.h"
 #include "preferences.h"
 #include "restaurantScreens.h"
 #include "shellLogging.h"
@@ -21,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QVariantAnimation>
+#include <QWindow>
 #include <exception>
 #include <qcoro/qcorosignal.h>
 
@@ -41,6 +47,15 @@ public:
             return;
         }
         AppRoot::instance()->push(page, arguments);
+    }
+};
+
+class ProgramVersionCheck final : public VersionCheck
+{
+public:
+    QCoro::Task<> check() override
+    {
+        return AppVersion::checkForUpdate([] { return LocalService::process().stop(); });
     }
 };
 } // namespace
@@ -69,16 +84,55 @@ void AppRoot::install()
 {
     static RootNavigator navigator;
     Navigator::install(&navigator);
-    Utils::onLanguageChanged = [](const QString &) { onChangeLanguage(); };
-    DataProvider::routeHomeHook = [] { return routeHome(); };
 
     static bool connected = false;
     if (!connected) {
         connected = true;
-        QObject::connect(ThemeChanger::instance(), &ThemeChanger::changed, instance(), &AppRoot::applyTheme);
-        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, instance(), &AppRoot::applyTheme);
+        AppRoot *root = instance();
+        QObject::connect(ThemeChanger::instance(), &ThemeChanger::changed, root, &AppRoot::applyTheme);
+        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, root, &AppRoot::applyTheme);
+        QObject::connect(ChoiceSheets::instance(), &ChoiceSheets::languageChosen, root, [] { onChangeLanguage(); });
+        DataProvider *state = DataProvider::instance();
+        QObject::connect(state, &DataProvider::lastMasterDeleted, root, [] { routeHome(); });
+        QObject::connect(state, &DataProvider::orderCleared, root, [] { PaymentHub::instance()->leaveAndStop(); });
+        QObject::connect(PaymentHub::instance(), &PaymentHub::homeRequested, root, [] { routeHome(); });
+        QObject::connect(state, &DataProvider::appModeChangeRequested, root,
+                         [](AppMode mode) { DeviceHub::instance()->changeAppMode(mode); });
+        QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
     }
     applyTheme();
+}
+
+void AppRoot::setVersionCheck(VersionCheck *check)
+{
+    instance()->m_versionCheck = check;
+}
+
+VersionCheck *AppRoot::programVersionCheck()
+{
+    static ProgramVersionCheck check;
+    return &check;
+}
+
+void AppRoot::setConnectivityFactory(ConnectivityFactory *factory)
+{
+    instance()->m_connectivityFactory = factory;
+}
+
+std::unique_ptr<ConnectivitySource> AppRoot::makeConnectivitySource()
+{
+    if (ConnectivityFactory *factory = instance()->m_connectivityFactory)
+        return factory->make();
+    return std::make_unique<SystemConnectivity>();
+}
+
+void AppRoot::followWindow(QWindow *window)
+{
+    if (!window)
+        return;
+    QObject::connect(window, &QWindow::windowStateChanged, instance(), [](Qt::WindowState state) {
+        Utils::state().setIsFullScreen(state == Qt::WindowFullScreen);
+    });
 }
 
 void AppRoot::applyStoredSettings()
@@ -104,8 +158,8 @@ QCoro::Task<> AppRoot::registerDevice()
     bool failed = false;
     try {
         co_await DeviceHub::instance()->registerDevice();
-        if (checkForUpdate)
-            co_await checkForUpdate();
+        if (VersionCheck *check = instance()->m_versionCheck)
+            co_await check->check();
     } catch (const std::exception &e) {
         qCWarning(lcShell) << "registering the installation failed:" << e.what();
         failed = true;
@@ -159,10 +213,10 @@ void AppRoot::applyTheme()
 
 QCoro::Task<> AppRoot::routeHome()
 {
-    if (Utils::appMode == AppMode::kiosk) {
-        Utils::ebarimtBillType = EbarimtType::person;
-        Utils::posApiCustomerNo = QString();
-        Utils::posApiCustomerName = QString();
+    if (Utils::state().appMode() == AppMode::kiosk) {
+        Utils::state().setEbarimtBillType(EbarimtType::person);
+        Utils::state().setPosApiCustomerNo(QString());
+        Utils::state().setPosApiCustomerName(QString());
     }
     co_await SplashProvider::instance()->init();
     instance()->reset();
@@ -215,4 +269,9 @@ void AppRoot::push(const QUrl &page, const QVariantMap &properties)
 void AppRoot::reset()
 {
     emit resetRequested();
+}
+
+void AppRoot::closeApp()
+{
+    emit closeRequested();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connectivitySource.h"
 #include "enums.h"
 
 #include <QObject>
@@ -7,13 +8,23 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-#include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
 class QQmlEngine;
 class QJSEngine;
 class QQuickWindow;
+class QWindow;
+
+// The version check the root runs after registering the installation. The program hands the
+// root its own (AppRoot::programVersionCheck); without one there is no check.
+class VersionCheck
+{
+public:
+    virtual ~VersionCheck() = default;
+    virtual QCoro::Task<> check() = 0;
+};
 
 // The application's root: it wires the shared objects together, applies the stored language and
 // theme, keeps the screen stack of the window (RootStack.qml follows its signals), registers
@@ -32,17 +43,27 @@ public:
     // The smallest window side.
     static constexpr int minimumSide = 700;
 
-    // The version check after the registration; none until the program sets it.
-    static inline std::function<QCoro::Task<>()> checkForUpdate;
-
     // No default argument: QML must take the shared instance through create().
     explicit AppRoot(QObject *parent);
     static AppRoot *instance();
     static AppRoot *create(QQmlEngine *, QJSEngine *);
 
-    // Wires the root: the language change, the return home of the shared state, the screen
-    // stack as the program's navigator, and the theme that follows the choice and the mode.
+    // Wires the root: the screen stack as the program's navigator, the theme that follows the
+    // choice and the mode, and the news of the layers below: a language chosen on the language
+    // sheet is applied, the last restaurant deleted or a role switched on the role sheet goes
+    // home, a cleared order leaves the payment hub, the sign-out's kiosk mode is stored on the
+    // device hub.
     static void install();
+    // The version check after the registration (not owned; null: none).
+    static void setVersionCheck(VersionCheck *check);
+    // The program's version check: the service's version list, and an update that first stops
+    // the local service program this program started.
+    static VersionCheck *programVersionCheck();
+    // Where each new home shell learns the network state (not owned; null: the system's).
+    static void setConnectivityFactory(ConnectivityFactory *factory);
+    static std::unique_ptr<ConnectivitySource> makeConnectivitySource();
+    // The application state's full-screen flag follows the window's state from now on.
+    static void followWindow(QWindow *window);
     // The stored language ("mn" when missing) and theme choice (dark when missing).
     static void applyStoredSettings();
     // Registers the installation and checks the version once, after the window's first frame.
@@ -85,8 +106,15 @@ public:
     // Opens the page of a route with its properties (the program's Navigator).
     void push(const QUrl &page, const QVariantMap &properties);
     void reset();
+    // Asks the program to close (the program quits on closeRequested).
+    void closeApp();
 
 signals:
+    void closeRequested();
     void pushRequested(const QUrl &page, const QVariantMap &properties);
     void resetRequested();
+
+private:
+    VersionCheck *m_versionCheck = nullptr;
+    ConnectivityFactory *m_connectivityFactory = nullptr;
 };

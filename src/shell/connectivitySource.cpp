@@ -4,13 +4,6 @@
 
 #include <QNetworkInformation>
 
-std::unique_ptr<ConnectivitySource> ConnectivitySource::make()
-{
-    if (factory)
-        return factory();
-    return std::make_unique<SystemConnectivity>();
-}
-
 SystemConnectivity::SystemConnectivity(QObject *parent)
     : ConnectivitySource(parent)
 {

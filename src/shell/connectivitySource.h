@@ -3,7 +3,6 @@
 #include "deviceEnums.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,15 +20,20 @@ public:
     // The state now; nothing when the platform cannot say (the shell keeps what it holds).
     virtual std::optional<Connectivity> current() = 0;
 
-    // The source each new home shell gets; the system's one unless replaced (tests).
-    static inline std::function<std::unique_ptr<ConnectivitySource>()> factory;
-    static std::unique_ptr<ConnectivitySource> make();
-
 signals:
     void stateChanged(Connectivity state);
 
 protected:
     void report(Connectivity state) { emit stateChanged(state); }
+};
+
+// Makes the source of each new home shell. The root holds one (AppRoot::setConnectivityFactory);
+// without one, every shell watches the system's state (SystemConnectivity).
+class ConnectivityFactory
+{
+public:
+    virtual ~ConnectivityFactory() = default;
+    virtual std::unique_ptr<ConnectivitySource> make() = 0;
 };
 
 // The system's network state through QNetworkInformation. Without a backend to ask (a machine

@@ -12,7 +12,6 @@
 #include "startupRun.h"
 #include "utils.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -47,7 +46,7 @@ HomeShell::Tabs HomeShell::mainWidgets(bool ownsRestaurants, AppMode mode, bool 
 }
 
 HomeShell::HomeShell(QObject *parent)
-    : HomeShell(ConnectivitySource::make(), parent)
+    : HomeShell(AppRoot::makeConnectivitySource(), parent)
 {
 }
 
@@ -57,6 +56,8 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
 {
     DeviceHub *hub = DeviceHub::instance();
     connect(hub, &DeviceHub::changed, this, &HomeShell::rebuild);
+    // The tab is the application state's; the bar follows it wherever it is set.
+    connect(&Utils::state(), &AppState::tabIndexChanged, this, &HomeShell::changed);
     connect(DataProvider::instance(), &DataProvider::isMyMasterChanged, this, &HomeShell::rebuild);
     connect(SplashProvider::instance(), &SplashProvider::changed, this, &HomeShell::rebuild);
     if (m_source) {
@@ -73,17 +74,17 @@ HomeShell::~HomeShell() = default;
 
 int HomeShell::tabIndex() const
 {
-    return Utils::tabIndex;
+    return Utils::state().tabIndex();
 }
 
 QString HomeShell::currentScreen() const
 {
-    return m_tabs.screens.value(Utils::tabIndex);
+    return m_tabs.screens.value(Utils::state().tabIndex());
 }
 
 bool HomeShell::hasLongPress() const
 {
-    return m_ownsRestaurants && Utils::tabIndex == 0;
+    return m_ownsRestaurants && Utils::state().tabIndex() == 0;
 }
 
 void HomeShell::rebuild()
@@ -94,9 +95,9 @@ void HomeShell::rebuild()
     const bool pairing = !loading && hub->showQrScreen();
 
     m_ownsRestaurants = DataProvider::instance()->member().hasMaster;
-    m_tabs = mainWidgets(m_ownsRestaurants, Utils::appMode, Utils::branch.isPickup);
-    if (Utils::tabIndex < 0 || Utils::tabIndex >= m_tabs.screens.size())
-        Utils::tabIndex = 0;
+    m_tabs = mainWidgets(m_ownsRestaurants, Utils::state().appMode(), Utils::state().branch().value<Branch>().isPickup);
+    if (Utils::state().tabIndex() < 0 || Utils::state().tabIndex() >= m_tabs.screens.size())
+        Utils::state().setTabIndex(0);
 
     View view = View::Tabs;
     if (hub->connectivity() == Connectivity::none)
@@ -124,13 +125,13 @@ void HomeShell::selectTab(int index)
 {
     if (index < 0 || index >= m_tabs.screens.size())
         return;
-    Utils::tabIndex = index;
+    Utils::state().setTabIndex(index);
     rebuild();
 }
 
 void HomeShell::longPressTab(int index)
 {
-    if (!hasLongPress() || index != Utils::tabIndex)
+    if (!hasLongPress() || index != Utils::state().tabIndex())
         return;
     RestaurantScreens::showRestaurantsModel();
 }
@@ -142,15 +143,12 @@ void HomeShell::back()
 
 QCoro::Task<> HomeShell::backAction()
 {
-    if (Utils::tabIndex != 0) {
+    if (Utils::state().tabIndex() != 0) {
         selectTab(0);
         co_return;
     }
     const QString answer = co_await Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("close_app")));
     if (answer != Dialogs::yes)
         co_return;
-    if (closeApp)
-        closeApp();
-    else
-        QCoreApplication::quit();
+    AppRoot::instance()->closeApp();
 }

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -45,7 +44,8 @@ public:
     // and waiter; the kitchen for chef; a kiosk's home (pickup branch) or menu; the user's three.
     static Tabs mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup);
 
-    // The shell of the window: its network state comes from ConnectivitySource::make().
+    // The shell of the window: its network state comes from the root's source
+    // (AppRoot::makeConnectivitySource()).
     explicit HomeShell(QObject *parent = nullptr);
     HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent = nullptr);
     ~HomeShell() override;
@@ -63,12 +63,10 @@ public:
     // A long press on the bar's selected item: an owner's home tab opens the restaurant chooser.
     Q_INVOKABLE void longPressTab(int index);
     // The back action: another tab goes back to the first; the first asks "close_app" and a
-    // "yes" closes the program. The shell never leaves on its own.
+    // "yes" asks the root to close the program (AppRoot::closeRequested). The shell never
+    // leaves on its own.
     Q_INVOKABLE void back();
     QCoro::Task<> backAction();
-
-    // Closes the program; tests replace it.
-    static inline std::function<void()> closeApp;
 
 signals:
     void changed();

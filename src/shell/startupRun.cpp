@@ -47,7 +47,7 @@ QCoro::Task<> settleMode(AppMode stored)
     }
     if (members.size() == 1)
         co_await hub->changeAppMode(members.first().appMode());
-    if (Utils::appMode != AppMode::kiosk)
+    if (Utils::state().appMode() != AppMode::kiosk)
         co_return;
 
     const std::optional<BranchMember> role = kioskRole(members);
@@ -62,9 +62,9 @@ QCoro::Task<> settleMode(AppMode stored)
         qCWarning(lcShell) << "the kiosk's branch could not be read:" << why;
         co_return;
     }
-    Utils::branch = *branch;
+    Utils::state().setBranch(QVariant::fromValue(*branch));
     if (!branch->isPickup)
-        Utils::selectedOrderType = OrderType::restaurant;
+        Utils::state().setSelectedOrderType(OrderType::restaurant);
 }
 
 QCoro::Task<> runSteps()

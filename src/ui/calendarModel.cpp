@@ -141,7 +141,7 @@ void CalendarModel::setShownMonth(QDate date)
 
 QString CalendarModel::title() const
 {
-    return monthTitle(m_month, Utils::langCode);
+    return monthTitle(m_month, Utils::state().langCode());
 }
 
 void CalendarModel::showNextMonth()

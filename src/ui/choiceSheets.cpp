@@ -6,13 +6,29 @@
 #include "preferences.h"
 #include "utils.h"
 
+#include <QQmlEngine>
 #include <QVariantMap>
+
+ChoiceSheets::ChoiceSheets(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ChoiceSheets *ChoiceSheets::instance()
+{
+    static ChoiceSheets *object = [] {
+        auto *o = new ChoiceSheets(nullptr);
+        QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+        return o;
+    }();
+    return object;
+}
 
 QVariantList ChoiceSheets::languageRows()
 {
     QVariantList rows;
     for (const Language &language : Lang::languagesa()) {
-        const bool active = language.code == Utils::langCode;
+        const bool active = language.code == Utils::state().langCode();
         QVariantMap row;
         row.insert(QStringLiteral("code"), language.code);
         row.insert(QStringLiteral("name"), language.name);
@@ -28,8 +44,7 @@ void ChoiceSheets::chooseLanguage(const QString &code)
 {
     Preferences::instance().setString(languageKey, code);
     LangObject::instance()->setLanguage(code);
-    if (Utils::onLanguageChanged)
-        Utils::onLanguageChanged(code);
+    emit instance()->languageChosen(code);
 }
 
 QVariantList ChoiceSheets::masterRows(const Master &current, const QList<Master> &masters)
@@ -56,7 +71,7 @@ QVariantMap masterProperties(const Master &current, const QList<Master> &masters
 QVariantMap conusProperties(int startNo, int endNo, bool cashDesk)
 {
     QVariantMap properties;
-    properties.insert(QStringLiteral("number"), Utils::orderTableNo);
+    properties.insert(QStringLiteral("number"), Utils::state().orderTableNo());
     properties.insert(QStringLiteral("startNo"), startNo);
     properties.insert(QStringLiteral("endNo"), endNo);
     properties.insert(QStringLiteral("cashDesk"), cashDesk);

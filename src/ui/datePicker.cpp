@@ -104,12 +104,12 @@ QVariant DateStripModel::data(const QModelIndex &index, int role) const
     case DateRole:
         return QDateTime(day, QTime(0, 0), Qt::LocalTime);
     case MonthRole:
-        return monthText(day, Utils::langCode);
+        return monthText(day, Utils::state().langCode());
     case DayRole:
     case Qt::DisplayRole:
         return QString::number(day.day());
     case WeekdayRole:
-        return weekdayText(day, Utils::langCode);
+        return weekdayText(day, Utils::state().langCode());
     case SelectedRole:
         return m_selected.isValid() && day == m_selected.toLocalTime().date();
     default:

@@ -247,7 +247,7 @@ QString toyyyyMMddHHmmE(const QDateTime &value, const QString &language)
 {
     if (!value.isValid())
         return QString();
-    const QString code = language.isEmpty() ? Utils::langCode : language;
+    const QString code = language.isEmpty() ? Utils::state().langCode() : language;
     return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" (")
         + weekdayAbbreviation(value.date().dayOfWeek(), code) + QStringLiteral(") ")
         + value.toString(QStringLiteral("HH:mm"));

@@ -98,7 +98,7 @@ QString toMMddHHmm(const QDateTime &value);              // "MM.dd HH:mm"
 QString toyyyyMMddMidline(const QDateTime &value);       // "yyyy-MM-dd"
 QString toyyyyMMddHHmmMidline(const QDateTime &value);   // "yyyy-MM-dd HH:mm"
 QString toMMddHHmmSlash(const QDateTime &value);         // "MM-dd | HH:mm"
-// "yyyy-MM-dd (E) HH:mm", E the weekday's abbreviation in the language (Utils::langCode
+// "yyyy-MM-dd (E) HH:mm", E the weekday's abbreviation in the language (Utils::state().langCode()
 // when none is given; English for a language without a table).
 QString toyyyyMMddHHmmE(const QDateTime &value, const QString &language = QString());
 // The abbreviated name of a weekday (1 Monday ... 7 Sunday) in a language.

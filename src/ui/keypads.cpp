@@ -42,7 +42,7 @@ void NumberEntry::addKey(const QString &key)
 
 ConusEntry::ConusEntry(QObject *parent)
     : QObject(parent)
-    , m_mode(Utils::appMode)
+    , m_mode(Utils::state().appMode())
 {
 }
 
@@ -94,7 +94,7 @@ void ConusEntry::backspace()
 bool ConusEntry::done()
 {
     if (isValidConusNo(number())) {
-        Utils::orderTableNo = m_entry;
+        Utils::state().setOrderTableNo(m_entry);
         return true;
     }
     m_error = true;

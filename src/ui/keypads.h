@@ -71,7 +71,7 @@ private:
 };
 
 // The pager number dialog's entry: digits up to the pager range's length, checked against the
-// range; "done" stores a valid number as the current order's number (Utils::orderTableNo).
+// range; "done" stores a valid number as the current order's number (Utils::state().orderTableNo()).
 class ConusEntry : public QObject
 {
     Q_OBJECT
@@ -81,7 +81,7 @@ class ConusEntry : public QObject
     Q_PROPERTY(int startNo MEMBER m_startNo NOTIFY changed)
     Q_PROPERTY(int endNo MEMBER m_endNo NOTIFY changed)
     Q_PROPERTY(int checkLength MEMBER m_checkLength NOTIFY changed)
-    // The installation's mode when the dialog opened (Utils::appMode unless set).
+    // The installation's mode when the dialog opened (Utils::state().appMode() unless set).
     Q_PROPERTY(Enums::AppMode mode MEMBER m_mode NOTIFY changed)
     // The device's role is a kiosk marked as a cash desk.
     Q_PROPERTY(bool cashDesk MEMBER m_cashDesk NOTIFY changed)
@@ -104,7 +104,7 @@ public:
     // One key of the shared list ("." is ignored; "backspace" removes one).
     Q_INVOKABLE void addKey(const QString &key);
     Q_INVOKABLE void backspace();
-    // Stores a valid entry in Utils::orderTableNo and says so; otherwise shows the error.
+    // Stores a valid entry in Utils::state().orderTableNo() and says so; otherwise shows the error.
     Q_INVOKABLE bool done();
 
 signals:

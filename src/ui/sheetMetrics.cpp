@@ -32,5 +32,5 @@ double SheetMetrics::currentAppBarScale(double windowWidth, double windowHeight)
 
 bool SheetMetrics::isKioskMode()
 {
-    return Utils::appMode == AppMode::kiosk;
+    return Utils::state().appMode() == AppMode::kiosk;
 }

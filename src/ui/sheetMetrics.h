@@ -48,7 +48,7 @@ public:
 
     // The header's text scale: 1, in kiosk mode 1.1, or 1.4 on a portrait window wider than 800.
     Q_INVOKABLE static double appBarScale(bool kiosk, double windowWidth, double windowHeight);
-    // The same for the installation's mode now (Utils::appMode).
+    // The same for the installation's mode now (Utils::state().appMode()).
     Q_INVOKABLE static double currentAppBarScale(double windowWidth, double windowHeight);
     Q_INVOKABLE static bool isKioskMode();
 

@@ -33,17 +33,9 @@ QString VersionInfo::appVersion()
     return QStringLiteral(VURN_APP_VERSION);
 }
 
-void VersionInfo::setLocalServiceVersion(const QString &version)
+QString VersionInfo::copyRightFor(const QString &localServiceVersion) const
 {
-    if (m_localServiceVersion == version)
-        return;
-    m_localServiceVersion = version;
-    emit changed();
-}
-
-QString VersionInfo::copyRightText() const
-{
-    return copyRightText(Clock::now().date().year(), appVersion(), m_localServiceVersion);
+    return copyRightText(Clock::now().date().year(), appVersion(), localServiceVersion);
 }
 
 QString VersionInfo::copyRightText(int year, const QString &appVersion, const QString &localServiceVersion)

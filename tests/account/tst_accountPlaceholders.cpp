@@ -82,6 +82,9 @@ class TestAccountPlaceholders : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void notificationsTab()

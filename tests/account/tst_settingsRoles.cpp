@@ -45,7 +45,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         info.reset();
         service.reset();
     }

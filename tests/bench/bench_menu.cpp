@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     TestSupport::useBaseUrl(service.baseUrl());
     service.on("GET", s("branch/menu"), [&bytes](const RecordedRequest &) { return FakeReply::raw(200, bytes, "application/json"); });
     DataProvider *provider = DataProvider::instance();
-    Utils::orderType = OrderType::pickup;
+    Utils::state().setOrderType(OrderType::pickup);
     const auto loaded = TestSupport::await(provider->reqMenu(s("B1")), 60000);
     if (!loaded || !loaded->status) {
         out << "the menu did not load\n";

@@ -30,6 +30,9 @@ class TestDtbLink : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void cancelSendsTheReaderCommandAndAnswersAtOnce()
     {
         FakeReaderChannel channel;

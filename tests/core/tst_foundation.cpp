@@ -14,16 +14,19 @@ class TestFoundation : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void processWideValuesStartUnset()
     {
-        QCOMPARE(Utils::appMode, AppMode::user);
-        QCOMPARE(Utils::orderType, OrderType::none);
-        QCOMPARE(Utils::selectedOrderType, OrderType::none);
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
-        QCOMPARE(Utils::arrivalTime, Duration{0});
-        QCOMPARE(Utils::initType, InitType::production);
-        QVERIFY(Utils::tokenIsEmpty());
-        QCOMPARE(Utils::tabIndex, 0);
+        QCOMPARE(Utils::state().appMode(), AppMode::user);
+        QCOMPARE(Utils::state().orderType(), OrderType::none);
+        QCOMPARE(Utils::state().selectedOrderType(), OrderType::none);
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::person);
+        QCOMPARE(Utils::state().arrivalTime(), Duration{0});
+        QCOMPARE(Utils::state().initType(), InitType::production);
+        QVERIFY(Utils::state().tokenIsEmpty());
+        QCOMPARE(Utils::state().tabIndex(), 0);
     }
 
     void enumerationsKeepTheirOrderAndTextForms_data()

@@ -33,14 +33,15 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Lang::setTables(fixture());
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
     }
 
     void cleanupTestCase()
     {
         Lang::initializeI18n();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
     }
 
     void getFindsTheCurrentLanguagesText_data()
@@ -64,7 +65,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        Utils::langCode = language;
+        Utils::state().setLangCode(language);
         QCOMPARE(Lang::get(key), expected);
         QCOMPARE(Lang::getString(key).has_value(), expected != Lang::missingText);
         QCOMPARE(LangObject::instance()->get(key), expected);
@@ -93,7 +94,7 @@ private slots:
 
     void getDynamicWithoutATableFallsBackLikeGet()
     {
-        Utils::langCode = QStringLiteral("ko");
+        Utils::state().setLangCode(QStringLiteral("ko"));
         QCOMPARE(Lang::getDynamic(QStringLiteral("twice"), QStringLiteral("1")), Lang::missingText);
     }
 
@@ -104,7 +105,7 @@ private slots:
 
         lang->setLanguage(QStringLiteral("zh"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(Utils::langCode, QStringLiteral("zh"));
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("zh"));
         QCOMPARE(lang->language(), QStringLiteral("zh"));
         QCOMPARE(lang->get(QStringLiteral("hello")), QStringLiteral("你好"));
 

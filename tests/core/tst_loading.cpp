@@ -1,4 +1,5 @@
 #include "loading.h"
+#include "testSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -8,6 +9,9 @@ class TestLoading : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void startsEmpty()
     {
         Loading loading(nullptr);

@@ -90,8 +90,8 @@ private slots:
         QVERIFY(service->start());
         QVERIFY(elsewhere->start());
         TestSupport::useBaseUrl(service->baseUrl());
-        Utils::userToken = QStringLiteral("secret-token");
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setUserToken(QStringLiteral("secret-token"));
+        Utils::state().setLangCode(QStringLiteral("mn"));
         Utils::setTokenRepair({});
         saved = AppSettings::instance();
     }
@@ -102,7 +102,7 @@ private slots:
         service = nullptr;
         delete elsewhere;
         elsewhere = nullptr;
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         AppSettings::instance() = saved;
     }
 

@@ -80,6 +80,9 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();
@@ -311,12 +314,12 @@ private slots:
         FakeMainService service;
         QVERIFY(service.start());
         service.script("GET", "pictures/a.png", reply);
-        Utils::userToken = QStringLiteral("secret-token");
+        Utils::state().setUserToken(QStringLiteral("secret-token"));
         const QDir documents(Folders::documents());
         const QStringList before = documents.entryList(QDir::Files);
 
         const auto out = await(Utils::fileFromImageUrl(service.baseUrl() + "pictures/a.png", name));
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         QVERIFY(out);
         if (name != QLatin1String(".."))
             QCOMPARE(service.count(), 1);

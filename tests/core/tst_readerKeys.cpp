@@ -1,6 +1,7 @@
 // The reader finds keys one way in small objects (one pass over the keys) and another in large
 // ones (a search per key); both must read and fail alike.
 #include "jsonReader.h"
+#include "testSupport.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -35,6 +36,9 @@ class TestReaderKeys : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void readsAlikeWhateverTheSize_data()
     {
         QTest::addColumn<int>("filler");

@@ -39,9 +39,10 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::userToken.clear();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().userToken().clear();
+        Utils::state().setLangCode(QStringLiteral("mn"));
         Utils::setTokenRepair({});
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 30000;
@@ -88,8 +89,8 @@ private slots:
         QFETCH(QString, token);
         QFETCH(QString, lang);
         QFETCH(QByteArray, authorization);
-        Utils::userToken = token;
-        Utils::langCode = lang;
+        Utils::state().setUserToken(token);
+        Utils::state().setLangCode(lang);
         service->script("GET", QStringLiteral("helps"), FakeReply::envelope());
         call(QStringLiteral("helps"));
         const auto r = service->last();
@@ -189,7 +190,7 @@ private slots:
             ++repairs;
             co_return MyResult::success();
         });
-        Utils::userToken = QStringLiteral("old");
+        Utils::state().setUserToken(QStringLiteral("old"));
         service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
         const MyResult r = call(QStringLiteral("p"), {.returnError = true});
         QVERIFY(!r.status);
@@ -322,7 +323,7 @@ private slots:
             });
         });
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(raw.serverPort()));
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         const MyResult r = call(QStringLiteral("x"));
         QVERIFY(r.status);
         QVERIFY2(received.contains("Authorization: Bearer \r\n"), received.constData());
@@ -382,7 +383,7 @@ private slots:
 
     void requestLogIsSentWithoutToken()
     {
-        Utils::userToken = QStringLiteral("secret-token");
+        Utils::state().setUserToken(QStringLiteral("secret-token"));
         service->script("POST", QStringLiteral("log"), FakeReply::envelope());
         RequestLog log{QStringLiteral("PaymentHub: 42"), QStringLiteral("success"), QStringLiteral("paymentSocket")};
         QVERIFY(await(log.requestLogCreate()));

@@ -64,6 +64,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QFile::remove(path());
         // Left-overs of the interrupted-write test.
         QDir dir(Folders::documents());

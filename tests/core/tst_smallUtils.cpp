@@ -1,4 +1,5 @@
 #include "smallUtils.h"
+#include "testSupport.h"
 
 #include <QtTest>
 
@@ -12,6 +13,9 @@ class TestSmallUtils : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void cleanup()
     {
         ScreenMetrics::setCurrent(ScreenMetrics{});

@@ -1,4 +1,5 @@
 #include "lang.h"
+#include "testSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -84,6 +85,9 @@ private:
     QStringList readFaults;
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         root = sourceDir();

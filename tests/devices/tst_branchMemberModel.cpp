@@ -47,7 +47,7 @@ private slots:
 
     void rowsChangeOneByOne()
     {
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         BranchMemberModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -93,7 +93,7 @@ private slots:
 
         // The mode changes: every row's mark is read again.
         changed.clear();
-        Utils::appMode = AppMode::chef;
+        Utils::state().setAppMode(AppMode::chef);
         model.refresh();
         QCOMPARE(changed.size(), 1);
         QCOMPARE(roleValue(model, 0, "active").toBool(), false);
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(model.count(), 0);
         QCOMPARE(reset.size(), 0);
         QVERIFY(!model.data(model.index(0, 0), Qt::DisplayRole).isValid());
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     // The hub's roles come from the service into its list model; the role sheet reads the same
@@ -116,7 +116,7 @@ private slots:
         TestSupport::useBaseUrl(service->baseUrl());
         DemoDevices::install(*service, {DemoDevices::RoleType::kiosk, DemoDevices::RoleType::chef});
         FakeDeviceInfo info;
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
 
         DeviceHub hub(nullptr);
         QAbstractItemModelTester tester(hub.branchMemberModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -141,7 +141,7 @@ private slots:
         service->collection(QStringLiteral("branchMembers")) = QJsonArray();
         QVERIFY(await(hub.reqMembers()));
         QCOMPARE(hub.branchMemberModel()->count(), 0);
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         Preferences::useMemory();
     }
 };

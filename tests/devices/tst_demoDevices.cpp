@@ -44,8 +44,9 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         QVERIFY(service.start());
     }
 
@@ -121,9 +122,9 @@ private slots:
         // The pairing test: in user mode false; in waiter mode (no waiter role) the hub
         // switches to the first role's mode.
         QVERIFY(!hub.showQrScreen());
-        Utils::appMode = AppMode::waiter;
+        Utils::state().setAppMode(AppMode::waiter);
         QVERIFY(!hub.showQrScreen());
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
     }
 
     void rolesOfAnUnknownOrMissingCode()

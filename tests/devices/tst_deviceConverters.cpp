@@ -107,6 +107,9 @@ class TestDeviceConverters : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void converters_data()

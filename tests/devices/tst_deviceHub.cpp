@@ -146,8 +146,9 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         QVERIFY(service.start());
     }
 
@@ -179,14 +180,14 @@ private slots:
             Preferences::instance().setInt(DeviceHub::appModeKey, stored.toInt());
         else if (stored.isValid())
             Preferences::instance().setString(DeviceHub::appModeKey, stored.toString());
-        Utils::appMode = AppMode::manager;
+        Utils::state().setAppMode(AppMode::manager);
         DeviceHub hub(nullptr);
         QSignalSpy changed(&hub, &DeviceHub::changed);
         const auto read = await(hub.getAppMode());
         QVERIFY(read);
         QCOMPARE(*read, mode);
         QCOMPARE(hub.appMode(), mode);
-        QCOMPARE(Utils::appMode, mode);
+        QCOMPARE(Utils::state().appMode(), mode);
         QCOMPARE(changed.count(), 1);
     }
 
@@ -196,7 +197,7 @@ private slots:
         QSignalSpy changed(&hub, &DeviceHub::changed);
         QVERIFY(TestSupport::await(hub.changeAppMode(AppMode::chef)));
         QCOMPARE(hub.appMode(), AppMode::chef);
-        QCOMPARE(Utils::appMode, AppMode::chef);
+        QCOMPARE(Utils::state().appMode(), AppMode::chef);
         QCOMPARE(Preferences::instance().getInt(QStringLiteral("appMode"), -1), 3);
         QCOMPARE(changed.count(), 1);
         DeviceHub again(nullptr);
@@ -237,7 +238,7 @@ private slots:
         QSignalSpy changed(&hub, &DeviceHub::changed);
         QCOMPARE(hub.showQrScreen(), gate);
         // The switch is in effect at once ...
-        QCOMPARE(Utils::appMode, modeAfter);
+        QCOMPARE(Utils::state().appMode(), modeAfter);
         QCOMPARE(hub.appMode(), modeAfter);
         // ... but stored and told to listeners only after the reading is over.
         QCOMPARE(changed.count(), 0);
@@ -306,15 +307,15 @@ private slots:
         QVERIFY(hub.branchMembers().isEmpty());
 
         loadRoles(hub, {roleJson(BranchMemberType::chef, "r-chef"), roleJson(BranchMemberType::kiosk, "r-kiosk")});
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         QCOMPARE(hub.currentDeviceMember().id, QStringLiteral("r-kiosk"));
-        Utils::appMode = AppMode::waiter;
+        Utils::state().setAppMode(AppMode::waiter);
         QCOMPARE(hub.currentDeviceMember().id, QStringLiteral("r-chef"));
     }
 
     void roleNamesAndActivity()
     {
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
         const QList<QPair<BranchMemberType, QString>> names = {{BranchMemberType::chef, "chef_app"},
                                                                {BranchMemberType::manager, "manager_app"},
                                                                {BranchMemberType::kiosk, "kiosk_app"},
@@ -324,10 +325,10 @@ private slots:
             QCOMPARE(BranchMember::onlyType(type).deviceTypeName(), Lang::get(key));
         QCOMPARE(BranchMember::onlyType(BranchMemberType::kiosk).deviceTypeName(), QStringLiteral("Киоск"));
 
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         QVERIFY(BranchMember::onlyType(BranchMemberType::none).isActive());
         QVERIFY(!BranchMember::onlyType(BranchMemberType::kiosk).isActive());
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         QVERIFY(BranchMember::onlyType(BranchMemberType::kiosk).isActive());
     }
 
@@ -391,16 +392,16 @@ private slots:
     void fullScreenPreference()
     {
         FakeWindowControl window;
-        Utils::isFullScreen = true;
+        Utils::state().setIsFullScreen(true);
         // Absent: false, and a window already out of full screen is left alone.
         QCOMPARE(Device::getFullScreen(), false);
-        QCOMPARE(Utils::isFullScreen, false);
+        QCOMPARE(Utils::state().isFullScreen(), false);
         QVERIFY(window.calls.isEmpty());
 
         Device::saveFullScreen(true);
         QCOMPARE(Preferences::instance().getBool(QStringLiteral("isFullScreen")), true);
         QCOMPARE(window.calls, (QStringList{"noTitleBar", "fullScreen"}));
-        QVERIFY(Utils::isFullScreen);
+        QVERIFY(Utils::state().isFullScreen());
 
         // The stored value is applied again when the window differs from it.
         window.fullScreen = false;
@@ -413,7 +414,7 @@ private slots:
         Device::saveFullScreen(false);
         QCOMPARE(Preferences::instance().getBool(QStringLiteral("isFullScreen"), true), false);
         QCOMPARE(window.calls, (QStringList{"normal", "size 844x844", "center", "titleBar"}));
-        QVERIFY(!Utils::isFullScreen);
+        QVERIFY(!Utils::state().isFullScreen());
     }
 
     void cardReaderFlagArrivesLater()
@@ -724,7 +725,7 @@ private slots:
         LocalService::setProcess(&process);
         const int receiveTimeout = AppSettings::instance().receiveTimeoutMs;
         AppSettings::instance().receiveTimeoutMs = 300;
-        Utils::localServiceVersion = QStringLiteral("kept-before");
+        Utils::state().setLocalServiceVersion(QStringLiteral("kept-before"));
 
         if (how == QLatin1String("false"))
             local.script(FakeLocalService::getVersion, FakeReply::failure(QStringLiteral("busy")));

@@ -54,22 +54,21 @@ private slots:
     {
         TestSupport::isolate();
         QVERIFY(service.start());
-        RoleSheetModel::changeAppMode = [this](AppMode mode) -> QCoro::Task<> {
-            switchedTo << mode;
-            co_await DeviceHub::instance()->changeAppMode(mode);
-        };
+        // The switch is told to the root (here: recorded).
+        connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, this, [this](AppMode mode) { switchedTo << mode; });
     }
 
     void init()
     {
+        TestSupport::freshState();
         switchedTo.clear();
-        Utils::appMode = AppMode::waiter;
+        Utils::state().setAppMode(AppMode::waiter);
     }
 
     void rowsShowEveryRoleWithTheCurrentModeMarked()
     {
         loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::none});
-        Utils::appMode = AppMode::waiter;
+        Utils::state().setAppMode(AppMode::waiter);
         RoleSheetModel model;
         const BranchMemberModel *rows = model.rows();
         QVERIFY(rows);
@@ -108,7 +107,7 @@ private slots:
         QFETCH(QList<AppMode>, switched);
         loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::none});
         DeviceHub::instance()->changeAppMode(AppMode::waiter);
-        QCOMPARE(Utils::appMode, AppMode::waiter);
+        QCOMPARE(Utils::state().appMode(), AppMode::waiter);
         RecordingDialogs dialogs;
         dialogs.yesNoAnswers = answers;
         RoleSheetModel model;
@@ -129,7 +128,7 @@ private slots:
         QTRY_COMPARE(done.size(), switched.isEmpty() ? 0 : 1);
         QCOMPARE(model.busy(), false);
         if (!switched.isEmpty())
-            QCOMPARE(Utils::appMode, switched.first());
+            QCOMPARE(Utils::state().appMode(), switched.first());
     }
 
     void losingTheLastRoleEmptiesTheSheet()

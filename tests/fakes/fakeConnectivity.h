@@ -2,6 +2,7 @@
 
 #include "connectivitySource.h"
 
+#include <memory>
 #include <optional>
 
 // A network state the test sets: current() answers `state`; set() changes it and tells the shell.
@@ -21,4 +22,18 @@ public:
     }
 
     std::optional<Connectivity> state;
+};
+
+// Hands every new home shell a scripted source in the given state.
+class FakeConnectivityFactory final : public ConnectivityFactory
+{
+public:
+    explicit FakeConnectivityFactory(Connectivity state = Connectivity::ethernet)
+        : state(state)
+    {
+    }
+
+    std::unique_ptr<ConnectivitySource> make() override { return std::make_unique<FakeConnectivity>(state); }
+
+    Connectivity state;
 };

@@ -44,11 +44,29 @@ QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &va
 
 void isolate()
 {
+    freshState();
     static QTemporaryDir root;
     Folders::setRoot(root.path());
     Preferences::useMemory();
     Lang::initializeI18n();
-    Utils::langCode = QStringLiteral("mn");
+}
+
+void freshState()
+{
+    static AppState *own = nullptr;
+    if (!own)
+        own = new AppState(nullptr);
+    if (&AppState::current() != own)
+        AppState::install(own);
+    // Every property back to the value of a new state, each change told as the program would.
+    const AppState defaults(nullptr);
+    const QMetaObject *meta = own->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        property.write(own, property.read(&defaults));
+    }
+    // The tests run in Mongolian unless they choose otherwise.
+    own->setLangCode(QStringLiteral("mn"));
 }
 
 void useBaseUrl(const QString &baseUrl)

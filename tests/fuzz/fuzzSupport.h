@@ -16,7 +16,7 @@ inline void fuzzInitialise()
     static QCoreApplication *app = [] {
         auto *a = new QCoreApplication(argc, argv);
         Lang::initializeI18n();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
         return a;
     }();
     Q_UNUSED(app)

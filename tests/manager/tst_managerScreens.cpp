@@ -48,6 +48,9 @@ class TestManagerScreens : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void routesFindTheirPages()

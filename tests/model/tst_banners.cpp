@@ -65,6 +65,9 @@ class TestBanners : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
     void cleanup() { Clock::reset(); }
 
@@ -202,7 +205,7 @@ private slots:
         Clock::fix(now);
         // A stale list and a stale arrival time from an earlier opening of the cart.
         PickUpTime::times = {PickUpTime{QTime(8, 0), true}};
-        Utils::arrivalTime = 5h;
+        Utils::state().setArrivalTime(5h);
 
         PickUpTime::setTimes(std::chrono::minutes(closeMinutes));
 
@@ -214,10 +217,10 @@ private slots:
         for (qsizetype i = 0; i < PickUpTime::times.size(); ++i)
             QCOMPARE(PickUpTime::times.at(i).selected, i == 0);
         if (expected.isEmpty()) {
-            QCOMPARE(Utils::arrivalTime, Duration{0});
+            QCOMPARE(Utils::state().arrivalTime(), Duration{0});
         } else {
             const QTime first = QTime::fromString(expected.first(), QStringLiteral("HH:mm"));
-            QCOMPARE(Utils::arrivalTime, std::chrono::hours(first.hour()) + std::chrono::minutes(first.minute()));
+            QCOMPARE(Utils::state().arrivalTime(), std::chrono::hours(first.hour()) + std::chrono::minutes(first.minute()));
         }
     }
 

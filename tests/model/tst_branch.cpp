@@ -63,6 +63,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
@@ -429,8 +430,9 @@ private slots:
         QCOMPARE(fresh.floors->first().endTableNo, 99);
 
         // The kiosk's branch before the splash loads it.
-        QCOMPARE(Utils::branch.id, QString());
-        QCOMPARE(Utils::branch.isPickup, true);
+        QVERIFY(!Utils::state().branch().isValid());
+        QCOMPARE(Utils::state().branch().value<Branch>().id, QString());
+        QCOMPARE(Utils::state().branch().value<Branch>().isPickup, true);
     }
 
     void floorOfBranch()

@@ -60,6 +60,9 @@ class TestCart : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void qtyTruncatesAndTakesTheFirstLine()

@@ -187,6 +187,9 @@ class TestCartCrossCheck : public QObject
     }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void figuresMatchAWalkOverTheWholeMenu_data()

@@ -63,8 +63,9 @@ private slots:
 
     void init()
     {
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        TestSupport::freshState();
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
         QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
@@ -72,8 +73,8 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
     }
 
     // ---- Product reader ----
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QJsonValue, model);
         QFETCH(bool, reads);
         QFETCH(MenuModel, expected);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         QJsonObject json = requiredProduct();
         if (model.isUndefined())
             json.remove(s("model"));
@@ -256,10 +257,10 @@ private slots:
     {
         QFETCH(OrderType, orderType);
         QFETCH(bool, toTake);
-        Utils::selectedOrderType = OrderType::pickup; // the chosen type does not count
-        Utils::orderType = orderType;
+        Utils::state().setSelectedOrderType(OrderType::pickup); // the chosen type does not count
+        Utils::state().setOrderType(orderType);
         const auto p = Product::fromJson(requiredProduct());
-        Utils::selectedOrderType = OrderType::none;
+        Utils::state().setSelectedOrderType(OrderType::none);
         QVERIFY(p);
         QCOMPARE(p->toTake, toTake);
     }
@@ -418,7 +419,7 @@ private slots:
 
     void productRoundTripKeepsWrittenFields()
     {
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         QJsonObject json = requiredProduct();
         json.insert(s("productType"), 1);
         json.insert(s("ingreds"), QJsonArray{QJsonObject{{s("url"), s("u")}, {s("name"), s("salt")}, {s("size"), s("m")}}});

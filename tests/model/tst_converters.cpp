@@ -135,6 +135,9 @@ class TestConverters : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     // ---- every converter: a good payload, the missing payload's default, wrong shapes ----

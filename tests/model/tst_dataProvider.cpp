@@ -132,6 +132,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         Utils::setTokenRepair({});
     }
@@ -270,20 +271,34 @@ private slots:
             QVERIFY(dp.masters().first().isDefault);
     }
 
-    void menuReaderAsksTheSharedState()
+    void menuLoadAsksTheSharedStateAboutTheOwner()
     {
+        // In user mode the groups behind a PIN show only to an owner of restaurants.
         DataProvider *dp = DataProvider::instance();
         QCOMPARE(DataProvider::create(nullptr, nullptr), dp);
-        QVERIFY(Menu::isMyMasterHook);
+        const auto group = [](const char *id, bool hasPin) {
+            return QJsonObject{{s("id"), s(id)}, {s("name"), s(id)}, {s("order"), 1}, {s("hasPin"), hasPin}};
+        };
+        service->script("GET", s("branch/menu"),
+                        FakeReply::envelope(QJsonObject{{s("groups"), QJsonArray{group("PIN", true), group("G1", false)}}}));
+        const auto groupIds = [dp] {
+            QStringList ids;
+            for (const ProductGroup &g : dp->menu().groups)
+                ids << g.id;
+            return ids;
+        };
         Member m;
         m.hasMaster = true;
         dp->setMember(m);
-        QVERIFY(!Menu::isMyMaster());
+        QVERIFY(await(dp->reqMenu(s("B1"))));
+        QCOMPARE(groupIds(), QStringList{s("G1")});
         dp->setMasters({master("M1")});
-        QVERIFY(Menu::isMyMaster());
+        QVERIFY(await(dp->reqMenu(s("B1"))));
+        QCOMPARE(groupIds(), (QStringList{s("PIN"), s("G1")}));
         QVERIFY(dp->masters().first().isDefault);
         dp->removeMember();
-        QVERIFY(!Menu::isMyMaster());
+        QVERIFY(await(dp->reqMenu(s("B1"))));
+        QCOMPARE(groupIds(), QStringList{s("G1")});
         dp->setMasters({});
     }
 
@@ -594,10 +609,10 @@ private slots:
     void titlesFollowTheLanguage()
     {
         Clock::fix(at(2024, 3, 6, 10, 0));
-        const QString before = Utils::langCode;
-        Utils::langCode = s("en");
+        const QString before = Utils::state().langCode();
+        Utils::state().setLangCode(s("en"));
         const auto groups = DataProvider::groupByAge({notification("N1", at(2024, 3, 6, 9, 30))}, Clock::now());
-        Utils::langCode = before;
+        Utils::state().setLangCode(before);
         QCOMPARE(groups.first().title, s("New"));
     }
 

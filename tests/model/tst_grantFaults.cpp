@@ -40,11 +40,12 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
         QVERIFY(service.start());
         dialogs = new TestSupport::RecordingDialogs;
-        Utils::userToken.clear();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setUserToken({});
+        Utils::state().setLangCode(QStringLiteral("mn"));
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 30000;
         AppSettings::instance().maxGrantReplyBytes = 1024 * 1024;
@@ -67,7 +68,7 @@ private slots:
         const MyResult r = grant();
         QVERIFY(!r.status);
         QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
     }
 
     // The grant used to wait for ever on a server that never answered.
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(ticker.ticks() > 5);
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
     }
 
     void slowDripWithinTheReceiveTimeoutSucceeds()
@@ -139,7 +140,7 @@ private slots:
         QVERIFY(!r.status);
         QVERIFY(!r.messageWS().isEmpty());
         QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
         // The grant is a POST: the client never sends the password a second time.
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 1);
     }
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::unreadableReply);
         QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
         QVERIFY(Preferences::instance().getString(QStringLiteral("token")).isEmpty());
     }
 

@@ -101,6 +101,9 @@ class TestLoyalty : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     // ---- readers

@@ -120,11 +120,12 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Preferences::useMemory();
         QVERIFY(service.start());
         dialogs = new TestSupport::RecordingDialogs;
-        Utils::userToken.clear();
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setUserToken({});
+        Utils::state().setLangCode(QStringLiteral("mn"));
         Utils::setTokenRepair({});
     }
 
@@ -272,8 +273,8 @@ private slots:
     {
         const QString password = s("p+ss&w=rd ü%");
         service->addAccount(s("99112233"), password);
-        Utils::userToken = s("an old token that must not be sent");
-        Utils::langCode = s("en");
+        Utils::state().setUserToken(s("an old token that must not be sent"));
+        Utils::state().setLangCode(s("en"));
 
         const MyResult r = grant(s("99112233"), password);
         QVERIFY(r.status);
@@ -298,16 +299,16 @@ private slots:
         QVERIFY(r.status);
         QCOMPARE(r.code, 200);
         QCOMPARE(r.data.toString(), service->lastIssuedToken());
-        QCOMPARE(Utils::userToken, service->lastIssuedToken());
+        QCOMPARE(Utils::state().userToken(), service->lastIssuedToken());
         QVERIFY(Member().isLoggedIn());
 
         // "token" holds the same token, enciphered.
         const QString stored = Preferences::instance().getString(Member::tokenKey);
         QVERIFY(!stored.contains(service->lastIssuedToken()));
         QCOMPARE(Utils::decrypt(stored), std::optional<QString>(service->lastIssuedToken()));
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         QCOMPARE(Member::getToken(), service->lastIssuedToken());
-        QCOMPARE(Utils::userToken, service->lastIssuedToken());
+        QCOMPARE(Utils::state().userToken(), service->lastIssuedToken());
         QVERIFY(dialogs->infos.isEmpty());
     }
 
@@ -366,7 +367,7 @@ private slots:
         QVERIFY(!r.status);
         QCOMPARE(r.code, 0);
         QVERIFY(r.message && !r.message->isEmpty());
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
     }
 
     void grantWithoutAConnection()
@@ -387,13 +388,13 @@ private slots:
     void tokenPreferenceRoundTripIsEnciphered()
     {
         Member::setToken(s("abc.def.ghi"));
-        QCOMPARE(Utils::userToken, s("abc.def.ghi"));
+        QCOMPARE(Utils::state().userToken(), s("abc.def.ghi"));
         const QString stored = Preferences::instance().getString(s("token"));
         QVERIFY(stored.contains(QLatin1Char(':')));
         QVERIFY(!stored.contains(s("abc")));
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         QCOMPARE(Member::getToken(), s("abc.def.ghi"));
-        QCOMPARE(Utils::userToken, s("abc.def.ghi"));
+        QCOMPARE(Utils::state().userToken(), s("abc.def.ghi"));
 
         // Sign-out stores the empty text.
         Member::setToken(QString());
@@ -413,9 +414,9 @@ private slots:
     {
         QFETCH(QString, stored);
         Preferences::instance().setString(s("token"), stored);
-        Utils::userToken = s("stale");
+        Utils::state().setUserToken(s("stale"));
         QCOMPARE(Member::getToken(), QString());
-        QVERIFY(Utils::userToken.isEmpty());
+        QVERIFY(Utils::state().userToken().isEmpty());
         // Missing altogether.
         Preferences::instance().remove(s("token"));
         QCOMPARE(Member::getToken(), QString());
@@ -493,7 +494,7 @@ private slots:
         const Call &call = calls().at(index);
         const QJsonObject data{{s("echo"), call.path}};
         service->script(call.method, call.path, FakeReply::envelope(data, true, s("done")));
-        Utils::userToken = s("tok");
+        Utils::state().setUserToken(s("tok"));
 
         const auto r = await(call.run());
         QVERIFY(r);

@@ -73,10 +73,10 @@ QJsonObject menuJson()
             {s("packages"), QJsonArray{package("BOX")}}};
 }
 
-Menu readMenu(const QJsonObject &json = menuJson())
+Menu readMenu(const QJsonObject &json = menuJson(), const Menu::OwnerCheck &isMyMaster = {})
 {
     QString error;
-    auto m = Menu::fromJson(json, &error);
+    auto m = Menu::fromJson(json, &error, isMyMaster);
     if (!m)
         qFatal("menu did not read: %s", qPrintable(error));
     return *m;
@@ -138,11 +138,9 @@ private:
 
     void resetGlobals()
     {
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
-        Utils::selectedGroupId.clear();
-        Menu::isMyMasterHook = {};
-        ProductTile::fullScreenFlag = {};
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
+        Utils::state().setSelectedGroupId({});
         ScreenMetrics::setCurrent(ScreenMetrics());
     }
 
@@ -151,6 +149,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         resetGlobals();
         QVERIFY(service.start());
         Utils::setTokenRepair({});
@@ -329,7 +328,7 @@ private slots:
     {
         QFETCH(AppMode, mode);
         QFETCH(MenuGroupModel, expected);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         QCOMPARE(readMenu().style.groupModel, expected);
         // Only the key of the mode is read: a kiosk does not need "groupModel", the others do
         // not need "kioskGroupModel".
@@ -365,15 +364,15 @@ private slots:
         QFETCH(bool, pinGroupsShown);
         QCOMPARE(Menu::showsPinGroups(mode, isMyMaster), pinGroupsShown);
 
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         int asked = 0;
-        Menu::isMyMasterHook = [&] {
+        const Menu::OwnerCheck owner = [&] {
             ++asked;
             return isMyMaster;
         };
         QJsonObject json = menuJson();
         json.insert(s("groups"), QJsonArray{group("PIN1", true), group("G1"), group("PIN2", true), group("G2")});
-        const Menu m = readMenu(json);
+        const Menu m = readMenu(json, owner);
         const QStringList expected = pinGroupsShown ? QStringList{s("PIN1"), s("G1"), s("PIN2"), s("G2")}
                                                     : QStringList{s("G1"), s("G2")};
         QCOMPARE(ids(m.groups), expected);
@@ -384,7 +383,7 @@ private slots:
         QCOMPARE(asked > 0, mode == AppMode::user);
     }
 
-    void pinGroupsHiddenWithoutTheHook()
+    void pinGroupsHiddenWithoutAnOwnerCheck()
     {
         // Until the shared state says otherwise, the member owns no restaurant.
         QJsonObject json = menuJson();
@@ -396,22 +395,22 @@ private slots:
 
     void categoryItemsSelectFirstGroupAndCategory()
     {
-        Utils::selectedGroupId = s("before");
+        Utils::state().setSelectedGroupId(s("before"));
         Menu m = readMenu();
         QCOMPARE(ids(m.selectedCategoryItems()), (QStringList{s("P1"), s("P4")}));
         QCOMPARE(selectedIds(m), (QStringList{s("G1"), s("K1")}));
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
         QCOMPARE(ids(m.selectedGroupCategories()), (QStringList{s("K1"), s("K2")}));
         QVERIFY(!m.isListModel());
     }
 
     void groupNameSelectsWithoutStoring()
     {
-        Utils::selectedGroupId = s("before");
+        Utils::state().setSelectedGroupId(s("before"));
         Menu m = readMenu();
         QCOMPARE(m.selectedGroupName(), s("Бүлэг G1"));
         QCOMPARE(selectedIds(m), QStringList{s("G1")});
-        QCOMPARE(Utils::selectedGroupId, s("before"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("before"));
     }
 
     void groupItemsSelectAndStore()
@@ -419,7 +418,7 @@ private slots:
         Menu m = readMenu();
         QCOMPARE(ids(m.selectedGroupItems()), (QStringList{s("P1"), s("P2"), s("P4")}));
         QCOMPARE(selectedIds(m), QStringList{s("G1")}); // no category selected
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
     }
 
     void groupCategoriesSelectNothing()
@@ -427,7 +426,7 @@ private slots:
         Menu m = readMenu();
         QVERIFY(m.selectedGroupCategories().isEmpty());
         QVERIFY(selectedIds(m).isEmpty());
-        QCOMPARE(Utils::selectedGroupId, QString());
+        QCOMPARE(Utils::state().selectedGroupId(), QString());
     }
 
     void emptyMenuSelection()
@@ -438,7 +437,7 @@ private slots:
         QVERIFY(m.selectedGroupCategories().isEmpty());
         QCOMPARE(m.selectedGroupName(), QString());
         QVERIFY(!m.isListModel());
-        QCOMPARE(Utils::selectedGroupId, QString());
+        QCOMPARE(Utils::state().selectedGroupId(), QString());
     }
 
     void groupWithoutCategories()
@@ -470,7 +469,7 @@ private slots:
         QVERIFY(m.setCategoryItemSelected(s("K2")));
         QVERIFY(m.setGroupItemSelected(s("G2")));
         QCOMPARE(selectedIds(m), (QStringList{s("G2"), s("K3")}));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         QCOMPARE(ids(m.selectedCategoryItems()), QStringList{s("P3")});
         QCOMPARE(m.selectedGroupName(), s("Бүлэг G2"));
         // Back to G1: its first category, not the one chosen before.
@@ -501,7 +500,7 @@ private slots:
         QVERIFY(!m.setCategoryItemSelected(s("nope")));
         QVERIFY(!m.setGroupItemSelected(QString()));
         QCOMPARE(selectedIds(m), (QStringList{s("G2"), s("K3")}));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         Menu empty;
         QVERIFY(!empty.setGroupItemSelected(s("G1")));
         QVERIFY(!empty.setCategoryItemSelected(s("K1")));
@@ -514,17 +513,17 @@ private slots:
         // A reload reads fresh records: nothing selected, the remembered id untouched.
         Menu again = readMenu();
         QVERIFY(selectedIds(again).isEmpty());
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
-        QVERIFY(again.setGroupItemSelected(Utils::selectedGroupId));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
+        QVERIFY(again.setGroupItemSelected(Utils::state().selectedGroupId()));
         QCOMPARE(ids(again.selectedCategoryItems()), QStringList{s("P3")});
         // A menu without that group keeps the id until a group gets selected.
         QJsonObject json = menuJson();
         json.insert(s("groups"), QJsonArray{group("G1")});
         Menu other = readMenu(json);
-        QVERIFY(!other.setGroupItemSelected(Utils::selectedGroupId));
-        QCOMPARE(Utils::selectedGroupId, s("G2"));
+        QVERIFY(!other.setGroupItemSelected(Utils::state().selectedGroupId()));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G2"));
         other.selectedGroupItems();
-        QCOMPARE(Utils::selectedGroupId, s("G1"));
+        QCOMPARE(Utils::state().selectedGroupId(), s("G1"));
     }
 
     // ---- layout tables ----
@@ -648,7 +647,7 @@ private slots:
 
         // The same through the current window and the installation's flag.
         ScreenMetrics::setCurrent(screen(width, height));
-        ProductTile::fullScreenFlag = [fullScreen] { return fullScreen; };
+        Utils::state().setIsFullScreen(fullScreen);
         Product p;
         p.model = MenuModel::staggered;
         QCOMPARE(ProductTile::crossAxisCellCount(p), columns);
@@ -661,8 +660,8 @@ private slots:
         TileContext c = TileContext::current();
         QCOMPARE(c.screenWidth, 1920.0); // the whole width, not the safe area
         QVERIFY(!c.portrait);
-        QVERIFY(!c.fullScreen); // no flag set: a window
-        ProductTile::fullScreenFlag = [] { return true; };
+        QVERIFY(!c.fullScreen); // a new state: a window
+        Utils::state().setIsFullScreen(true);
         QVERIFY(TileContext::current().fullScreen);
     }
 
@@ -786,7 +785,7 @@ private slots:
         QFETCH(int, products);
         QFETCH(MenuGroupModel, groupModel);
         DemoMenu::install(*service);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         const auto r = await(Menu::request(s("B1"), role));
         QVERIFY(r);
         QVERIFY2(r->status, qPrintable(r->messageWS()));
@@ -827,7 +826,7 @@ private slots:
     void demoMenuChanges()
     {
         DemoMenu::install(*service);
-        Utils::appMode = AppMode::manager;
+        Utils::state().setAppMode(AppMode::manager);
         // Hide a product: ordering no longer gets it, the manager still does.
         auto r = await(Menu::requestItemVisible(s("P-BUUZ"), false));
         QVERIFY(r && r->status);

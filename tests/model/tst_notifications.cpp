@@ -44,6 +44,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         Utils::setTokenRepair({});
         ThemeColors::setCurrent(ThemeColors::light());

@@ -40,18 +40,18 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        Utils::appMode = AppMode::kiosk; // the PIN group is shown
         state = DataProvider::instance();
     }
 
     void init()
     {
+        TestSupport::freshState();
+        Utils::state().setAppMode(AppMode::kiosk); // the PIN group is shown
         QVERIFY(service.start());
         DemoMenu::install(*service);
         DemoOrders::installHandlers(*service);
         state->clear();
-        Utils::selectedGroupId.clear();
-        MemberSale::onOrderCleared = nullptr;
+        Utils::state().setSelectedGroupId({});
     }
 
     void cleanup() { service.stop(); }
@@ -154,7 +154,7 @@ private slots:
     {
         QFETCH(QString, remembered);
         QFETCH(QString, selected);
-        Utils::selectedGroupId = remembered;
+        Utils::state().setSelectedGroupId(remembered);
         QSignalSpy changed(state, &DataProvider::changed);
         const auto result = await(state->reqMenu(s("B1")));
         QVERIFY(result && result->status);
@@ -166,7 +166,7 @@ private slots:
                 chosen << g.id;
         }
         QCOMPARE(chosen, QStringList{selected});
-        QCOMPARE(Utils::selectedGroupId, selected);
+        QCOMPARE(Utils::state().selectedGroupId(), selected);
     }
 
     void reqMenuEmptyAndFailed()
@@ -176,7 +176,7 @@ private slots:
 
         // An empty menu selects nothing.
         service->script("GET", s("branch/menu"), FakeReply::envelope(QJsonObject{}));
-        Utils::selectedGroupId = s("G-FOOD");
+        Utils::state().setSelectedGroupId(s("G-FOOD"));
         QVERIFY(await(state->reqMenu(s("B1")))->status);
         QVERIFY(state->menu().groups.isEmpty());
 
@@ -283,12 +283,12 @@ private slots:
         state->addMemberSaleItem(product("a"));
         state->setBannerIndex(3);
         state->setMemberSaleId(s("x"));
-        Utils::orderTableNo = s("7");
+        Utils::state().setOrderTableNo(s("7"));
 
         QSignalSpy changed(state, &DataProvider::changed);
         state->clear();
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(Utils::orderTableNo, QString());
+        QCOMPARE(Utils::state().orderTableNo(), QString());
         QVERIFY(state->member().id.isEmpty());
         QVERIFY(state->memberSaleItems().isEmpty());
         QVERIFY(state->menu().groups.isEmpty() && state->menu().products.isEmpty());
@@ -298,17 +298,13 @@ private slots:
 
     void memberSaleClear()
     {
-        int left = 0;
-        MemberSale::onOrderCleared = [&left]() -> QCoro::Task<> {
-            ++left;
-            co_return;
-        };
-        Utils::selectedGroupId = s("G-FOOD");
-        Utils::posApiCustomerNo = s("123");
-        Utils::posApiCustomerName = s("ХХК");
-        Utils::orderTableNo = s("4");
-        Utils::arrivalTime = std::chrono::minutes(30);
-        Utils::ebarimtBillType = EbarimtType::company;
+        QSignalSpy cleared(state, &DataProvider::orderCleared);
+        Utils::state().setSelectedGroupId(s("G-FOOD"));
+        Utils::state().setPosApiCustomerNo(s("123"));
+        Utils::state().setPosApiCustomerName(s("ХХК"));
+        Utils::state().setOrderTableNo(s("4"));
+        Utils::state().setArrivalTime(std::chrono::minutes(30));
+        Utils::state().setEbarimtBillType(EbarimtType::company);
         MemberSale sale;
         sale.no = 9;
         sale.printCount = 3;
@@ -317,11 +313,11 @@ private slots:
         state->addMemberSaleItem(product("a"));
 
         QVERIFY(await(MemberSale::clear()));
-        QCOMPARE(left, 1);
-        QVERIFY(Utils::selectedGroupId.isEmpty() && Utils::posApiCustomerNo.isEmpty());
-        QVERIFY(Utils::posApiCustomerName.isEmpty() && Utils::orderTableNo.isEmpty());
-        QCOMPARE(Utils::arrivalTime, Duration(0));
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
+        QCOMPARE(cleared.count(), 1);
+        QVERIFY(Utils::state().selectedGroupId().isEmpty() && Utils::state().posApiCustomerNo().isEmpty());
+        QVERIFY(Utils::state().posApiCustomerName().isEmpty() && Utils::state().orderTableNo().isEmpty());
+        QCOMPARE(Utils::state().arrivalTime(), Duration(0));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::person);
         QCOMPARE(state->memberSale()->printCount, 1);
         QCOMPARE(state->memberSale()->orderStatus, OrderStatus::pending);
         QVERIFY(state->memberSaleItems().isEmpty());
@@ -329,7 +325,7 @@ private slots:
         state->setMemberSale(sale);
         state->addMemberSaleItem(product("a"));
         QVERIFY(await(MemberSale::clear(true)));
-        QCOMPARE(left, 2);
+        QCOMPARE(cleared.count(), 2);
         QCOMPARE(state->memberSale()->no, 0);
         QCOMPARE(state->memberSale()->orderStatus, OrderStatus::paid);
         QCOMPARE(state->memberSaleItems().size(), 1); // a cancelled payment keeps the cart

@@ -98,10 +98,11 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         Utils::setTokenRepair({});
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
         ThemeColors::setCurrent(ThemeColors::light());
     }
 
@@ -109,8 +110,8 @@ private slots:
     {
         service.stop();
         Clock::reset();
-        Utils::appMode = AppMode::user;
-        Utils::orderType = OrderType::none;
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::none);
     }
 
     // ---- Readers ----
@@ -549,7 +550,7 @@ private slots:
         QFETCH(bool, canPrint);
         QFETCH(bool, buildVat);
         QFETCH(bool, hasFirst);
-        Utils::appMode = AppMode(mode);
+        Utils::state().setAppMode(AppMode(mode));
         MemberSale sale;
         sale.orderStatus = OrderStatus(status);
         sale.isPrint = isPrint;
@@ -565,12 +566,12 @@ private slots:
     void newVip()
     {
         MemberSale sale;
-        Utils::orderType = OrderType::vip;
+        Utils::state().setOrderType(OrderType::vip);
         QVERIFY(sale.isNewVip());
         sale.id = s("S1");
         QVERIFY(!sale.isNewVip());
         sale.id.clear();
-        Utils::orderType = OrderType::restaurant;
+        Utils::state().setOrderType(OrderType::restaurant);
         QVERIFY(!sale.isNewVip());
     }
 
@@ -626,7 +627,7 @@ private slots:
         QFETCH(double, qty);
         QFETCH(double, returnedQty);
         QFETCH(bool, expected);
-        Utils::appMode = AppMode(mode);
+        Utils::state().setAppMode(AppMode(mode));
         MemberSaleItem line;
         line.orderStatus = OrderStatus(status);
         line.qty = qty;
@@ -752,7 +753,7 @@ private slots:
     void demoOrderIsCreatedPaidAndReturned()
     {
         DemoOrders::installDemoData(*service);
-        Utils::appMode = AppMode::manager;
+        Utils::state().setAppMode(AppMode::manager);
         MemberSale sale;
         sale.branchId = s("B1");
         sale.orderType = OrderType::pickup;

@@ -54,22 +54,19 @@ private slots:
     {
         TestSupport::isolate();
         dialogs = new TestSupport::RecordingDialogs;
-        Member::changeAppModeHook = [this](AppMode mode) -> QCoro::Task<> {
-            modeChanges << mode;
-            Utils::appMode = mode;
-            co_return;
-        };
+        connect(DataProvider::instance(), &DataProvider::appModeChangeRequested, this,
+                [this](AppMode mode) { modeChanges << mode; });
     }
 
     void cleanupTestCase()
     {
-        Member::changeAppModeHook = nullptr;
         delete dialogs;
     }
 
     void init()
     {
-        Utils::appMode = AppMode::kiosk;
+        TestSupport::freshState();
+        Utils::state().setAppMode(AppMode::kiosk);
         Member::remove();
         Preferences::instance().remove(Member::phoneKey);
         Preferences::instance().remove(Member::passwordKey);
@@ -184,7 +181,7 @@ private slots:
         Member::setToken(s("tok"));
         DataProvider::instance()->setMember(sample(MemberRole::user));
         QVERIFY(!Member::get());
-        QCOMPARE(Utils::userToken, QString());
+        QCOMPARE(Utils::state().userToken(), QString());
         QCOMPARE(Member::getToken(), QString());
         QVERIFY(DataProvider::instance()->member().id.isEmpty());
         QVERIFY(!SecureStorage::getItem());
@@ -196,7 +193,7 @@ private slots:
         Member::setToken(s("tok"));
         QCOMPARE(Member::getId(), s("m-1"));
         QCOMPARE(Member::getMember().id, s("m-1"));
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         QCOMPARE(Member::getId(), QString());
         QCOMPARE(DataProvider::instance()->member().id, s("m-1"));
     }
@@ -226,7 +223,7 @@ private slots:
     {
         QFETCH(AppMode, mode);
         QFETCH(bool, keepsPhoneAndPassword);
-        Utils::appMode = mode;
+        Utils::state().setAppMode(mode);
         Member::set(sample(MemberRole::chef));
         Member::setToken(s("tok"));
         DataProvider::instance()->addMemberSaleItem([] {
@@ -234,20 +231,20 @@ private slots:
             p.id = s("p");
             return p;
         }());
-        Utils::orderTableNo = s("3");
-        Utils::tabIndex = 2;
+        Utils::state().setOrderTableNo(s("3"));
+        Utils::state().setTabIndex(2);
 
         QVERIFY(await(Member::logout()));
 
-        QCOMPARE(Utils::userToken, QString());
+        QCOMPARE(Utils::state().userToken(), QString());
         QCOMPARE(Member::getToken(), QString());
         QVERIFY(!SecureStorage::getItem());
         QCOMPARE(modeChanges, QList<AppMode>{AppMode::kiosk});
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
         QVERIFY(DataProvider::instance()->member().id.isEmpty());
         QVERIFY(DataProvider::instance()->memberSaleItems().isEmpty());
-        QCOMPARE(Utils::orderTableNo, QString());
-        QCOMPARE(Utils::tabIndex, 0);
+        QCOMPARE(Utils::state().orderTableNo(), QString());
+        QCOMPARE(Utils::state().tabIndex(), 0);
         QCOMPARE(Preferences::instance().contains(Member::phoneKey), keepsPhoneAndPassword);
         QCOMPARE(Preferences::instance().contains(Member::passwordKey), keepsPhoneAndPassword);
         if (keepsPhoneAndPassword)

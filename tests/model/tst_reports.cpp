@@ -137,7 +137,10 @@ class TestReports : public QObject
 
 private slots:
     void initTestCase() { TestSupport::isolate(); }
-    void init() { Utils::langCode = "mn"; }
+    void init() {
+        TestSupport::freshState();
+        Utils::state().setLangCode("mn");
+    }
 
     // ---- readers
 
@@ -322,7 +325,7 @@ private slots:
         QFETCH(ReportRevenueItem, row);
         QFETCH(QString, language);
         QFETCH(QString, title);
-        Utils::langCode = language;
+        Utils::state().setLangCode(language);
         QCOMPARE(row.title(), title);
     }
 
@@ -417,7 +420,7 @@ private slots:
         QCOMPARE(filter.branchId(), "b-2");
         // The language is read at every call.
         filter.branch.reset();
-        Utils::langCode = "en";
+        Utils::state().setLangCode("en");
         QCOMPARE(filter.branchName(), "All");
     }
 

@@ -42,7 +42,7 @@ class TestTokenRepair : public QObject
         Member::setToken(s("old-token"));
     }
 
-    bool signedOut() const { return Utils::userToken.isEmpty() && !SecureStorage::getItem(); }
+    bool signedOut() const { return Utils::state().userToken().isEmpty() && !SecureStorage::getItem(); }
 
     QCoro::Task<MyResult> callMember() { return Member::request(); }
 
@@ -52,28 +52,24 @@ private slots:
         TestSupport::isolate();
         dialogs = new TestSupport::RecordingDialogs;
         TokenRepair::install();
-        Member::changeAppModeHook = [this](AppMode mode) -> QCoro::Task<> {
-            ++modeChanges;
-            Utils::appMode = mode;
-            co_return;
-        };
+        connect(DataProvider::instance(), &DataProvider::appModeChangeRequested, this, [this] { ++modeChanges; });
     }
 
     void cleanupTestCase()
     {
         Utils::setTokenRepair(nullptr);
-        Member::changeAppModeHook = nullptr;
         delete dialogs;
     }
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         service->addAccount(phone, password);
         service->on("GET", s("member"), [](const RecordedRequest &r) {
             return FakeReply::envelope(QJsonObject{{s("bearer"), QString::fromLatin1(r.header("authorization"))}});
         });
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         modeChanges = 0;
         signIn();
     }
@@ -99,7 +95,7 @@ private slots:
         QVERIFY(result && !result->status);
         QVERIFY(result->message->contains(s("401")));
         QCOMPARE(service->requestsTo(s("token")).size(), 0);
-        QCOMPARE(Utils::userToken, QString());
+        QCOMPARE(Utils::state().userToken(), QString());
         QCOMPARE(Member::getToken(), QString());
     }
 
@@ -113,7 +109,7 @@ private slots:
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).header("authorization"), QByteArray("Bearer old-token"));
         QCOMPARE(calls.at(1).header("authorization"), QByteArray("Bearer token-1"));
-        QCOMPARE(Utils::userToken, s("token-1"));
+        QCOMPARE(Utils::state().userToken(), s("token-1"));
         const auto grant = service->requestsTo(s("token")).at(0).form();
         QVERIFY(grant.contains(qMakePair(s("username"), phone)));
         QVERIFY(grant.contains(qMakePair(s("password"), password)));
@@ -130,7 +126,7 @@ private slots:
         QVERIFY(result->message->contains(s("401")));
         QCOMPARE(service->requestsTo(s("token")).size(), 2);
         QCOMPARE(service->requestsTo(s("member")).size(), 2);
-        QCOMPARE(Utils::userToken, s("token-2"));
+        QCOMPARE(Utils::state().userToken(), s("token-2"));
         QVERIFY(!signedOut());
     }
 
@@ -174,7 +170,7 @@ private slots:
         QCOMPARE(service->requestsTo(s("member")).size(), 1);
         QVERIFY(signedOut());
         QCOMPARE(modeChanges, 1);
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
         QVERIFY(DataProvider::instance()->member().id.isEmpty());
         QVERIFY(DataProvider::instance()->memberSaleItems().isEmpty());
     }
@@ -201,7 +197,7 @@ private slots:
         QCOMPARE(result->code, 0);
         QCOMPARE(service->requestsTo(s("member")).size(), 1);
         QVERIFY(!signedOut());
-        QCOMPARE(Utils::userToken, s("old-token"));
+        QCOMPARE(Utils::state().userToken(), s("old-token"));
         QCOMPARE(modeChanges, 0);
     }
 

@@ -151,6 +151,8 @@ private:
     // What the recorded start answers; true also ends the program (closes the dialog) as the
     // update step would.
     bool startSucceeds = true;
+    // The stop of the local service program the root hands the update.
+    Update::StopLocalService stopLocalService;
     QStringList steps;
     const QByteArray archive = makeZip({{"app-1.3.21/vurn.txt", "new version"}});
 
@@ -171,6 +173,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
         AppSettings::instance().updateRepoUrl = service->baseUrl() + QStringLiteral("updates/");
         AppSettings::instance().receiveTimeoutMs = 30000;
@@ -186,16 +189,16 @@ private slots:
                 QTimer::singleShot(0, UpdateProgress::instance(), &UpdateProgress::close);
             return startSucceeds;
         };
-        Update::stopLocalService = [this] { return recordCall(&steps, QStringLiteral("stop")); };
-        Utils::supportPhone.clear();
-        Utils::driveFolderId.clear();
+        stopLocalService = [this] { return recordCall(&steps, QStringLiteral("stop")); };
+        Utils::state().setSupportPhone({});
+        Utils::state().setDriveFolderId({});
         UpdateProgress::instance()->close();
     }
 
     void cleanup()
     {
         Update::startDetached = {};
-        Update::stopLocalService = {};
+        stopLocalService = {};
         dialogs.reset();
         service.stop();
     }
@@ -286,13 +289,13 @@ private slots:
             serveArchive(v);
         dialogs->yesNoAnswers = answers;
 
-        QVERIFY(TestSupport::await(AppVersion::checkForUpdate()));
+        QVERIFY(TestSupport::await(AppVersion::checkForUpdate(stopLocalService)));
 
         const RecordedRequest list = service->requestsTo(QStringLiteral("version")).value(0);
         QCOMPARE(list.method, QByteArray("GET"));
         QCOMPARE(list.rawQuery, QString());
-        QCOMPARE(Utils::supportPhone, phone);
-        QCOMPARE(Utils::driveFolderId, drive);
+        QCOMPARE(Utils::state().supportPhone(), phone);
+        QCOMPARE(Utils::state().driveFolderId(), drive);
         QCOMPARE(dialogs->questions, asked ? QStringList{Lang::get(QStringLiteral("new_version_info"))} : QStringList());
 
         int downloads = 0;
@@ -333,15 +336,15 @@ private slots:
     void failedListEndsQuietly()
     {
         QFETCH(FakeReply, reply);
-        Utils::supportPhone = QStringLiteral("kept");
+        Utils::state().setSupportPhone(QStringLiteral("kept"));
         service->script("GET", QStringLiteral("version"), reply);
-        QVERIFY(TestSupport::await(AppVersion::checkForUpdate()));
+        QVERIFY(TestSupport::await(AppVersion::checkForUpdate(stopLocalService)));
         for (const RecordedRequest &r : service->requests())
             QCOMPARE(r.path, QStringLiteral("version"));
         QVERIFY(dialogs->infos.isEmpty());
         QVERIFY(dialogs->questions.isEmpty());
         QVERIFY(starts.isEmpty());
-        QCOMPARE(Utils::supportPhone, QStringLiteral("kept"));
+        QCOMPARE(Utils::state().supportPhone(), QStringLiteral("kept"));
     }
 
     void downloadFillsTheArchiveAndTheBar()
@@ -433,7 +436,7 @@ private slots:
         QList<bool> openStates;
         connect(UpdateProgress::instance(), &UpdateProgress::changed, this,
                 [&] { openStates << UpdateProgress::instance()->isOpen(); });
-        QVERIFY(await(Update::update(QStringLiteral("1.3.21"))));
+        QVERIFY(await(Update::update(QStringLiteral("1.3.21"), stopLocalService)));
         disconnect(UpdateProgress::instance(), nullptr, this, nullptr);
         QCOMPARE(Update::installingVersion, QStringLiteral("1.3.21"));
         QCOMPARE(service->requestsTo(archiveRoute(QStringLiteral("1.3.21"))).size(), 1);
@@ -452,11 +455,11 @@ private slots:
             return true;
         };
         bool finished = false;
-        auto run = [](bool *done) -> QCoro::Task<> {
-            co_await Update::update(QStringLiteral("1.3.21"));
+        auto run = [](bool *done, Update::StopLocalService stop) -> QCoro::Task<> {
+            co_await Update::update(QStringLiteral("1.3.21"), std::move(stop));
             *done = true;
         };
-        auto task = run(&finished);
+        auto task = run(&finished, stopLocalService);
         QTRY_COMPARE(starts.size(), 1);
 
         const Start &start = starts.first();
@@ -489,7 +492,7 @@ private slots:
     {
         serveArchive(QStringLiteral("1.3.21"));
         startSucceeds = false;
-        QVERIFY(await(Update::update(QStringLiteral("1.3.21"))));
+        QVERIFY(await(Update::update(QStringLiteral("1.3.21"), stopLocalService)));
         QCOMPARE(starts.size(), 1);
         QVERIFY(!UpdateProgress::instance()->isOpen());
         QCOMPARE(dialogs->infos, QStringList{errorText()});

@@ -60,10 +60,11 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::ebarimtBillType = EbarimtType::person;
-        Utils::posApiCustomerNo = s("before");
-        Utils::posApiCustomerName = s("before");
+        Utils::state().setEbarimtBillType(EbarimtType::person);
+        Utils::state().setPosApiCustomerNo(s("before"));
+        Utils::state().setPosApiCustomerName(s("before"));
     }
 
     void cleanup()
@@ -196,9 +197,9 @@ private slots:
         QCOMPARE(lookups().size(), 1);
 
         QVERIFY(model.confirm());
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::company);
-        QCOMPARE(Utils::posApiCustomerNo, s("1234567"));
-        QCOMPARE(Utils::posApiCustomerName, s("Ачит ХХК"));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::company);
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("1234567"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("Ачит ХХК"));
     }
 
     void lookupOutcomes_data()
@@ -255,7 +256,7 @@ private slots:
             return;
         }
         QCOMPARE(model.confirm(), model.confirmEnabled());
-        QCOMPARE(Utils::posApiCustomerNo, model.confirmEnabled() ? s("АБ12345678") : s("before"));
+        QCOMPARE(Utils::state().posApiCustomerNo(), model.confirmEnabled() ? s("АБ12345678") : s("before"));
     }
 
     // A reply is applied only while its number is still in the field.
@@ -297,7 +298,7 @@ private slots:
         QVERIFY(model.nameLine() != s("Хуучин ХХК"));
         QCOMPARE(model.fieldText(), textAfter);
         QVERIFY(!model.confirm());
-        QCOMPARE(Utils::posApiCustomerNo, s("before"));
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("before"));
     }
 
     void replyAfterTheSheetClosedIsDropped()
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return lookups().size() == 1; }, 3000));
         // The late answer must NOT reach the closed sheet: the bounded wait outlasts its delay.
         QTest::qWait(250);
-        QCOMPARE(Utils::posApiCustomerName, s("before"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("before"));
     }
 
     void individualKeys()
@@ -360,9 +361,9 @@ private slots:
         QVERIFY(model.confirmEnabled());
 
         QVERIFY(model.confirm());
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::vatPerson);
-        QCOMPARE(Utils::posApiCustomerNo, s("АБ12345678"));
-        QCOMPARE(Utils::posApiCustomerName, s("Дорж Бат"));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::vatPerson);
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("АБ12345678"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("Дорж Бат"));
     }
 
     void typing_data()
@@ -456,9 +457,9 @@ private slots:
         }
         QVERIFY(model.confirm());
         QCOMPARE(confirmed.count(), 1);
-        QCOMPARE(enumIndex(Utils::ebarimtBillType), FETCHED(int, billType));
-        QCOMPARE(Utils::posApiCustomerNo, FETCHED(QString, customerNo));
-        QCOMPARE(Utils::posApiCustomerName, FETCHED(QString, customerName));
+        QCOMPARE(enumIndex(Utils::state().ebarimtBillType()), FETCHED(int, billType));
+        QCOMPARE(Utils::state().posApiCustomerNo(), FETCHED(QString, customerNo));
+        QCOMPARE(Utils::state().posApiCustomerName(), FETCHED(QString, customerName));
         LangObject::instance()->setLanguage(s("mn"));
     }
 
@@ -507,9 +508,9 @@ private slots:
         QSignalSpy confirmed(&model, &EbarimtSheetModel::confirmed);
         QVERIFY(!model.confirm());
         QCOMPARE(confirmed.count(), 0);
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
-        QCOMPARE(Utils::posApiCustomerNo, s("before"));
-        QCOMPARE(Utils::posApiCustomerName, s("before"));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::person);
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("before"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("before"));
     }
 };
 

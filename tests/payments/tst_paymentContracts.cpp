@@ -86,6 +86,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         QVERIFY(service.start());
     }
 

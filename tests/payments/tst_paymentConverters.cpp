@@ -49,6 +49,9 @@ class TestPaymentConverters : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
 
     void converters_data()

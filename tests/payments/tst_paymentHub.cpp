@@ -81,7 +81,7 @@ private slots:
         hub->connection()->setScheduler([](int ms, QObject *context, std::function<void()> fire) {
             QTimer::singleShot(ms / 1000, context, std::move(fire));
         });
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
         DataProvider::instance()->setMemberSale(std::nullopt);
     }
 
@@ -93,7 +93,6 @@ private slots:
         server = nullptr;
         delete service;
         service = nullptr;
-        DataProvider::routeHomeHook = nullptr;
     }
 
     void hubIsBuiltWithItsReconnectDelays()
@@ -273,7 +272,7 @@ private slots:
 
     void paidKioskOrderPrintsOncePerRun()
     {
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         joinRoom(QStringLiteral("sale-A"));
         QSignalSpy printed(hub, &PaymentHub::printReceipt);
         for (int i = 0; i < 3; ++i) {
@@ -294,7 +293,7 @@ private slots:
                         FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
         QVERIFY(await(next.reqGetSale(false)));
         QCOMPARE(printedAgain.count(), 1);
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     void paidOrderOutsideKioskIsNotPrinted()
@@ -333,14 +332,10 @@ private slots:
     void replyWithoutAnOrderGoesHome()
     {
         joinRoom(QStringLiteral("sale-A"));
-        int homes = 0;
-        DataProvider::routeHomeHook = [&homes]() -> QCoro::Task<> {
-            ++homes;
-            co_return;
-        };
+        QSignalSpy homes(hub, &PaymentHub::homeRequested);
         service->script("GET", QStringLiteral("member/sale/get"), FakeReply::envelope());
         QVERIFY(await(hub->reqGetSale(false)));
-        QCOMPARE(homes, 1);
+        QCOMPARE(homes.count(), 1);
     }
 
     void reloadWithoutAnOrderDoesNothing()

@@ -65,9 +65,10 @@ private slots:
 
     void init()
     {
-        Utils::ebarimtBillType = EbarimtType::person;
-        Utils::posApiCustomerNo = s("before");
-        Utils::posApiCustomerName = s("before");
+        TestSupport::freshState();
+        Utils::state().setEbarimtBillType(EbarimtType::person);
+        Utils::state().setPosApiCustomerNo(s("before"));
+        Utils::state().setPosApiCustomerName(s("before"));
         service->clearRequests();
     }
 
@@ -97,9 +98,9 @@ private slots:
         save(s("ebarimt-company"));
         click(find(s("ebarimtDone")));
         QVERIFY(await(std::move(task), 3000));
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::company);
-        QCOMPARE(Utils::posApiCustomerNo, s("1234567"));
-        QCOMPARE(Utils::posApiCustomerName, s("Ачит Тех ХХК"));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::company);
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("1234567"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("Ачит Тех ХХК"));
     }
 
     void ebarimtIndividualTakesLettersThenDigits()
@@ -128,8 +129,8 @@ private slots:
         // Dismissed: the values stay as they were.
         QVERIFY(closeOverlays());
         QVERIFY(await(std::move(task), 3000));
-        QCOMPARE(Utils::posApiCustomerNo, s("before"));
-        QCOMPARE(Utils::posApiCustomerName, s("before"));
+        QCOMPARE(Utils::state().posApiCustomerNo(), s("before"));
+        QCOMPARE(Utils::state().posApiCustomerName(), s("before"));
     }
 
     void ebarimtCitizenConfirmsWithoutNumber()
@@ -141,9 +142,9 @@ private slots:
         save(s("ebarimt-citizen"));
         click(find(s("ebarimtDone")));
         QVERIFY(await(std::move(task), 3000));
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
-        QCOMPARE(Utils::posApiCustomerNo, s(""));
-        QCOMPARE(Utils::posApiCustomerName, s(""));
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::person);
+        QCOMPARE(Utils::state().posApiCustomerNo(), s(""));
+        QCOMPARE(Utils::state().posApiCustomerName(), s(""));
     }
 
     void statusSheetMarksAndAnswers()

@@ -18,6 +18,9 @@ class TestImagePicker : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void hostOpensTheDialogAndAnswers()
     {
         QQmlApplicationEngine engine;

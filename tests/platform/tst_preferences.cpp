@@ -1,4 +1,5 @@
 #include "folders.h"
+#include "testSupport.h"
 #include "preferences.h"
 
 #include <QDir>
@@ -38,6 +39,9 @@ class TestPreferences : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void valuesSurviveAReopen()
     {
         QTemporaryDir dir;

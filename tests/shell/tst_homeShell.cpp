@@ -1,4 +1,5 @@
 #include "appRoot.h"
+#include "choiceSheets.h"
 #include "branch.h"
 #include "dataProvider.h"
 #include "demoDevices.h"
@@ -52,6 +53,14 @@ signals:
     void released();
 };
 } // namespace
+
+// A version check that runs what the test gives it.
+class ScriptedVersionCheck final : public VersionCheck
+{
+public:
+    std::function<QCoro::Task<>()> run;
+    QCoro::Task<> check() override { return run(); }
+};
 
 class TestHomeShell : public QObject
 {
@@ -118,7 +127,7 @@ private slots:
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
         window = std::make_unique<FakeWindowControl>();
         AppRoot::install();
-        HomeShell::closeApp = [this] { closed << QStringLiteral("closed"); };
+        connect(AppRoot::instance(), &AppRoot::closeRequested, this, [this] { closed << QStringLiteral("closed"); });
         StartupRun::wait = [this](std::chrono::milliseconds) -> QCoro::Task<> {
             if (!gate.holding)
                 co_return;
@@ -129,6 +138,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         // A paired-nothing installation: no device records, no roles, no member, light theme.
         service->collection(QStringLiteral("devices")) = QJsonArray();
         service->collection(QStringLiteral("branchMembers")) = QJsonArray();
@@ -142,9 +152,9 @@ private slots:
         Preferences::instance().remove(DeviceHub::appModeKey);
         DataProvider::instance()->removeMember();
         DataProvider::instance()->setMasters({});
-        Utils::tabIndex = 0;
-        Utils::branch = Branch();
-        Utils::selectedOrderType = OrderType::none;
+        Utils::state().setTabIndex(0);
+        Utils::state().setBranch(QVariant());
+        Utils::state().setSelectedOrderType(OrderType::none);
         gate.holding = false;
         gate.waiting = 0;
         closed.clear();
@@ -248,18 +258,18 @@ private slots:
         for (qsizetype i = 0; i < roles.size(); ++i)
             giveRole(DemoDevices::RoleType(roles.at(i)), branches.at(i));
         setPickup(QStringLiteral("B1"), pickup);
-        Utils::selectedOrderType = OrderType::delivery;
+        Utils::state().setSelectedOrderType(OrderType::delivery);
 
         auto shell = makeShell();
         QCOMPARE(shell->view(), HomeShell::View::Splash);
         QVERIFY(runFinished());
         QTRY_COMPARE(shell->view(), view);
-        QCOMPARE(Utils::appMode, mode);
+        QCOMPARE(Utils::state().appMode(), mode);
         QCOMPARE(DeviceHub::instance()->appMode(), mode);
         QTRY_COMPARE(Preferences::instance().getInt(DeviceHub::appModeKey, -1), int(mode));
         QCOMPARE(shell->currentScreen(), screen);
-        QCOMPARE(Utils::branch.id, branchLoaded);
-        QCOMPARE(Utils::selectedOrderType, orderType);
+        QCOMPARE(Utils::state().branch().value<Branch>().id, branchLoaded);
+        QCOMPARE(Utils::state().selectedOrderType(), orderType);
 
         // The roles were asked once, and only a kiosk asks for its branch.
         QCOMPARE(service->requestsTo(QStringLiteral("device/members")).size(), 1);
@@ -276,7 +286,7 @@ private slots:
         service->script("POST", QStringLiteral("device/members"), FakeReply::raw(500, "broken"));
         auto shell = makeShell();
         QVERIFY(runFinished());
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
         QCOMPARE(shell->view(), HomeShell::View::QrScreen);
         // The pairing screen makes a small window big enough.
         QTRY_VERIFY(window->windowSize.width() >= 700 && window->windowSize.height() >= 700);
@@ -335,7 +345,7 @@ private slots:
     void tabIndexOutOfRangeGoesBackToTheFirstTab()
     {
         Preferences::instance().setInt(DeviceHub::appModeKey, int(AppMode::business));
-        Utils::tabIndex = 4;
+        Utils::state().setTabIndex(4);
         auto shell = makeShell();
         QVERIFY(runFinished());
         QCOMPARE(shell->screens().size(), 3);
@@ -415,7 +425,9 @@ private slots:
         events.clear();
         SplashProvider::instance()->setIsLoading();
         QVERIFY(await(state->deleteMaster(QStringLiteral("M2"))));
-        QCOMPARE(events, (QStringList{QStringLiteral("home"), QStringLiteral("notify")}));
+        // The root hears of it first and starts home; the listeners are told at once, the
+        // screen stack is replaced once the splash is up.
+        QTRY_COMPARE(events, (QStringList{QStringLiteral("notify"), QStringLiteral("home")}));
         QVERIFY(state->masters().isEmpty());
         QVERIFY(SplashProvider::instance()->isLoading());
         disconnect(a);
@@ -425,17 +437,17 @@ private slots:
     void routeHomeInKioskForgetsTheCustomer()
     {
         QVERIFY(await(DeviceHub::instance()->changeAppMode(AppMode::kiosk)));
-        Utils::ebarimtBillType = EbarimtType::company;
-        Utils::posApiCustomerNo = QStringLiteral("5317878");
-        Utils::posApiCustomerName = QStringLiteral("Demo LLC");
+        Utils::state().setEbarimtBillType(EbarimtType::company);
+        Utils::state().setPosApiCustomerNo(QStringLiteral("5317878"));
+        Utils::state().setPosApiCustomerName(QStringLiteral("Demo LLC"));
         SplashProvider::instance()->setIsLoading();
         QSignalSpy resets(AppRoot::instance(), &AppRoot::resetRequested);
         QVERIFY(await(AppRoot::routeHome()));
         QCOMPARE(resets.size(), 1);
         QVERIFY(SplashProvider::instance()->isLoading());
-        QCOMPARE(Utils::ebarimtBillType, EbarimtType::person);
-        QVERIFY(Utils::posApiCustomerNo.isEmpty());
-        QVERIFY(Utils::posApiCustomerName.isEmpty());
+        QCOMPARE(Utils::state().ebarimtBillType(), EbarimtType::person);
+        QVERIFY(Utils::state().posApiCustomerNo().isEmpty());
+        QVERIFY(Utils::state().posApiCustomerName().isEmpty());
 
         // A mode change stores the mode first and goes home the same way.
         QVERIFY(await(AppRoot::changeAppMode(AppMode::chef)));
@@ -502,14 +514,15 @@ private slots:
     {
         QSignalSpy told(LangObject::instance(), &LangObject::languageChanged);
         Preferences::instance().setString(QStringLiteral("language"), QStringLiteral("en"));
-        Utils::onLanguageChanged(QStringLiteral("en"));
-        QCOMPARE(Utils::langCode, QStringLiteral("en"));
+        // The language sheet's news reaches the root, which applies the stored choice.
+        emit ChoiceSheets::instance()->languageChosen(QStringLiteral("en"));
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("en"));
         QVERIFY(told.size() >= 1);
         QCOMPARE(LangObject::instance()->get(QStringLiteral("close_app")), Lang::get(QStringLiteral("close_app")));
 
         Preferences::instance().remove(QStringLiteral("language"));
         AppRoot::onChangeLanguage();
-        QCOMPARE(Utils::langCode, QStringLiteral("mn"));
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("mn"));
     }
 
     void registrationThenVersionCheck()
@@ -517,11 +530,13 @@ private slots:
         TestSupport::RecordingDialogs dialogs;
         int checks = 0;
         qsizetype registrationsSeen = -1;
-        AppRoot::checkForUpdate = [&]() -> QCoro::Task<> {
+        ScriptedVersionCheck check;
+        check.run = [&]() -> QCoro::Task<> {
             ++checks;
             registrationsSeen = service->requestsTo(QStringLiteral("device")).size();
             co_return;
         };
+        AppRoot::setVersionCheck(&check);
         QVERIFY(await(AppRoot::registerDevice()));
         const auto posts = service->requestsTo(QStringLiteral("device"));
         QCOMPARE(posts.size(), 1);
@@ -531,7 +546,7 @@ private slots:
         QCOMPARE(checks, 1);
         QCOMPARE(registrationsSeen, 1);
         QVERIFY(dialogs.infos.isEmpty());
-        AppRoot::checkForUpdate = nullptr;
+        AppRoot::setVersionCheck(nullptr);
     }
 
     void registrationFailures_data()
@@ -557,15 +572,17 @@ private slots:
             TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
         }
         int checks = 0;
-        AppRoot::checkForUpdate = [&]() -> QCoro::Task<> {
+        ScriptedVersionCheck check;
+        check.run = [&]() -> QCoro::Task<> {
             ++checks;
             if (checkThrows)
                 throw std::runtime_error("broken");
             co_return;
         };
+        AppRoot::setVersionCheck(&check);
         QVERIFY(await(AppRoot::registerDevice()));
         TestSupport::useBaseUrl(service->baseUrl());
-        AppRoot::checkForUpdate = nullptr;
+        AppRoot::setVersionCheck(nullptr);
         QCOMPARE(checks, 1);
         QCOMPARE(dialogs.infos.size(), dialog ? 1 : 0);
         if (dialog) {

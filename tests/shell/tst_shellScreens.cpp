@@ -83,6 +83,7 @@ private:
     MainServiceFixture service;
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
+    FakeConnectivityFactory connectivity{Connectivity::ethernet};
 
     // A visible item by that name in the window's visual tree (pages of the stack included).
     QQuickItem *findShown(const QString &name) const { return findDepthFirst(name, window->contentItem()); }
@@ -108,6 +109,8 @@ private:
     }
 
 private slots:
+    // One running program walked through screen by screen: the state is new for the walk (set
+    // up here), and each step continues from the last.
     void initTestCase()
     {
         TestSupport::isolate();
@@ -121,7 +124,7 @@ private slots:
         // The paired kiosk first.
         DemoDevices::addRole(*service, deviceCode, DemoDevices::kiosk);
 
-        ConnectivitySource::factory = [] { return std::make_unique<FakeConnectivity>(Connectivity::ethernet); };
+        AppRoot::setConnectivityFactory(&connectivity);
         // Short pauses: the logo still moves, the test does not wait long.
         StartupRun::wait = [](std::chrono::milliseconds) -> QCoro::Task<> {
             while (holdSplash)
@@ -138,7 +141,7 @@ private slots:
     void cleanupTestCase()
     {
         closeWindow();
-        ConnectivitySource::factory = nullptr;
+        AppRoot::setConnectivityFactory(nullptr);
         StartupRun::wait = nullptr;
     }
 
@@ -152,8 +155,8 @@ private slots:
         holdSplash = false;
 
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
-        QCOMPARE(Utils::branch.id, DemoDevices::demoBranchId);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
+        QCOMPARE(Utils::state().branch().value<Branch>().id, DemoDevices::demoBranchId);
         QCOMPARE(textOf("titleText"), Lang::get(QStringLiteral("home")));
         // A kiosk is light and has no tab bar items.
         QVERIFY(!Theme::instance()->dark());
@@ -180,7 +183,7 @@ private slots:
     {
         QVERIFY(await(AppRoot::changeAppMode(AppMode::business)));
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
-        QCOMPARE(Utils::appMode, AppMode::user);
+        QCOMPARE(Utils::state().appMode(), AppMode::user);
         QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem2")));
         QVERIFY(!findShown(QStringLiteral("bottomBarItem3")));
         save(QStringLiteral("user-tabs"));

@@ -116,6 +116,7 @@ private:
     std::unique_ptr<FakeMainService> service;
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
+    FakeConnectivityFactory connectivity{Connectivity::ethernet};
 
 private slots:
     void initTestCase()
@@ -127,7 +128,7 @@ private slots:
         DemoDevices::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(QStringLiteral("0123456789abcdef0123456789abcdef"));
         windowControl = std::make_unique<FakeWindowControl>();
-        ConnectivitySource::factory = [] { return std::make_unique<FakeConnectivity>(Connectivity::ethernet); };
+        AppRoot::setConnectivityFactory(&connectivity);
         StartupRun::wait = [](std::chrono::milliseconds) -> QCoro::Task<> {
             while (holdSplash)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(20));
@@ -138,7 +139,7 @@ private slots:
     void cleanupTestCase()
     {
         closeWindow();
-        ConnectivitySource::factory = nullptr;
+        AppRoot::setConnectivityFactory(nullptr);
         StartupRun::wait = nullptr;
     }
 

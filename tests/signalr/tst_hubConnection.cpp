@@ -108,6 +108,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         server = new FakeHubServer(this);
         QVERIFY(server->start());
         requestedDelays.clear();

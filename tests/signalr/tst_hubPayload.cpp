@@ -1,4 +1,5 @@
 #include "hubPayload.h"
+#include "testSupport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,6 +10,9 @@ class TestHubPayload : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void roundTrip_data()
     {
         QTest::addColumn<QJsonValue>("value");

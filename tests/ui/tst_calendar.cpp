@@ -47,6 +47,9 @@ class TestCalendar : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();
@@ -151,7 +154,7 @@ private slots:
     void arrowsMoveByWholeMonths()
     {
         Clock::fix(QDateTime(QDate(2024, 1, 31), QTime(23, 10)));
-        Utils::langCode = QStringLiteral("en");
+        Utils::state().setLangCode(QStringLiteral("en"));
         CalendarModel model;
         QCOMPARE(model.shownMonthDate(), QDate(2024, 1, 1));
         QCOMPARE(model.title(), QStringLiteral("Jan 2024"));
@@ -165,7 +168,7 @@ private slots:
         QCOMPARE(model.shownMonthDate(), QDate(2024, 1, 1));
         QCOMPARE(CalendarModel::monthTitle(QDate(2024, 1, 1), QStringLiteral("zh")), QStringLiteral("2024年1月"));
         QVERIFY(CalendarModel::monthTitle(QDate(2024, 1, 1), QStringLiteral("mn")).startsWith(QStringLiteral("2024 оны")));
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
         Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     }
 

@@ -40,6 +40,9 @@ public:
     }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();

@@ -149,6 +149,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         host = new FakeHost;
         QVERIFY(service.start());
         cardLink = new FakeCardLink;

@@ -84,6 +84,9 @@ private:
     }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();

@@ -68,6 +68,9 @@ class TestEntrySheets : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase() { TestSupport::isolate(); }
     void cleanup() { Clock::reset(); }
 
@@ -457,14 +460,14 @@ private slots:
         DateStripModel strip;
         strip.setStartDate(QDateTime(QDate(2025, 1, 6), QTime(12, 0))); // a Monday
         strip.setDaysCount(1);
-        const QString saved = Utils::langCode;
-        Utils::langCode = QStringLiteral("en");
+        const QString saved = Utils::state().langCode();
+        Utils::state().setLangCode(QStringLiteral("en"));
         QCOMPARE(strip.data(strip.index(0), DateStripModel::MonthRole).toString(), QStringLiteral("JAN"));
         QCOMPARE(strip.data(strip.index(0), DateStripModel::WeekdayRole).toString(), QStringLiteral("MON"));
-        Utils::langCode = QStringLiteral("mn");
+        Utils::state().setLangCode(QStringLiteral("mn"));
         QCOMPARE(strip.data(strip.index(0), DateStripModel::WeekdayRole).toString(), QStringLiteral("ДА"));
         QVERIFY(strip.data(strip.index(0), DateStripModel::MonthRole).toString() != QStringLiteral("JAN"));
-        Utils::langCode = saved;
+        Utils::state().setLangCode(saved);
     }
 
     // Return history -------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "extensions.h"
+#include "testSupport.h"
 #include "lang.h"
 #include "utils.h"
 #include "vurnPlugins.h"
@@ -43,7 +44,8 @@ class TestExtensions : public QObject
 private slots:
     void init()
     {
-        Utils::langCode = QStringLiteral("mn");
+        TestSupport::freshState();
+        Utils::state().setLangCode(QStringLiteral("mn"));
     }
 
     void money_data()
@@ -279,7 +281,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, expected);
         // The pattern follows the current language.
-        Utils::langCode = language;
+        Utils::state().setLangCode(language);
         QCOMPARE(ExtendedDateTime::toyyyyMMddHHmmE(at(2026, 12, 16, 10, 30)), expected);
     }
 

@@ -1,4 +1,5 @@
 #include "keypads.h"
+#include "testSupport.h"
 #include "utils.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,9 @@ class TestKeypads : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void keyLists()
     {
         QCOMPARE(Keypads::sharedKeys(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "backspace"}));
@@ -119,18 +123,18 @@ private slots:
 
     void conusDoneStoresOnlyAValidNumber()
     {
-        Utils::orderTableNo = QStringLiteral("7");
+        Utils::state().setOrderTableNo(QStringLiteral("7"));
         ConusEntry e;
         e.setProperty("startNo", 1);
         e.setProperty("endNo", 150);
         // Nothing entered counts as -1: error, nothing stored.
         QVERIFY(!e.done());
         QVERIFY(e.error());
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("7"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("7"));
 
         press(&e, {"1", "2", "0"});
         QVERIFY(e.done());
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("120"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("120"));
 
         ConusEntry over;
         over.setProperty("startNo", 1);
@@ -138,8 +142,8 @@ private slots:
         press(&over, {"1", "9", "9"});
         QVERIFY(!over.done());
         QVERIFY(over.error());
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("120"));
-        Utils::orderTableNo.clear();
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("120"));
+        Utils::state().setOrderTableNo({});
         QCOMPARE(Keypads::successAnswer, QStringLiteral("success"));
     }
 
@@ -154,9 +158,9 @@ private slots:
         e.setProperty("mode", QVariant::fromValue(AppMode::waiter));
         QVERIFY(!e.isKiosk());
 
-        Utils::appMode = AppMode::kiosk;
+        Utils::state().setAppMode(AppMode::kiosk);
         QVERIFY(ConusEntry().isKiosk()); // the mode is read when the dialog opens
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     void pinMatchesOnTheFourthCharacter()

@@ -6,6 +6,7 @@
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
+#include "utils.h"
 #include "versionInfo.h"
 
 #include <QQuickItem>
@@ -82,6 +83,7 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         Theme::instance()->setDark(false);
     }
 
@@ -278,7 +280,7 @@ private slots:
 
     void displayComponents()
     {
-        VersionInfo::instance()->setLocalServiceVersion(QString());
+        Utils::state().setLocalServiceVersion(QString());
         showSection(QStringLiteral("display"));
         QTRY_VERIFY(find(QStringLiteral("svgIcon30")));
         QTRY_VERIFY(find(QStringLiteral("svgIconImage"), find(QStringLiteral("svgIcon30"))));
@@ -300,7 +302,7 @@ private slots:
         const QString footer = find(QStringLiteral("copyRightText"))->property("text").toString();
         QVERIFY(footer.contains(QStringLiteral(" - v1.3.20")));
         QVERIFY(!footer.contains(QStringLiteral("(Lh")));
-        VersionInfo::instance()->setLocalServiceVersion(QStringLiteral("2.4.1"));
+        Utils::state().setLocalServiceVersion(QStringLiteral("2.4.1"));
         QVERIFY(find(QStringLiteral("copyRightText")));
         QVERIFY(find(QStringLiteral("copyRightText"))->property("text").toString().contains(QStringLiteral(" (Lh2.4.1)")));
 

@@ -1,4 +1,5 @@
 #include "kitMetrics.h"
+#include "testSupport.h"
 #include "myTextSpan.h"
 #include "svgColorMapper.h"
 #include "theme.h"
@@ -11,6 +12,9 @@ class TestKitRules : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void mapperReplacesOnlyTheExactBrandColour_data()
     {
         QTest::addColumn<QColor>("colour");

@@ -55,11 +55,12 @@ private slots:
 
     void init()
     {
+        TestSupport::freshState();
         host = new CountingHost;
         QVERIFY(service.start());
         loadingTimings() = {.closeDelayMs = 20, .cancelButtonDelayMs = 400, .cardStartDelayMs = 40};
         Loading::instance()->clear();
-        Utils::userToken.clear();
+        Utils::state().setUserToken({});
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 300;
     }

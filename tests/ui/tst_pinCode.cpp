@@ -1,4 +1,5 @@
 #include "pinCodeController.h"
+#include "testSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -8,6 +9,9 @@ class TestPinCode : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void fullEntryCompletesOnceAndOverflowEmpties()
     {
         PinCodeController c;

@@ -1,4 +1,5 @@
 #include "sheetMetrics.h"
+#include "testSupport.h"
 #include "utils.h"
 
 #include <QtTest>
@@ -8,6 +9,9 @@ class TestSheetRules : public QObject
     Q_OBJECT
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void modalSize_data()
     {
         QTest::addColumn<double>("rowHeight");
@@ -77,9 +81,9 @@ private slots:
         QFETCH(double, height);
         QFETCH(double, titleSize);
         QVERIFY(qAbs(16 * SheetMetrics::appBarScale(kiosk, width, height) - titleSize) < 1e-9);
-        Utils::appMode = kiosk ? AppMode::kiosk : AppMode::waiter;
+        Utils::state().setAppMode(kiosk ? AppMode::kiosk : AppMode::waiter);
         QVERIFY(qAbs(16 * SheetMetrics::currentAppBarScale(width, height) - titleSize) < 1e-9);
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     void tileWidths_data()

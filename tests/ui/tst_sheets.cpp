@@ -102,6 +102,9 @@ public:
     }
 
 private slots:
+    // Every test starts from a new application state.
+    void init() { TestSupport::freshState(); }
+
     void initTestCase()
     {
         TestSupport::isolate();
@@ -116,7 +119,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(closeOverlays());
-        Utils::appMode = AppMode::user;
+        Utils::state().setAppMode(AppMode::user);
     }
 
     void rowsDrawAndTap()
@@ -205,8 +208,8 @@ private slots:
 
     void conusDialogStoresTheNumberOnAKiosk()
     {
-        Utils::appMode = AppMode::kiosk;
-        Utils::orderTableNo.clear();
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setOrderTableNo({});
         auto task = showConusNumberDialog(1, 150, false);
         QVERIFY(waitFor(QStringLiteral("kioskNumbers")));
         QVERIFY(waitSettled());
@@ -217,13 +220,13 @@ private slots:
         save(QStringLiteral("conus-kiosk"));
         click(find(QStringLiteral("conusDone")));
         QCOMPARE(await(std::move(task), 3000).value_or(false), true);
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("12"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("12"));
     }
 
     void conusDialogOnACashDeskShowsDigitBoxesAndTheError()
     {
-        Utils::appMode = AppMode::kiosk;
-        Utils::orderTableNo = QStringLiteral("5");
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setOrderTableNo(QStringLiteral("5"));
         auto task = showConusNumberDialog(1, 9, true);
         QVERIFY(waitFor(QStringLiteral("conusNumbers")));
         QVERIFY(!find(QStringLiteral("kioskNumbers")));
@@ -234,14 +237,13 @@ private slots:
         save(QStringLiteral("conus-error"));
         click(find(QStringLiteral("conusClose")));
         QCOMPARE(await(std::move(task), 3000).value_or(true), false);
-        QCOMPARE(Utils::orderTableNo, QStringLiteral("5"));
+        QCOMPARE(Utils::state().orderTableNo(), QStringLiteral("5"));
     }
 
     void languageSheetStoresAndSwitches()
     {
         LangObject::instance()->setLanguage(QStringLiteral("mn"));
-        QString told;
-        Utils::onLanguageChanged = [&told](const QString &code) { told = code; };
+        QSignalSpy told(ChoiceSheets::instance(), &ChoiceSheets::languageChosen);
         auto task = languageModal();
         QVERIFY(waitFor(QStringLiteral("languageRow_en")));
         // The current language has no subtitle; English shows the translation of "english".
@@ -262,9 +264,9 @@ private slots:
         QVERIFY(await(std::move(task), 3000).has_value());
         QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
         QCOMPARE(LangObject::instance()->language(), QStringLiteral("en"));
-        QCOMPARE(Utils::langCode, QStringLiteral("en"));
-        QCOMPARE(told, QStringLiteral("en"));
-        Utils::onLanguageChanged = nullptr;
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("en"));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), QStringLiteral("en"));
         LangObject::instance()->setLanguage(QStringLiteral("mn"));
     }
 
@@ -381,10 +383,8 @@ private slots:
         QVERIFY(loadRoles({BranchMemberType::kiosk, BranchMemberType::waiter, BranchMemberType::chef}));
         await(DeviceHub::instance()->changeAppMode(AppMode::waiter));
         QList<AppMode> switched;
-        RoleSheetModel::changeAppMode = [&switched](AppMode mode) -> QCoro::Task<> {
-            switched << mode;
-            co_await DeviceHub::instance()->changeAppMode(mode);
-        };
+        const auto told = connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, this,
+                                  [&switched](AppMode mode) { switched << mode; });
 
         auto task = deviceMembersModal();
         QVERIFY(waitFor(QStringLiteral("roleRow_2")));
@@ -412,7 +412,7 @@ private slots:
         click(find(QStringLiteral("yesButton")));
         QVERIFY(await(std::move(task), 3000));
         QCOMPARE(switched, QList<AppMode>{AppMode::kiosk});
-        QCOMPARE(Utils::appMode, AppMode::kiosk);
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
 
         // A hub update that removes the last role closes an open sheet.
         QVERIFY(waitNoOverlay());
@@ -420,7 +420,7 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("roleRow_0")));
         QVERIFY(loadRoles({}));
         QVERIFY(await(std::move(task), 3000));
-        RoleSheetModel::changeAppMode = nullptr;
+        disconnect(told);
     }
 };
 

@@ -4,7 +4,7 @@ import Vurn.Core
 import QtQuick.Layouts
 
 // Enters the pager number of the current order within the branch's range: "done" stores a valid
-// number (Utils::orderTableNo) and closes with "success"; "close" closes without a value.
+// number (the application state's orderTableNo) and closes with "success"; "close" closes without a value.
 OverlayPopup {
     id: root
     objectName: "conusNumberDialog"

@@ -1,10 +1,11 @@
 import QtQuick
+import Vurn.Core
 import Vurn.Ui
 
 // The version footer of the settings screen.
 MyText {
     objectName: "copyRight"
-    text: VersionInfo.copyRightText
+    text: VersionInfo.copyRightFor(AppState.localServiceVersion)
     fontWeight: 400
     fontSize: 14
     lineHeightPx: 14

@@ -1,0 +1,4 @@
+#pragma once
+
+// The environment of the card processor's backend handed to the card link.
+enum class InitType { production };

@@ -1,0 +1,151 @@
+#include "appState.h"
+#include "branch.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+Branch branchB1()
+{
+    Branch b;
+    b.id = QStringLiteral("B1");
+    b.isPickup = false;
+    return b;
+}
+} // namespace
+
+class TestAppState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestSupport::freshState(); }
+
+    // The values, in order; every one but initType (which has one value only) has a row in the
+    // table below.
+    void everyValueHasARow()
+    {
+        AppState state(nullptr);
+        const QMetaObject *meta = state.metaObject();
+        QStringList names;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            names << QString::fromLatin1(meta->property(i).name());
+        const QStringList expected = {
+            QStringLiteral("appMode"), QStringLiteral("selectedOrderType"), QStringLiteral("orderType"),
+            QStringLiteral("ebarimtBillType"), QStringLiteral("posApiCustomerNo"), QStringLiteral("posApiCustomerName"),
+            QStringLiteral("arrivalTime"), QStringLiteral("orderTableNo"), QStringLiteral("selectedGroupId"),
+            QStringLiteral("initType"), QStringLiteral("userToken"), QStringLiteral("tokenType"),
+            QStringLiteral("langCode"), QStringLiteral("tabIndex"), QStringLiteral("supportPhone"),
+            QStringLiteral("driveFolderId"), QStringLiteral("isFullScreen"), QStringLiteral("localServiceVersion"),
+            QStringLiteral("branch")};
+        QCOMPARE(names, expected);
+    }
+
+    void eachValueNotifiesOnceOnARealChange_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("other");
+        QTest::newRow("appMode") << QByteArray("appMode") << QVariant::fromValue(AppMode::kiosk);
+        QTest::newRow("selectedOrderType") << QByteArray("selectedOrderType") << QVariant::fromValue(OrderType::pickup);
+        QTest::newRow("orderType") << QByteArray("orderType") << QVariant::fromValue(OrderType::vip);
+        QTest::newRow("ebarimtBillType") << QByteArray("ebarimtBillType") << QVariant::fromValue(EbarimtType::company);
+        QTest::newRow("posApiCustomerNo") << QByteArray("posApiCustomerNo") << QVariant(QStringLiteral("5317878"));
+        QTest::newRow("posApiCustomerName") << QByteArray("posApiCustomerName") << QVariant(QStringLiteral("Demo LLC"));
+        QTest::newRow("arrivalTime") << QByteArray("arrivalTime")
+                                     << QVariant::fromValue(Duration(std::chrono::minutes(30)));
+        QTest::newRow("orderTableNo") << QByteArray("orderTableNo") << QVariant(QStringLiteral("12"));
+        QTest::newRow("selectedGroupId") << QByteArray("selectedGroupId") << QVariant(QStringLiteral("G-FOOD"));
+        QTest::newRow("userToken") << QByteArray("userToken") << QVariant(QStringLiteral("t0ken"));
+        QTest::newRow("tokenType") << QByteArray("tokenType") << QVariant(QStringLiteral("Bearer"));
+        QTest::newRow("langCode") << QByteArray("langCode") << QVariant(QStringLiteral("en"));
+        QTest::newRow("tabIndex") << QByteArray("tabIndex") << QVariant(2);
+        QTest::newRow("supportPhone") << QByteArray("supportPhone") << QVariant(QStringLiteral("77007700"));
+        QTest::newRow("driveFolderId") << QByteArray("driveFolderId") << QVariant(QStringLiteral("folder-1"));
+        QTest::newRow("isFullScreen") << QByteArray("isFullScreen") << QVariant(true);
+        QTest::newRow("localServiceVersion") << QByteArray("localServiceVersion") << QVariant(QStringLiteral("2.4.1"));
+        QTest::newRow("branch") << QByteArray("branch") << QVariant::fromValue(branchB1());
+    }
+
+    void eachValueNotifiesOnceOnARealChange()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, other);
+        AppState state(nullptr);
+        const QMetaObject *meta = state.metaObject();
+        const int index = meta->indexOfProperty(name.constData());
+        QVERIFY(index >= 0);
+        const QMetaProperty property = meta->property(index);
+        QVERIFY(property.hasNotifySignal());
+        QCOMPARE(property.notifySignal().name(), name + QByteArray("Changed"));
+        QSignalSpy changed(&state, property.notifySignal());
+        QVERIFY(changed.isValid());
+
+        const QVariant first = property.read(&state);
+        QVERIFY(first != other);
+        // The value it already holds: no signal.
+        QVERIFY(property.write(&state, first));
+        QCOMPARE(changed.count(), 0);
+        // Another value: one signal, and the value reads back.
+        QVERIFY(property.write(&state, other));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(property.read(&state), other);
+        QVERIFY(property.write(&state, other));
+        QCOMPARE(changed.count(), 1);
+        // Back to the first: one more.
+        QVERIFY(property.write(&state, first));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void typedSettersMatchTheProperties()
+    {
+        AppState state(nullptr);
+        QSignalSpy token(&state, &AppState::userTokenChanged);
+        QVERIFY(state.tokenIsEmpty());
+        state.setUserToken(QStringLiteral("t0ken"));
+        QVERIFY(!state.tokenIsEmpty());
+        state.setUserToken(QStringLiteral("t0ken"));
+        QCOMPARE(token.count(), 1);
+        state.setBranch(QVariant::fromValue(branchB1()));
+        QCOMPARE(state.branch().value<Branch>().id, QStringLiteral("B1"));
+        QVERIFY(!state.branch().value<Branch>().isPickup);
+    }
+
+    void theInstalledStateIsTheOneEveryoneReads()
+    {
+        AppState &before = Utils::state();
+        const void *gone = nullptr;
+        {
+            AppState mine(nullptr);
+            gone = &mine;
+            AppState::install(&mine);
+            QCOMPARE(&Utils::state(), &mine);
+            QCOMPARE(AppState::create(nullptr, nullptr), &mine);
+            mine.setTabIndex(3);
+            QCOMPARE(Utils::state().tabIndex(), 3);
+        }
+        // A state that goes away is never read again.
+        QVERIFY(static_cast<const void *>(&Utils::state()) != gone);
+        AppState::install(&before);
+        QCOMPARE(&Utils::state(), &before);
+    }
+
+    void aFreshStateForgetsTheLastTest()
+    {
+        Utils::state().setAppMode(AppMode::chef);
+        Utils::state().setOrderTableNo(QStringLiteral("7"));
+        Utils::state().setBranch(QVariant::fromValue(branchB1()));
+        AppState *installed = &Utils::state();
+        TestSupport::freshState();
+        QCOMPARE(&Utils::state(), installed);
+        QCOMPARE(Utils::state().appMode(), AppMode::user);
+        QVERIFY(Utils::state().orderTableNo().isEmpty());
+        QVERIFY(!Utils::state().branch().isValid());
+        QCOMPARE(Utils::state().langCode(), QStringLiteral("mn"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "tst_appState.moc"
