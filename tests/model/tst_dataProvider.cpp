@@ -277,10 +277,11 @@ private slots:
         DataProvider *dp = DataProvider::instance();
         QCOMPARE(DataProvider::create(nullptr, nullptr), dp);
         const auto group = [](const char *id, bool hasPin) {
-            return QJsonObject{{s("id"), s(id)}, {s("name"), s(id)}, {s("order"), 1}, {s("hasPin"), hasPin}};
+            return QJsonObject{{s("id"), s(id)}, {s("name"), s(id)}, {s("svgUrl"), s("")}, {s("order"), 1}, {s("hasPin"), hasPin}};
         };
-        service->script("GET", s("branch/menu"),
-                        FakeReply::envelope(QJsonObject{{s("groups"), QJsonArray{group("PIN", true), group("G1", false)}}}));
+        const QJsonObject menu{{s("groups"), QJsonArray{group("PIN", true), group("G1", false)}}};
+        for (int load = 0; load < 3; ++load)
+            service->script("GET", s("branch/menu"), FakeReply::envelope(menu));
         const auto groupIds = [dp] {
             QStringList ids;
             for (const ProductGroup &g : dp->menu().groups)
