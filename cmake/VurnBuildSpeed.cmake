@@ -22,6 +22,8 @@ set(VURN_PCH_CORE
 # vurn_precompile_core(<target>): the target precompiles the Qt Core and QCoro headers.
 function(vurn_precompile_core target)
   if(VURN_PCH)
+    # The header names QCoro, which an area without coroutines does not link otherwise.
+    target_link_libraries(${target} PRIVATE QCoro6::Core)
     target_precompile_headers(${target} PRIVATE ${VURN_PCH_CORE})
   endif()
 endfunction()

@@ -3,25 +3,13 @@
 #include "clock.h"
 #include "converters.h"
 #include "lang.h"
+#include "gadgetListModel.h"
 #include "lifetime.h"
 #include "menu.h"
 #include "recordCall.h"
 
 #include <QQmlEngine>
 
-namespace {
-
-template <typename T>
-QVariantList toVariantList(const QList<T> &items)
-{
-    QVariantList out;
-    out.reserve(items.size());
-    for (const T &item : items)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
-
-} // namespace
 
 DataProvider::DataProvider(QObject *parent)
     : QObject(parent)
