@@ -9,20 +9,6 @@
 
 #include <QQmlEngine>
 
-namespace {
-
-template <typename T>
-QVariantList toVariantList(const QList<T> &items)
-{
-    QVariantList out;
-    out.reserve(items.size());
-    for (const T &item : items)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
-
-} // namespace
-
 DataProvider::DataProvider(QObject *parent)
     : QObject(parent)
     , m_masterModel(GadgetListModel::of<Master>(this))

@@ -1,4 +1,6 @@
 #include "appRoot.h"
+#include "receiptPrinting.h"
+#include "paymentHub.h"
 
 #include "dataProvider.h"
 #include "deviceHub.h"
@@ -77,6 +79,8 @@ void AppRoot::install()
         connected = true;
         QObject::connect(ThemeChanger::instance(), &ThemeChanger::changed, instance(), &AppRoot::applyTheme);
         QObject::connect(DeviceHub::instance(), &DeviceHub::changed, instance(), &AppRoot::applyTheme);
+        // The payment hub's receipts go to the local service program, on the kiosk's printer.
+        new ReceiptPrinting(PaymentHub::instance(), {}, instance());
     }
     applyTheme();
 }
