@@ -260,13 +260,15 @@ QString LocalService::version()
 
 QCoro::Task<QString> LocalService::getVersion()
 {
+    const quint64 generation = state().restartGeneration;
     VersionAnswer answer;
     {
         Turn turn;
         co_await turn.wait();
         answer = co_await askVersion();
     }
-    if (!answer.answered)
+    // Not again when a restart already ran since this question was asked.
+    if (!answer.answered && state().restartGeneration == generation)
         restartShared();
     co_return answer.version;
 }

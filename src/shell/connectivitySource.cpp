@@ -14,7 +14,7 @@ std::unique_ptr<ConnectivitySource> ConnectivitySource::make()
 SystemConnectivity::SystemConnectivity(QObject *parent)
     : ConnectivitySource(parent)
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability)) {
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         qCInfo(lcShell) << "no network information backend; the network state is not observed";
         return;
     }

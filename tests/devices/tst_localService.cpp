@@ -236,9 +236,15 @@ private slots:
         auto printTask = [&](QString id) -> QCoro::Task<> {
             results << co_await LocalService::print(kioskOrder(id), QStringLiteral("P"));
         };
-        for (int i = 0; i < 3; ++i)
+        QList<QString> versions;
+        auto versionTask = [&]() -> QCoro::Task<> { versions << co_await LocalService::getVersion(); };
+        for (int i = 0; i < 3; ++i) {
             printTask(QStringLiteral("sale-%1").arg(i));
+            versionTask();
+        }
         QTRY_COMPARE(results.size(), 3);
+        QTRY_COMPARE(versions.size(), 3);
+        QCOMPARE(versions, (QList<QString>{QString(), QString(), QString()}));
         QCOMPARE(LocalService::restartCount() - before, 1);
         QCOMPARE(process->startCount(), 1);
         for (const MyResult &r : results)

@@ -232,7 +232,10 @@ private slots:
                         FakeReply::envelope(::order(underPayment, restaurant, payments)));
         QSignalSpy changed(hub, &PaymentHub::changed);
         QVERIFY(await(hub->reqGetSale(false)));
-        QCOMPARE(service->last().queryValue("id"), QStringLiteral("sale-A"));
+        // (A remote log line may arrive after the reload: look at the reload itself.)
+        const QList<RecordedRequest> reloads = service->requestsTo(QStringLiteral("member/sale/get"));
+        QVERIFY(!reloads.isEmpty());
+        QCOMPARE(reloads.last().queryValue("id"), QStringLiteral("sale-A"));
         const auto &sale = DataProvider::instance()->memberSale();
         QVERIFY(sale);
         QStringList ids;
