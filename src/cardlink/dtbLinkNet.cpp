@@ -203,6 +203,10 @@ QCoro::Task<DtbLinkNet::TokenOutcome> DtbLinkNet::refreshToken()
 QCoro::Task<DtbLinkNet::TokenOutcome> DtbLinkNet::newToken(QString password, QString username)
 {
     const DtbLinkSettings &settings = DtbLinkSettings::instance();
+    if (!DtbLinkStorage::instance().hasEnvironment()) {
+        qCInfo(lcCardLinkNet) << "no processor environment is stored; the token grant is not sent";
+        co_return TokenOutcome{std::nullopt, msgOf(noEnvironmentCode, noEnvironmentMessage)};
+    }
     const QByteArray body = formBody({{QStringLiteral("username"), username},
                                       {QStringLiteral("password"), password},
                                       {QStringLiteral("client_id"), settings.clientId},
@@ -218,7 +222,8 @@ QCoro::Task<DtbLinkNet::TokenOutcome> DtbLinkNet::newToken(QString password, QSt
     Msg failure;
     const std::optional<QJsonObject> json = replyObject(reply.body, &failure);
     if (!json) {
-        qCDebug(lcCardLinkNet) << "the token grant's reply does not read:" << failure.body.value_or(QString());
+        // Its text is not logged: a grant's reply may carry a token.
+        qCDebug(lcCardLinkNet) << "the token grant's reply does not read; status" << reply.status;
         co_return TokenOutcome{std::nullopt, failure};
     }
     if (reply.status != 200 || json->value(QStringLiteral("status_code")) != QJsonValue(QStringLiteral("ok"))) {
@@ -238,6 +243,10 @@ QCoro::Task<DtbLinkNet::TokenOutcome> DtbLinkNet::newToken(QString password, QSt
 QCoro::Task<DtbLinkNet::Response> DtbLinkNet::request(QString body, QString path, QString title, Options options)
 {
     const DtbLinkSettings &settings = DtbLinkSettings::instance();
+    if (!DtbLinkStorage::instance().hasEnvironment()) {
+        qCInfo(lcCardLinkNet) << title << "not sent: no processor environment is stored";
+        co_return Response::failure(noEnvironmentCode, noEnvironmentMessage);
+    }
     const QUrl address = url(path);
 
     DtbHeaders headers;

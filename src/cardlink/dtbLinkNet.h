@@ -29,6 +29,11 @@ public:
     static inline const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     static inline const QString tranDateFormat = QStringLiteral("yyyyMMddHHmmss");
     static inline const QString tokenPath = QStringLiteral("v1/access_token");
+    // Without a stored environment nothing is sent to the processor; every request, a card
+    // sale among them, ends "ng" with this code and message.
+    static inline const QString noEnvironmentCode = QStringLiteral("error");
+    static inline const QString noEnvironmentMessage =
+        QStringLiteral("Картын терминалын орчин тохируулагдаагүй байна. Картаар төлөх боломжгүй.");
     // A token's lifetime when the processor gives none.
     static constexpr qint64 defaultExpiresIn = 36000;
 

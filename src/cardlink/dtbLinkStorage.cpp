@@ -1,6 +1,7 @@
 #include "dtbLinkStorage.h"
 
 #include "cardlinkLogging.h"
+#include "dtbLinkCrypto.h"
 #include "preferences.h"
 
 DtbLinkStorage &DtbLinkStorage::instance()
@@ -23,13 +24,33 @@ std::optional<QString> DtbLinkStorage::stored(const QString &key) const
 
 std::optional<AuthResp> DtbLinkStorage::authResp(QString *error) const
 {
-    return AuthResp::fromRawJson(stored(keyAuthResp), error);
+    const std::optional<QString> kept = stored(keyAuthResp);
+    if (!kept)
+        return std::nullopt;
+    // Kept enciphered; a text that does not decipher (one kept in the clear by an older
+    // version, or under another client id) counts as a token that does not read.
+    QString why;
+    const std::optional<QString> text = DtbLinkCrypto::decrypt(*kept, &why);
+    if (!text) {
+        if (error)
+            *error = QStringLiteral("the stored processor token does not decipher: ") + why;
+        return std::nullopt;
+    }
+    return AuthResp::fromRawJson(*text, error);
 }
 
 void DtbLinkStorage::saveAuthResp(const AuthResp &auth)
 {
-    if (!prefs().setString(keyAuthResp, auth.toRawJson()))
+    // The refresh token is never kept: a token is renewed by a new grant.
+    AuthResp kept = auth;
+    kept.refreshToken.reset();
+    if (!prefs().setString(keyAuthResp, DtbLinkCrypto::encrypt(kept.toRawJson())))
         qCWarning(lcCardLink) << "the processor token could not be stored";
+}
+
+bool DtbLinkStorage::hasEnvironment() const
+{
+    return prefs().contains(keyDtbInitType);
 }
 
 std::optional<QString> DtbLinkStorage::readerId() const
@@ -45,6 +66,11 @@ bool DtbLinkStorage::dtbInitType() const
 void DtbLinkStorage::saveDtbInitType(std::optional<InitType> type)
 {
     prefs().setBool(keyDtbInitType, type == InitType::production);
+}
+
+void DtbLinkStorage::clearDtbInitType()
+{
+    prefs().remove(keyDtbInitType);
 }
 
 std::optional<DownloadKeyRet> DtbLinkStorage::downloadKey(QString *error) const

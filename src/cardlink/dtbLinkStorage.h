@@ -27,6 +27,7 @@ public:
 
     static DtbLinkStorage &instance();
 
+    // The processor token, kept enciphered with the link's cipher and without its refresh token.
     std::optional<AuthResp> authResp(QString *error = nullptr) const;
     void saveAuthResp(const AuthResp &auth);
 
@@ -34,8 +35,12 @@ public:
 
     // False when absent: the staging backend.
     bool dtbInitType() const;
-    // True for production; false for no environment.
+    // Stores the environment: production, or (none) the staging backend.
     void saveDtbInitType(std::optional<InitType> type);
+    // Whether an environment was stored at all. Without one no processor request is sent: a
+    // card sale is refused rather than run against the staging backend.
+    bool hasEnvironment() const;
+    void clearDtbInitType();
 
     std::optional<DownloadKeyRet> downloadKey(QString *error = nullptr) const;
     std::optional<DataInitRet> initData(QString *error = nullptr) const;

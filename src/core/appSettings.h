@@ -38,6 +38,10 @@ struct AppSettings
     int maxGrantReplyBytes = 1024 * 1024;     // grant, remote log  VURN_MAX_GRANT_REPLY_BYTES
     int maxPictureBytes = 16 * 1024 * 1024;   // picture download   VURN_MAX_PICTURE_BYTES
     int maxUpdateBytes = 512 * 1024 * 1024;   // update archive     VURN_MAX_UPDATE_BYTES
+    int localServiceMaxReplyBytes = 1024 * 1024; // local service  VURN_LOCAL_SERVICE_MAX_REPLY_BYTES
+    // A card purchase or settlement on the local service program waits for the terminal (and
+    // the customer): its silence and whole-call limit.   VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS
+    int localServiceTerminalTimeoutMs = 300000;
 
     // The largest hub message, and the most text waiting for a record separator, in bytes:
     // past it the hub connection ends with an error (HubConnection::setMessageLimit).

@@ -2,21 +2,102 @@
 
 #include "appSettings.h"
 #include "devicesLogging.h"
+#include "httpPeer.h"
 #include "localServiceProcess.h"
-#include "myResult.h"
+#include "memberSale.h"
+#include "printData.h"
 #include "utils.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <memory>
-#include <qcoro/qcoronetworkreply.h>
+#include <QObject>
+#include <qcoro/qcorosignal.h>
 
 namespace {
+// The queue of operations and the shared restart. Everything runs on the user-interface thread.
+class LocalServiceState : public QObject
+{
+    Q_OBJECT
+
+public:
+    quint64 nextTicket = 0;
+    quint64 serving = 0;
+    bool restarting = false;
+    quint64 restartGeneration = 0;
+    int restarts = 0;
+    int paying = 0;
+
+    HttpPeer quick{[] {
+                       const AppSettings &s = AppSettings::instance();
+                       HttpLimits l;
+                       l.connectTimeoutMs = s.connectTimeoutMs;
+                       l.idleTimeoutMs = s.receiveTimeoutMs;
+                       l.deadlineMs = s.callDeadlineMs;
+                       l.maxReplyBytes = s.localServiceMaxReplyBytes;
+                       return l;
+                   },
+                   HttpPeer::Redirects::none, this};
+    // Card purchases and settlements wait for the terminal and the customer.
+    HttpPeer terminal{[] {
+                          const AppSettings &s = AppSettings::instance();
+                          HttpLimits l;
+                          l.connectTimeoutMs = s.connectTimeoutMs;
+                          l.idleTimeoutMs = s.localServiceTerminalTimeoutMs;
+                          l.deadlineMs = s.localServiceTerminalTimeoutMs;
+                          l.maxReplyBytes = s.localServiceMaxReplyBytes;
+                          return l;
+                      },
+                      HttpPeer::Redirects::none, this};
+
+    void release()
+    {
+        ++serving;
+        // The next waiter resumes from the event loop, not inside the one that just finished.
+        QMetaObject::invokeMethod(this, [this] { emit advanced(); }, Qt::QueuedConnection);
+    }
+
+signals:
+    void advanced();
+    void restartDone();
+};
+
+LocalServiceState &state()
+{
+    static LocalServiceState *s = new LocalServiceState;
+    return *s;
+}
+
+// The caller's place in the queue: taken on construction, given up when it goes away.
+class Turn
+{
+public:
+    Turn() : m_ticket(state().nextTicket++) {}
+    ~Turn() { if (m_holding) state().release(); }
+    Turn(const Turn &) = delete;
+    Turn &operator=(const Turn &) = delete;
+
+    QCoro::Task<> wait()
+    {
+        LocalServiceState &s = state();
+        while (s.serving != m_ticket)
+            co_await qCoro(&s, &LocalServiceState::advanced);
+        m_holding = true;
+    }
+
+private:
+    quint64 m_ticket;
+    bool m_holding = false;
+};
+
+// Marks a card operation in progress for as long as it lives.
+struct Paying
+{
+    Paying() { ++state().paying; }
+    ~Paying() { --state().paying; }
+};
+
 LocalServiceProcess *&installed()
 {
     static LocalServiceProcess *p = nullptr;
@@ -33,6 +114,8 @@ QUrl serviceUrl()
     return url;
 }
 
+const QByteArray jsonType = QByteArrayLiteral("application/json");
+
 QString textOf(const QJsonValue &data)
 {
     switch (data.type()) {
@@ -43,6 +126,88 @@ QString textOf(const QJsonValue &data)
     case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
     default: return {};
     }
+}
+
+// What a version question found.
+struct VersionAnswer
+{
+    QString version;      // empty unless the program answered with a true envelope
+    bool answered = false; // a 200 reply with a readable envelope (true or false)
+};
+
+QCoro::Task<VersionAnswer> askVersion()
+{
+    HttpCall call;
+    call.url = serviceUrl();
+    call.headers = {{"Content-Type", jsonType}, {"getVersion", "need"}};
+    const HttpReply reply = co_await state().quick.send(call);
+    if (reply.replied() && reply.status == 200) {
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
+        QString why;
+        const auto envelope = doc.isObject() ? MyResult::tryFromJson(doc.object(), &why) : std::nullopt;
+        if (envelope) {
+            if (!envelope->status)
+                co_return VersionAnswer{QString(), true};
+            const QString version = textOf(envelope->data);
+            Utils::state().setLocalServiceVersion(version);
+            co_return VersionAnswer{version, true};
+        }
+        qCWarning(lcLocalService) << "the local service program's version answer could not be read:"
+                                  << (doc.isObject() ? why : parseError.errorString());
+    } else {
+        const auto failure = HttpPeer::failureOf(reply);
+        qCInfo(lcLocalService) << "the local service program did not answer:"
+                               << (failure ? failure->message : QStringLiteral("status %1").arg(reply.status));
+    }
+    co_return VersionAnswer{};
+}
+
+// The envelope of a print, purchase or settlement reply. `noServiceText`: a failure to reach the
+// program is told as "could not connect to the service" (print and purchase) rather than in the
+// transport's own words (settlement).
+MyResult envelopeOf(const HttpReply &reply, bool readBody, bool noServiceText)
+{
+    if (reply.replied()) {
+        if (reply.status != 200)
+            return MyResult::error(LocalService::statusMessage + QString::number(reply.status));
+        if (!readBody)
+            return MyResult::success();
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
+        if (!doc.isObject()) {
+            return MyResult::failed({FailureKind::unreadableReply,
+                                     parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                                  : QStringLiteral("The reply is not a JSON object.")});
+        }
+        return MyResult::fromJson(doc.object());
+    }
+    const std::optional<Failure> failure = HttpPeer::failureOf(reply);
+    Failure f = failure.value_or(Failure{FailureKind::noConnection, reply.errorString});
+    if (noServiceText && f.kind == FailureKind::noConnection)
+        f.message = LocalService::noServiceMessage;
+    return MyResult::failed(f);
+}
+
+QCoro::Task<> restartShared()
+{
+    LocalServiceState &s = state();
+    if (s.paying > 0) {
+        qCInfo(lcLocalService) << "the local service program is not restarted while a card operation runs";
+        co_return;
+    }
+    if (s.restarting) {
+        co_await qCoro(&s, &LocalServiceState::restartDone);
+        co_return;
+    }
+    s.restarting = true;
+    ++s.restarts;
+    ++s.restartGeneration;
+    const bool ok = co_await LocalService::process().restart();
+    if (!ok)
+        qCWarning(lcLocalService) << "the local service program could not be started";
+    s.restarting = false;
+    emit s.restartDone();
 }
 } // namespace
 
@@ -73,9 +238,19 @@ void LocalService::setProcess(LocalServiceProcess *process)
     installed() = process;
 }
 
+bool LocalService::paymentInProgress()
+{
+    return state().paying > 0;
+}
+
+int LocalService::restartCount()
+{
+    return state().restarts;
+}
+
 QCoro::Task<> LocalService::restart()
 {
-    co_await process().restart();
+    co_await restartShared();
 }
 
 QString LocalService::version()
@@ -85,35 +260,80 @@ QString LocalService::version()
 
 QCoro::Task<QString> LocalService::getVersion()
 {
-    static QNetworkAccessManager *nam = new QNetworkAccessManager;
-    QNetworkRequest request(serviceUrl());
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("getVersion", "need");
-    // A program that takes the connection but never answers counts as not answering.
-    request.setTransferTimeout(AppSettings::instance().receiveTimeoutMs);
-
-    std::unique_ptr<QNetworkReply> reply(nam->get(request));
-    co_await qCoro(reply.get()).waitForFinished();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 200 && reply->error() == QNetworkReply::NoError) {
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
-        QString why;
-        const auto envelope = doc.isObject() ? MyResult::tryFromJson(doc.object(), &why) : std::nullopt;
-        if (envelope) {
-            if (!envelope->status)
-                co_return QString();
-            const QString version = textOf(envelope->data);
-            Utils::state().setLocalServiceVersion(version);
-            co_return version;
-        }
-        qCWarning(lcLocalService) << "the local service program's version answer could not be read"
-                                  << (doc.isObject() ? why : parseError.errorString());
-    } else {
-        qCInfo(lcLocalService) << "the local service program did not answer:"
-                               << (status ? QStringLiteral("status %1").arg(status) : reply->errorString());
+    const quint64 generation = state().restartGeneration;
+    VersionAnswer answer;
+    {
+        Turn turn;
+        co_await turn.wait();
+        answer = co_await askVersion();
     }
-    restart();
-    co_return QString();
+    // Not again when a restart already ran since this question was asked.
+    if (!answer.answered && state().restartGeneration == generation)
+        restartShared();
+    co_return answer.version;
 }
+
+QCoro::Task<bool> LocalService::isRunning()
+{
+    const QString v = co_await getVersion();
+    co_return !v.isEmpty();
+}
+
+QCoro::Task<MyResult> LocalService::print(MemberSale order, QString printerName)
+{
+    QString why;
+    const std::optional<PrintData> data = PrintData::fromSale(order, &why);
+    if (!data) {
+        qCWarning(lcLocalService) << "the receipt of order" << order.id << "cannot be printed:" << why;
+        co_return MyResult::failed({FailureKind::unreadableReply, why});
+    }
+
+    const quint64 generation = state().restartGeneration;
+    Turn turn;
+    co_await turn.wait();
+    const VersionAnswer answer = co_await askVersion();
+    // Restarted once: not again when a restart already ran since this print was asked for.
+    if (answer.version.isEmpty() && state().restartGeneration == generation)
+        co_await restartShared();
+
+    HttpCall call;
+    call.url = serviceUrl();
+    call.verb = QByteArrayLiteral("POST");
+    // A printer without a name still names the operation (a null value would drop the header).
+    QByteArray printer = printerName.toUtf8();
+    if (printer.isNull())
+        printer = QByteArray("");
+    call.headers = {{"Content-Type", jsonType}, {"Print", printer}};
+    call.body = data->toJsonText();
+    const HttpReply reply = co_await state().quick.send(call);
+    MyResult result = envelopeOf(reply, false, true);
+    if (!result.status)
+        qCWarning(lcLocalService) << "the receipt of order" << order.id << "was not printed:" << result.messageWS();
+    co_return result;
+}
+
+QCoro::Task<MyResult> LocalService::pay(Headers headers)
+{
+    Turn turn;
+    co_await turn.wait();
+    Paying paying;
+    HttpCall call;
+    call.url = serviceUrl();
+    call.headers = headers;
+    const HttpReply reply = co_await state().terminal.send(call);
+    co_return envelopeOf(reply, true, true);
+}
+
+QCoro::Task<MyResult> LocalService::settlementGolomt(QString terminalId)
+{
+    Turn turn;
+    co_await turn.wait();
+    Paying paying;
+    HttpCall call;
+    call.url = serviceUrl();
+    call.headers = {{"Content-Type", jsonType}, {"settlementGolomt", "settlement"}, {"terminalId", terminalId.toUtf8()}};
+    const HttpReply reply = co_await state().terminal.send(call);
+    co_return envelopeOf(reply, true, false);
+}
+
+#include "localService.moc"

@@ -138,9 +138,6 @@ std::optional<PrintData> PrintData::fromSale(const MemberSale &order, QString *e
             *error = why;
         return std::nullopt;
     };
-    if (!order.tableNo)
-        return fail(QStringLiteral("the order has no table number"));
-
     PrintData out;
     const std::optional<MemberSalePosApi> posApi = order.firstPosApi();
     if (!order.posapis.isEmpty())
@@ -153,7 +150,8 @@ std::optional<PrintData> PrintData::fromSale(const MemberSale &order, QString *e
         out.date = order.date.toString(dateFormat);
     out.number = QString::number(order.no);
     out.cashierName = cashier;
-    out.tableNumber = *order.tableNo;
+    // A receipt without a table number (a kiosk order) prints with the field empty.
+    out.tableNumber = order.tableNo.value_or(QString());
 
     SalePosAPIs block;
     if (posApi) {

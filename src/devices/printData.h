@@ -82,9 +82,9 @@ struct PrintData
     // The same content as a JSON object (whose keys Qt keeps sorted).
     QJsonObject toMap() const;
 
-    // The receipt of an order, as the print request sends it. Fails (none, with the reason in
-    // *error) for an order without a table number, or whose successful e-receipt result has an
-    // amount, city tax or VAT text that is not a number.
+    // The receipt of an order, as the print request sends it; an order without a table number
+    // prints with "TableNumber" empty. Fails (none, with the reason in *error) for an order
+    // whose successful e-receipt result has an amount, city tax or VAT text that is not a number.
     static std::optional<PrintData> fromSale(const MemberSale &order, QString *error = nullptr);
 
     // The VAT inside a line's total: / 1.12 / 10 with city tax and VAT, / 1.1 / 10 with VAT

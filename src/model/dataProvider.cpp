@@ -10,7 +10,6 @@
 
 #include <QQmlEngine>
 
-
 DataProvider::DataProvider(QObject *parent)
     : QObject(parent)
     , m_masterModel(GadgetListModel::of<Master>(this))

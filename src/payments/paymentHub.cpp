@@ -166,17 +166,62 @@ QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
         && !order->payments.isEmpty()
         && (order->payments.first().paymentType == PaymentType::qpay
             || order->payments.first().paymentType == PaymentType::socialPay)) {
-        emit closeTopRoute();
+        if (m_qrDialog != 0 && !m_qrCloseAsked) {
+            m_qrCloseAsked = true;
+            emit closeQrDialog(m_qrDialog);
+        }
     }
     if (order->isCanPrint()) {
-        const bool printed = std::any_of(m_printLogs.cbegin(), m_printLogs.cend(),
-                                         [&](const MemberSalePrintLog &log) { return log.id == order->id; });
-        if (!printed) {
-            m_printLogs.append(MemberSalePrintLog{order->id, true});
+        const bool sent = std::any_of(m_printLogs.cbegin(), m_printLogs.cend(),
+                                      [&](const MemberSalePrintLog &log) { return log.id == order->id; });
+        if (!sent) {
+            m_printLogs.append(MemberSalePrintLog{order->id, false});
             emit printReceipt(*order);
         }
     }
     emit changed();
+}
+
+void PaymentHub::setPrinted(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        const bool known = std::any_of(m_printLogs.cbegin(), m_printLogs.cend(),
+                                       [&](const MemberSalePrintLog &log) { return log.id == id; });
+        if (!known)
+            m_printLogs.append(MemberSalePrintLog{id, true});
+    }
+}
+
+void PaymentHub::printFinished(const QString &saleId, bool ok, const QString &message)
+{
+    const auto it = std::find_if(m_printLogs.begin(), m_printLogs.end(),
+                                 [&](const MemberSalePrintLog &log) { return log.id == saleId; });
+    if (ok) {
+        if (it != m_printLogs.end())
+            it->printed = true;
+        else
+            m_printLogs.append(MemberSalePrintLog{saleId, true});
+        return;
+    }
+    if (it != m_printLogs.end() && !it->printed)
+        m_printLogs.erase(it);
+    qCWarning(lcPaymentHub) << "the receipt of order" << saleId << "was not printed:" << message;
+    emit printFailed(saleId, message);
+}
+
+int PaymentHub::qrDialogOpened()
+{
+    m_qrDialog = ++m_lastQrHandle;
+    m_qrCloseAsked = false;
+    return m_qrDialog;
+}
+
+void PaymentHub::qrDialogClosed(int handle)
+{
+    if (handle != 0 && handle == m_qrDialog) {
+        m_qrDialog = 0;
+        m_qrCloseAsked = false;
+    }
 }
 
 QCoro::Task<> PaymentHub::leaveAndStop()

@@ -15,11 +15,12 @@
 class QQmlEngine;
 class QJSEngine;
 
-// An order whose receipt was already sent in this run of the program.
+// An order whose receipt was sent to the printer: waiting for the local service program's
+// answer (printed false) or confirmed by it (printed true).
 struct MemberSalePrintLog
 {
     QString id;
-    bool printed = true;
+    bool printed = false;
 };
 
 // The payment hub: the live connection on which the program joins one room per order, so that
@@ -29,8 +30,8 @@ struct MemberSalePrintLog
 // for the whole process; it is built without starting its connection.
 //
 // News for the layers above goes out as signals, which the application root wires: the receipt
-// to print (through the local service program, on the printer of the device's kiosk role), the
-// top route to close, and the haptic pulse of a push.
+// to print (through the local service program, on the printer of the device's kiosk role; the
+// printer answers through printFinished), the QR dialog to close, and the haptic pulse of a push.
 class PaymentHub : public QObject
 {
     Q_OBJECT
@@ -63,8 +64,19 @@ public:
     // The order whose room was last joined or tried; none when it was left.
     std::optional<QString> saleId() const { return m_saleId; }
     QString saleIdText() const { return m_saleId.value_or(QString()); }
-    // The orders whose receipt was sent in this run; the list only grows.
+    // The orders whose receipt was sent (waiting for the printer) or confirmed printed.
     const QList<MemberSalePrintLog> &printLogs() const { return m_printLogs; }
+    // Orders printed before (a record kept between runs): never printed again.
+    void setPrinted(const QStringList &ids);
+    // The printer's answer to printReceipt: a confirmed receipt is never sent again; a failed one
+    // is reported (printFailed) and sent again on the next reload of the order.
+    void printFinished(const QString &saleId, bool ok, const QString &message = QString());
+
+    // The QR dialog of an invoice was opened: its handle, which closeQrDialog names. One dialog
+    // at a time; a new one replaces the old handle.
+    int qrDialogOpened();
+    // The dialog with this handle closed (by whatever means); a stale handle changes nothing.
+    void qrDialogClosed(int handle);
 
     // Starts the connection when it is Disconnected and moves into the order's room, leaving
     // the room of another order first. A failed start still remembers the order.
@@ -80,10 +92,14 @@ public:
 
 signals:
     void changed();
-    // A printable order reloaded for the first time in this run: print its receipt.
+    // A printable order that is neither printed nor being printed: print its receipt, then
+    // answer with printFinished.
     void printReceipt(const MemberSale &order);
-    // A partial QR payment arrived: close the top route of the root navigator once.
-    void closeTopRoute();
+    // The receipt of the order could not be printed.
+    void printFailed(const QString &saleId, const QString &message);
+    // A partial QR payment arrived: the one who opened the QR dialog with this handle closes it.
+    // Asked once per dialog; nothing else is closed.
+    void closeQrDialog(int handle);
     // The order is gone from the service: the program returns home.
     void homeRequested();
     // A push arrived: a heavy haptic pulse.
@@ -97,4 +113,7 @@ private:
     HubConnection *m_hub = nullptr;
     std::optional<QString> m_saleId;
     QList<MemberSalePrintLog> m_printLogs;
+    int m_lastQrHandle = 0;
+    int m_qrDialog = 0;         // the open QR dialog's handle; 0: none
+    bool m_qrCloseAsked = false;
 };

@@ -270,6 +270,8 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         }
     }
 
+    for (const auto &[name, value] : raw->rawHeaderPairs())
+        out.headers.append({name.toLower(), value});
     if (!statusOnly) {
         out.status = out.status ? out.status : statusNow();
         out.reason = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
@@ -297,6 +299,8 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         case E::ConnectionRefusedError: out.outcome = HttpReply::Outcome::refused; break;
         case E::HostNotFoundError: out.outcome = HttpReply::Outcome::hostNotFound; break;
         case E::RemoteHostClosedError:
+        // The connection broke after a one-shot body went out; it is never sent again.
+        case E::ContentReSendError:
         case E::UnknownNetworkError:
         case E::OperationCanceledError:
         case E::TemporaryNetworkFailureError:

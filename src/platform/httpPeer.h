@@ -68,6 +68,7 @@ struct HttpReply
     int status = 0;             // HTTP status, 0 without one
     QByteArray reason;          // reason phrase of the status line
     QByteArray body;            // success replies; error replies when the call asked for them
+    QList<QPair<QByteArray, QByteArray>> headers; // the reply's headers, names in lower case
     QString errorString;        // the HTTP client's description of a transport failure
     QUrl redirectTarget;        // the refused redirect's address
     qint64 bytesReceived = 0;   // body bytes that arrived

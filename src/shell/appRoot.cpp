@@ -1,4 +1,6 @@
 #include "appRoot.h"
+#include "receiptPrinting.h"
+#include "paymentHub.h"
 
 #include "appVersion.h"
 #include "choiceSheets.h"
@@ -99,6 +101,8 @@ void AppRoot::install()
         QObject::connect(state, &DataProvider::appModeChangeRequested, root,
                          [](AppMode mode) { DeviceHub::instance()->changeAppMode(mode); });
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
+        // The payment hub's receipts go to the local service program, on the kiosk's printer.
+        new ReceiptPrinting(PaymentHub::instance(), {}, root);
     }
     applyTheme();
 }

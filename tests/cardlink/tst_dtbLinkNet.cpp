@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 #include <QTcpServer>
+#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -79,6 +80,8 @@ private slots:
     void init()
     {
         Preferences::useMemory();
+        // The staging environment, chosen.
+        DtbLinkStorage::instance().saveDtbInitType(std::nullopt);
         processor->clearRequests();
         processor->expiresIn = 3600;
         DtbLinkSettings::instance().requestTimeoutMs = 20000;
@@ -388,6 +391,63 @@ private slots:
         QVERIFY(!all.contains(processor->password));
         QVERIFY(!all.contains(processor->lastToken()) || processor->lastToken().isEmpty());
         QVERIFY(!all.contains(processor->clientSecret));
+    }
+
+    void withoutAnEnvironmentNothingIsSent()
+    {
+        DtbLinkStorage::instance().clearDtbInitType();
+        storeInitData();
+        const auto response = send();
+        QCOMPARE(response.statusCode, std::optional<QString>(QStringLiteral("ng")));
+        QVERIFY(response.msg);
+        QCOMPARE(response.msg->body, std::optional<QString>(DtbLinkNet::noEnvironmentMessage));
+        const auto grant = TestSupport::await(net.newToken(processor->password, processor->username));
+        QVERIFY(grant);
+        QVERIFY(!grant->token);
+        QVERIFY(grant->failure);
+        QCOMPARE(grant->failure->body, std::optional<QString>(DtbLinkNet::noEnvironmentMessage));
+        QCOMPARE(processor->count(), 0);
+    }
+
+    void noSecretIsLogged()
+    {
+        static QStringList captured;
+        captured.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        // The program's own lines; the HTTP server under the fake processor prints what it receives.
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (!context.category || !QByteArray(context.category).startsWith("qt."))
+                captured << text;
+        });
+        storeInitData();
+        storeToken(QStringLiteral("expired"), QStringLiteral("2026-01-01 00:00:00"));
+        // A renewal and a sale, a refused grant, a grant whose reply does not read, and a sale
+        // that fails on the way.
+        const bool renewedAndSold = send().isOk();
+        storeToken(QStringLiteral("expired"), QStringLiteral("2026-01-01 00:00:00"));
+        const QString saved = processor->password;
+        processor->password = QStringLiteral("changed");
+        send();
+        processor->password = saved;
+        processor->script("POST", QStringLiteral("v1/access_token"), FakeReply::raw(200, "{\"access_token\": \"leaked-token\"", "application/json"));
+        storeToken(QStringLiteral("expired"), QStringLiteral("2026-01-01 00:00:00"));
+        send();
+        const QString issued = processor->lastToken();
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        QVERIFY(renewedAndSold);
+        QVERIFY(!captured.isEmpty());
+        const DtbLinkSettings &settings = DtbLinkSettings::instance();
+        const QStringList secrets{settings.clientId, settings.clientSecret, settings.salt, processor->password,
+                                  issued, QStringLiteral("leaked-token"),
+                                  QString::fromLatin1(DtbLinkCrypto::generateKey().toHex()),
+                                  QString::fromLatin1(DtbLinkCrypto::generateKey().toBase64())};
+        const QString log = captured.join(QLatin1Char('\n'));
+        for (int i = 0; i < secrets.size(); ++i) {
+            if (!secrets.at(i).isEmpty())
+                QVERIFY2(!log.contains(secrets.at(i)), qPrintable(QStringLiteral("secret %1 reached the log").arg(i)));
+        }
     }
 };
 

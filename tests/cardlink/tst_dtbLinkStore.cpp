@@ -175,12 +175,17 @@ private slots:
     {
         DtbLinkStorage &store = DtbLinkStorage::instance();
         QVERIFY(!store.dtbInitType());
+        QVERIFY(!store.hasEnvironment());
         store.saveDtbInitType(InitType::production);
         QVERIFY(store.dtbInitType());
+        QVERIFY(store.hasEnvironment());
         QVERIFY(Preferences::instance().getBool(DtbLinkStorage::keyDtbInitType));
         store.saveDtbInitType(std::nullopt);
         QVERIFY(!store.dtbInitType());
         QVERIFY(Preferences::instance().contains(DtbLinkStorage::keyDtbInitType));
+        QVERIFY(store.hasEnvironment());
+        store.clearDtbInitType();
+        QVERIFY(!store.hasEnvironment());
     }
 
     void storedRecords()
@@ -195,11 +200,22 @@ private slots:
         QVERIFY(error.isEmpty());
 
         AuthResp token;
-        token.accessToken = QStringLiteral("t");
+        token.accessToken = QStringLiteral("t-secret-access");
+        token.refreshToken = QStringLiteral("r-secret-refresh");
         token.tokenTime = QStringLiteral("2026-12-14 10:00:00");
         store.saveAuthResp(token);
-        QCOMPARE(store.authResp(), token);
-        QCOMPARE(QJsonDocument::fromJson(Preferences::instance().getString(DtbLinkStorage::keyAuthResp).toUtf8()).object().size(), 6);
+        // Kept enciphered, without the refresh token.
+        AuthResp expected = token;
+        expected.refreshToken.reset();
+        QCOMPARE(store.authResp(), expected);
+        const QString kept = Preferences::instance().getString(DtbLinkStorage::keyAuthResp);
+        QVERIFY(!kept.contains(QLatin1String("t-secret-access")));
+        QVERIFY(!kept.contains(QLatin1String("r-secret-refresh")));
+        QVERIFY(!QJsonDocument::fromJson(kept.toUtf8()).isObject());
+        const auto plain = DtbLinkCrypto::decrypt(kept);
+        QVERIFY(plain);
+        QCOMPARE(QJsonDocument::fromJson(plain->toUtf8()).object().size(), 6);
+        QVERIFY(QJsonDocument::fromJson(plain->toUtf8()).object().value("refresh_token").isNull());
 
         Preferences::instance().setString(DtbLinkStorage::keyReaderId, QStringLiteral("R-77"));
         QCOMPARE(store.readerId(), std::optional<QString>(QStringLiteral("R-77")));

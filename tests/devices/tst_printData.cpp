@@ -219,7 +219,6 @@ private slots:
     void unprintableOrders_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("no table number") << "tableNo";
         QTest::newRow("vat not a number") << "vat";
         QTest::newRow("city tax not a number") << "cityTax";
         QTest::newRow("amount not a number") << "amount";
@@ -230,9 +229,7 @@ private slots:
         QFETCH(QString, field);
         MemberSale o = paidOrder();
         MemberSalePosApi r = receipt("1000", "200");
-        if (field == "tableNo")
-            o.tableNo.reset();
-        else if (field == "vat")
+        if (field == "vat")
             r.vat = QStringLiteral("n/a");
         else if (field == "cityTax")
             r.cityTax = QString();
@@ -242,6 +239,18 @@ private slots:
         QString error;
         QCOMPARE(PrintData::fromSale(o, &error).has_value(), false);
         QVERIFY(!error.isEmpty());
+    }
+
+    void orderWithoutTableNumberPrintsAnEmptyField()
+    {
+        MemberSale o = paidOrder();
+        o.tableNo.reset();
+        QString error;
+        const auto data = PrintData::fromSale(o, &error);
+        QVERIFY2(data, qPrintable(error));
+        QCOMPARE(data->tableNumber, QString());
+        QCOMPARE(data->toMap().value("TableNumber").toString(), QString());
+        QVERIFY(data->toMap().value("TableNumber").isString());
     }
 
     void newRecordIsEmpty()

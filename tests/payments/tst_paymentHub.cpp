@@ -231,7 +231,10 @@ private slots:
                         FakeReply::envelope(::order(underPayment, restaurant, payments)));
         QSignalSpy changed(hub, &PaymentHub::changed);
         QVERIFY(await(hub->reqGetSale(false)));
-        QCOMPARE(service->last().queryValue("id"), QStringLiteral("sale-A"));
+        // (A remote log line may arrive after the reload: look at the reload itself.)
+        const QList<RecordedRequest> reloads = service->requestsTo(QStringLiteral("member/sale/get"));
+        QVERIFY(!reloads.isEmpty());
+        QCOMPARE(reloads.last().queryValue("id"), QStringLiteral("sale-A"));
         const auto &sale = DataProvider::instance()->memberSale();
         QVERIFY(sale);
         QStringList ids;
@@ -264,10 +267,37 @@ private slots:
         // The newest payment decides, whatever order the service sends them in.
         const QJsonArray payments{payment("old", PaymentType::cash, 500, "2026-03-14T09:00:00"),
                                   payment("new", firstPayment, 500, "2026-03-14T10:00:00")};
-        service->script("GET", QStringLiteral("member/sale/get"), FakeReply::envelope(order(status, type, payments)));
-        QSignalSpy closed(hub, &PaymentHub::closeTopRoute);
-        QVERIFY(await(hub->reqGetSale(false)));
+        const int dialog = hub->qrDialogOpened();
+        QSignalSpy closed(hub, &PaymentHub::closeQrDialog);
+        // Two partial payments arrive while the dialog is open: it is asked to close once.
+        for (int i = 0; i < 2; ++i) {
+            service->script("GET", QStringLiteral("member/sale/get"), FakeReply::envelope(order(status, type, payments)));
+            QVERIFY(await(hub->reqGetSale(false)));
+        }
         QCOMPARE(closed.count(), closes ? 1 : 0);
+        if (closes)
+            QCOMPARE(closed.first().first().toInt(), dialog);
+        hub->qrDialogClosed(dialog);
+    }
+
+    void partialQrPaymentWithoutADialogClosesNothing()
+    {
+        joinRoom(QStringLiteral("sale-A"));
+        const QJsonArray payments{payment("new", PaymentType::qpay, 500, "2026-03-14T10:00:00")};
+        QSignalSpy closed(hub, &PaymentHub::closeQrDialog);
+        // A dialog that was closed by hand is not asked again, and a later dialog gets its own handle.
+        const int first = hub->qrDialogOpened();
+        hub->qrDialogClosed(first);
+        service->script("GET", QStringLiteral("member/sale/get"), FakeReply::envelope(order(underPayment, restaurant, payments)));
+        QVERIFY(await(hub->reqGetSale(false)));
+        QCOMPARE(closed.count(), 0);
+        const int second = hub->qrDialogOpened();
+        QVERIFY(second != first);
+        service->script("GET", QStringLiteral("member/sale/get"), FakeReply::envelope(order(underPayment, restaurant, payments)));
+        QVERIFY(await(hub->reqGetSale(false)));
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.first().first().toInt(), second);
+        hub->qrDialogClosed(second);
     }
 
     void paidKioskOrderPrintsOncePerRun()
@@ -284,8 +314,27 @@ private slots:
         QCOMPARE(printed.first().first().value<MemberSale>().id, QStringLiteral("sale-A"));
         QCOMPARE(hub->printLogs().size(), 1);
         QCOMPARE(hub->printLogs().first().id, QStringLiteral("sale-A"));
+        QVERIFY(!hub->printLogs().first().printed);
 
-        // A new run of the program (a new hub) prints it again.
+        // A failed print is reported and tried again on the next reload.
+        QSignalSpy failed(hub, &PaymentHub::printFailed);
+        hub->printFinished(QStringLiteral("sale-A"), false, QStringLiteral("Алдаа гарлаа 500"));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().at(1).toString(), QStringLiteral("Алдаа гарлаа 500"));
+        QVERIFY(hub->printLogs().isEmpty());
+        service->script("GET", QStringLiteral("member/sale/get"),
+                        FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
+        QVERIFY(await(hub->reqGetSale(false)));
+        QCOMPARE(printed.count(), 2);
+        // Confirmed: never again.
+        hub->printFinished(QStringLiteral("sale-A"), true);
+        QVERIFY(hub->printLogs().first().printed);
+        service->script("GET", QStringLiteral("member/sale/get"),
+                        FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
+        QVERIFY(await(hub->reqGetSale(false)));
+        QCOMPARE(printed.count(), 2);
+
+        // A new run of the program (a new hub) prints it again unless told it was printed.
         PaymentHub next(server->hubUrl(QStringLiteral("paymentHub")));
         QVERIFY(await(next.startAndJoinPayment(QStringLiteral("sale-A"))));
         QSignalSpy printedAgain(&next, &PaymentHub::printReceipt);
@@ -293,6 +342,15 @@ private slots:
                         FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
         QVERIFY(await(next.reqGetSale(false)));
         QCOMPARE(printedAgain.count(), 1);
+
+        PaymentHub third(server->hubUrl(QStringLiteral("paymentHub")));
+        third.setPrinted({QStringLiteral("sale-A")});
+        QVERIFY(await(third.startAndJoinPayment(QStringLiteral("sale-A"))));
+        QSignalSpy printedThird(&third, &PaymentHub::printReceipt);
+        service->script("GET", QStringLiteral("member/sale/get"),
+                        FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
+        QVERIFY(await(third.reqGetSale(false)));
+        QCOMPARE(printedThird.count(), 0);
         Utils::state().setAppMode(AppMode::user);
     }
 

@@ -2,6 +2,11 @@
 #include "demoDevices.h"
 #include "deviceHub.h"
 #include "fakeConnectivity.h"
+#include "fakeLocalService.h"
+#include "localService.h"
+#include "localServiceProcess.h"
+#include "paymentHub.h"
+#include "receiptPrinting.h"
 #include "fakeMainService.h"
 #include "fakePlatform.h"
 #include "homeShell.h"
@@ -15,6 +20,7 @@
 #include "themeChanger.h"
 #include "utils.h"
 
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -171,6 +177,38 @@ private slots:
         AppRoot::applyStoredSettings();
         QCOMPARE(DeviceHub::instance()->appMode(), mode);
         QCOMPARE(Theme::instance()->dark(), dark);
+    }
+
+    // The root sends the payment hub's receipts to the local service program and records them
+    // once the program confirmed them.
+    void rootPrintsThePaymentHubsReceipts()
+    {
+        FakeLocalService local;
+        QVERIFY(local.start());
+        local.useInSettings();
+        LocalServiceProcess process; // no program: a restart is only counted
+        process.setGraceMs(0);
+        LocalService::setProcess(&process);
+        PaymentHub *hub = PaymentHub::instance();
+        QVERIFY(hub);
+        QVERIFY(AppRoot::instance()->findChild<ReceiptPrinting *>());
+        MemberSale order;
+        order.id = QStringLiteral("root-sale");
+        order.no = 7;
+        order.tableNo.reset();
+        emit hub->printReceipt(order);
+        QTRY_VERIFY(PrintedReceipts::contains(QStringLiteral("root-sale")));
+        LocalService::setProcess(nullptr);
+        const QList<RecordedRequest> prints = local.requestsFor(FakeLocalService::print);
+        QCOMPARE(prints.size(), 1);
+        QCOMPARE(prints.first().header("Print"),
+                 DeviceHub::instance()->currentDeviceMember().kiosk.printerName.toUtf8());
+        QCOMPARE(prints.first().json().toObject().value("Number").toString(), QStringLiteral("7"));
+        const auto &logs = hub->printLogs();
+        const bool printed = std::any_of(logs.cbegin(), logs.cend(), [](const MemberSalePrintLog &log) {
+            return log.id == QLatin1String("root-sale") && log.printed;
+        });
+        QVERIFY(printed);
     }
 
     void firstFrameIsTheSettledSplash()

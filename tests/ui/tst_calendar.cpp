@@ -11,7 +11,7 @@
 #include <QtTest>
 
 namespace {
-QDate day(const QString &key)
+[[maybe_unused]] QDate day(const QString &key)
 {
     return QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
 }
