@@ -56,7 +56,10 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
         // during the switch, the new mode is set all the same.
         QCoro::Task<> change = DeviceHub::instance()->switchAppMode(mode);
         switched = true;
-        if (!co_await Lifetime::whileAlive(this, std::move(change)))
+        // Awaited into a variable first: GCC 12 destroys the temporaries of a co_await inside an
+        // if condition too early.
+        const bool alive = co_await Lifetime::whileAlive(this, std::move(change));
+        if (!alive)
             co_return switched;
     }
     endTask();

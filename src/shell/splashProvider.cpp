@@ -55,7 +55,10 @@ QCoro::Task<> SplashProvider::init()
     m_loading = true;
     m_message.clear();
     placeLarge();
-    if (co_await Lifetime::whileAlive(this, QCoro::sleepFor(std::chrono::milliseconds(0))))
+    // Awaited into a variable first: GCC 12 destroys the temporaries of a co_await inside an
+    // if condition too early.
+    const bool alive = co_await Lifetime::whileAlive(this, QCoro::sleepFor(std::chrono::milliseconds(0)));
+    if (alive)
         emit changed();
 }
 

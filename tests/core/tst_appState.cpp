@@ -59,7 +59,7 @@ private slots:
         QTest::newRow("orderTableNo") << QByteArray("orderTableNo") << QVariant(QStringLiteral("12"));
         QTest::newRow("selectedGroupId") << QByteArray("selectedGroupId") << QVariant(QStringLiteral("G-FOOD"));
         QTest::newRow("userToken") << QByteArray("userToken") << QVariant(QStringLiteral("t0ken"));
-        QTest::newRow("tokenType") << QByteArray("tokenType") << QVariant(QStringLiteral("Bearer"));
+        QTest::newRow("tokenType") << QByteArray("tokenType") << QVariant(QStringLiteral("MAC"));
         QTest::newRow("langCode") << QByteArray("langCode") << QVariant(QStringLiteral("en"));
         QTest::newRow("tabIndex") << QByteArray("tabIndex") << QVariant(2);
         QTest::newRow("supportPhone") << QByteArray("supportPhone") << QVariant(QStringLiteral("77007700"));
