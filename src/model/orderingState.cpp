@@ -41,8 +41,10 @@ QCoro::Task<MyResult> DataProvider::reqMenu(QString branchId)
 {
     m_menu = Menu();
     const QPointer<DataProvider> self(this);
-    Lifetime::Awaited<Result<Menu>> reply = co_await Lifetime::awaitFor(
-        this, Menu::requestMenu(branchId, 0, [self] { return self && self->isMyMaster(); }));
+    // The call is made before the co_await: GCC 12 destroys a temporary std::function built
+    // inside a co_await expression twice.
+    QCoro::Task<Result<Menu>> request = Menu::requestMenu(branchId, 0, [self] { return self && self->isMyMaster(); });
+    Lifetime::Awaited<Result<Menu>> reply = co_await Lifetime::awaitFor(this, std::move(request));
     if (!reply.alive)
         co_return Utils::envelopeOf(reply.value);
     if (reply.value) {

@@ -136,8 +136,11 @@ QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
     const QString id = *m_saleId;
     LoadingRequestOptions options;
     options.showLoading = showLoading;
-    const std::optional<MyResult> reply =
-        co_await showLoadingWithRequest([id]() { return MemberSale::requestGet(id); }, options);
+    // Started before the co_await: GCC 12 destroys a temporary std::function built inside a
+    // co_await expression twice.
+    QCoro::Task<std::optional<MyResult>> loading =
+        showLoadingWithRequest([id]() { return MemberSale::requestGet(id); }, options);
+    const std::optional<MyResult> reply = co_await std::move(loading);
     if (!self || !reply)
         co_return;
 
