@@ -401,7 +401,7 @@ private slots:
         if (lookups)
             QVERIFY(waitForReply(replies));
         else
-            QTest::qWait(30); // a bounded wait: the check is that no lookup goes out
+            QVERIFY(!model.busy()); // a lookup makes the sheet busy the moment it starts: none did
         QCOMPARE(this->lookups().size(), lookups);
         QCOMPARE(model.confirmEnabled(), lookups > 0);
     }

@@ -296,8 +296,9 @@ private slots:
     {
         FakeConnectivity *net = nullptr;
         auto shell = makeShell(&net, std::nullopt);
-        // Nothing may start before the network state is known: the bounded wait is the check.
-        QTest::qWait(50);
+        // Nothing may start before the network state is known: whatever making the shell set in
+        // motion is delivered now, and the start only follows the network state.
+        QCoreApplication::processEvents();
         QCOMPARE(shell->view(), HomeShell::View::NoInternet);
         QVERIFY(!StartupRun::isRunning());
         QVERIFY(service->requestsTo(QStringLiteral("device/members")).isEmpty());

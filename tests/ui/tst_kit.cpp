@@ -358,10 +358,12 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("noButton")));
         QVERIFY(waitSettled());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
-        // The dialog must NOT close: the bounded wait gives it the time it would need to.
-        QTest::qWait(200);
-        QVERIFY(shown(QStringLiteral("noButton")));
+        // The dialog must NOT close. The tap is handled before mouseClick returns, and a closing
+        // popup leaves its opened state at once: a frame later nothing is on its way out.
+        QVERIFY(waitForFrame());
         QVERIFY(overlaysSettled());
+        QVERIFY(!task.isReady());
+        QVERIFY(shown(QStringLiteral("noButton")));
         click(shown(QStringLiteral("noButton")));
         QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("no"));
     }

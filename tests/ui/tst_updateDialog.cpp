@@ -118,8 +118,10 @@ private slots:
         // A tap outside or Escape does not close it.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::keyClick(window, Qt::Key_Escape);
-        // It must NOT close: the bounded wait gives it the time it would need to.
-        QTest::qWait(200);
+        // It must NOT close. The tap and the key are handled before they return, and a closing
+        // popup leaves its opened state at once: a frame later nothing is on its way out.
+        QVERIFY(waitForFrame());
+        QVERIFY(overlaysSettled());
         QVERIFY(state->isOpen());
         QVERIFY(find(QStringLiteral("updateDialog")));
         QCOMPARE(OverlayBridge::instance()->openIds().size(), 1);
