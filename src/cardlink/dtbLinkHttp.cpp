@@ -21,12 +21,10 @@ QCoro::Task<DtbLinkHttp::Reply> DtbLinkHttp::post(QUrl url, DtbHeaders headers, 
     // token and credentials, so a 3xx reply comes back as its status).
     static HttpPeer *processor = new HttpPeer(
         [] {
-            HttpLimits l;
-            l.connectTimeoutMs = current.timeoutMs;
-            l.idleTimeoutMs = current.timeoutMs;
-            l.deadlineMs = current.timeoutMs;
-            l.maxReplyBytes = current.maxBytes;
-            return l;
+            return HttpLimits{.connectTimeoutMs = current.timeoutMs,
+                              .idleTimeoutMs = current.timeoutMs,
+                              .deadlineMs = current.timeoutMs,
+                              .maxReplyBytes = current.maxBytes};
         },
         HttpPeer::Redirects::none);
 

@@ -31,23 +31,19 @@ public:
 
     HttpPeer quick{[] {
                        const AppSettings &s = AppSettings::instance();
-                       HttpLimits l;
-                       l.connectTimeoutMs = s.connectTimeoutMs;
-                       l.idleTimeoutMs = s.receiveTimeoutMs;
-                       l.deadlineMs = s.callDeadlineMs;
-                       l.maxReplyBytes = s.localServiceMaxReplyBytes;
-                       return l;
+                       return HttpLimits{.connectTimeoutMs = s.connectTimeoutMs,
+                                         .idleTimeoutMs = s.receiveTimeoutMs,
+                                         .deadlineMs = s.callDeadlineMs,
+                                         .maxReplyBytes = s.localServiceMaxReplyBytes};
                    },
                    HttpPeer::Redirects::none, this};
     // Card purchases and settlements wait for the terminal and the customer.
     HttpPeer terminal{[] {
                           const AppSettings &s = AppSettings::instance();
-                          HttpLimits l;
-                          l.connectTimeoutMs = s.connectTimeoutMs;
-                          l.idleTimeoutMs = s.localServiceTerminalTimeoutMs;
-                          l.deadlineMs = s.localServiceTerminalTimeoutMs;
-                          l.maxReplyBytes = s.localServiceMaxReplyBytes;
-                          return l;
+                          return HttpLimits{.connectTimeoutMs = s.connectTimeoutMs,
+                                            .idleTimeoutMs = s.localServiceTerminalTimeoutMs,
+                                            .deadlineMs = s.localServiceTerminalTimeoutMs,
+                                            .maxReplyBytes = s.localServiceMaxReplyBytes};
                       },
                       HttpPeer::Redirects::none, this};
 

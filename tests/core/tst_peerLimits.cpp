@@ -383,6 +383,7 @@ private slots:
         probe.close();
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
         const MyResult r = call(QStringLiteral("x"));
+        QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::noConnection);
         QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
     }

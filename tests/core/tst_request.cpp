@@ -227,18 +227,6 @@ private slots:
         QVERIFY(r.messageWS().contains(QLatin1String("401")));
     }
 
-    void refusedConnection()
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-        const MyResult r = call(QStringLiteral("x"));
-        QVERIFY(!r.status);
-        QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
-    }
-
     void unresolvableHostAsksToCheckTheConnection()
     {
         TestSupport::useBaseUrl(QStringLiteral("http://no-such-host.invalid/"));

@@ -101,6 +101,20 @@ public:
     {
     }
 
+private:
+    // Restaurants "m0", "m1", ... named "Ресторан 1", "Ресторан 2", ...
+    static QList<Master> restaurants(int count)
+    {
+        QList<Master> masters;
+        for (int i = 0; i < count; ++i) {
+            Master m;
+            m.id = QStringLiteral("m%1").arg(i);
+            m.name = QStringLiteral("Ресторан %1").arg(i + 1);
+            masters.append(m);
+        }
+        return masters;
+    }
+
 private slots:
     // Every test starts from a new application state.
     void init() { TestSupport::freshState(); }
@@ -272,13 +286,7 @@ private slots:
 
     void masterSheetGivesTheChosenRestaurant()
     {
-        QList<Master> masters;
-        for (int i = 0; i < 20; ++i) {
-            Master m;
-            m.id = QStringLiteral("m%1").arg(i);
-            m.name = QStringLiteral("Ресторан %1").arg(i + 1);
-            masters.append(m);
-        }
+        const QList<Master> masters = restaurants(20);
         auto task = masterModal(masters.at(2), masters);
         QVERIFY(waitFor(QStringLiteral("masterRow_1")));
         QVERIFY(find(QStringLiteral("radioOn"), find(QStringLiteral("masterRow_2"))));
@@ -307,13 +315,7 @@ private slots:
 
     void listSheetsDragDownToTwoThirdsAndClose()
     {
-        QList<Master> masters;
-        for (int i = 0; i < 6; ++i) {
-            Master m;
-            m.id = QStringLiteral("m%1").arg(i);
-            m.name = QStringLiteral("Ресторан %1").arg(i + 1);
-            masters.append(m);
-        }
+        const QList<Master> masters = restaurants(6);
         auto task = masterModal(masters.at(0), masters);
         QVERIFY(waitFor(QStringLiteral("masterRow_0")));
         QVERIFY(waitSettled());
