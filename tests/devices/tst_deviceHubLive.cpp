@@ -1,5 +1,6 @@
 #include "appSettings.h"
 #include "dataProvider.h"
+#include "demoDevices.h"
 #include "deviceHub.h"
 #include "dtbLink.h"
 #include "fakeHubServer.h"
@@ -298,6 +299,51 @@ private slots:
         QTRY_COMPARE(voice.count(), 1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(roleIds(*hub), QStringList{"held-kiosk"});
+    }
+
+    // ---- the demo service ----
+
+    void demoServicePushesRoleChanges()
+    {
+        DemoDevices::install(*service, {DemoDevices::kiosk});
+        DemoDevices::pushRoleChanges(*service, *server);
+        const auto registered = await(hub->registerDevice());
+        QVERIFY(registered && registered->status);
+        const auto loaded = await(hub->reqMembers());
+        QVERIFY(loaded && loaded->status);
+        QCOMPARE(hub->branchMembers().size(), 1);
+        startAndJoin();
+
+        // The administrator detaches the role: the device hears of it at once.
+        BranchMember role = hub->branchMembers().first();
+        const QString deviceId = role.deviceId;
+        role.deviceId = QString();
+        const auto detached = await(role.requestUpdate(QStringLiteral("deviceId")));
+        QVERIFY(detached && detached->status);
+        QTRY_VERIFY(hub->branchMembers().isEmpty());
+        Utils::state().setAppMode(AppMode::kiosk);
+        QVERIFY(hub->showQrScreen());
+
+        // ... and gives it a kitchen role.
+        BranchMember chef = BranchMember::onlyType(BranchMemberType::chef);
+        chef.deviceId = deviceId;
+        chef.branchId = DemoDevices::demoBranchId;
+        const auto created = await(chef.requestCreate());
+        QVERIFY(created && created->status);
+        QTRY_COMPARE(hub->branchMembers().size(), 1);
+        QCOMPARE(hub->branchMembers().first().memberType, BranchMemberType::chef);
+        QVERIFY(hub->branchMembers().first().canSignIn());
+    }
+
+    void demoServicePairsAnUnpairedDevice()
+    {
+        DemoDevices::install(*service);
+        DemoDevices::pushRoleChanges(*service, *server, 10);
+        QVERIFY(await(hub->registerDevice()));
+        startAndJoin();
+        QVERIFY(hub->branchMembers().isEmpty());
+        QTRY_COMPARE(hub->branchMembers().size(), 1);
+        QCOMPARE(hub->branchMembers().first().memberType, BranchMemberType::kiosk);
     }
 
     // ---- roles given up and the card reader ----
