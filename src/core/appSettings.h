@@ -25,6 +25,8 @@ struct AppSettings
     QString storageKey = QStringLiteral("purple otters swim under bridges"); // VURN_STORAGE_KEY
     QString storageIv = QStringLiteral("tidy lamp carrot");                  // VURN_STORAGE_IV
     QString passwordKey = QStringLiteral("Rk7vTm2XwQ9pLs4B");                 // VURN_PASSWORD_KEY
+    // The PIN a new device role is given until an administrator sets its own.  VURN_NEW_ROLE_PIN
+    QString newRolePin = QStringLiteral("3691");
 
     // Request road time-outs in milliseconds.
     int connectTimeoutMs = 60000;  // VURN_CONNECT_TIMEOUT_MS
@@ -42,6 +44,10 @@ struct AppSettings
     // A card purchase or settlement on the local service program waits for the terminal (and
     // the customer): its silence and whole-call limit.   VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS
     int localServiceTerminalTimeoutMs = 300000;
+
+    // How long the card reader's answer to "connected?" is awaited; no answer in time counts
+    // as not connected.                                      VURN_READER_ANSWER_TIMEOUT_MS
+    int readerAnswerTimeoutMs = 3000;
 
     // The largest hub message, and the most text waiting for a record separator, in bytes:
     // past it the hub connection ends with an error (HubConnection::setMessageLimit).

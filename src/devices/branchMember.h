@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // One role of this installation in a branch: its type selects the program's mode, and it
 // carries the login the device signs in with, the PIN settings and the kiosk or kitchen-section
@@ -32,6 +33,9 @@ struct BranchMember
     Q_PROPERTY(bool isActive READ isActive)
 
 public:
+    // The PIN of a role the service has not given one yet (a new role, and a role read from a
+    // "key" that carries none). The PIN given to new roles is the setting
+    // AppSettings::newRolePin, whose default this is.
     static inline const QString defaultPin = QStringLiteral("3691");
     // The separator of the four parts of "key".
     static inline const QString keySeparator = QStringLiteral("|1|");
@@ -51,6 +55,9 @@ public:
     Section section;
     bool isSaved = false;             // "id" present and not empty
     bool isNotified = false;
+    // The "key" was present but could not be read: the role fails closed. Its PIN gate stays
+    // shut (pinOpens answers false to every entry) and it cannot sign in (canSignIn).
+    bool keyUnreadable = false;
 
     // Required: "id", "branchId", "memberId", "deviceId", "memberType" (index), "lang"; "name"
     // may be null; "kiosk" and "section" missing or null give the empty settings; "isNotified"
@@ -65,9 +72,37 @@ public:
     static BranchMember onlyType(BranchMemberType type);
 
     // Reads a "key" text: Base64 of the UTF-8 text "<user name reversed>|1|<password
-    // reversed>|1|<PIN>|1|<1 when the role has a PIN>". What cannot be decoded keeps its
-    // default (empty login, the default PIN) and the role then has no PIN.
-    void readKey(const QString &key);
+    // reversed>|1|<PIN>|1|<1 when the role has a PIN>". A key that is not Base64, not UTF-8 or
+    // lacks the PIN part cannot be trusted: the login stays empty, no PIN is set and the role is
+    // marked keyUnreadable (its PIN gate stays shut, it cannot sign in). Returns false then;
+    // the caller logs the failure (never the key).
+    bool readKey(const QString &key);
+
+    // Whether the PIN must be entered before cash, account and terminal payments: when the role
+    // asks for it, and always for a role whose key could not be read.
+    bool needsPin() const { return hasPin || keyUnreadable; }
+    // Whether a typed PIN opens the role's gate: never for a role whose key could not be read
+    // or that has no PIN; otherwise when it equals the PIN.
+    bool pinOpens(const QString &typed) const { return !keyUnreadable && !pin.isEmpty() && typed == pin; }
+    // Whether the role's login may be used to sign in.
+    bool canSignIn() const { return !keyUnreadable && !username.isEmpty(); }
+
+    // {"id", "branchId", "deviceId", "memberType" (index), "lang", "pin", "hasPin", "isNotified"}.
+    // The login never leaves the device.
+    QJsonObject toMap() const;
+
+    // POST "branch/member" with toMap().
+    QCoro::Task<MyResult> requestCreate() const;
+    // PUT "branch/member?field=<field>" with toMap(): the service applies the named field
+    // ("hasPin", "pin", "isNotified", "deviceId").
+    QCoro::Task<MyResult> requestUpdate(const QString &field) const;
+    // DELETE "branch/member?id=<id>".
+    QCoro::Task<MyResult> requestDelete() const;
+
+    // Makes this role's member the signed-in member: kept when a held token already belongs to
+    // it, else signed in with the role's login (password grant, then GET "member"); when that
+    // fails the role is given up (DeviceHub::removeDeviceMember). Reports nothing.
+    QCoro::Task<> setMember() const;
 
     // The role's app name in the current language.
     QString deviceTypeName() const;

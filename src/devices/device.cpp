@@ -4,6 +4,7 @@
 #include "devicesLogging.h"
 #include "jsonReader.h"
 #include "preferences.h"
+#include "recordCall.h"
 #include "request.h"
 #include "resultData.h"
 #include "utils.h"
@@ -64,6 +65,73 @@ QCoro::Task<MyResult> Device::register_(Device device)
     co_return co_await Utils::request(url, options);
 }
 
+QString Device::qr() const
+{
+    return QString::fromLatin1(code.toUtf8().toBase64());
+}
+
+BranchMember &Device::roleOf(BranchMemberType type)
+{
+    for (BranchMember &role : branchMembers) {
+        if (role.memberType == type)
+            return role;
+    }
+    branchMembers.append(BranchMember::onlyType(type));
+    return branchMembers.last();
+}
+
+namespace {
+QCoro::Task<Result<Device>> requestOne(const QString &path, const QString &query)
+{
+    return Utils::requestRecord<Device>(myUrl(path, query), {}, [](const MyResult &r, QString *why) { return dataToDevice(r, why); });
+}
+} // namespace
+
+QCoro::Task<Result<Device>> Device::requestItem(const QString &id)
+{
+    return requestOne(QStringLiteral("device"), QLatin1Char('&') + queryOf({{QStringLiteral("id"), id}}));
+}
+
+QCoro::Task<Result<Device>> Device::requestDetail(const QString &id)
+{
+    return requestOne(QStringLiteral("device/detail"), QLatin1Char('&') + queryOf({{QStringLiteral("id"), id}}));
+}
+
+QCoro::Task<Result<Device>> Device::requestQr(const QString &qr)
+{
+    return requestOne(QStringLiteral("device"), queryOf({{QStringLiteral("qr"), qr}}));
+}
+
+QCoro::Task<Result<QList<Device>>> Device::requestItems(const std::optional<QString> &branchId, const QString &masterId)
+{
+    const QString query = queryOf({{QStringLiteral("masterId"), masterId},
+                                   {QStringLiteral("branchId"), branchId.value_or(QStringLiteral("null"))}});
+    return Utils::requestRecord<QList<Device>>(myUrl(QStringLiteral("devices"), query), {},
+                                               [](const MyResult &r, QString *why) { return dataToDevices(r, why); });
+}
+
+QCoro::Task<MyResult> Device::requestUpdate(const QString &field) const
+{
+    RequestOptions options;
+    options.data = toMap();
+    options.requestType = HttpRequestType::put;
+    return Utils::request(myUrl(QStringLiteral("device"), queryOf({{QStringLiteral("field"), field}})), options);
+}
+
+QCoro::Task<MyResult> Device::requestMembersBranchChange(const QString &deviceId, const QString &branchId)
+{
+    RequestOptions options;
+    options.requestType = HttpRequestType::put;
+    const QString query = queryOf({{QStringLiteral("deviceId"), deviceId}, {QStringLiteral("branchId"), branchId}});
+    return Utils::request(myUrl(QStringLiteral("device/members/branch"), query), options);
+}
+
+QCoro::Task<MyResult> Device::requestPosSettlement(const QString &terminalId, const QString &branchId)
+{
+    const QString query = queryOf({{QStringLiteral("terminalId"), terminalId}, {QStringLiteral("branchId"), branchId}});
+    return Utils::request(myUrl(QStringLiteral("pos/raises"), query), {});
+}
+
 QCoro::Task<MyResult> Device::requestMembers(QString code)
 {
     const QUrl url = myUrl(QStringLiteral("device/members"));
@@ -103,6 +171,35 @@ void Device::setFullScreen(bool value)
         window.setTitleBarVisible(true);
     }
     Utils::state().setIsFullScreen(value);
+}
+
+namespace {
+bool &verticalFlag()
+{
+    static bool flag = false;
+    return flag;
+}
+} // namespace
+
+void Device::saveVertical(bool value)
+{
+    if (Preferences::instance().setBool(verticalKey, value)) {
+        verticalFlag() = value;
+    } else {
+        qCWarning(lcDevices) << "the portrait-layout preference could not be stored";
+        verticalFlag() = false;
+    }
+}
+
+bool Device::getVertical()
+{
+    verticalFlag() = Preferences::instance().getBool(verticalKey, false);
+    return verticalFlag();
+}
+
+bool Device::isVertical()
+{
+    return verticalFlag();
 }
 
 std::optional<Device> dataToDevice(const MyResult &result, QString *error)

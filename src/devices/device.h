@@ -4,6 +4,7 @@
 #include "deviceEnums.h"
 #include "gadgetListModel.h"
 #include "myResult.h"
+#include "peerResult.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -37,6 +38,7 @@ public:
     static inline const QString programVersion = QStringLiteral(VURN_APP_VERSION);
     // The window preference.
     static inline const QString fullScreenKey = QStringLiteral("isFullScreen");
+    static inline const QString verticalKey = QStringLiteral("isVertical");
     // The window's side margin in windowed mode, in logical pixels.
     static constexpr int windowedMargin = 56;
 
@@ -67,11 +69,39 @@ public:
     // windows, every other text empty, flags false, no roles.
     static Device getInfo();
 
+    // The Base64 (standard alphabet, padded) of the code's UTF-8 bytes: what the pairing screen
+    // shows as a QR code and the device screens look a device up by.
+    QString qr() const;
+
+    // The first role of a type; without one a new empty role of that type (BranchMember::onlyType,
+    // not saved) is appended to branchMembers and returned, so each yields a role.
+    BranchMember &waiter() { return roleOf(BranchMemberType::waiter); }
+    BranchMember &chef() { return roleOf(BranchMemberType::chef); }
+    BranchMember &manager() { return roleOf(BranchMemberType::manager); }
+    BranchMember &kioskMember() { return roleOf(BranchMemberType::kiosk); }
+    BranchMember &roleOf(BranchMemberType type);
+
     // POST "device" with toMap(). (register is a C++ keyword.)
     static QCoro::Task<MyResult> register_(Device device);
     // POST "device/members" with {"code"}: the roles of the device with that code. A 401 comes
     // back as it is, without a new sign-in.
     static QCoro::Task<MyResult> requestMembers(QString code);
+    // GET "device?&id=<id>": one device with its roles.
+    static QCoro::Task<Result<Device>> requestItem(const QString &id);
+    // GET "device/detail?&id=<id>": one device with its roles and their settings.
+    static QCoro::Task<Result<Device>> requestDetail(const QString &id);
+    // GET "device?qr=<qr>": the device whose code has this Base64 text (qr()).
+    static QCoro::Task<Result<Device>> requestQr(const QString &qr);
+    // GET "devices?masterId=..&branchId=..": the devices of a restaurant, of one branch or (no
+    // branch: the text "null") of all.
+    static QCoro::Task<Result<QList<Device>>> requestItems(const std::optional<QString> &branchId, const QString &masterId);
+    // PUT "device?field=<field>" with toMap(): the service applies the named field ("userName",
+    // "hasSpeaker", "newOrderSpeaker", "useSearch").
+    QCoro::Task<MyResult> requestUpdate(const QString &field) const;
+    // PUT "device/members/branch?deviceId=..&branchId=..": moves the device's roles to a branch.
+    static QCoro::Task<MyResult> requestMembersBranchChange(const QString &deviceId, const QString &branchId);
+    // GET "pos/raises?terminalId=..&branchId=..": the bank terminal's settlement data.
+    static QCoro::Task<MyResult> requestPosSettlement(const QString &terminalId, const QString &branchId);
 
     // The installation's full-screen preference, mirrored in Utils::state().isFullScreen().
     // Reads "isFullScreen" (absent: false) into the flag, applies it when the window's state
@@ -83,6 +113,14 @@ public:
     // full screen and makes the window a centred square whose side is the screen's smaller safe
     // side less 56, with a normal title bar. Sets the flag.
     static void setFullScreen(bool value);
+
+    // The installation's portrait-layout preference, mirrored in the process-wide flag
+    // isVertical() (false until read). Stores it under "isVertical" and sets the flag (false
+    // when it cannot be stored).
+    static void saveVertical(bool value);
+    // Reads "isVertical" (absent: false) into the flag and returns it.
+    static bool getVertical();
+    static bool isVertical();
 };
 
 // A reply's data as a device; without data the empty device.

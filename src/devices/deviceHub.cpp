@@ -1,19 +1,111 @@
 #include "deviceHub.h"
 
+#include "appSettings.h"
+#include "converters.h"
 #include "dtbLink.h"
 #include "devicesLogging.h"
+#include "hubDeferred.h"
+#include "hubPayload.h"
 #include "lifetime.h"
+#include "member.h"
 #include "methodChannel.h"
 #include "preferences.h"
 #include "utils.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
 #include <QQmlEngine>
 #include <QTimer>
+#include <algorithm>
+
+namespace {
+QUrl settingsHubUrl()
+{
+    QString base = AppSettings::instance().hubUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + DeviceHub::path);
+}
+
+// The argument list of "Join". (Kept out of the coroutines: GCC 12 cannot build a braced
+// QJsonArray inside one.)
+QJsonArray oneArgument(const QString &text)
+{
+    QJsonArray arguments;
+    arguments.append(text);
+    return arguments;
+}
+
+// The device code as it may be printed: its first characters only.
+QString shortened(const QString &code)
+{
+    constexpr int shown = 6;
+    return code.size() <= shown ? code : code.left(shown) + QStringLiteral("…");
+}
+
+// The card reader's answer to a yes-or-no question: 1 yes, 0 no, -1 a failed answer, or
+// noAnswerInTime. The first of the answer and the time-out wins; both resolve from the event
+// loop, so the wait always ends.
+constexpr int noAnswerInTime = -2;
+QCoro::Task<int> readerAnswer(QString method)
+{
+    Signalr::Deferred<int> answered;
+    QCoro::Task<MethodChannel::Answer> asking =
+        MethodChannel::get(DtbLink::methodChannelName).invokeMethod(method, QJsonValue(QJsonValue::Null));
+    QCoro::connect(std::move(asking), QCoreApplication::instance(), [answered](const MethodChannel::Answer &answer) {
+        if (!answer.ok) {
+            qCDebug(lcDeviceHub) << "the card reader did not answer:" << answer.error;
+            answered.resolve(-1);
+        } else {
+            answered.resolve(answer.value.isBool() && answer.value.toBool() ? 1 : 0);
+        }
+    });
+    QTimer::singleShot(qMax(0, AppSettings::instance().readerAnswerTimeoutMs), QCoreApplication::instance(),
+                       [answered] { answered.resolve(noAnswerInTime); });
+    const int answer = co_await answered;
+    co_return answer;
+}
+
+void say(const QString &line)
+{
+    qCInfo(lcDeviceHub).noquote() << line;
+}
+
+// A hub payload (the first argument: Base64 of UTF-8 JSON) as the data of a success envelope.
+std::optional<MyResult> payloadOf(const QJsonArray &arguments, QString *why)
+{
+    const std::optional<QJsonValue> value = HubPayload::decode(arguments.first(), why);
+    if (!value)
+        return std::nullopt;
+    MyResult result = MyResult::success();
+    result.code = 200;
+    result.data = *value;
+    return result;
+}
+} // namespace
 
 DeviceHub::DeviceHub(QObject *parent)
+    : DeviceHub(settingsHubUrl(), parent)
+{
+}
+
+DeviceHub::DeviceHub(const QUrl &hubUrl, QObject *parent)
     : QObject(parent)
     , m_memberModel(new BranchMemberModel(this))
+    , m_hub(new HubConnection(hubUrl, reconnectDelaysMs, this))
 {
+    m_hub->on(onDeviceChangedMethod, [this](const QJsonArray &arguments) { onDeviceChanged(arguments); });
+    m_hub->on(onHallVoiceChangedMethod, [this](const QJsonArray &arguments) { onHallVoiceChanged(arguments); });
+    m_hub->on(onFoodOrderedMethod, [this](const QJsonArray &arguments) { onFoodOrdered(arguments); });
+    connect(m_hub, &HubConnection::reconnecting, this, [this](const QString &) {
+        say(QStringLiteral("Hub connection reconnecting..."));
+        emit changed();
+    });
+    connect(m_hub, &HubConnection::reconnected, this, &DeviceHub::onReconnected);
+    connect(m_hub, &HubConnection::closed, this, [this](const QString &error) {
+        say(QStringLiteral("Hub connection closed: ") + error);
+        emit changed();
+    });
 }
 
 DeviceHub *DeviceHub::instance()
@@ -148,17 +240,131 @@ void DeviceHub::changeConnectionStatus(Connectivity state)
     emit changed();
 }
 
-bool DeviceHub::isConnected()
+QCoro::Task<bool> DeviceHub::isConnected()
 {
-    const bool held = m_cardReaderConnected;
-    Lifetime::deliver(MethodChannel::get(DtbLink::methodChannelName)
-                          .invokeMethod(readerConnectedMethod, QJsonValue(QJsonValue::Null)),
-                      this, [this](const MethodChannel::Answer &answer) {
-                          if (answer.ok && answer.value.isBool())
-                              m_cardReaderConnected = answer.value.toBool();
-                          else if (!answer.ok)
-                              qCDebug(lcDeviceHub) << "the card reader did not answer:" << answer.error;
-                      });
+    QCoro::Task<Lifetime::Awaited<int>> asking = Lifetime::awaitFor(this, readerAnswer(readerConnectedMethod));
+    const Lifetime::Awaited<int> answer = co_await std::move(asking);
+    if (answer.value == noAnswerInTime)
+        qCInfo(lcDeviceHub) << "the card reader did not answer in time";
+    const bool connected = answer.value == 1;
+    if (!answer.alive)
+        co_return connected;
+    m_cardReaderConnected = connected;
     emit changed();
-    return held;
+    co_return connected;
+}
+
+QCoro::Task<> DeviceHub::start()
+{
+    if (m_hub->state() != State::Disconnected) {
+        say(QStringLiteral("Hub start() called but state is already ") + m_hub->stateName() + QStringLiteral(". Ignoring."));
+        co_return;
+    }
+    if (m_hub->url().host().isEmpty()) {
+        // No hub server is set (VURN_HUB_URL): there is nothing to connect to.
+        qCDebug(lcDeviceHub) << "no hub server is set; the device hub stays disconnected";
+        co_return;
+    }
+    QCoro::Task<Lifetime::Awaited<HubResult>> starting = Lifetime::awaitFor(this, m_hub->start());
+    const Lifetime::Awaited<HubResult> started = co_await std::move(starting);
+    if (!started.alive)
+        co_return;
+    if (!started.value.ok) {
+        say(QStringLiteral("Error starting Hub connection: ") + started.value.error);
+        emit changed();
+        co_return;
+    }
+    m_connectionId = m_hub->connectionId();
+    QCoro::Task<bool> joining = Lifetime::whileAlive(this, join());
+    const bool alive = co_await std::move(joining);
+    if (!alive)
+        co_return;
+    say(QStringLiteral("DeviceHub started successfully. Connection ID: ") + m_connectionId);
+    emit changed();
+}
+
+QCoro::Task<> DeviceHub::join()
+{
+    if (m_hub->state() != State::Connected)
+        co_return;
+    const QString code = Device::getInfo().code;
+    say(QStringLiteral("Attempting to join with device code: ") + shortened(code));
+    QCoro::Task<Lifetime::Awaited<HubResult>> invoking = Lifetime::awaitFor(this, m_hub->invoke(joinMethod, oneArgument(code)));
+    const Lifetime::Awaited<HubResult> joined = co_await std::move(invoking);
+    if (!joined.alive)
+        co_return;
+    if (joined.value.ok)
+        say(QStringLiteral("Successfully joined hub."));
+    else
+        say(QStringLiteral("Error invoking 'Join' method: ") + joined.value.error);
+}
+
+void DeviceHub::onReconnected(const QString &connectionId)
+{
+    say(QStringLiteral("Hub connection reconnected!"));
+    m_connectionId = connectionId;
+    join();
+    emit changed();
+}
+
+void DeviceHub::onDeviceChanged(const QJsonArray &arguments)
+{
+    say(QStringLiteral("_onDeviceChanged working"));
+    if (arguments.isEmpty())
+        return;
+    // Read first; what is held is replaced only by a list that reads.
+    QString why;
+    const std::optional<MyResult> payload = payloadOf(arguments, &why);
+    std::optional<QList<BranchMember>> roles;
+    if (payload && !payload->data.isArray())
+        why = QStringLiteral("not a list");
+    else if (payload)
+        roles = dataToBranchMembers(*payload, &why);
+    if (!roles) {
+        qCWarning(lcDeviceHub).noquote() << QStringLiteral("a role push could not be read; the roles are kept:") << why;
+        return;
+    }
+    m_memberModel->setMembers(*roles);
+    if (roles->isEmpty()) {
+        // Detached from every role: the device signs out.
+        Utils::state().setUserToken(QString(QLatin1String("")));
+        Member::remove();
+    }
+    emit changed();
+}
+
+void DeviceHub::onHallVoiceChanged(const QJsonArray &arguments)
+{
+    say(QStringLiteral("_onHallVoiceChanged working"));
+    if (arguments.isEmpty())
+        return;
+    emit hallVoiceChanged();
+    emit changed();
+}
+
+void DeviceHub::onFoodOrdered(const QJsonArray &arguments)
+{
+    say(QStringLiteral("on membersale paid working"));
+    if (arguments.isEmpty())
+        return;
+    // Read and dropped: nothing here depends on it.
+    QString why;
+    const std::optional<MyResult> payload = payloadOf(arguments, &why);
+    if (!payload || !dataToMemberSale(*payload, &why))
+        qCDebug(lcDeviceHub) << "an order push could not be read:" << why;
+}
+
+QCoro::Task<> DeviceHub::removeDeviceMember(BranchMember role)
+{
+    QList<BranchMember> roles = m_memberModel->members();
+    const auto it = std::find_if(roles.begin(), roles.end(), [&role](const BranchMember &held) {
+        return role.id.isEmpty() ? held == role : held.id == role.id;
+    });
+    if (it != roles.end()) {
+        roles.erase(it);
+        m_memberModel->setMembers(roles);
+    }
+    Member::remove();
+    emit changed();
+    co_return;
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -21,6 +22,12 @@ class QJSEngine;
 // Device, its branch roles, and the card reader's connected flag. It also decides whether the
 // home shell must show the pairing screen. One shared, change-notifying object lives for the
 // whole process; it is built without starting its hub connection.
+//
+// The device hub connection ("/deviceHub" on the hub server) is how the service tells this
+// installation that its roles changed: start() connects and joins the device's group with
+// "Join" and the device code (read again from the platform at every join, and again after each
+// reconnect). The server calls "OnDeviceChanged" (the roles, replacing the held ones),
+// "OnHallVoiceChanged" (a notification) and "OnFoodOrdered" (read and dropped).
 class DeviceHub : public QObject
 {
     Q_OBJECT
@@ -41,15 +48,20 @@ public:
     // The hub's address under the hub server, its reconnect delays and the server's calls it handles.
     static inline const QString path = QStringLiteral("/deviceHub");
     static inline const QList<int> reconnectDelaysMs = {2000, 5000, 10000, 20000, 30000};
-    static QStringList handlers()
-    {
-        return {QStringLiteral("OnDeviceChanged"), QStringLiteral("OnHallVoiceChanged"), QStringLiteral("OnFoodOrdered")};
-    }
+    static inline const QString onDeviceChangedMethod = QStringLiteral("OnDeviceChanged");
+    static inline const QString onHallVoiceChangedMethod = QStringLiteral("OnHallVoiceChanged");
+    static inline const QString onFoodOrderedMethod = QStringLiteral("OnFoodOrdered");
+    static inline const QString joinMethod = QStringLiteral("Join");
+    static QStringList handlers() { return {onDeviceChangedMethod, onHallVoiceChangedMethod, onFoodOrderedMethod}; }
+    using State = HubConnection::State;
     // The card reader's question on the card-terminal link's channel.
     static inline const QString readerConnectedMethod = QStringLiteral("bluetooth.isConnected");
 
     // No default argument: QML would then make an instance of its own instead of calling create().
+    // The hub at the hub server of the settings.
     explicit DeviceHub(QObject *parent);
+    // The hub at the given address ("http://host/deviceHub").
+    DeviceHub(const QUrl &hubUrl, QObject *parent);
 
     static DeviceHub *instance();
     static DeviceHub *create(QQmlEngine *, QJSEngine *);
@@ -60,7 +72,11 @@ public:
     QList<BranchMember> branchMembers() const { return m_memberModel->members(); }
     BranchMemberModel *branchMemberModel() const { return m_memberModel; }
     bool cardReaderConnected() const { return m_cardReaderConnected; }
-    QString stateName() const { return HubConnection::stateName(m_state); }
+    HubConnection *connection() const { return m_hub; }
+    State state() const { return m_hub->state(); }
+    QString stateName() const { return m_hub->stateName(); }
+    // The connection's id after the last start or reconnect; empty before.
+    QString connectionId() const { return m_connectionId; }
 
     // Reads this computer's identity into a new Device, keeps it, notifies and returns it.
     QCoro::Task<Device> setDevice();
@@ -94,17 +110,37 @@ public:
 
     Q_INVOKABLE void changeConnectionStatus(DeviceEnums::Connectivity state);
 
-    // Asks the card reader whether it is connected without waiting, notifies, and returns the
-    // flag held so far; the answer, when it comes, is kept in the flag without a notification.
-    Q_INVOKABLE bool isConnected();
+    // Connects the device hub and joins, only when the connection is Disconnected: the
+    // connection id is kept, "Join" sent (join()), listeners notified. A failed start is printed
+    // and notified. In any other state it prints that it ignores the call and does nothing else.
+    // Without a hub server in the settings it does nothing.
+    QCoro::Task<> start();
+    // When Connected: reads the device code from the platform again and invokes "Join" with it,
+    // waiting for the server's completion (printed, nothing read from it). Otherwise nothing.
+    QCoro::Task<> join();
+
+    // Removes the role from the held roles (by its id; a role without id by its whole value),
+    // forgets the remembered member (Member::remove) and notifies.
+    QCoro::Task<> removeDeviceMember(BranchMember role);
+
+    // Asks the card reader whether it is connected and waits for its answer, at most
+    // AppSettings::readerAnswerTimeoutMs; keeps the answer in cardReaderConnected (no answer,
+    // a failed one or none in time: false), notifies and returns it.
+    QCoro::Task<bool> isConnected();
 
 signals:
     void changed();
     void appModeSwitched(Enums::AppMode mode);
+    // The service's "OnHallVoiceChanged" arrived (with arguments).
+    void hallVoiceChanged();
 
 private:
     void setMode(AppMode mode);
     bool storeMode(AppMode mode);
+    void onDeviceChanged(const QJsonArray &arguments);
+    void onHallVoiceChanged(const QJsonArray &arguments);
+    void onFoodOrdered(const QJsonArray &arguments);
+    void onReconnected(const QString &connectionId);
 
     AppMode m_appMode = AppMode::user;
     Connectivity m_connectivity = Connectivity::none;
@@ -112,7 +148,7 @@ private:
     // Holds the roles; a child of the hub.
     BranchMemberModel *m_memberModel;
     bool m_cardReaderConnected = false;
-    // The SignalR connection to `path` (reconnect delays and handlers above) is attached here
-    // once the hub client exists; until then the hub stays Disconnected.
-    HubConnection::State m_state = HubConnection::State::Disconnected;
+    // The SignalR connection to `path` with the reconnect delays and handlers above; a child.
+    HubConnection *m_hub = nullptr;
+    QString m_connectionId;
 };

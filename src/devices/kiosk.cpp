@@ -1,6 +1,22 @@
 #include "kiosk.h"
 
 #include "jsonReader.h"
+#include "request.h"
+
+namespace {
+QJsonValue textOrNull(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+QCoro::Task<MyResult> send(const QString &path, const QString &query, HttpRequestType type, const QJsonObject &body)
+{
+    RequestOptions options;
+    options.data = body;
+    options.requestType = type;
+    return Utils::request(myUrl(path, query), options);
+}
+} // namespace
 
 std::optional<PaymentMethod> PaymentMethod::fromJson(const QJsonObject &json, QString *error)
 {
@@ -40,4 +56,41 @@ std::optional<Kiosk> Kiosk::fromJson(const QJsonObject &json, QString *error)
     if (!r.report(error))
         return std::nullopt;
     return out;
+}
+
+QJsonObject PaymentMethod::toMap() const
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("kioskId"), kioskId}};
+}
+
+QCoro::Task<MyResult> PaymentMethod::requestAdd() const
+{
+    return send(QStringLiteral("kiosk/paymentMethod"), QString(), HttpRequestType::post, toMap());
+}
+
+QCoro::Task<MyResult> PaymentMethod::requestRemove() const
+{
+    return send(QStringLiteral("kiosk/paymentMethod"), QString(), HttpRequestType::delete_, toMap());
+}
+
+QJsonObject Kiosk::toMap() const
+{
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("branchId"), branchId},
+        {QStringLiteral("branchMemberId"), branchMemberId},
+        {QStringLiteral("floorNo"), floorNo},
+        {QStringLiteral("devport"), textOrNull(devport)},
+        {QStringLiteral("host"), textOrNull(host)},
+        {QStringLiteral("port"), textOrNull(port)},
+        {QStringLiteral("isPrint"), isPrint},
+        {QStringLiteral("printerName"), printerName},
+        {QStringLiteral("isNoVat"), isNoVat},
+        {QStringLiteral("isKass"), isKass},
+    };
+}
+
+QCoro::Task<MyResult> Kiosk::requestUpdate(const QString &field) const
+{
+    return send(QStringLiteral("kiosk"), queryOf({{QStringLiteral("field"), field}}), HttpRequestType::put, toMap());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gadgetListModel.h"
+#include "myResult.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // A way to pay that a kiosk offers.
 struct PaymentMethod
@@ -31,6 +33,13 @@ public:
     friend bool operator==(const PaymentMethod &, const PaymentMethod &) = default;
 
     static std::optional<PaymentMethod> fromJson(const QJsonObject &json, QString *error = nullptr);
+    // {"id", "kioskId"}.
+    QJsonObject toMap() const;
+
+    // POST "kiosk/paymentMethod" with toMap(): the kiosk offers the method.
+    QCoro::Task<MyResult> requestAdd() const;
+    // DELETE "kiosk/paymentMethod" with toMap(): the kiosk no longer offers it.
+    QCoro::Task<MyResult> requestRemove() const;
 };
 
 // The settings of a kiosk role.
@@ -71,4 +80,12 @@ public:
     friend bool operator==(const Kiosk &, const Kiosk &) = default;
 
     static std::optional<Kiosk> fromJson(const QJsonObject &json, QString *error = nullptr);
+    // {"id", "branchId", "branchMemberId", "floorNo", "devport", "host", "port", "isPrint",
+    // "printerName", "isNoVat", "isKass"}; an absent port or host is written as null. The
+    // terminal id and the payment methods are not written.
+    QJsonObject toMap() const;
+
+    // PUT "kiosk?field=<field>" with toMap(): the service applies the named field ("isPrint",
+    // "isNoVat", "isKass").
+    QCoro::Task<MyResult> requestUpdate(const QString &field) const;
 };

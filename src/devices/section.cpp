@@ -1,7 +1,19 @@
 #include "section.h"
 
 #include "jsonReader.h"
+#include "request.h"
 #include "resultData.h"
+
+namespace {
+QCoro::Task<MyResult> send(const QString &path, const QString &query, HttpRequestType type,
+                           const QJsonValue &body = QJsonValue(QJsonValue::Undefined))
+{
+    RequestOptions options;
+    options.data = body;
+    options.requestType = type;
+    return Utils::request(myUrl(path, query), options);
+}
+} // namespace
 
 std::optional<SectionProduct> SectionProduct::fromJson(const QJsonObject &json, QString *error)
 {
@@ -41,4 +53,47 @@ std::optional<Section> Section::fromJson(const QJsonObject &json, QString *error
 std::optional<Section> dataToSection(const MyResult &result, QString *error)
 {
     return ResultData::one(result, Section{}, &Section::fromJson, error);
+}
+
+QJsonObject SectionProduct::toMap() const
+{
+    return {{QStringLiteral("sectionId"), sectionId}, {QStringLiteral("productId"), productId}};
+}
+
+QCoro::Task<MyResult> SectionProduct::requestAdd() const
+{
+    return send(QStringLiteral("section/product"), QString(), HttpRequestType::post, toMap());
+}
+
+QCoro::Task<MyResult> SectionProduct::requestRemove() const
+{
+    return send(QStringLiteral("section/product"), QString(), HttpRequestType::delete_, toMap());
+}
+
+QCoro::Task<MyResult> SectionProduct::requestAllProductsAddOrDelete(const QString &sectionId, const QString &branchId, bool isAdd)
+{
+    return send(QStringLiteral("section/product"),
+                queryOf({{QStringLiteral("sectionId"), sectionId},
+                         {QStringLiteral("branchId"), branchId},
+                         {QStringLiteral("isAdd"), isAdd ? QStringLiteral("true") : QStringLiteral("false")}}),
+                HttpRequestType::get);
+}
+
+QJsonObject Section::toMap() const
+{
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("branchId"), branchId},
+        {QStringLiteral("branchMemberId"), branchMemberId},
+        {QStringLiteral("floorNo"), floorNo},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("hint"), hint},
+        {QStringLiteral("isPrint"), isPrint},
+        {QStringLiteral("printerName"), printerName},
+    };
+}
+
+QCoro::Task<MyResult> Section::requestUpdate(const QString &field) const
+{
+    return send(QStringLiteral("section"), queryOf({{QStringLiteral("field"), field}}), HttpRequestType::put, toMap());
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // A product that a kitchen section prepares.
 struct SectionProduct
@@ -39,6 +40,16 @@ public:
     friend bool operator==(const SectionProduct &, const SectionProduct &) = default;
 
     static std::optional<SectionProduct> fromJson(const QJsonObject &json, QString *error = nullptr);
+    // {"sectionId", "productId"}.
+    QJsonObject toMap() const;
+
+    // POST "section/product" with toMap(): the section prepares the product.
+    QCoro::Task<MyResult> requestAdd() const;
+    // DELETE "section/product" with toMap(): it no longer does.
+    QCoro::Task<MyResult> requestRemove() const;
+    // GET "section/product?sectionId=..&branchId=..&isAdd=true|false": every product of the
+    // branch added to the section, or every one removed.
+    static QCoro::Task<MyResult> requestAllProductsAddOrDelete(const QString &sectionId, const QString &branchId, bool isAdd);
 };
 
 // The settings of a kitchen section (a chef role).
@@ -73,6 +84,12 @@ public:
     friend bool operator==(const Section &, const Section &) = default;
 
     static std::optional<Section> fromJson(const QJsonObject &json, QString *error = nullptr);
+    // {"id", "branchId", "branchMemberId", "floorNo", "name", "hint", "isPrint", "printerName"}.
+    QJsonObject toMap() const;
+
+    // PUT "section?field=<field>" with toMap(): the service applies the named field ("name",
+    // "isPrint", "printerName").
+    QCoro::Task<MyResult> requestUpdate(const QString &field) const;
 };
 
 // A reply's data as a section; without data the empty section.

@@ -119,6 +119,10 @@ void HomeShell::rebuild()
     } else if (view == View::QrScreen) {
         AppRoot::setWindowSize();
     }
+    // The first screen of a mode, and the pairing screen, follow the device's roles live: the
+    // device hub starts (a hub already started or starting ignores it).
+    if (view == View::QrScreen || view == View::Tabs)
+        hub->start();
 }
 
 void HomeShell::selectTab(int index)

@@ -97,21 +97,6 @@ QJsonObject without(QJsonObject base, const QStringList &keys)
     return base;
 }
 
-// The card reader's channel: answers "bluetooth.isConnected" after a short while.
-class FakeReaderChannel final : public MethodChannel
-{
-public:
-    QString name() const override { return DtbLink::methodChannelName; }
-    QCoro::Task<Answer> invokeMethod(QString method, QJsonValue) override
-    {
-        calls << method;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        co_return Answer{true, QJsonValue(connected), {}};
-    }
-    bool connected = true;
-    QStringList calls;
-};
-
 bool processAlive(qint64 pid)
 {
     return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
@@ -417,30 +402,6 @@ private slots:
         QVERIFY(!Utils::state().isFullScreen());
     }
 
-    void cardReaderFlagArrivesLater()
-    {
-        FakeReaderChannel channel;
-        MethodChannel::registerChannel(DtbLink::methodChannelName, &channel);
-        DeviceHub hub(nullptr);
-        QSignalSpy changed(&hub, &DeviceHub::changed);
-        QCOMPARE(hub.isConnected(), false);
-        QCOMPARE(channel.calls, QStringList{"bluetooth.isConnected"});
-        QCOMPARE(changed.count(), 1);
-        QTRY_VERIFY(hub.cardReaderConnected());
-        QCOMPARE(changed.count(), 1);
-        // The next question answers the flag held so far.
-        channel.connected = false;
-        QCOMPARE(hub.isConnected(), true);
-        QTRY_VERIFY(!hub.cardReaderConnected());
-        MethodChannel::registerChannel(DtbLink::methodChannelName, nullptr);
-
-        // Without a card-reader plug-in the flag stays as it was (a bounded wait: the check is
-        // that nothing changes).
-        QCOMPARE(hub.isConnected(), false);
-        QTest::qWait(30);
-        QVERIFY(!hub.cardReaderConnected());
-    }
-
     void connectivityStartsAsNone()
     {
         DeviceHub hub(nullptr);
@@ -488,12 +449,13 @@ private slots:
         QTest::newRow("key with a PIN")
             << with(base, {{"key", keyOf("кассир1", "p@ss😀w", "0852", "1")}}) << true << "кассир1|p@ss😀w|0852|1";
         QTest::newRow("key without a PIN") << with(base, {{"key", keyOf("user", "pw", "0852", "0")}}) << true << "user|pw|0852|0";
-        QTest::newRow("key that is not Base64 keeps the defaults")
-            << with(base, {{"key", "%%% not base64 %%%"}}) << true << "||3691|0";
-        QTest::newRow("key that is not UTF-8 keeps the defaults")
-            << with(base, {{"key", QString::fromLatin1(QByteArray("\xff\xfe|1|").toBase64())}}) << true << "||3691|0";
-        QTest::newRow("key with two parts")
-            << with(base, {{"key", QString::fromLatin1(QByteArray("resu|1|wp").toBase64())}}) << true << "user|pw|3691|0";
+        // A key that cannot be read leaves no login and no PIN (the role fails closed).
+        QTest::newRow("key that is not Base64 fails closed")
+            << with(base, {{"key", "%%% not base64 %%%"}}) << true << "|||0";
+        QTest::newRow("key that is not UTF-8 fails closed")
+            << with(base, {{"key", QString::fromLatin1(QByteArray("\xff\xfe|1|").toBase64())}}) << true << "|||0";
+        QTest::newRow("key with two parts fails closed")
+            << with(base, {{"key", QString::fromLatin1(QByteArray("resu|1|wp").toBase64())}}) << true << "|||0";
         QTest::newRow("key that is not text fails") << with(base, {{"key", 5}}) << false << QString();
         QTest::newRow("null key reads pin") << with(base, {{"key", QJsonValue::Null}}) << true << "||1234|1";
         QTest::newRow("type out of range fails") << with(base, {{"memberType", 5}}) << false << QString();

@@ -1,11 +1,17 @@
 #include "demoDevices.h"
 
+#include "fakeHubServer.h"
 #include "fakeMainService.h"
 #include "paymentCodes.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace DemoDevices {
 
@@ -219,9 +225,14 @@ QList<RoleType> roleTypesFromText(const QString &text, QStringList *unknown)
     return out;
 }
 
+namespace {
+void installAdministration(FakeMainService &service);
+} // namespace
+
 void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices)
 {
     FakeMainService *svc = &service;
+    installAdministration(service);
 
     service.on("POST", s("device"), [svc, rolesForNewDevices](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
@@ -280,6 +291,301 @@ void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices
             return FakeReply::envelope(QJsonArray());
         const QString deviceId = svc->collection(s("devices")).at(at).toObject().value(s("id")).toString();
         return FakeReply::envelope(rolesOf(*svc, deviceId));
+    });
+}
+
+namespace {
+
+FakeReply ok(const QJsonValue &data = QJsonValue(QJsonValue::Null))
+{
+    return FakeReply::envelope(data);
+}
+
+FakeReply refused(const char *message)
+{
+    return FakeReply::envelope(QJsonValue::Null, false, s(message));
+}
+
+// Applies the named field of the body to the stored record; false when the field is not one
+// of the allowed ones or the body lacks it.
+bool applyField(QJsonObject &record, const QJsonObject &body, const QString &field, const QStringList &allowed)
+{
+    if (!allowed.contains(field) || !body.contains(field))
+        return false;
+    record.insert(field, body.value(field));
+    return true;
+}
+
+// Changes the role settings (kiosk or section) whose id is given, in place; false when none.
+bool changeSettings(FakeMainService &service, const QString &key, const QString &id,
+                    const std::function<void(QJsonObject &)> &change)
+{
+    QJsonArray &roles = service.collection(s("branchMembers"));
+    for (qsizetype i = 0; i < roles.size(); ++i) {
+        QJsonObject role = roles.at(i).toObject();
+        QJsonObject settings = role.value(key).toObject();
+        if (settings.isEmpty() || settings.value(s("id")).toString() != id)
+            continue;
+        change(settings);
+        role.insert(key, settings);
+        roles.replace(i, role);
+        return true;
+    }
+    return false;
+}
+
+// Sets "isMatched" of the items of a list inside role settings.
+void matchItems(QJsonObject &settings, const QString &list, const QString &idKey, const QString &id, bool matched)
+{
+    QJsonArray items = settings.value(list).toArray();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (id.isEmpty() || item.value(idKey).toString() == id) {
+            item.insert(s("isMatched"), matched);
+            items.replace(i, item);
+        }
+    }
+    settings.insert(list, items);
+}
+
+void installAdministration(FakeMainService &service)
+{
+    FakeMainService *svc = &service;
+
+    service.on("GET", s("device/detail"), [svc](const RecordedRequest &request) {
+        const QJsonArray &devices = svc->collection(s("devices"));
+        const qsizetype at = indexWhere(devices, s("id"), request.queryValue(s("id")));
+        return at < 0 ? notFound() : ok(withRoles(*svc, devices.at(at).toObject()));
+    });
+
+    service.on("PUT", s("device"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        QJsonArray &devices = svc->collection(s("devices"));
+        const qsizetype at = indexWhere(devices, s("id"), body.value(s("id")).toString());
+        if (at < 0)
+            return notFound();
+        QJsonObject device = devices.at(at).toObject();
+        if (!applyField(device, body, request.queryValue(s("field")), {s("userName"), s("hasSpeaker"), s("newOrderSpeaker"), s("useSearch")}))
+            return refused("field буруу байна");
+        devices.replace(at, device);
+        return ok(withRoles(*svc, device));
+    });
+
+    service.on("GET", s("devices"), [svc](const RecordedRequest &request) {
+        const QString branchId = request.queryValue(s("branchId"));
+        QJsonArray out;
+        for (const QJsonValue &stored : svc->collection(s("devices"))) {
+            const QJsonObject device = withRoles(*svc, stored.toObject());
+            const QJsonArray roles = device.value(s("branchMembers")).toArray();
+            const bool inBranch = std::any_of(roles.begin(), roles.end(), [&](const QJsonValue &role) {
+                return branchId == QLatin1String("null") || role.toObject().value(s("branchId")).toString() == branchId;
+            });
+            if (!roles.isEmpty() && inBranch)
+                out.append(device);
+        }
+        return ok(out);
+    });
+
+    service.on("PUT", s("device/members/branch"), [svc](const RecordedRequest &request) {
+        const QString deviceId = request.queryValue(s("deviceId"));
+        QJsonArray &roles = svc->collection(s("branchMembers"));
+        for (qsizetype i = 0; i < roles.size(); ++i) {
+            QJsonObject role = roles.at(i).toObject();
+            if (role.value(s("deviceId")).toString() == deviceId) {
+                role.insert(s("branchId"), request.queryValue(s("branchId")));
+                roles.replace(i, role);
+            }
+        }
+        return ok();
+    });
+
+    service.on("GET", s("pos/raises"), [](const RecordedRequest &request) {
+        return ok(QJsonObject{{s("terminalId"), request.queryValue(s("terminalId"))}, {s("count"), 0}, {s("amount"), 0}});
+    });
+
+    service.on("POST", s("branch/member"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QJsonArray &devices = svc->collection(s("devices"));
+        const qsizetype at = indexWhere(devices, s("id"), body.value(s("deviceId")).toString());
+        if (at < 0)
+            return notFound();
+        const int type = body.value(s("memberType")).toInt(-1);
+        if (type < chef || type > none)
+            return refused("memberType буруу байна");
+        QJsonObject role = newRole(*svc, devices.at(at).toObject().value(s("id")).toString(), RoleType(type));
+        if (body.value(s("branchId")).isString() && !body.value(s("branchId")).toString().isEmpty())
+            role.insert(s("branchId"), body.value(s("branchId")));
+        svc->collection(s("branchMembers")).append(role);
+        return ok(role);
+    });
+
+    service.on("PUT", s("branch/member"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        QJsonArray &roles = svc->collection(s("branchMembers"));
+        const qsizetype at = indexWhere(roles, s("id"), body.value(s("id")).toString());
+        if (at < 0)
+            return refused("Эрх олдсонгүй");
+        QJsonObject role = roles.at(at).toObject();
+        const QString field = request.queryValue(s("field"));
+        if (!applyField(role, body, field, {s("hasPin"), s("pin"), s("isNotified"), s("deviceId")}))
+            return refused("field буруу байна");
+        if (field == QLatin1String("pin") || field == QLatin1String("hasPin")) {
+            // The PIN travels in the key.
+            role.insert(s("key"), roleKey(s("99119911"), s("Demo1234"), body.value(s("pin")).toString(),
+                                          body.value(s("hasPin")).toBool()));
+        }
+        roles.replace(at, role);
+        return ok(role);
+    });
+
+    service.on("DELETE", s("branch/member"), [svc](const RecordedRequest &request) {
+        QJsonArray &roles = svc->collection(s("branchMembers"));
+        const qsizetype at = indexWhere(roles, s("id"), request.queryValue(s("id")));
+        if (at < 0)
+            return refused("Эрх олдсонгүй");
+        roles.removeAt(at);
+        return ok();
+    });
+
+    const auto settingsField = [svc](const QString &key, const QStringList &allowed) {
+        return [svc, key, allowed](const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            bool applied = false;
+            const bool found = changeSettings(*svc, key, body.value(s("id")).toString(), [&](QJsonObject &settings) {
+                applied = applyField(settings, body, request.queryValue(s("field")), allowed);
+            });
+            if (!found)
+                return notFound();
+            return applied ? ok() : refused("field буруу байна");
+        };
+    };
+    service.on("PUT", s("kiosk"), settingsField(s("kiosk"), {s("isPrint"), s("isNoVat"), s("isKass"), s("printerName")}));
+    service.on("PUT", s("section"), settingsField(s("section"), {s("name"), s("isPrint"), s("printerName"), s("hint")}));
+
+    const auto paymentMethod = [svc](bool matched) {
+        return [svc, matched](const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            const bool found = changeSettings(*svc, s("kiosk"), body.value(s("kioskId")).toString(), [&](QJsonObject &kiosk) {
+                matchItems(kiosk, s("paymentMethods"), s("id"), body.value(s("id")).toString(), matched);
+            });
+            return found ? ok() : notFound();
+        };
+    };
+    service.on("POST", s("kiosk/paymentMethod"), paymentMethod(true));
+    service.on("DELETE", s("kiosk/paymentMethod"), paymentMethod(false));
+
+    const auto sectionProduct = [svc](bool matched) {
+        return [svc, matched](const RecordedRequest &request) {
+            const QJsonObject body = request.json().toObject();
+            const bool found = changeSettings(*svc, s("section"), body.value(s("sectionId")).toString(), [&](QJsonObject &section) {
+                matchItems(section, s("products"), s("productId"), body.value(s("productId")).toString(), matched);
+            });
+            return found ? ok() : notFound();
+        };
+    };
+    service.on("POST", s("section/product"), sectionProduct(true));
+    service.on("DELETE", s("section/product"), sectionProduct(false));
+    service.on("GET", s("section/product"), [svc](const RecordedRequest &request) {
+        const bool matched = request.queryValue(s("isAdd")) == QLatin1String("true");
+        const bool found = changeSettings(*svc, s("section"), request.queryValue(s("sectionId")), [&](QJsonObject &section) {
+            matchItems(section, s("products"), s("productId"), QString(), matched);
+        });
+        return found ? ok() : notFound();
+    });
+}
+
+// The calls after which the roles of a device may have changed.
+bool changesRoles(const RecordedRequest &request)
+{
+    static const QStringList paths = {s("branch/member"), s("device/members/branch"), s("kiosk"), s("section"),
+                                      s("kiosk/paymentMethod"), s("section/product")};
+    return request.method != "GET" ? paths.contains(request.path)
+                                   : request.path == QLatin1String("section/product");
+}
+
+QString codeOfDevice(FakeMainService &service, const QString &deviceId)
+{
+    const QJsonArray &devices = service.collection(s("devices"));
+    const qsizetype at = indexWhere(devices, s("id"), deviceId);
+    return at < 0 ? QString() : devices.at(at).toObject().value(s("code")).toString();
+}
+
+} // namespace
+
+QString rolePayload(FakeMainService &service, const QString &code)
+{
+    const qsizetype at = indexWhere(service.collection(s("devices")), s("code"), code);
+    const QJsonArray roles =
+        at < 0 ? QJsonArray() : rolesOf(service, service.collection(s("devices")).at(at).toObject().value(s("id")).toString());
+    return QString::fromLatin1(QJsonDocument(roles).toJson(QJsonDocument::Compact).toBase64());
+}
+
+void pushRoleChanges(FakeMainService &service, FakeHubServer &hubs, int pairAfterMs)
+{
+    QPointer<FakeMainService> svc(&service);
+    QPointer<FakeHubServer> server(&hubs);
+    // The device code each connection of the device hub joined with.
+    auto joined = std::make_shared<QHash<QString, QString>>();
+    const auto pushTo = [svc, server, joined](const QString &code) {
+        if (!svc || !server)
+            return;
+        const QString payload = rolePayload(*svc, code);
+        for (auto it = joined->cbegin(); it != joined->cend(); ++it) {
+            if (it.value() == code)
+                server->pushTo(it.key(), s("OnDeviceChanged"), QJsonArray{payload});
+        }
+    };
+
+    QObject::connect(&hubs, &FakeHubServer::invoked, &hubs, [=](const HubInvocation &invocation) {
+        if (invocation.hub != QLatin1String("deviceHub") || invocation.method != QLatin1String("Join") || !svc)
+            return;
+        const QString code = invocation.arguments.at(0).toString();
+        joined->insert(invocation.connectionId, code);
+        const qsizetype at = indexWhere(svc->collection(s("devices")), s("code"), code);
+        const bool unpaired = at < 0 || rolesOf(*svc, svc->collection(s("devices")).at(at).toObject().value(s("id")).toString()).isEmpty();
+        if (pairAfterMs > 0 && unpaired) {
+            QTimer::singleShot(pairAfterMs, server, [=] {
+                if (!svc)
+                    return;
+                const qsizetype now = indexWhere(svc->collection(s("devices")), s("code"), code);
+                if (now >= 0 && !rolesOf(*svc, svc->collection(s("devices")).at(now).toObject().value(s("id")).toString()).isEmpty())
+                    return;
+                addRole(*svc, code, kiosk);
+                pushTo(code);
+            });
+        }
+    });
+    QObject::connect(&hubs, &FakeHubServer::clientDisconnected, &hubs,
+                     [joined](const QString &connectionId) { joined->remove(connectionId); });
+
+    QObject::connect(&service, &FakeMainService::requestReceived, &service, [=](const RecordedRequest &request) {
+        if (!changesRoles(request))
+            return;
+        // The device whose roles the call touches, as the store holds them before the call.
+        QStringList codes;
+        const QJsonObject body = request.json().toObject();
+        const QString roleId = request.path == QLatin1String("branch/member")
+            ? (request.method == "DELETE" ? request.queryValue(s("id")) : body.value(s("id")).toString())
+            : QString();
+        for (const QJsonValue &value : svc->collection(s("branchMembers"))) {
+            const QJsonObject role = value.toObject();
+            const bool touched = request.path == QLatin1String("branch/member")
+                ? role.value(s("id")).toString() == roleId
+                : request.path == QLatin1String("device/members/branch")
+                    ? role.value(s("deviceId")).toString() == request.queryValue(s("deviceId"))
+                    : true;
+            if (touched)
+                codes << codeOfDevice(*svc, role.value(s("deviceId")).toString());
+        }
+        if (request.path == QLatin1String("branch/member"))
+            codes << codeOfDevice(*svc, body.value(s("deviceId")).toString());
+        codes.removeAll(QString());
+        codes.removeDuplicates();
+        // Pushed once the call has been answered, with the roles as they are then.
+        QTimer::singleShot(0, svc, [pushTo, codes] {
+            for (const QString &code : codes)
+                pushTo(code);
+        });
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QString>
 
+class FakeHubServer;
 class FakeMainService;
 
 // The device calls of the fake main service, answered from its in-memory store, and demo roles.
@@ -22,6 +23,18 @@ class FakeMainService;
 //   POST "device/members"  {"code"}: the roles of the device with that code; an unknown code has
 //                          none (an empty list), unless new devices get roles: the code is then
 //                          a new device with those roles; a body without a code is a failure.
+//
+//   GET "device/detail"    one device with its roles, by "id".
+//   PUT "device"           ?field=: the named field of the body is applied to the stored device.
+//   GET "devices"          ?masterId&branchId: the devices with a role in the branch ("null":
+//                          every device with a role).
+//   PUT "device/members/branch"  ?deviceId&branchId: the device's roles move to the branch.
+//   GET "pos/raises"       a small settlement record.
+//   POST/PUT/DELETE "branch/member"   a role created (new id, the demo login), one field
+//                          changed (?field=), or removed (?id=).
+//   PUT "kiosk", PUT "section"        ?field=: one field of a role's kiosk or section settings.
+//   POST/DELETE "kiosk/paymentMethod", POST/DELETE/GET "section/product": a kiosk's payment
+//                          method or a section's product matched or not (GET: all at once).
 //
 // Roles are sent as the service sends them: the login in "key", a kiosk role with its kiosk
 // settings (two payment methods), a chef role with its kitchen section (one product).
@@ -41,6 +54,16 @@ void install(FakeMainService &service, const QList<RoleType> &rolesForNewDevices
 // Gives the device with this code a role of the type in the demo branch (creating the device
 // record when the code is not registered yet) and returns the role as stored.
 QJsonObject addRole(FakeMainService &service, const QString &code, RoleType type);
+
+// Follows the device hub of the hub server: remembers which connection joined ("Join") with
+// which device code, and after every call above that changes roles pushes "OnDeviceChanged"
+// (Base64 of the JSON role list) to the connections of the devices concerned. With
+// pairAfterMs above 0, a device that joins without roles is given a kiosk role that long after
+// (the pairing screen then gives way live).
+void pushRoleChanges(FakeMainService &service, FakeHubServer &hubs, int pairAfterMs = 0);
+
+// The roles of the device with this code as "OnDeviceChanged" carries them.
+QString rolePayload(FakeMainService &service, const QString &code);
 
 // The names roleTypesFromText accepts, in the order of RoleType.
 QStringList roleNames();

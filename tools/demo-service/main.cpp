@@ -1,4 +1,5 @@
 #include "demoData.h"
+#include "demoDevices.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1 for the hubs\n";
         return 1;
     }
+    // Role changes reach the device live on its device hub. VURN_DEMO_PAIR_AFTER_MS: an unpaired
+    // device that joins is given a kiosk role that many milliseconds later.
+    DemoDevices::pushRoleChanges(service, hubs, qEnvironmentVariableIntValue("VURN_DEMO_PAIR_AFTER_MS"));
 
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
