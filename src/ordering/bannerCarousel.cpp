@@ -50,7 +50,7 @@ void BannerCarousel::setPagerShown(bool shown)
     if (m_pagerShown == shown)
         return;
     m_pagerShown = shown;
-    emit changed();
+    emit pagerShownChanged();
 }
 
 bool BannerCarousel::isShown(double width, double height, int bannerCount)

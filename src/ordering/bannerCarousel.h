@@ -24,7 +24,7 @@ class BannerCarousel : public QObject
     Q_PROPERTY(int currentDot READ currentDot NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     // Whether the pager is on screen (the screen sets it from its shape and the banners).
-    Q_PROPERTY(bool pagerShown READ pagerShown WRITE setPagerShown NOTIFY changed)
+    Q_PROPERTY(bool pagerShown READ pagerShown WRITE setPagerShown NOTIFY pagerShownChanged)
     Q_PROPERTY(int slideMs READ slideMs CONSTANT)
 
 public:
@@ -55,6 +55,9 @@ public:
 
     // The carousel is shown on a portrait window whose height / 1.2 exceeds its width, with banners.
     Q_INVOKABLE static bool isShown(double width, double height, int bannerCount);
+    // The carousel of this tab in a window of that size: a kiosk's only (other modes load no
+    // banners and show none, even when the shared list still holds a kiosk's).
+    Q_INVOKABLE bool shownIn(double width, double height) const { return m_kiosk && isShown(width, height, count()); }
     // The banner of a pager page (p mod n, never negative); 0 without banners.
     Q_INVOKABLE int bannerOf(int page) const;
     // A banner product shows its prices only when the discounted price and the price are not 0.
@@ -72,6 +75,7 @@ public:
 signals:
     void changed();
     void runningChanged();
+    void pagerShownChanged();
     // The pager slides to its next page (slideMs, an ease curve).
     void advanceRequested();
 

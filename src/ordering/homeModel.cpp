@@ -49,12 +49,14 @@ QCoro::Task<> HomeModel::refreshTask()
         co_return;
     beginTask();
     auto signIn = HomeSignIn::instance().signIn();
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(signIn));
+    auto guardedSignIn = Lifetime::whileAlive(this, std::move(signIn));
+    const bool alive = co_await std::move(guardedSignIn);
     if (!alive)
         co_return;
     // A failed banner load keeps the former banners and shows nothing.
     auto banners = DataProvider::instance()->reqAppBanners();
-    const auto loaded = co_await Lifetime::whileAlive(this, std::move(banners));
+    auto guardedBanners = Lifetime::whileAlive(this, std::move(banners));
+    const auto loaded = co_await std::move(guardedBanners);
     if (!loaded)
         co_return;
     endTask();
@@ -84,7 +86,8 @@ void HomeModel::eatHere()
 QCoro::Task<> HomeModel::scanTask()
 {
     auto scan = HomeScanner::instance().scan();
-    const auto scanned = co_await Lifetime::whileAlive(this, std::move(scan));
+    auto guardedScan = Lifetime::whileAlive(this, std::move(scan));
+    const auto scanned = co_await std::move(guardedScan);
     // Closed without a code (or the tab went away): nothing happens.
     if (!scanned || !scanned->has_value())
         co_return;
@@ -95,7 +98,8 @@ QCoro::Task<> HomeModel::scanTask()
 QCoro::Task<> HomeModel::readCode(QString text)
 {
     auto settle = QCoro::sleepFor(std::chrono::milliseconds(scanSettleMs));
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(settle));
+    auto guardedSettle = Lifetime::whileAlive(this, std::move(settle));
+    const bool alive = co_await std::move(guardedSettle);
     if (!alive)
         co_return;
     setScannedText(text);

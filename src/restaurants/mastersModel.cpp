@@ -55,7 +55,8 @@ QCoro::Task<> MastersModel::fetch(bool isNext)
         emit pagingChanged();
     }
     auto request = fetchRequest(isNext);
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(request));
+    auto guardedRequest = Lifetime::whileAlive(this, std::move(request));
+    const bool alive = co_await std::move(guardedRequest);
     if (alive)
         setAtEnd(false);
 }
@@ -64,15 +65,22 @@ QCoro::Task<> MastersModel::fetchRequest(bool isAdd)
 {
     const QString search = m_searchText;
     auto request = MasterPublicPaging::request(m_page, search);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
-    if (!reply || !reply->status)
-        co_return;
+    auto guardedRequest = Lifetime::whileAlive(this, std::move(request));
+    const std::optional<MyResult> reply = co_await std::move(guardedRequest);
+    if (reply)
+        merge(*reply, isAdd, search);
+}
+
+void MastersModel::merge(const MyResult &reply, bool isAdd, const QString &search)
+{
+    if (!reply.status)
+        return;
     // The answer of a search the customer has since changed belongs to no list on screen.
     if (search != m_searchText)
-        co_return;
-    const std::optional<MasterPublicPaging> read = dataToMasterPublicPaging(*reply);
+        return;
+    const std::optional<MasterPublicPaging> read = dataToMasterPublicPaging(reply);
     if (!read)
-        co_return;
+        return;
     DataProvider *state = DataProvider::instance();
     QList<MasterPublic> list;
     if (isAdd) {
@@ -161,7 +169,8 @@ QCoro::Task<> MastersModel::openRestaurant(MasterPublic restaurant)
 {
     const QString masterId = restaurant.idText();
     auto call = showLoadingWithRequest([masterId] { return Branch::requestBranches(masterId); });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
+    auto guardedCall = Lifetime::whileAlive(this, std::move(call));
+    const auto reply = co_await std::move(guardedCall);
     // A failure was shown by the loading overlay.
     if (!reply || !reply->has_value())
         co_return;
@@ -178,7 +187,8 @@ QCoro::Task<> MastersModel::openRestaurant(MasterPublic restaurant)
         options.isShowCreateButton = false;
         options.isShowTimes = true;
         auto sheet = branchesModal(masterId, *branches, options);
-        const auto chosen = co_await Lifetime::whileAlive(this, std::move(sheet));
+        auto guardedSheet = Lifetime::whileAlive(this, std::move(sheet));
+        const auto chosen = co_await std::move(guardedSheet);
         if (!chosen || !chosen->has_value())
             co_return;
         branchId = (*chosen)->id;

@@ -80,6 +80,8 @@ signals:
 
 private:
     QCoro::Task<> fetchRequest(bool isAdd);
+    // A page's reply merged into the list (see the class comment).
+    void merge(const MyResult &reply, bool isAdd, const QString &search);
     void setAtEnd(bool atEnd);
     void setSearch(const QString &text);
 

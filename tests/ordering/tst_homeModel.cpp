@@ -179,6 +179,7 @@ private slots:
         QCOMPARE(bannerRequests(), 0);
         QVERIFY(!user.carousel()->running());
 
+        DemoHome::setBanners(*service, 3);
         Utils::state().setAppMode(AppMode::kiosk);
         HomeModel kiosk;
         ManualTicker *ticker = manual(kiosk.carousel());
@@ -320,6 +321,15 @@ private slots:
         QFETCH(int, banners);
         QFETCH(bool, shown);
         QCOMPARE(BannerCarousel::isShown(width, height, banners), shown);
+
+        // A tab shows it only on a kiosk, with the shared banners.
+        loadBanners(banners);
+        Utils::state().setAppMode(AppMode::kiosk);
+        HomeModel kiosk;
+        QCOMPARE(kiosk.carousel()->shownIn(width, height), shown);
+        Utils::state().setAppMode(AppMode::user);
+        HomeModel user;
+        QVERIFY(!user.carousel()->shownIn(width, height));
     }
 
     void bannerPricesShowOnlyWhenBothAreKnown()

@@ -214,7 +214,7 @@ private slots:
         QVERIFY(model);
         QTRY_COMPARE(model->banners().size(), 3);
         QVERIFY(waitFor(QStringLiteral("eatHereButton")));
-        QVERIFY(!shown(QStringLiteral("bannerCarousel")));
+        QVERIFY(!shown(QStringLiteral("bannerCarousel"), page()));
         QVERIFY(!model->carousel()->pagerShown());
         save(QStringLiteral("kiosk-landscape"));
     }
@@ -228,8 +228,8 @@ private slots:
         QVERIFY(model);
         QVERIFY(waitFor(QStringLiteral("pickupButton")));
         // No language button and no carousel outside a kiosk.
-        QVERIFY(!shown(QStringLiteral("languageButton")));
-        QVERIFY(!shown(QStringLiteral("bannerCarousel")));
+        QVERIFY(!shown(QStringLiteral("languageButton"), page()));
+        QVERIFY(!shown(QStringLiteral("bannerCarousel"), page()));
         QVERIFY(shown(QStringLiteral("supportPhone")));
         QTRY_VERIFY(waitForFrame());
         save(QStringLiteral("user-dark"));
@@ -259,7 +259,8 @@ private slots:
         QCOMPARE(Utils::state().selectedOrderType(), OrderType::restaurant);
         QTRY_VERIFY(waitForFrame());
 
-        // Back from the menu: the home tab again.
+        // Back from the menu (once it has slid in): the home tab again.
+        QTRY_VERIFY(!stack()->property("busy").toBool());
         QQuickItem *back = waitFor(QStringLiteral("menuBackButton"));
         QVERIFY(back);
         click(back);

@@ -15,7 +15,7 @@ Page {
     readonly property bool portrait: height > width
     // The side the home buttons are measured on.
     readonly property real side: portrait ? width : height
-    readonly property bool carouselShown: home.carousel.isShown(width, height, home.banners.length)
+    readonly property bool carouselShown: home.carousel.count > 0 && home.kiosk && home.carousel.shownIn(width, height)
 
     HomeModel {
         id: home
@@ -61,9 +61,8 @@ Page {
                 visible: home.kiosk
                 backgroundColor: "transparent"
                 shadowColor: "transparent"
-                leadingIcon: Icons.asset("flag-" + AppState.langCode)
+                leadingIcon: AppState.langCode !== "" ? Icons.asset("flag-" + AppState.langCode) : ""
                 leadingIconSize: 24
-                leadingIconColor: "transparent"
                 title: AppState.langCode.toUpperCase()
                 fontWeight: 800
                 fontSize: 22

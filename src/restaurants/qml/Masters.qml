@@ -79,21 +79,31 @@ Page {
             width: list.width
             visible: masters.hasLoadingRow
             height: visible ? 26.5 : 0
-            ProgressBar {
+            // A thin bar in the accent colour with a block running along it.
+            Rectangle {
+                id: bar
                 objectName: "mastersLoadingBar"
                 anchors.centerIn: parent
                 visible: masters.loadingBarShown
                 width: Math.min(root.width, root.height) / 2.2
-                indeterminate: true
+                height: 4
+                radius: 2
+                color: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.3)
+                clip: true
+                Rectangle {
+                    width: bar.width / 3
+                    height: bar.height
+                    radius: 2
+                    color: Theme.secondary
+                    NumberAnimation on x {
+                        running: bar.visible
+                        loops: Animation.Infinite
+                        from: -bar.width / 3
+                        to: bar.width
+                        duration: 1200
+                    }
+                }
             }
-        }
-    }
-
-    // A tap on the list area hides the keyboard and, while searching, asks the next page.
-    TapHandler {
-        onTapped: {
-            searchBar.field.focus = false
-            masters.listTapped()
         }
     }
 
