@@ -107,6 +107,14 @@ Page {
         }
     }
 
+    // A tap on the list area hides the keyboard and, while searching, asks the next page.
+    TapHandler {
+        onTapped: {
+            searchBar.field.focus = false
+            masters.listTapped()
+        }
+    }
+
     Component {
         id: menuPage
         MenuWidget {}
