@@ -120,7 +120,7 @@ private slots:
 
     void cleanup() { QVERIFY(closeOverlays()); }
 
-    void firstPageShowsWithItsLoadingRow()
+    void pagesAppendAtTheEndOfTheScroll()
     {
         MastersModel *model = showMasters();
         QVERIFY(model);
@@ -131,11 +131,33 @@ private slots:
         QVERIFY(waitForFrame());
         save(QStringLiteral("list-light"));
 
-        // Page 1 of 3: the loading row follows the restaurants (later pages: tst_masters).
-        QVERIFY(model->hasLoadingRow());
+        // Scrolled to the very end: page 2, then page 3, after which the loading row goes.
+        for (int expected : {40, 45}) {
+            QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
+            list->setProperty("contentY", list->property("contentHeight").toDouble() + 96 - list->height());
+            QTRY_COMPARE(model->count(), expected);
+            list->setProperty("contentY", 0);
+        }
+        QVERIFY(!model->hasLoadingRow());
+        QVERIFY(service->requestsTo(QStringLiteral("masters/paging")).size() >= 3);
+
+        // Typing a search empties the list and shows page 1 of the search.
+        Theme::instance()->setDark(true);
+        QQuickItem *field = shown(QStringLiteral("searchField"));
+        QVERIFY(field);
+        click(field);
+        type(QStringLiteral("2"));
+        QTRY_COMPARE(model->searchText(), QStringLiteral("2"));
+        int expected = 0;
+        for (int n = 4; n <= DemoHome::publicMasterCount; ++n)
+            expected += QString::number(n).contains(QLatin1Char('2')) ? 1 : 0;
+        QTRY_COMPARE(model->count(), expected);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Ресторан 25")));
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("search-dark"));
     }
 
-    void oneBranchOpensTheMenu()
+    void oneBranchOpensTheMenuSeveralOpenTheSheet()
     {
         MastersModel *model = showMasters();
         QVERIFY(model);
@@ -152,6 +174,27 @@ private slots:
         QVERIFY(back);
         click(back);
         QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("masters"));
+
+        // Two branches: the branch sheet; a row opens that branch's menu.
+        Utils::state().setSelectedOrderType(OrderType::none);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Демо ресторан")));
+        QVERIFY(waitNoOverlay());
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
+        click(rowTitled(QStringLiteral("Демо ресторан")));
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("branches")).size(), 2);
+        QVERIFY(waitOpened(QStringLiteral("branchesSheet")));
+        QVERIFY(waitSettled());
+        save(QStringLiteral("branches-sheet"));
+        QQuickItem *sheet = find(QStringLiteral("branchesList"));
+        QVERIFY(sheet);
+        QQuickItem *row = find(QStringLiteral("branchRow"), sheet);
+        QVERIFY(row);
+        QQuickItem *tap = find(QStringLiteral("tileTap"), row);
+        QVERIFY(tap);
+        click(tap);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("menuWidget"));
+        QCOMPARE(page()->property("branchId").toString(), QStringLiteral("B1"));
+        QCOMPARE(Utils::state().selectedOrderType(), OrderType::pickup);
     }
 };
 
