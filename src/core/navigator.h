@@ -26,4 +26,6 @@ namespace Routes {
 inline const QString managerMemberSaleDetail = QStringLiteral("ManagerMemberSaleDetail");
 // The manager's and waiter's home; no arguments.
 inline const QString managerWidget = QStringLiteral("ManagerWidget");
+// The public restaurant list; no arguments.
+inline const QString masters = QStringLiteral("Masters");
 } // namespace Routes

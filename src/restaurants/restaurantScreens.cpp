@@ -1,5 +1,6 @@
 #include "restaurantScreens.h"
 
+#include "navigator.h"
 #include "overlayBridge.h"
 
 namespace RestaurantScreens {
@@ -19,8 +20,20 @@ QUrl restaurantsSheet()
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/RestaurantsSheet.qml"));
 }
 
+QUrl masters()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/Masters.qml"));
+}
+
+QUrl branchWidget()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/BranchWidget.qml"));
+}
+
 QUrl forRoute(const QString &route)
 {
+    if (route == Routes::masters)
+        return masters();
     if (route == restaurantCreateRoute)
         return restaurantCreate();
     return {};

@@ -13,6 +13,10 @@ inline const QString restaurantCreateRoute = QStringLiteral("RestaurantCreate");
 QUrl restaurantWidget();
 QUrl restaurantCreate();
 QUrl restaurantsSheet();
+// The public restaurant list (route Routes::masters); no properties.
+QUrl masters();
+// The branch editor; properties "branchId", "masterId", "isCreate".
+QUrl branchWidget();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 

@@ -1,5 +1,7 @@
 #include "screenHarness.h"
 
+#include <memory>
+
 #include "lang.h"
 #include "overlayBridge.h"
 #include "overlayDialogs.h"
@@ -215,11 +217,12 @@ bool ScreenHarness::waitNoOverlay(int timeoutMs) const
 
 bool ScreenHarness::waitForFrame(int timeoutMs) const
 {
-    bool drawn = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; },
+    // Shared, not on this stack: a frame queued before the disconnect still reports after the return.
+    const auto drawn = std::make_shared<bool>(false);
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn] { *drawn = true; },
                                              Qt::QueuedConnection);
     window->update();
-    const bool ok = QTest::qWaitFor([&drawn] { return drawn; }, timeoutMs);
+    const bool ok = QTest::qWaitFor([drawn] { return *drawn; }, timeoutMs);
     QObject::disconnect(connection);
     return ok;
 }

@@ -157,7 +157,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
         QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
         QCOMPARE(Utils::state().branch().value<Branch>().id, DemoDevices::demoBranchId);
-        QCOMPARE(textOf("titleText"), Lang::get(QStringLiteral("home")));
+        QVERIFY(shownScreen()->findChild<QObject *>(QStringLiteral("eatHereButton")));
         // A kiosk is light and has no tab bar items.
         QVERIFY(!Theme::instance()->dark());
         QVERIFY(!findShown(QStringLiteral("bottomBarPill")));

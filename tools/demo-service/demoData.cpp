@@ -1,6 +1,7 @@
 #include "demoData.h"
 
 #include "demoDevices.h"
+#include "demoHome.h"
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
@@ -33,6 +34,8 @@ bool install(FakeMainService &service, QString *error)
     service.on("POST", QStringLiteral("log"), [](const RecordedRequest &) { return FakeReply::envelope(); });
     // Restaurants, branches, orders and notifications, then the branch menu with its pictures.
     DemoOrders::installDemoData(service);
+    // The home banners and a public restaurant list of three pages.
+    DemoHome::install(service);
     DemoMenu::install(service);
     // A new device is a kiosk of the demo branch, so the program walks from the splash into the
     // kiosk's home. VURN_DEMO_ROLES names other roles ("kiosk,chef", "manager"); set empty, a

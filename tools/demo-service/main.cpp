@@ -44,6 +44,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
     out << "VURN_HUB_URL=" << hubs.baseUrl() << "\n";
+    // Table codes of the demo read as addresses of this web menu.
+    out << "VURN_WEB_MENU_URL=https://menu.vurn.demo/\n";
     out << "READY\n";
     out.flush();
     return app.exec();

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vurn.Core
+import Vurn.Ui
 
 // The ordering menu of a branch; a kiosk whose branch takes no pickup orders shows it as its only
 // screen. This page only names itself until the ordering screen replaces it.
@@ -15,6 +16,33 @@ Page {
     property var memberSale: null
     property bool showBackButton: false
     property bool isKiosk: false
+    // The answer the screen closes with ("refresh" from the back button; "" for none).
+    property string result: ""
+
+    // The screen left its stack, with its answer.
+    signal closed(string result)
+
+    // Closes the screen with an answer.
+    function close(answer) {
+        root.result = answer
+        if (root.StackView.view)
+            root.StackView.view.pop()
+    }
+
+    StackView.onRemoved: root.closed(root.result)
+
+    header: PageAppBar {
+        objectName: "menuAppBar"
+        visible: root.showBackButton
+        height: visible ? implicitHeight : 0
+        showBackButton: root.showBackButton
+        backButton: Component {
+            MyBackButton {
+                objectName: "menuBackButton"
+                tapAction: () => root.close("refresh")
+            }
+        }
+    }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -1,0 +1,202 @@
+#include "dataProvider.h"
+#include "demoHome.h"
+#include "demoOrders.h"
+#include "fakeMainService.h"
+#include "loadingOverlay.h"
+#include "mastersModel.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+import Vurn.Restaurants
+
+ApplicationWindow {
+    id: window
+    width: 600
+    height: 900
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function showMasters() {
+        stack.clear(StackView.Immediate)
+        stack.push(masters, {}, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    Component {
+        id: masters
+        Masters {}
+    }
+    OverlayHost {
+    }
+}
+)";
+} // namespace
+
+// The public restaurant list on screen against the demo service: its pages, the loading row,
+// the search, and the roads of one and several branches.
+class TestMastersScreen : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestMastersScreen()
+        : ScreenHarness({.pictures = QStringLiteral("masters")})
+    {
+    }
+
+private:
+    MainServiceFixture service;
+
+    QQuickItem *page() const
+    {
+        QQuickItem *s = find(QStringLiteral("stack"));
+        return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    MastersModel *showMasters()
+    {
+        QMetaObject::invokeMethod(window, "showMasters");
+        QQuickItem *p = page();
+        return p ? p->property("model").value<MastersModel *>() : nullptr;
+    }
+
+    // The restaurant row with the title.
+    QQuickItem *rowTitled(const QString &title) const
+    {
+        QQuickItem *list = shown(QStringLiteral("mastersList"));
+        if (!list)
+            return nullptr;
+        QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            return nullptr;
+        const QList<QQuickItem *> rows = content->childItems();
+        for (QQuickItem *row : rows)
+            if (row->objectName() == QLatin1String("masterRow") && row->property("title").toString() == title)
+                return row;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY(service.start());
+        DemoOrders::installDemoData(*service);
+        DemoHome::install(*service);
+        loadingTimings().closeDelayMs = 10;
+        QVERIFY2(open(windowQml, QStringLiteral("tst_mastersScreen")), qPrintable(failure()));
+    }
+
+    void cleanupTestCase() { closeWindow(); }
+
+    void init()
+    {
+        TestSupport::freshState();
+        DataProvider::instance()->setPublicMasters({});
+        Theme::instance()->setDark(false);
+    }
+
+    void cleanup() { QVERIFY(closeOverlays()); }
+
+    void pagesAppendAtTheEndOfTheScroll()
+    {
+        MastersModel *model = showMasters();
+        QVERIFY(model);
+        QTRY_COMPARE(model->count(), 20);
+        QQuickItem *list = waitFor(QStringLiteral("mastersList"));
+        QVERIFY(list);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Демо ресторан")));
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("list-light"));
+
+        // Scrolled to the very end: page 2, then page 3, after which the loading row goes.
+        for (int expected : {40, 45}) {
+            QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
+            list->setProperty("contentY", list->property("contentHeight").toDouble() + 96 - list->height());
+            QTRY_COMPARE(model->count(), expected);
+            list->setProperty("contentY", 0);
+        }
+        QVERIFY(!model->hasLoadingRow());
+        QVERIFY(service->requestsTo(QStringLiteral("masters/paging")).size() >= 3);
+
+        // Typing a search empties the list and shows page 1 of the search.
+        Theme::instance()->setDark(true);
+        QQuickItem *field = shown(QStringLiteral("searchField"));
+        QVERIFY(field);
+        click(field);
+        type(QStringLiteral("2"));
+        QTRY_COMPARE(model->searchText(), QStringLiteral("2"));
+        int expected = 0;
+        for (int n = 4; n <= DemoHome::publicMasterCount; ++n)
+            expected += QString::number(n).contains(QLatin1Char('2')) ? 1 : 0;
+        QTRY_COMPARE(model->count(), expected);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Ресторан 25")));
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("search-dark"));
+    }
+
+    void oneBranchOpensTheMenuSeveralOpenTheSheet()
+    {
+        MastersModel *model = showMasters();
+        QVERIFY(model);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Кофе шоп")));
+
+        // One branch: the menu of that branch, for pickup.
+        click(rowTitled(QStringLiteral("Кофе шоп")));
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("menuWidget"));
+        QCOMPARE(page()->property("branchId").toString(), DemoHome::singleBranchId);
+        QCOMPARE(Utils::state().selectedOrderType(), OrderType::pickup);
+        QVERIFY(waitNoOverlay());
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
+        QQuickItem *back = waitFor(QStringLiteral("menuBackButton"));
+        QVERIFY(back);
+        click(back);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("masters"));
+
+        // Two branches: the branch sheet; a row opens that branch's menu.
+        Utils::state().setSelectedOrderType(OrderType::none);
+        QTRY_VERIFY(rowTitled(QStringLiteral("Демо ресторан")));
+        QVERIFY(waitNoOverlay());
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
+        click(rowTitled(QStringLiteral("Демо ресторан")));
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("branches")).size(), 2);
+        QVERIFY(waitOpened(QStringLiteral("branchesSheet")));
+        QVERIFY(waitSettled());
+        save(QStringLiteral("branches-sheet"));
+        QQuickItem *sheet = find(QStringLiteral("branchesList"));
+        QVERIFY(sheet);
+        QQuickItem *row = find(QStringLiteral("branchRow"), sheet);
+        QVERIFY(row);
+        QQuickItem *tap = find(QStringLiteral("tileTap"), row);
+        QVERIFY(tap);
+        click(tap);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("menuWidget"));
+        QCOMPARE(page()->property("branchId").toString(), QStringLiteral("B1"));
+        QCOMPARE(Utils::state().selectedOrderType(), OrderType::pickup);
+    }
+};
+
+QTEST_MAIN(TestMastersScreen)
+#include "tst_mastersScreen.moc"
