@@ -7,6 +7,7 @@
 #include "dataProvider.h"
 #include "deviceHub.h"
 #include "dialogs.h"
+#include "homeSeams.h"
 #include "lang.h"
 #include "localService.h"
 #include "localServiceProcess.h"
@@ -60,6 +61,17 @@ public:
         return AppVersion::checkForUpdate([] { return LocalService::process().stop(); });
     }
 };
+// The kiosk's home signs in as the device's current role before it loads its banners.
+class RoleSignIn final : public HomeSignIn
+{
+public:
+    QCoro::Task<> signIn() override
+    {
+        const BranchMember role = DeviceHub::instance()->currentDeviceMember();
+        QCoro::Task<> signingIn = role.setMember();
+        co_await std::move(signingIn);
+    }
+};
 } // namespace
 
 AppRoot::AppRoot(QObject *parent)
@@ -86,6 +98,8 @@ void AppRoot::install()
 {
     static RootNavigator navigator;
     Navigator::install(&navigator);
+    static RoleSignIn roleSignIn;
+    HomeSignIn::install(&roleSignIn);
 
     static bool connected = false;
     if (!connected) {
