@@ -1,4 +1,5 @@
 #include "demoData.h"
+#include "demoKitchen.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 
@@ -36,6 +37,12 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1 for the hubs\n";
         return 1;
     }
+
+    // The live kitchen: the kitchen calls, and a new paid order pushed on the kitchen hub every
+    // VURN_DEMO_KITCHEN_MS milliseconds (20 s when not set).
+    DemoKitchen::install(service, &hubs);
+    const int kitchenMs = qEnvironmentVariableIntValue("VURN_DEMO_KITCHEN_MS");
+    DemoKitchen::startLiveKitchen(service, hubs, kitchenMs > 0 ? kitchenMs : 20000, &app);
 
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
