@@ -79,6 +79,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
+        addPendingTexts(s("kitchen"));
         SoundPlayer::setFactory([] { return std::make_unique<SilentPlayer>(); });
         QVERIFY(TestSupport::serve(service));
         QVERIFY(hubs.start());
@@ -136,10 +137,14 @@ private slots:
     {
         QQuickItem *tile = find(s("chefTile_3"));
         QVERIFY(tile);
-        QQuickItem *header = find(s("chefOrderHeader"), tile);
+        // The header's number line (the centre of the header holds the call-out button).
+        QObject *card = tile->property("card").value<QObject *>();
+        QVERIFY(card);
+        QVERIFY(card->property("headerTappable").toBool());
+        QQuickItem *header = find(s("chefOrderNumber"), tile);
         QVERIFY(header);
         click(header);
-        QVERIFY(waitOpened(s("yesButton")));
+        QVERIFY(waitFor(s("yesButton")));
         save(s("ready-question"));
         QQuickItem *yes = find(s("yesButton"));
         QVERIFY(yes);

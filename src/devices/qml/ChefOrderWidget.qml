@@ -53,6 +53,7 @@ Rectangle {
                 y: 6
                 width: parent.width - 120
                 MyText {
+                    id: placeLabel
                     objectName: "chefOrderLocated"
                     visible: text !== ""
                     width: parent.width
@@ -92,7 +93,10 @@ Rectangle {
             }
             MyIconButton {
                 objectName: card.isDelivery ? "chefOrderAddress" : "chefOrderCallOut"
-                x: (root.Window.window ? root.Window.window.width : 1000) > 600 ? 160 : 240
+                // 160 from the left (240 in a narrow window), moved right of a long place label.
+                x: Math.min(Math.max((root.Window.window ? root.Window.window.width : 1000) > 600 ? 160 : 240,
+                                     placeLabel.contentWidth + 18),
+                            header.width - 120)
                 y: 6
                 iconPadding: 4
                 icon.width: 34
