@@ -7,7 +7,7 @@
 #include "resultData.h"
 #include "smallUtils.h"
 
-#include <algorithm>
+#include <QHash>
 
 std::optional<ChefOrderItem> ChefOrderItem::fromJson(const QJsonObject &row, QString *error)
 {
@@ -46,7 +46,14 @@ std::optional<ChefOrder> ChefOrder::fromJson(const QJsonObject &row, QString *er
     out.memberId = r.text(QStringLiteral("memberId"));
     const QString date = r.text(QStringLiteral("date"));
     if (r.ok()) {
-        out.date = QDateTime::fromString(date, Qt::ISODateWithMs);
+        // The rows of one order repeat its date: the last text read is remembered.
+        thread_local QString lastText;
+        thread_local QDateTime lastDate;
+        if (date != lastText) {
+            lastDate = QDateTime::fromString(date, Qt::ISODateWithMs);
+            lastText = date;
+        }
+        out.date = lastDate;
         if (!out.date.isValid())
             r.fail(QStringLiteral("\"date\" is not an ISO-8601 date"));
     }
@@ -69,12 +76,15 @@ std::optional<QList<ChefOrder>> dataToChefOrders(const MyResult &result, QString
     if (!rows)
         return std::nullopt;
     QList<ChefOrder> orders;
+    QHash<QString, qsizetype> placeOf; // order number -> its place in the list
     for (ChefOrder &row : *rows) {
-        auto same = std::find_if(orders.begin(), orders.end(), [&](const ChefOrder &o) { return o.no == row.no; });
-        if (same != orders.end())
-            same->items.append(row.items);
-        else
+        const auto same = placeOf.constFind(row.no);
+        if (same != placeOf.constEnd()) {
+            orders[*same].items.append(row.items);
+        } else {
+            placeOf.insert(row.no, orders.size());
             orders.append(std::move(row));
+        }
     }
     return orders;
 }

@@ -84,6 +84,25 @@ int main(int argc, char *argv[])
             return 1;
     }
 
+    // The parts of the client's work: reading the push, and replacing the held list.
+    QList<double> readMs, replaceMs;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto orders = ChefHub::ordersOfPush(QJsonArray{payload});
+        readMs << timer.nsecsElapsed() / 1e6;
+        if (!orders)
+            return 1;
+        hub.setOrders({});
+        timer.restart();
+        hub.setOrders(*orders);
+        replaceMs << timer.nsecsElapsed() / 1e6;
+    }
+
+    out << QStringLiteral("of which reading the push (Base64, JSON, rows, grouping): median %1 ms\n")
+               .arg(median(readMs), 0, 'f', 2);
+    out << QStringLiteral("of which replacing the held list and its model:        median %1 ms\n")
+               .arg(median(replaceMs), 0, 'f', 2);
     out << QStringLiteral("socket to held list with its change signal: median %1 ms, worst %2 ms\n")
                .arg(median(pushMs), 0, 'f', 2)
                .arg(*std::max_element(pushMs.begin(), pushMs.end()), 0, 'f', 2);
