@@ -277,6 +277,23 @@ private slots:
         QCOMPARE(played().size(), 1);
     }
 
+    void managersListAllOrdersAndEmptyOnFailure()
+    {
+        DemoKitchen::addOrder(*service, DemoKitchen::orderRows(1, 2, "4", 1, DemoKitchen::completed));
+        DemoKitchen::addOrder(*service, DemoKitchen::orderRows(2, 1, "5", 1, DemoKitchen::completed));
+        AllChefOrdersModel all;
+        all.setListStatus(enumIndex(OrderStatus::completed));
+        all.setWidth(1200);
+        QVERIFY(await(all.refreshTask()));
+        QCOMPARE(all.count(), 2);
+        QCOMPARE(service->last().queryValue(QStringLiteral("isAll")), QStringLiteral("true"));
+        QCOMPARE(service->last().queryValue(QStringLiteral("orderStatus")), QStringLiteral("7"));
+        service->script("GET", QStringLiteral("chef/orders"), FakeReply::failure(QStringLiteral("Алдаа")));
+        QVERIFY(await(all.refreshTask()));
+        QCOMPARE(all.count(), 0);
+        QCOMPARE(played(), QStringList());
+    }
+
     void callOutAddresses_data()
     {
         QTest::addColumn<int>("orderType");
