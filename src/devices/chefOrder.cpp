@@ -1,10 +1,13 @@
 #include "chefOrder.h"
 
 #include "jsonReader.h"
+#include "member.h"
+#include "recordCall.h"
+#include "request.h"
 #include "resultData.h"
 #include "smallUtils.h"
 
-#include <algorithm>
+#include <QHash>
 
 std::optional<ChefOrderItem> ChefOrderItem::fromJson(const QJsonObject &row, QString *error)
 {
@@ -43,7 +46,14 @@ std::optional<ChefOrder> ChefOrder::fromJson(const QJsonObject &row, QString *er
     out.memberId = r.text(QStringLiteral("memberId"));
     const QString date = r.text(QStringLiteral("date"));
     if (r.ok()) {
-        out.date = QDateTime::fromString(date, Qt::ISODateWithMs);
+        // The rows of one order repeat its date: the last text read is remembered.
+        thread_local QString lastText;
+        thread_local QDateTime lastDate;
+        if (date != lastText) {
+            lastDate = QDateTime::fromString(date, Qt::ISODateWithMs);
+            lastText = date;
+        }
+        out.date = lastDate;
         if (!out.date.isValid())
             r.fail(QStringLiteral("\"date\" is not an ISO-8601 date"));
     }
@@ -66,12 +76,87 @@ std::optional<QList<ChefOrder>> dataToChefOrders(const MyResult &result, QString
     if (!rows)
         return std::nullopt;
     QList<ChefOrder> orders;
+    QHash<QString, qsizetype> placeOf; // order number -> its place in the list
     for (ChefOrder &row : *rows) {
-        auto same = std::find_if(orders.begin(), orders.end(), [&](const ChefOrder &o) { return o.no == row.no; });
-        if (same != orders.end())
-            same->items.append(row.items);
-        else
+        const auto same = placeOf.constFind(row.no);
+        if (same != placeOf.constEnd()) {
+            orders[*same].items.append(row.items);
+        } else {
+            placeOf.insert(row.no, orders.size());
             orders.append(std::move(row));
+        }
     }
     return orders;
+}
+
+QString ChefOrder::located() const
+{
+    const QString t = calledNumber();
+    switch (orderType) {
+    case OrderType::restaurant:
+        return (deviceType == SaleDeviceType::desktop ? QStringLiteral("ТТ: ") : QStringLiteral("Ширээ: ")) + t;
+    case OrderType::pickup:
+        if (t.size() == 8)
+            return t;
+        return (deviceType == SaleDeviceType::desktop ? QStringLiteral("ТТ: ") : QStringLiteral("Ширээ: ")) + t;
+    case OrderType::vip:
+        return QStringLiteral("VIP ширээ: ") + t;
+    case OrderType::delivery:
+        return t;
+    case OrderType::none:
+        return QStringLiteral("Хүргэлт");
+    }
+    return t;
+}
+
+QCoro::Task<Result<QList<ChefOrder>>> ChefOrder::requestOrders(OrderStatus status, bool isAll)
+{
+    const QUrl url = myUrl(QStringLiteral("chef/orders"),
+                           queryOf({{QStringLiteral("chefId"), Member::getId()},
+                                    {QStringLiteral("orderStatus"), QString::number(enumIndex(status))},
+                                    {QStringLiteral("isAll"), isAll ? QStringLiteral("true") : QStringLiteral("false")}}));
+    return Utils::requestRecord<QList<ChefOrder>>(url, RequestOptions{},
+                                                  [](const MyResult &r, QString *why) { return dataToChefOrders(r, why); });
+}
+
+QJsonObject ChefOrder::itemStatusBody(const ChefOrder &order, const QString &memberSaleItemId, OrderStatus status,
+                                      const QString &chefId)
+{
+    return QJsonObject{{QStringLiteral("memberSaleId"), order.memberSaleId},
+                       {QStringLiteral("memberId"), order.memberId},
+                       {QStringLiteral("memberSaleItemId"), memberSaleItemId},
+                       {QStringLiteral("chefId"), chefId},
+                       {QStringLiteral("dayNo"), order.no},
+                       {QStringLiteral("orderStatus"), enumIndex(status)}};
+}
+
+QJsonObject ChefOrder::menuStatusBody(const ChefOrder &order, const QString &chefId)
+{
+    return QJsonObject{{QStringLiteral("memberSaleId"), order.memberSaleId},
+                       {QStringLiteral("memberId"), order.memberId},
+                       {QStringLiteral("memberSaleNo"), order.no},
+                       {QStringLiteral("dayNo"), order.no},
+                       {QStringLiteral("chefId"), chefId},
+                       {QStringLiteral("orderStatus"), enumIndex(OrderStatus::ready)}};
+}
+
+QCoro::Task<MyResult> ChefOrder::requestItemUpdateStatus(ChefOrder order, QString memberSaleItemId, OrderStatus status)
+{
+    RequestOptions options;
+    options.requestType = HttpRequestType::post;
+    options.data = itemStatusBody(order, memberSaleItemId, status, Member::getId());
+    return Utils::request(myUrl(QStringLiteral("chef/item/update/status")), options);
+}
+
+QCoro::Task<MyResult> ChefOrder::requestMenuUpdateStatus(ChefOrder order)
+{
+    RequestOptions options;
+    options.requestType = HttpRequestType::post;
+    options.data = menuStatusBody(order, Member::getId());
+    return Utils::request(myUrl(QStringLiteral("chef/menu/update/status")), options);
+}
+
+QCoro::Task<MyResult> ChefOrder::requestCallToWaiters(QString memberSaleId)
+{
+    return Utils::request(myUrl(QStringLiteral("call/waiters"), queryOf({{QStringLiteral("saleId"), memberSaleId}})));
 }

@@ -3,6 +3,7 @@
 #include "deviceEnums.h"
 #include "gadgetListModel.h"
 #include "myResult.h"
+#include "peerResult.h"
 #include "utils.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 // One line of a kitchen order.
 struct ChefOrderItem
@@ -52,6 +54,8 @@ struct ChefOrder
     Q_PROPERTY(QString memberSaleId MEMBER memberSaleId)
     Q_PROPERTY(QString memberId MEMBER memberId)
     Q_PROPERTY(QDateTime date MEMBER date)
+    Q_PROPERTY(QString located READ located)
+    Q_PROPERTY(QString calledNumber READ calledNumber)
     // A list QML reads (a QList of records is not one).
     Q_PROPERTY(QVariantList items READ itemsList)
 
@@ -78,6 +82,34 @@ public:
     friend bool operator==(const ChefOrder &, const ChefOrder &) = default;
 
     static std::optional<ChefOrder> fromJson(const QJsonObject &row, QString *error = nullptr);
+
+    // Whether the service gave the order a table or pager number.
+    bool hasTableNo() const { return !tableNo.isEmpty() && tableNo != noTable; }
+    // The number the kitchen calls the order by: its table or pager number, or its day number
+    // when it has none (never "None").
+    QString calledNumber() const { return hasTableNo() ? tableNo : QString::number(dayNo); }
+    // The place label of the order's card, by its type and the device it was placed from (the
+    // called number standing for t): eat-in "ТТ: t" from a desktop, "Ширээ: t" from a phone;
+    // pickup the same, except that a t of exactly 8 characters stands alone; vip "VIP ширээ: t";
+    // delivery t; no type "Хүргэлт".
+    QString located() const;
+
+    // GET "chef/orders?chefId=<signed-in member>&orderStatus=<index>&isAll=<true|false>": the
+    // kitchen's orders in that state (isAll: those of every kitchen of the branch), grouped.
+    static QCoro::Task<Result<QList<ChefOrder>>> requestOrders(OrderStatus status, bool isAll = false);
+    // POST "chef/item/update/status" {"memberSaleId", "memberId", "memberSaleItemId", "chefId",
+    // "dayNo" (the order's number text), "orderStatus" (index)}: moves one line.
+    static QCoro::Task<MyResult> requestItemUpdateStatus(ChefOrder order, QString memberSaleItemId, OrderStatus status);
+    // POST "chef/menu/update/status" {"memberSaleId", "memberId", "memberSaleNo", "dayNo" (both
+    // the order's number text), "chefId", "orderStatus": 6}: the whole order becomes ready.
+    static QCoro::Task<MyResult> requestMenuUpdateStatus(ChefOrder order);
+    // GET "call/waiters?saleId=<order id>": the service calls the waiters to the order.
+    static QCoro::Task<MyResult> requestCallToWaiters(QString memberSaleId);
+
+    // The bodies of the two moves.
+    static QJsonObject itemStatusBody(const ChefOrder &order, const QString &memberSaleItemId, OrderStatus status,
+                                      const QString &chefId);
+    static QJsonObject menuStatusBody(const ChefOrder &order, const QString &chefId);
 };
 
 // The kitchen rows of a reply grouped into orders: a row whose order number is already in the

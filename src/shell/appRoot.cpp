@@ -3,6 +3,7 @@
 #include "paymentHub.h"
 
 #include "appVersion.h"
+#include "chefWidget.h"
 #include "choiceSheets.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
@@ -115,6 +116,12 @@ void AppRoot::install()
         QObject::connect(state, &DataProvider::appModeChangeRequested, root,
                          [](AppMode mode) { DeviceHub::instance()->changeAppMode(mode); });
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
+        // The kitchen display's restart and its new home shell after detaching go home; its theme
+        // button switches the theme.
+        QObject::connect(KitchenNews::instance(), &KitchenNews::restartRequested, root, [] { routeHome(); });
+        QObject::connect(KitchenNews::instance(), &KitchenNews::homeShellRequested, root, [] { routeHome(); });
+        QObject::connect(KitchenNews::instance(), &KitchenNews::themeToggleRequested, root,
+                         [] { ThemeChanger::instance()->toggleTheme(); });
         // The payment hub's receipts go to the local service program, on the kiosk's printer.
         new ReceiptPrinting(PaymentHub::instance(), {}, root);
     }

@@ -1,5 +1,6 @@
 #include "demoData.h"
 #include "demoDevices.h"
+#include "demoKitchen.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 
@@ -40,6 +41,12 @@ int main(int argc, char *argv[])
     // Role changes reach the device live on its device hub. VURN_DEMO_PAIR_AFTER_MS: an unpaired
     // device that joins is given a kiosk role that many milliseconds later.
     DemoDevices::pushRoleChanges(service, hubs, qEnvironmentVariableIntValue("VURN_DEMO_PAIR_AFTER_MS"));
+
+    // The live kitchen: the kitchen calls, and a new paid order pushed on the kitchen hub every
+    // VURN_DEMO_KITCHEN_MS milliseconds (20 s when not set).
+    DemoKitchen::install(service, &hubs);
+    const int kitchenMs = qEnvironmentVariableIntValue("VURN_DEMO_KITCHEN_MS");
+    DemoKitchen::startLiveKitchen(service, hubs, kitchenMs > 0 ? kitchenMs : 20000, &app);
 
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";

@@ -2,34 +2,134 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vurn.Core
+import Vurn.Ui
+import Vurn.Devices
 
-// The kitchen display, the only screen of the chef mode. This page only names itself until the
-// kitchen screen replaces it.
+// The kitchen display, the only screen of the chef mode: the kitchen's orders of one state in a
+// grid of cards, an app bar with sign-out (long press: detach the device), full screen, restart,
+// theme and role switch, and a button that opens upward to choose the state.
 Page {
     id: root
     objectName: "chefWidget"
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 560)
-        spacing: 12
+    readonly property alias model: chef
 
-        Label {
-            objectName: "titleText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: Lang.get("chef_app", Lang.language)
-            font.pixelSize: 22
-            font.weight: Font.Bold
-            wrapMode: Text.Wrap
+    background: Rectangle { color: Theme.background }
+
+    ChefWidgetModel {
+        id: chef
+    }
+
+    // The opening sequence runs once the first frame is drawn.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: chef.open()
+    }
+
+    header: PageAppBar {
+        objectName: "chefAppBar"
+        title: chef.statusName
+        subTitle: chef.subtitle
+        backButton: Component {
+            MyIconButton {
+                objectName: "chefSignOut"
+                icon.source: Icons.logout
+                onTapped: chef.signOut()
+                onLongPressed: chef.detach()
+            }
         }
-        Label {
-            objectName: "noteText"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: Lang.get("screen_in_preparation", Lang.language)
-            font.pixelSize: 16
-            wrapMode: Text.Wrap
+        actions: [
+            MyIconButton {
+                objectName: AppState.isFullScreen ? "btn-chefOrder-minimize" : "btn-chefOrder-maximize"
+                icon.source: AppState.isFullScreen ? "qrc:/icons/fullscreen-exit.svg" : "qrc:/icons/fullscreen.svg"
+                onTapped: chef.toggleFullScreen()
+            },
+            MyIconButton {
+                objectName: "chefRestart"
+                icon.source: Icons.refresh
+                onTapped: chef.restart()
+            },
+            MyIconButton {
+                objectName: "chefTheme"
+                icon.source: Theme.dark ? "qrc:/icons/moon.svg" : "qrc:/icons/sun.svg"
+                onTapped: chef.toggleTheme()
+            },
+            MyIconButton {
+                objectName: "chefRoleSwitch"
+                visible: chef.roleSwitch
+                icon.source: "qrc:/icons/swap.svg"
+                onTapped: chef.switchRole()
+            }
+        ]
+    }
+
+    ChefGrid {
+        id: grid
+        anchors.fill: parent
+        grid: chef
+        speaker: chef.speaker
+    }
+
+    Label {
+        objectName: "chefEmpty"
+        anchors.centerIn: parent
+        visible: chef.count === 0 && !chef.busy
+        text: Lang.get("kitchen_no_orders", Lang.language)
+        color: Theme.outline
+        font.pixelSize: 16
+    }
+
+    // The state chooser: a round button whose entries open upward.
+    Column {
+        id: dial
+        objectName: "chefStatusDial"
+        property bool open: false
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        spacing: 10
+
+        Repeater {
+            model: [
+                { status: 5, key: "paid", icon: "qrc:/icons/clock.svg" },
+                { status: 6, key: "ready", icon: "qrc:/icons/chef-hat.svg" },
+                { status: 7, key: "completed", icon: "qrc:/icons/done.svg" }
+            ]
+            delegate: Row {
+                required property var modelData
+                visible: dial.open
+                anchors.right: parent.right
+                spacing: 8
+                layoutDirection: Qt.RightToLeft
+                RoundButton {
+                    objectName: "chefStatus_" + modelData.key
+                    width: 48
+                    height: 48
+                    icon.source: modelData.icon
+                    highlighted: chef.status === modelData.status
+                    onClicked: { dial.open = false; chef.chooseStatus(modelData.status) }
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Lang.get(modelData.key, Lang.language)
+                    color: Theme.outline
+                    font.pixelSize: 16
+                    padding: 6
+                    background: Rectangle { color: Theme.onBackground; radius: 4 }
+                }
+            }
+        }
+        RoundButton {
+            objectName: "chefStatusButton"
+            anchors.right: parent.right
+            width: 60
+            height: 60
+            highlighted: true
+            icon.source: chef.status === 5 ? "qrc:/icons/clock.svg"
+                       : chef.status === 6 ? "qrc:/icons/chef-hat.svg"
+                       : chef.status === 7 ? "qrc:/icons/done.svg" : "qrc:/icons/pulse.svg"
+            onClicked: dial.open = !dial.open
         }
     }
 }

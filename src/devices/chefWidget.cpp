@@ -1,0 +1,392 @@
+#include "chefWidget.h"
+
+#include "appState.h"
+#include "chefHub.h"
+#include "chefOrderCss.h"
+#include "choiceSheets.h"
+#include "deviceHub.h"
+#include "devicesLogging.h"
+#include "dialogs.h"
+#include "kitchenDeviceCalls.h"
+#include "lang.h"
+#include "loadingOverlay.h"
+#include "recordCall.h"
+#include "roleSheet.h"
+#include "soundPlayer.h"
+#include "windowControl.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+KitchenNews *KitchenNews::instance()
+{
+    static KitchenNews *news = new KitchenNews;
+    return news;
+}
+
+QList<ChefTile> layOutChefTiles(const QList<ChefOrder> &orders, double width, double *contentHeight)
+{
+    const int columns = ChefOrderCss::crossAxisCount(width);
+    const double tileWidth = ChefOrderCss::width(width);
+    const double gap = ChefOrderCss::gap;
+    QList<double> bottoms(columns, gap);
+    QList<ChefTile> tiles;
+    tiles.reserve(orders.size());
+    for (const ChefOrder &order : orders) {
+        const auto shortest = std::min_element(bottoms.begin(), bottoms.end());
+        const int column = int(shortest - bottoms.begin());
+        ChefTile tile;
+        tile.order = order;
+        tile.x = gap + column * (tileWidth + gap);
+        tile.y = *shortest;
+        tile.width = tileWidth;
+        tile.height = ChefOrderCss::tileHeight(int(order.items.size()));
+        *shortest += tile.height + gap;
+        tiles.append(tile);
+    }
+    if (contentHeight)
+        *contentHeight = *std::max_element(bottoms.begin(), bottoms.end());
+    return tiles;
+}
+
+// ---- the grid ----
+
+ChefGridModel::ChefGridModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+QString ChefGridModel::statusName() const
+{
+    return Lang::get(enumName(m_status));
+}
+
+void ChefGridModel::setWidth(double width)
+{
+    if (qFuzzyCompare(width + 1, m_width + 1))
+        return;
+    m_width = width;
+    build();
+}
+
+QVariantList ChefGridModel::tiles() const
+{
+    QVariantList out;
+    out.reserve(m_tiles.size());
+    for (const ChefTile &tile : m_tiles) {
+        out.append(QVariantMap{{QStringLiteral("order"), QVariant::fromValue(tile.order)},
+                               {QStringLiteral("x"), tile.x},
+                               {QStringLiteral("y"), tile.y},
+                               {QStringLiteral("width"), tile.width},
+                               {QStringLiteral("height"), tile.height}});
+    }
+    return out;
+}
+
+void ChefGridModel::build()
+{
+    m_tiles = layOutChefTiles(shownOrders(), m_width, &m_contentHeight);
+    emit tilesChanged();
+}
+
+void ChefGridModel::setStatus(OrderStatus status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+// ---- the kitchen display ----
+
+ChefWidgetModel::ChefWidgetModel(QObject *parent)
+    : ChefGridModel(parent)
+    , m_deviceMember(BranchMember::onlyType(BranchMemberType::none))
+    , m_player(SoundPlayer::make())
+{
+    setHub(ChefHub::instance());
+    connect(DeviceHub::instance(), &DeviceHub::changed, this, &ChefWidgetModel::headerChanged);
+}
+
+ChefWidgetModel::~ChefWidgetModel() = default;
+
+void ChefWidgetModel::setHub(ChefHub *hub)
+{
+    if (m_hub)
+        disconnect(m_hub, nullptr, this, nullptr);
+    m_hub = hub;
+    if (hub) {
+        connect(hub, &ChefHub::changed, this, &ChefWidgetModel::headerChanged);
+        // Every change of the live list reaches the paid grid.
+        connect(hub, &ChefHub::ordersChanged, this, [this] {
+            if (m_status == OrderStatus::paid)
+                build();
+        });
+    }
+    build();
+}
+
+ChefHub *ChefWidgetModel::hub() const
+{
+    return m_hub;
+}
+
+QList<ChefOrder> ChefWidgetModel::shownOrders() const
+{
+    if (m_status == OrderStatus::paid)
+        return m_hub ? m_hub->orders() : QList<ChefOrder>();
+    return m_orders;
+}
+
+QString ChefWidgetModel::subtitle() const
+{
+    return m_deviceMember.name.value_or(QString()) + QStringLiteral(": ") + (m_hub ? m_hub->stateName() : QString());
+}
+
+bool ChefWidgetModel::roleSwitch() const
+{
+    return DeviceHub::instance()->branchMembers().size() >= 2;
+}
+
+void ChefWidgetModel::build()
+{
+    const QList<ChefOrder> list = shownOrders();
+    if (speaker() && m_status == OrderStatus::paid && m_counted && m_lastCount < list.size()) {
+        ++m_sounds;
+        auto playing = m_player->play(SoundPlayer::audioUrl(newOrderSound), false);
+        Lifetime::deliver(std::move(playing), this, [](const QString &error) {
+            if (!error.isEmpty())
+                qCWarning(lcChefHub).noquote() << QStringLiteral("Error playing audio: ") + error;
+        });
+    }
+    ChefGridModel::build();
+    if (m_listLoaded) {
+        m_lastCount = int(list.size());
+        m_counted = true;
+    }
+}
+
+void ChefWidgetModel::open()
+{
+    openTask();
+}
+
+QCoro::Task<> ChefWidgetModel::openTask()
+{
+    QPointer<ChefWidgetModel> self(this);
+    Device::getFullScreen();
+    m_deviceMember = DeviceHub::instance()->currentDeviceMember();
+    emit headerChanged();
+    co_await KitchenDeviceCalls::instance().signIn(m_deviceMember);
+    if (!self)
+        co_return;
+    co_await KitchenDeviceCalls::instance().startDeviceHub();
+    if (!self)
+        co_return;
+    m_opened = true;
+    emit headerChanged();
+    co_await refreshTask();
+}
+
+void ChefWidgetModel::refresh()
+{
+    refreshTask();
+}
+
+QCoro::Task<> ChefWidgetModel::refreshTask()
+{
+    QPointer<ChefWidgetModel> self(this);
+    beginTask();
+    auto detail = KitchenDeviceCalls::instance().deviceDetail(m_deviceMember.deviceId);
+    Result<Device> device = co_await std::move(detail);
+    if (!self)
+        co_return;
+    if (device.ok()) {
+        m_device = device.value();
+        emit headerChanged();
+    }
+    const OrderStatus status = m_status;
+    if (status == OrderStatus::paid) {
+        if (m_hub) {
+            QPointer<ChefHub> hub(m_hub);
+            co_await hub->start();
+            if (self && hub)
+                co_await hub->reqOrders(OrderStatus::paid);
+        }
+        if (self && !m_listLoaded) {
+            m_listLoaded = true;
+            build();
+        }
+    } else {
+        // The reply, when one comes, is kept beside the overlay's envelope.
+        auto loaded = std::make_shared<std::optional<Result<QList<ChefOrder>>>>();
+        auto task = showLoadingWithRequest([status, loaded]() -> QCoro::Task<MyResult> {
+            Result<QList<ChefOrder>> r = co_await ChefOrder::requestOrders(status);
+            const MyResult envelope = Utils::envelopeOf(r);
+            *loaded = std::move(r);
+            co_return envelope;
+        });
+        co_await std::move(task);
+        // A list that arrives after another state was chosen is not shown.
+        if (self && m_status == status && *loaded && (*loaded)->ok()) {
+            m_orders = (*loaded)->value();
+            m_listLoaded = true;
+            build();
+        }
+    }
+    if (self)
+        endTask();
+}
+
+void ChefWidgetModel::chooseStatus(int statusIndex)
+{
+    const auto status = enumFromIndex<OrderStatus>(statusIndex);
+    if (!status)
+        return;
+    setStatus(*status);
+    build();
+    refresh();
+}
+
+QCoro::Task<bool> ChefWidgetModel::pinAccepted()
+{
+    if (!m_deviceMember.hasPin)
+        co_return true;
+    const bool matched = co_await showPinDialog(m_deviceMember.pin);
+    co_return matched;
+}
+
+void ChefWidgetModel::signOut()
+{
+    signOutTask();
+}
+
+QCoro::Task<bool> ChefWidgetModel::signOutTask()
+{
+    QPointer<ChefWidgetModel> self(this);
+    const bool pin = co_await pinAccepted();
+    if (!self || !pin)
+        co_return false;
+    YesNoDialogOptions options;
+    options.note = Lang::get(QStringLiteral("answer_logout"));
+    options.noBtnTitle = Lang::get(QStringLiteral("cancel"));
+    options.yesBtnTitle = Lang::get(QStringLiteral("logout"));
+    options.yesBtnTitleColor = dangerColor;
+    const QString answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != Dialogs::yes)
+        co_return false;
+    co_await KitchenDeviceCalls::instance().logout();
+    co_return true;
+}
+
+void ChefWidgetModel::detach()
+{
+    detachTask();
+}
+
+QCoro::Task<bool> ChefWidgetModel::detachTask()
+{
+    QPointer<ChefWidgetModel> self(this);
+    const bool pin = co_await pinAccepted();
+    if (!self || !pin)
+        co_return false;
+    YesNoDialogOptions options;
+    options.title = detachTitle;
+    options.note = detachNote;
+    options.noBtnTitle = Lang::get(QStringLiteral("cancel"));
+    options.yesBtnTitle = detachYes;
+    options.yesBtnTitleColor = dangerColor;
+    const QString answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != Dialogs::yes)
+        co_return false;
+
+    // Every role's update is sent at once; sign-out waits for all of their answers.
+    const QList<BranchMember> roles = DeviceHub::instance()->branchMembers();
+    std::vector<QCoro::Task<MyResult>> updates;
+    for (const BranchMember &role : roles)
+        updates.push_back(KitchenDeviceCalls::instance().detach(role));
+    QStringList failures;
+    for (QCoro::Task<MyResult> &update : updates) {
+        const MyResult result = co_await std::move(update);
+        if (!result.status)
+            failures << result.messageWS();
+    }
+    if (!failures.isEmpty()) {
+        failures.removeDuplicates();
+        InfoDialogOptions info;
+        info.title = detachTitle;
+        info.note = failures.join(QLatin1Char('\n'));
+        co_await Dialogs::instance().showInfo(info);
+    }
+    co_await KitchenDeviceCalls::instance().logout();
+    emit KitchenNews::instance()->homeShellRequested();
+    co_return failures.isEmpty();
+}
+
+void ChefWidgetModel::toggleFullScreen()
+{
+    Device::saveFullScreen(!WindowControl::instance().isFullScreen());
+}
+
+void ChefWidgetModel::restart()
+{
+    Lifetime::deliver(Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("reboot_the_system"))), this,
+                      [](const QString &answer) {
+                          if (answer == Dialogs::yes)
+                              emit KitchenNews::instance()->restartRequested();
+                      });
+}
+
+void ChefWidgetModel::toggleTheme()
+{
+    emit KitchenNews::instance()->themeToggleRequested();
+}
+
+void ChefWidgetModel::switchRole()
+{
+    switchRoleTask();
+}
+
+QCoro::Task<bool> ChefWidgetModel::switchRoleTask()
+{
+    QPointer<ChefWidgetModel> self(this);
+    const bool pin = co_await pinAccepted();
+    if (!self || !pin)
+        co_return false;
+    co_await deviceMembersModal();
+    co_return true;
+}
+
+// ---- the managers' list ----
+
+AllChefOrdersModel::AllChefOrdersModel(QObject *parent)
+    : ChefGridModel(parent)
+{
+}
+
+void AllChefOrdersModel::setListStatus(int statusIndex)
+{
+    if (const auto status = enumFromIndex<OrderStatus>(statusIndex))
+        setStatus(*status);
+}
+
+void AllChefOrdersModel::refresh()
+{
+    refreshTask();
+}
+
+QCoro::Task<> AllChefOrdersModel::refreshTask()
+{
+    QPointer<AllChefOrdersModel> self(this);
+    beginTask();
+    auto loading = ChefOrder::requestOrders(m_status, true);
+    Result<QList<ChefOrder>> loaded = co_await std::move(loading);
+    if (!self)
+        co_return;
+    m_orders = loaded.ok() ? loaded.value() : QList<ChefOrder>();
+    build();
+    endTask();
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import Vurn.Ui
+import Vurn.Devices
+
+// The kitchen grid: the order cards of a grid model (ChefWidgetModel or AllChefOrdersModel) at
+// the places it computed, in a scrolling area that always scrolls; pulling it down past its top
+// reloads the list.
+Flickable {
+    id: root
+    objectName: "chefGrid"
+
+    required property var grid
+    property bool speaker: false
+
+    contentWidth: width
+    contentHeight: Math.max(height + 1, grid.contentHeight)
+    boundsBehavior: Flickable.DragOverBounds
+    clip: true
+
+    onWidthChanged: grid.width = width
+    Component.onCompleted: grid.width = width
+    onDragEnded: if (contentY < -80) grid.refresh()
+
+    BusyIndicator {
+        objectName: "chefGridRefresh"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8 - root.contentY
+        width: 36
+        height: 36
+        running: root.grid.busy
+        visible: running
+    }
+
+    Repeater {
+        objectName: "chefGridTiles"
+        model: root.grid.tiles
+        delegate: ChefOrderWidget {
+            required property var modelData
+            required property int index
+            objectName: "chefTile_" + index
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            order: modelData.order
+            status: root.grid.status
+            speaker: root.speaker
+            onRefreshRequested: root.grid.refresh()
+        }
+    }
+}
