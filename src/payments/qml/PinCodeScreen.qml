@@ -12,9 +12,11 @@ Page {
     objectName: "pinCodeScreen"
 
     required property PinCodeScreenModel model
-    readonly property color panel: Theme.dark ? Theme.surfaceVariant : "#E9ECF1"
-    readonly property color page: Theme.dark ? Theme.surface : "white"
-    readonly property color ink: Theme.dark ? Theme.onSurface : "black"
+    // A white page with a light grey keypad panel; the dark theme keeps the keys and turns the
+    // page and the panel to its background.
+    readonly property color panel: Theme.dark ? Qt.darker(Theme.screenBackground, 1.4) : "#E9ECF1"
+    readonly property color page: Theme.dark ? Theme.screenBackground : "white"
+    readonly property color ink: Theme.dark ? "white" : "black"
 
     background: Rectangle { color: root.page }
 
