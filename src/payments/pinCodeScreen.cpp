@@ -141,3 +141,10 @@ QCoro::Task<std::optional<QJsonObject>> PinPadPrompt::ask(double amount)
         model->deleteLater();
     co_return result;
 }
+
+QUrl PaymentScreens::forRoute(const QString &route)
+{
+    if (route == PinPadPrompt::route)
+        return QUrl(QStringLiteral("qrc:/Vurn/Payments/qml/PinCodeScreen.qml"));
+    return QUrl();
+}

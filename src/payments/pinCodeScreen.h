@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <qqmlintegration.h>
 
@@ -72,6 +73,12 @@ private:
     double m_height = 0;
     bool m_done = false;
 };
+
+// The payment area's pages that logic opens by route.
+namespace PaymentScreens {
+// "PinCodeScreen": the PIN pad (argument "model", a PinCodeScreenModel); empty for other routes.
+QUrl forRoute(const QString &route);
+} // namespace PaymentScreens
 
 // The PIN pad as the card sale asks for it: opens the page on the navigator and waits for the
 // customer, at most the PIN time-out of the card link's settings.

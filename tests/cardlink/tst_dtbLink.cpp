@@ -2,6 +2,7 @@
 #include "dtbLinkSettings.h"
 #include "dtbLinkStorage.h"
 #include "fakeCardReader.h"
+#include "methodChannel.h"
 #include "methodChannelDtbLink.h"
 #include "preferences.h"
 #include "testSupport.h"
@@ -211,6 +212,27 @@ private slots:
         QCOMPARE(answer, (QJsonObject{{QStringLiteral("status_code"), QStringLiteral("ok")}, {QStringLiteral("ret"), QString()}}));
         QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.card_read_cancel")), 1);
         QCOMPARE(reader->last(QStringLiteral("bluetooth.card_read_cancel"))->arguments, QJsonValue(QJsonObject{}));
+    }
+
+    // Code that invokes the call channel by name (the device hub's reader query) reaches the
+    // built-in platform and gets the reader's answer as the invocation's value.
+    void callChannelByNameWaitsForTheAnswer()
+    {
+        DtbLinkPlatform::setInstance(nullptr);
+        auto *builtIn = dynamic_cast<MethodChannelDtbLink *>(&DtbLinkPlatform::instance());
+        QVERIFY(builtIn);
+        builtIn->socket().setServerName(reader->name());
+        QVERIFY(MethodChannel::isRegistered(DtbLink::methodChannelName));
+        const auto answer = TestSupport::await(
+            MethodChannel::get(DtbLink::methodChannelName).invokeMethod(QStringLiteral("bluetooth.isConnected"), QJsonValue()));
+        QVERIFY(answer);
+        QVERIFY(answer->ok);
+        QCOMPARE(answer->value, QJsonValue(true));
+        builtIn->socket().setServerName(QStringLiteral("vurn-no-such-reader"));
+        const auto missing = TestSupport::await(
+            MethodChannel::get(DtbLink::methodChannelName).invokeMethod(QStringLiteral("bluetooth.isConnected"), QJsonValue()));
+        QVERIFY(missing);
+        QVERIFY(!missing->ok);
     }
 
     void facadeLooksUpMessagesAndKeepsTheEnvironment()

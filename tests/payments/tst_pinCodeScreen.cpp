@@ -1,5 +1,7 @@
 #include "dtbLinkCrypto.h"
+#include "dtbLinkSettings.h"
 #include "pinCodeScreen.h"
+#include "recordingNavigator.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
@@ -112,6 +114,35 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QVERIFY(!finished.first().first().value<std::optional<QJsonObject>>());
         QCOMPARE(pad.digitCount(), 0);
+    }
+
+    // The sale's prompt opens the page with its model and ends with the pad; a customer who
+    // never answers ends it after the time-out, without a PIN.
+    void promptOpensThePageAndWaits()
+    {
+        RecordingNavigator navigator;
+        PinPadPrompt prompt;
+        std::optional<std::optional<QJsonObject>> answer;
+        QCoro::Task<std::optional<QJsonObject>> task = prompt.ask(65000);
+        QCoro::connect(std::move(task), this, [&answer](const std::optional<QJsonObject> &a) { answer = a; });
+        QCOMPARE(navigator.opened.size(), 1);
+        QCOMPARE(navigator.opened.first().route, s("PinCodeScreen"));
+        QVERIFY(!PaymentScreens::forRoute(s("PinCodeScreen")).isEmpty());
+        auto *pad = qobject_cast<PinCodeScreenModel *>(navigator.opened.first().arguments.value(s("model")).value<QObject *>());
+        QVERIFY(pad);
+        QCOMPARE(pad->amount(), 65000.0);
+        pad->press(s("9"));
+        pad->press(s("="));
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(answer->has_value());
+        QCOMPARE(DtbLinkCrypto::decrypt((*answer)->value(s("pin")).toString()), std::optional<QString>(s("9")));
+
+        DtbLinkSettings::instance().pinEntryTimeoutMs = 100;
+        std::optional<std::optional<QJsonObject>> late;
+        QCoro::Task<std::optional<QJsonObject>> silent = prompt.ask(1);
+        QCoro::connect(std::move(silent), this, [&late](const std::optional<QJsonObject> &a) { late = a; });
+        QTRY_VERIFY(late.has_value());
+        QVERIFY(!late->has_value());
     }
 
     void amountAndSizes()
