@@ -32,8 +32,9 @@ QCoro::Task<DtbLinkHttp::Reply> DtbLinkHttp::post(QUrl url, DtbHeaders headers, 
     call.url = url;
     call.verb = QByteArrayLiteral("POST");
     call.body = body;
+    // An empty value is sent as an empty header (a null one would drop the header).
     for (const auto &[name, value] : headers)
-        call.headers.append({name.toUtf8(), value.toUtf8()});
+        call.headers.append({name.toUtf8(), value.isEmpty() ? QByteArray("") : value.toUtf8()});
     // A refusal's envelope is read like any other.
     call.readErrorBody = true;
     call.maxReplyBytes = maxBytes;

@@ -8,6 +8,12 @@ QString fromEnv(const char *name, const QString &fallback)
     const QByteArray value = qgetenv(name);
     return value.isEmpty() ? fallback : QString::fromUtf8(value);
 }
+int intFromEnv(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
 } // namespace
 
 DtbLinkSettings &DtbLinkSettings::instance()
@@ -29,5 +35,10 @@ DtbLinkSettings DtbLinkSettings::load()
     s.salt = fromEnv("VURN_DTB_SALT", QStringLiteral("PZzbXI2dyml5P04s+E1JyiS5GRAy"));
     s.appVersion = QCoreApplication::applicationVersion();
     s.buildNumber = fromEnv("VURN_DTB_BUILD_NUMBER", QStringLiteral("1"));
+    s.readerSocketName = fromEnv("VURN_DTB_READER_SOCKET", s.readerSocketName);
+    s.readerAnswerTimeoutMs = intFromEnv("VURN_DTB_READER_TIMEOUT_MS", s.readerAnswerTimeoutMs);
+    s.cardReadTimeoutMs = intFromEnv("VURN_DTB_CARD_READ_TIMEOUT_MS", s.cardReadTimeoutMs);
+    s.pinEntryTimeoutMs = intFromEnv("VURN_DTB_PIN_TIMEOUT_MS", s.pinEntryTimeoutMs);
+    s.terminalSaleTimeoutMs = intFromEnv("VURN_DTB_TERMINAL_TIMEOUT_MS", s.terminalSaleTimeoutMs);
     return s;
 }

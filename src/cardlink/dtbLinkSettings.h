@@ -28,6 +28,19 @@ struct DtbLinkSettings
     int tokenTimeoutMs = 10000;
     qint64 maxReplyBytes = 1024 * 1024;
 
+    // The card-reader plug-in: the local socket it listens on (one JSON object a line each
+    // way), and how long a command waits for its answer: a card read waits for the customer,
+    // the other reader and terminal commands for the plug-in alone.
+    QString readerSocketName = QStringLiteral("vurn-card-reader");   // VURN_DTB_READER_SOCKET
+    int readerAnswerTimeoutMs = 15000;                                // VURN_DTB_READER_TIMEOUT_MS
+    int cardReadTimeoutMs = 90000;                                    // VURN_DTB_CARD_READ_TIMEOUT_MS
+    // The pause before the second card read that follows a reader error.
+    int cardReadRetryDelayMs = 1000;
+    // How long the PIN pad waits for the customer before the sale ends without a PIN.
+    int pinEntryTimeoutMs = 120000;                                   // VURN_DTB_PIN_TIMEOUT_MS
+    // How long a sale on the Android payment terminal may take.
+    int terminalSaleTimeoutMs = 180000;                               // VURN_DTB_TERMINAL_TIMEOUT_MS
+
     static DtbLinkSettings &instance();
     // The built-in values with the environment's overrides.
     static DtbLinkSettings load();

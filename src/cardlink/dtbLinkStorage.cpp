@@ -96,3 +96,9 @@ void DtbLinkStorage::saveLastConnectedDevice(const BluetoothDevice &device)
 {
     prefs().setString(keyLastConnectedDevice, device.toRawJson());
 }
+
+std::optional<BluetoothDevice> DtbLinkStorage::lastConnectedDevice() const
+{
+    QString why;
+    return BluetoothDevice::fromRawJson(stored(keyLastConnectedDevice), &why);
+}

@@ -50,6 +50,8 @@ public:
     QString traceNo();
 
     void saveLastConnectedDevice(const BluetoothDevice &device);
+    // The reader connected last; none when no reader was ever connected (or it does not read).
+    std::optional<BluetoothDevice> lastConnectedDevice() const;
 
 private:
     DtbLinkStorage() = default;

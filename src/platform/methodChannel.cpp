@@ -42,3 +42,8 @@ void MethodChannel::registerChannel(const QString &name, MethodChannel *channel)
     else
         registry().remove(name);
 }
+
+bool MethodChannel::isRegistered(const QString &name)
+{
+    return registry().contains(name);
+}

@@ -23,6 +23,8 @@ public:
     // The channel registered under the name; a channel that answers "not available" when
     // nothing is registered.
     static MethodChannel &get(const QString &name);
+    // Whether a channel is registered under the name.
+    static bool isRegistered(const QString &name);
     // Registers a channel (the platform's plug-in or a test fake); null removes it.
     static void registerChannel(const QString &name, MethodChannel *channel);
 };

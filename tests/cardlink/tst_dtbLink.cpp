@@ -1,60 +1,248 @@
 #include "dtbLink.h"
+#include "dtbLinkSettings.h"
+#include "dtbLinkStorage.h"
+#include "fakeCardReader.h"
 #include "methodChannel.h"
+#include "methodChannelDtbLink.h"
+#include "preferences.h"
 #include "testSupport.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
-#include <qcoro/qcorotimer.h>
 
-namespace {
-// A card-reader plug-in that records calls and answers only when told to.
-class FakeReaderChannel final : public MethodChannel
-{
-public:
-    QString name() const override { return DtbLink::methodChannelName; }
-    QCoro::Task<Answer> invokeMethod(QString method, QJsonValue arguments) override
-    {
-        calls << qMakePair(method, arguments);
-        // Never answers within the test: the caller must not wait for it.
-        QTimer never;
-        never.setSingleShot(true);
-        never.start(std::chrono::hours(1));
-        co_await qCoro(&never).waitForTimeout();
-        co_return Answer{true, {}, {}};
-    }
-    QList<QPair<QString, QJsonValue>> calls;
-};
-} // namespace
-
+// The reader channel and the card link's facade against a fake card-reader plug-in on a local
+// socket.
 class TestDtbLink : public QObject
 {
     Q_OBJECT
 
-private slots:
-    // Every test starts from a new application state.
-    void init() { TestSupport::freshState(); }
+    FakeCardReader *reader = nullptr;
+    MethodChannelDtbLink *link = nullptr;
 
-    void cancelSendsTheReaderCommandAndAnswersAtOnce()
+    ReaderAnswer callReader(const QString &command, int timeoutMs = 5000)
     {
-        FakeReaderChannel channel;
-        MethodChannel::registerChannel(DtbLink::methodChannelName, &channel);
-        DtbLink link;
-        const QJsonObject answer = link.doCancelCardRead();
-        QCOMPARE(answer, (QJsonObject{{QStringLiteral("status_code"), QStringLiteral("ok")}, {QStringLiteral("ret"), QString()}}));
-        QCOMPARE(channel.calls.size(), 1);
-        QCOMPARE(channel.calls.first().first, QStringLiteral("bluetooth.card_read_cancel"));
-        QCOMPARE(channel.calls.first().second.toObject(), QJsonObject{});
-        MethodChannel::registerChannel(DtbLink::methodChannelName, nullptr);
+        auto answer = TestSupport::await(link->call(MethodChannelDtbLink::readerSlot, command, QJsonValue(), timeoutMs));
+        return answer.value_or(ReaderAnswer{ReaderAnswer::Outcome::busy, {}, QStringLiteral("the test gave up")});
     }
 
-    void cancelWithoutAPlugInStillSucceeds()
+private slots:
+    void init()
     {
-        DtbLink link;
-        QCOMPARE(link.doCancelCardRead().value(QStringLiteral("status_code")).toString(), QStringLiteral("ok"));
-        const auto answer = TestSupport::await(MethodChannel::get(DtbLink::methodChannelName)
-                                                   .invokeMethod(QStringLiteral("bluetooth.card_read"), QJsonObject{}));
+        TestSupport::freshState();
+        Preferences::useMemory();
+        DtbLinkSettings::instance().cardReadRetryDelayMs = 50;
+        DtbLinkSettings::instance().cardReadTimeoutMs = 5000;
+        reader = new FakeCardReader(this);
+        QVERIFY(!reader->start().isEmpty());
+        reader->answerApprovedSale();
+        link = new MethodChannelDtbLink(this);
+        link->socket().setServerName(reader->name());
+        DtbLinkPlatform::setInstance(link);
+    }
+
+    void cleanup()
+    {
+        DtbLinkPlatform::setInstance(nullptr);
+        delete link;
+        delete reader;
+    }
+
+    void withoutAPlugInEveryCommandIsRefusedAtOnce()
+    {
+        link->socket().setServerName(QStringLiteral("vurn-no-such-reader"));
+        QElapsedTimer clock;
+        clock.start();
+        const ReaderAnswer answer = callReader(QStringLiteral("bluetooth.isConnected"), 60000);
+        QCOMPARE(answer.outcome, ReaderAnswer::Outcome::unavailable);
+        QCOMPARE(answer.failureMsg().value(QStringLiteral("code")).toString(), QStringLiteral("300"));
+        QVERIFY(clock.elapsed() < 10000);
+        // The facade's view: no answer, so no flag.
+        const auto connected = TestSupport::await(DtbLink().bluetoothIsConnected());
+        QVERIFY(connected);
+        QVERIFY(!connected->has_value());
+    }
+
+    void facadeAsksTheReaderAndConnects()
+    {
+        DtbLink facade;
+        const auto connected = TestSupport::await(facade.bluetoothIsConnected());
+        QVERIFY(connected && connected->has_value());
+        QCOMPARE(**connected, true);
+        const auto version = TestSupport::await(facade.getPlatformVersion());
+        QVERIFY(version);
+        QCOMPARE(*version, std::optional<QString>(QStringLiteral("fake-reader 1.0")));
+
+        BluetoothDevice device{QStringLiteral("AA:BB"), QStringLiteral("PAX D135 01")};
+        const auto answer = TestSupport::await(facade.connectDevice(device));
+        QVERIFY(answer && answer->answered());
+        QCOMPARE(DtbLinkStorage::instance().lastConnectedDevice(), std::optional<BluetoothDevice>(device));
+        const auto sent = reader->last(QStringLiteral("bluetooth.connect_device"));
+        QVERIFY(sent);
+        QCOMPARE(sent->arguments.toObject(),
+                 (QJsonObject{{QStringLiteral("device_id"), QStringLiteral("AA:BB")}, {QStringLiteral("device_name"), QStringLiteral("PAX D135 01")}}));
+    }
+
+    // An answer goes only to the command that asked for it; a second command for the same
+    // slot is refused instead of taking the first one's answer; a silent plug-in times out.
+    void answersAreMatchedToTheirCommands()
+    {
+        reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
+        std::optional<ReaderAnswer> first;
+        QCoro::Task<ReaderAnswer> task = link->call(MethodChannelDtbLink::readerSlot, QStringLiteral("bluetooth.isConnected"), QJsonValue(), 5000);
+        QCoro::connect(std::move(task), this, [&first](const ReaderAnswer &a) { first = a; });
+        QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.isConnected")), 1);
+
+        // A second reader command while the first waits.
+        const ReaderAnswer second = callReader(QStringLiteral("bluetooth.connect_device"));
+        QCOMPARE(second.outcome, ReaderAnswer::Outcome::busy);
+        QCOMPARE(reader->count(QStringLiteral("bluetooth.connect_device")), 0);
+
+        // Stray answers of other commands do not end the wait.
+        reader->answer(QStringLiteral("bluetooth.card_read"), QJsonObject{{QStringLiteral("code"), 0}});
+        reader->answer(QStringLiteral("bluetooth.connect_device"), true);
+        reader->sendRaw("not json at all");
+        reader->answer(QStringLiteral("bluetooth.isConnected"), false);
+        QTRY_VERIFY(first.has_value());
+        QVERIFY(first->answered());
+        QCOMPARE(first->value, QJsonValue(false));
+    }
+
+    void aSilentReaderTimesOut()
+    {
+        reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
+        const ReaderAnswer answer = callReader(QStringLiteral("bluetooth.isConnected"), 200);
+        QCOMPARE(answer.outcome, ReaderAnswer::Outcome::timedOut);
+        QCOMPARE(answer.failureResult().value(QStringLiteral("msg")).toObject().value(QStringLiteral("code")).toString(),
+                 QStringLiteral("396"));
+        // A late answer changes nothing, and the slot is free again.
+        reader->answer(QStringLiteral("bluetooth.isConnected"), true);
+        reader->silent.clear();
+        const ReaderAnswer next = callReader(QStringLiteral("bluetooth.isConnected"));
+        QVERIFY(next.answered());
+        QCOMPARE(next.value, QJsonValue(true));
+    }
+
+    void aReaderThatGoesAwayEndsTheWaitAtOnce()
+    {
+        reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
+        std::optional<ReaderAnswer> answer;
+        QCoro::Task<ReaderAnswer> task = link->call(MethodChannelDtbLink::readerSlot, QStringLiteral("bluetooth.isConnected"), QJsonValue(), 60000);
+        QCoro::connect(std::move(task), this, [&answer](const ReaderAnswer &a) { answer = a; });
+        QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.isConnected")), 1);
+        reader->dropClients();
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->outcome, ReaderAnswer::Outcome::unavailable);
+    }
+
+    void disconnectAnswersAsText()
+    {
+        reader->answers.insert(QStringLiteral("bluetooth.disconnect"), true);
+        const ReaderAnswer answer = callReader(QStringLiteral("bluetooth.disconnect"));
+        QVERIFY(answer.answered());
+        QCOMPARE(answer.value, QJsonValue(QStringLiteral("true")));
+    }
+
+    void cardReadRetry_data()
+    {
+        QTest::addColumn<QList<QJsonObject>>("before");
+        QTest::addColumn<QList<QJsonObject>>("after");
+        QTest::addColumn<int>("reads");
+        const QJsonObject error = FakeCardReader::event(QStringLiteral("card_read_error"), 5);
+        const QJsonObject noValue = FakeCardReader::event(QStringLiteral("card_read_error"), QJsonValue());
+        QTest::newRow("no error") << QList<QJsonObject>{} << QList<QJsonObject>{} << 1;
+        QTest::newRow("error before the answer") << QList<QJsonObject>{error} << QList<QJsonObject>{} << 2;
+        QTest::newRow("error without a value") << QList<QJsonObject>{noValue} << QList<QJsonObject>{} << 1;
+        QTest::newRow("error after the answer") << QList<QJsonObject>{} << QList<QJsonObject>{error} << 1;
+    }
+
+    void cardReadRetry()
+    {
+        QFETCH(QList<QJsonObject>, before);
+        QFETCH(QList<QJsonObject>, after);
+        QFETCH(int, reads);
+        reader->before.insert(QStringLiteral("bluetooth.card_read"), before);
+        reader->after.insert(QStringLiteral("bluetooth.card_read"), after);
+        const auto answer = TestSupport::await(link->cardRead(QStringLiteral("1500.00"), QStringLiteral("000042")));
+        QVERIFY(answer && answer->answered());
+        QCOMPARE(reader->count(QStringLiteral("bluetooth.card_read")), reads);
+        const auto firstRead = reader->commands().first().arguments.toObject();
+        QCOMPARE(firstRead, (QJsonObject{{QStringLiteral("amount"), QStringLiteral("1500.00")},
+                                         {QStringLiteral("tran_type"), 1},
+                                         {QStringLiteral("trace_no"), QStringLiteral("000042")},
+                                         {QStringLiteral("read_type"), QStringLiteral("4")}}));
+        if (reads == 2) {
+            const auto retry = reader->last(QStringLiteral("bluetooth.card_read"));
+            QVERIFY(retry);
+            QCOMPARE(retry->arguments.toObject().value(QStringLiteral("read_type")).toString(), QStringLiteral("2"));
+        }
+    }
+
+    void eventsForwardedToListeners_data()
+    {
+        QTest::addColumn<QJsonObject>("event");
+        QTest::addColumn<bool>("forwarded");
+        const auto found = [](QJsonObject ret) { return FakeCardReader::event(QStringLiteral("bluetooth.device_found"), ret); };
+        QTest::newRow("found reader") << found({{QStringLiteral("device_id"), QStringLiteral("1")}, {QStringLiteral("device_name"), QStringLiteral("D135")}}) << true;
+        QTest::newRow("found without a name") << found({{QStringLiteral("device_id"), QStringLiteral("1")}}) << false;
+        QTest::newRow("found without an id") << found({{QStringLiteral("device_name"), QStringLiteral("D135")}}) << false;
+        QTest::newRow("disconnected") << FakeCardReader::event(QStringLiteral("bluetooth.device_disconnected"), QJsonValue()) << true;
+        QTest::newRow("download progress") << FakeCardReader::event(QStringLiteral("bluetooth.download_file.pregress"), QJsonObject{{QStringLiteral("current"), 1}}) << true;
+        QTest::newRow("an answer") << FakeCardReader::event(QStringLiteral("bluetooth.isConnected"), true) << false;
+    }
+
+    void eventsForwardedToListeners()
+    {
+        QFETCH(QJsonObject, event);
+        QFETCH(bool, forwarded);
+        QStringList seen;
+        DtbLink().onEvent([&seen](const QString &text) { seen << text; });
+        // The socket is opened by a first command; its answer marks the end of the events.
+        QVERIFY(callReader(QStringLiteral("bluetooth.isConnected")).answered());
+        reader->sendEvent(event);
+        reader->answers.insert(QStringLiteral("bluetooth.battery_info"), 90);
+        QVERIFY(callReader(QStringLiteral("bluetooth.battery_info")).answered());
+        QCOMPARE(seen.size(), forwarded ? 1 : 0);
+        if (forwarded)
+            QCOMPARE(QJsonDocument::fromJson(seen.first().toUtf8()).object(), event);
+    }
+
+    void cancelAnswersAtOnceAndTellsTheReader()
+    {
+        const QJsonObject answer = DtbLink().doCancelCardRead();
+        QCOMPARE(answer, (QJsonObject{{QStringLiteral("status_code"), QStringLiteral("ok")}, {QStringLiteral("ret"), QString()}}));
+        QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.card_read_cancel")), 1);
+        QCOMPARE(reader->last(QStringLiteral("bluetooth.card_read_cancel"))->arguments, QJsonValue(QJsonObject{}));
+    }
+
+    // Code that invokes the call channel by name (the device hub's reader query) reaches the
+    // built-in platform and gets the reader's answer as the invocation's value.
+    void callChannelByNameWaitsForTheAnswer()
+    {
+        DtbLinkPlatform::setInstance(nullptr);
+        auto *builtIn = dynamic_cast<MethodChannelDtbLink *>(&DtbLinkPlatform::instance());
+        QVERIFY(builtIn);
+        builtIn->socket().setServerName(reader->name());
+        QVERIFY(MethodChannel::isRegistered(DtbLink::methodChannelName));
+        const auto answer = TestSupport::await(
+            MethodChannel::get(DtbLink::methodChannelName).invokeMethod(QStringLiteral("bluetooth.isConnected"), QJsonValue()));
         QVERIFY(answer);
-        QVERIFY(!answer->ok);
-        QVERIFY(answer->error.contains(QLatin1String("no plug-in")));
+        QVERIFY(answer->ok);
+        QCOMPARE(answer->value, QJsonValue(true));
+        builtIn->socket().setServerName(QStringLiteral("vurn-no-such-reader"));
+        const auto missing = TestSupport::await(
+            MethodChannel::get(DtbLink::methodChannelName).invokeMethod(QStringLiteral("bluetooth.isConnected"), QJsonValue()));
+        QVERIFY(missing);
+        QVERIFY(!missing->ok);
+    }
+
+    void facadeLooksUpMessagesAndKeepsTheEnvironment()
+    {
+        DtbLink facade;
+        QCOMPARE(facade.tranErrorMsg(QStringLiteral("000")), std::optional<QString>(QStringLiteral("Гүйлгээ зөвшөөрөгдсөн.")));
+        QCOMPARE(facade.tranErrorMsg(QStringLiteral("zz9")), std::nullopt);
+        QVERIFY(!DtbLinkStorage::instance().dtbInitType());
+        facade.dtbLibInit(InitType::production);
+        QVERIFY(DtbLinkStorage::instance().dtbInitType());
     }
 };
 

@@ -1,0 +1,150 @@
+#include "pinCodeScreen.h"
+
+#include "dtbLinkCrypto.h"
+#include "dtbLinkSettings.h"
+#include "navigator.h"
+#include "textFormat.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <qcoro/qcorosignal.h>
+
+PinCodeScreenModel::PinCodeScreenModel(QObject *parent) : ViewModel(parent) {}
+
+PinCodeScreenModel::~PinCodeScreenModel()
+{
+    wipe();
+}
+
+void PinCodeScreenModel::wipe()
+{
+    m_digits.fill(QChar(u'\0'));
+    m_digits.clear();
+}
+
+void PinCodeScreenModel::setAmount(double amount)
+{
+    if (amount == m_amount)
+        return;
+    m_amount = amount;
+    emit changed();
+}
+
+QString PinCodeScreenModel::formatAmount(double amount)
+{
+    if (!std::isfinite(amount))
+        return TextFormat::notAnAmount;
+    const QString fixed = QString::number(std::abs(amount), 'f', 2);
+    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
+    const bool negative = amount < 0 && fixed != QLatin1String("0.00");
+    return (negative ? QStringLiteral("-") : QString()) + TextFormat::groupThousands(fixed.left(dot)) + fixed.mid(dot);
+}
+
+QString PinCodeScreenModel::amountText() const
+{
+    return QStringLiteral("₮ ") + formatAmount(m_amount);
+}
+
+QString PinCodeScreenModel::dots() const
+{
+    return QString(m_digits.size(), QChar(0x25CF));
+}
+
+double PinCodeScreenModel::keypadWidth() const
+{
+    return std::max(0.0, std::min(m_width, m_height) - 20);
+}
+
+double PinCodeScreenModel::keyWidth() const
+{
+    return std::max(0.0, (keypadWidth() - 30) / 4);
+}
+
+double PinCodeScreenModel::keyHeight() const
+{
+    return keyWidth() / 1.4;
+}
+
+double PinCodeScreenModel::keypadHeight() const
+{
+    return keyHeight() * 4 + 30;
+}
+
+void PinCodeScreenModel::setArea(double width, double height)
+{
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    emit changed();
+}
+
+void PinCodeScreenModel::press(const QString &label)
+{
+    if (m_done)
+        return;
+    if (label == QLatin1String("<")) {
+        if (m_digits.isEmpty())
+            return;
+        m_digits[m_digits.size() - 1] = QChar(u'\0');
+        m_digits.chop(1);
+    } else if (label == QLatin1String("C")) {
+        wipe();
+    } else if (label == QLatin1String("=")) {
+        const QString cipher = DtbLinkCrypto::encrypt(m_digits);
+        wipe();
+        m_done = true;
+        emit changed();
+        emit finished(QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("pin"), cipher}});
+        return;
+    } else if (label.size() == 1 && label.at(0).isDigit() && label.at(0).unicode() < 128) {
+        if (m_digits.size() >= maxDigits)
+            return;
+        m_digits.append(label);
+    } else {
+        return;
+    }
+    emit changed();
+}
+
+void PinCodeScreenModel::leave()
+{
+    if (m_done)
+        return;
+    wipe();
+    m_done = true;
+    emit changed();
+    emit finished(std::nullopt);
+}
+
+QCoro::Task<std::optional<QJsonObject>> PinPadPrompt::ask(double amount)
+{
+    QPointer<PinCodeScreenModel> model = new PinCodeScreenModel();
+    model->setAmount(amount);
+    std::optional<QJsonObject> result;
+    QObject::connect(model, &PinCodeScreenModel::finished, model, [&result](const std::optional<QJsonObject> &answer) {
+        result = answer;
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, model, [model] {
+        if (model)
+            model->leave();
+    });
+    limit.start(DtbLinkSettings::instance().pinEntryTimeoutMs);
+    Navigator::instance().open(route, {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}});
+    if (model && !model->isDone())
+        co_await qCoro(model.data(), &PinCodeScreenModel::finished);
+    limit.stop();
+    // The page closes itself once the pad is done; the model goes with the next turn.
+    if (model)
+        model->deleteLater();
+    co_return result;
+}
+
+QUrl PaymentScreens::forRoute(const QString &route)
+{
+    if (route == PinPadPrompt::route)
+        return QUrl(QStringLiteral("qrc:/Vurn/Payments/qml/PinCodeScreen.qml"));
+    return QUrl();
+}
