@@ -3,6 +3,7 @@
 #include "paymentHub.h"
 
 #include "appVersion.h"
+#include "cardSaleReports.h"
 #include "chefWidget.h"
 #include "choiceSheets.h"
 #include "dataProvider.h"
@@ -14,6 +15,7 @@
 #include "localServiceProcess.h"
 #include "managerScreens.h"
 #include "navigator.h"
+#include "pinCodeScreen.h"
 #include "paymentHub.h"
 #include "preferences.h"
 #include "restaurantScreens.h"
@@ -36,6 +38,7 @@
 
 namespace {
 const QString languageKey = QStringLiteral("language");
+constexpr int cardReportRetryMs = 5 * 60 * 1000;
 
 // Opens pages on the window's screen stack.
 class RootNavigator final : public Navigator
@@ -46,6 +49,8 @@ public:
         QUrl page = ManagerScreens::forRoute(route);
         if (page.isEmpty())
             page = RestaurantScreens::forRoute(route);
+        if (page.isEmpty())
+            page = PaymentScreens::forRoute(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
@@ -124,6 +129,9 @@ void AppRoot::install()
                          [] { ThemeChanger::instance()->toggleTheme(); });
         // The payment hub's receipts go to the local service program, on the kiosk's printer.
         new ReceiptPrinting(PaymentHub::instance(), {}, root);
+        // Card sales approved by the processor but not yet accepted by the service (kept on
+        // disk, a restart included) are reported now and again every few minutes until accepted.
+        CardSaleReports::instance().startRetrying(cardReportRetryMs);
     }
     applyTheme();
 }
