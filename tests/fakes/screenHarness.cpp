@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QtTest>
+#include <memory>
 
 ScreenHarness::ScreenHarness(ScreenOptions options)
     : m_options(std::move(options))
@@ -215,11 +216,14 @@ bool ScreenHarness::waitNoOverlay(int timeoutMs) const
 
 bool ScreenHarness::waitForFrame(int timeoutMs) const
 {
-    bool drawn = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; },
+    // The render thread may have queued more frames before the disconnect; those calls still
+    // come after this function returned, so the flag must outlive it (a flag on this stack
+    // would be written after its frame is gone).
+    auto drawn = std::make_shared<bool>(false);
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn] { *drawn = true; },
                                              Qt::QueuedConnection);
     window->update();
-    const bool ok = QTest::qWaitFor([&drawn] { return drawn; }, timeoutMs);
+    const bool ok = QTest::qWaitFor([&drawn] { return *drawn; }, timeoutMs);
     QObject::disconnect(connection);
     return ok;
 }

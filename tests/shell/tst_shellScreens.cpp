@@ -206,10 +206,10 @@ private slots:
                 for (bool pickup : {false, true}) {
                     const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
                     for (const HomeShell::Screen screen : tabs.screens) {
-                        QVariant page;
-                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenComponent", Q_RETURN_ARG(QVariant, page),
+                        QVariant made;
+                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenComponent", Q_RETURN_ARG(QVariant, made),
                                                           Q_ARG(QVariant, QVariant::fromValue(int(screen)))));
-                        auto *component = page.value<QQmlComponent *>();
+                        auto *component = made.value<QQmlComponent *>();
                         const QByteArray name = QMetaEnum::fromType<HomeShell::Screen>().valueToKey(int(screen));
                         QVERIFY2(component, name.constData());
                         std::unique_ptr<QObject> page(component->create());

@@ -17,6 +17,8 @@
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
 
+Q_DECLARE_METATYPE(DialogAnswer)
+
 using TestSupport::await;
 using namespace std::chrono_literals;
 
@@ -617,5 +619,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestDialogs)
 #include "tst_dialogs.moc"
-
-Q_DECLARE_METATYPE(DialogAnswer)
