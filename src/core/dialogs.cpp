@@ -8,15 +8,15 @@ namespace {
 class SilentDialogs final : public Dialogs
 {
 public:
-    QCoro::Task<QString> showInfoDialog(QString text) override
+    QCoro::Task<DialogAnswer> showInfoDialog(QString text) override
     {
         qCInfo(lcDialogs).noquote() << "info:" << text;
-        co_return QString();
+        co_return DialogAnswer::none;
     }
-    QCoro::Task<QString> showYesNoDialog(QString text) override
+    QCoro::Task<DialogAnswer> showYesNoDialog(QString text) override
     {
         qCInfo(lcDialogs).noquote() << "question:" << text;
-        co_return QString();
+        co_return DialogAnswer::none;
     }
     void showLoading(QString) override {}
     void closeLoading() override {}
@@ -47,12 +47,34 @@ void Dialogs::install(Dialogs *dialogs)
     installed() = dialogs;
 }
 
-QCoro::Task<QString> Dialogs::showInfo(InfoDialogOptions options)
+QCoro::Task<DialogAnswer> Dialogs::showInfo(InfoDialogOptions options)
 {
     return showInfoDialog(joined(options.title, options.note));
 }
 
-QCoro::Task<QString> Dialogs::showYesNo(YesNoDialogOptions options)
+QCoro::Task<DialogAnswer> Dialogs::showYesNo(YesNoDialogOptions options)
 {
     return showYesNoDialog(joined(options.title, options.note));
+}
+
+DialogAnswer Dialogs::answerOf(const QString &word)
+{
+    if (word == infoAnswer)
+        return DialogAnswer::done;
+    if (word == yes)
+        return DialogAnswer::yes;
+    if (word == no)
+        return DialogAnswer::no;
+    return DialogAnswer::none;
+}
+
+QString Dialogs::wordOf(DialogAnswer answer)
+{
+    switch (answer) {
+    case DialogAnswer::done: return infoAnswer;
+    case DialogAnswer::yes: return yes;
+    case DialogAnswer::no: return no;
+    case DialogAnswer::none: break;
+    }
+    return QString();
 }

@@ -47,11 +47,12 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
     YesNoDialogOptions options;
     options.title = role.deviceTypeName().toUpper();
     options.note = Lang::get(QStringLiteral("answer_switch_system_mode"));
-    const std::optional<QString> answer = co_await Lifetime::whileAlive(this, Dialogs::instance().showYesNo(options));
+    auto asked = Dialogs::instance().showYesNo(options);
+    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer)
         co_return false;
     bool switched = false;
-    if (*answer == Dialogs::yes) {
+    if (*answer == DialogAnswer::yes) {
         // The root hears of the switch and starts the home shell over; the sheet may close
         // during the switch, the new mode is set all the same.
         QCoro::Task<> change = DeviceHub::instance()->switchAppMode(mode);

@@ -120,7 +120,7 @@ QCoro::Task<> AppVersion::checkForUpdate(Update::StopLocalService stopLocalServi
     options.note = Lang::get(QStringLiteral("new_version_info"));
     options.yesBtnTitle = Lang::get(QStringLiteral("update"));
     options.noBtnTitle = Lang::get(QStringLiteral("no"));
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (answer == Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer == DialogAnswer::yes)
         co_await Update::update(version, std::move(stopLocalService));
 }

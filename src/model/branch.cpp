@@ -1,8 +1,10 @@
 #include "branch.h"
 
 #include "clock.h"
+#include "converters.h"
 #include "idShape.h"
 #include "jsonReader.h"
+#include "recordCall.h"
 #include "recordTime.h"
 #include "request.h"
 #include "smallUtils.h"
@@ -166,6 +168,14 @@ QCoro::Task<MyResult> Branch::request(const QString &id)
     if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
         return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("branch"), queryOf({{QStringLiteral("id"), id}})));
+}
+
+QCoro::Task<Result<Branch>> Branch::requestBranch(QString id)
+{
+    // Through request(), which refuses a malformed id before anything is sent.
+    auto call = request(id);
+    const MyResult reply = co_await std::move(call);
+    co_return Utils::readRecord<Branch>(reply, &dataToBranch);
 }
 
 QCoro::Task<MyResult> Branch::requestBranches(const QString &masterId)

@@ -2,6 +2,7 @@
 
 #include "branchFloor.h"
 #include "myResult.h"
+#include "peerResult.h"
 #include "saleNoType.h"
 #include "utils.h"
 
@@ -129,6 +130,8 @@ public:
 
     // GET "branch?id=<id>": one branch.
     static QCoro::Task<MyResult> request(const QString &id);
+    // The same call read into the branch (dataToBranch), or its failure.
+    static QCoro::Task<Result<Branch>> requestBranch(QString id);
     // GET "branches?masterId=<masterId>": the restaurant's branches.
     static QCoro::Task<MyResult> requestBranches(const QString &masterId);
     // POST "branch" with toMap; the reply holds the created branch.

@@ -1,6 +1,8 @@
 #include "myImage.h"
 
+#include "converters.h"
 #include "jsonReader.h"
+#include "recordCall.h"
 #include "request.h"
 
 std::optional<MyImage> MyImage::fromJson(const QJsonObject &json, QString *error)
@@ -17,4 +19,9 @@ std::optional<MyImage> MyImage::fromJson(const QJsonObject &json, QString *error
 QCoro::Task<MyResult> MyImage::requestSvgs()
 {
     return Utils::request(myUrl(QStringLiteral("svgs")));
+}
+
+QCoro::Task<Result<QList<MyImage>>> MyImage::requestSvgList()
+{
+    return Utils::requestRecord<QList<MyImage>>(myUrl(QStringLiteral("svgs")), {}, &dataToMyImages);
 }

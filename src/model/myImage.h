@@ -1,7 +1,9 @@
 #pragma once
 
 #include "myResult.h"
+#include "peerResult.h"
 
+#include <QList>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -28,4 +30,6 @@ public:
 
     // GET "svgs": the icons of the icon picker.
     static QCoro::Task<MyResult> requestSvgs();
+    // The same call read into the icons (dataToMyImages), or its failure.
+    static QCoro::Task<Result<QList<MyImage>>> requestSvgList();
 };

@@ -22,6 +22,7 @@
 #include "shellLogging.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
+#include "startupRun.h"
 #include "theme.h"
 #include "themeChanger.h"
 #include "utils.h"
@@ -157,6 +158,18 @@ std::unique_ptr<ConnectivitySource> AppRoot::makeConnectivitySource()
     if (ConnectivityFactory *factory = instance()->m_connectivityFactory)
         return factory->make();
     return std::make_unique<SystemConnectivity>();
+}
+
+void AppRoot::setStartupPause(StartupRun::Pause *pause)
+{
+    instance()->m_startupPause = pause;
+}
+
+StartupRun::Pause &AppRoot::startupPause()
+{
+    if (StartupRun::Pause *pause = instance()->m_startupPause)
+        return *pause;
+    return StartupRun::timerPause();
 }
 
 void AppRoot::followWindow(QWindow *window)

@@ -16,6 +16,9 @@ class QQmlEngine;
 class QJSEngine;
 class QQuickWindow;
 class QWindow;
+namespace StartupRun {
+class Pause;
+}
 
 // The version check the root runs after registering the installation. The program hands the
 // root its own (AppRoot::programVersionCheck); without one there is no check.
@@ -62,6 +65,9 @@ public:
     // Where each new home shell learns the network state (not owned; null: the system's).
     static void setConnectivityFactory(ConnectivityFactory *factory);
     static std::unique_ptr<ConnectivitySource> makeConnectivitySource();
+    // How the splash's start-up run pauses between its last steps (not owned; null: a timer).
+    static void setStartupPause(StartupRun::Pause *pause);
+    static StartupRun::Pause &startupPause();
     // The application state's full-screen flag follows the window's state from now on.
     static void followWindow(QWindow *window);
     // The stored language ("mn" when missing) and theme choice (dark when missing).
@@ -117,4 +123,5 @@ signals:
 private:
     VersionCheck *m_versionCheck = nullptr;
     ConnectivityFactory *m_connectivityFactory = nullptr;
+    StartupRun::Pause *m_startupPause = nullptr;
 };

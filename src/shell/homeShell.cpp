@@ -17,11 +17,11 @@
 
 HomeShell::Tabs HomeShell::mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup)
 {
-    const QString home = QStringLiteral("HomeNew");
-    const QString notifications = QStringLiteral("Notifications");
-    const QString settings = QStringLiteral("Settings");
+    const Screen home = Screen::HomeNew;
+    const Screen notifications = Screen::Notifications;
+    const Screen settings = Screen::Settings;
     if (ownsRestaurants) {
-        return {{home, QStringLiteral("RestaurantWidget"), QStringLiteral("ReportWidgetV2"), notifications, settings},
+        return {{home, Screen::RestaurantWidget, Screen::ReportWidgetV2, notifications, settings},
                 {QStringLiteral("home"), QStringLiteral("briefcase"), QStringLiteral("chart"), QStringLiteral("notifications"),
                  QStringLiteral("person")},
                 4};
@@ -29,11 +29,11 @@ HomeShell::Tabs HomeShell::mainWidgets(bool ownsRestaurants, AppMode mode, bool 
     switch (mode) {
     case AppMode::manager:
     case AppMode::waiter:
-        return {{QStringLiteral("ManagerWidget")}, {}, 4};
+        return {{Screen::ManagerWidget}, {}, 4};
     case AppMode::chef:
-        return {{QStringLiteral("ChefWidget")}, {}, 4};
+        return {{Screen::ChefWidget}, {}, 4};
     case AppMode::kiosk:
-        return {{branchIsPickup ? home : QStringLiteral("MenuWidget")}, {}, 4};
+        return {{branchIsPickup ? home : Screen::MenuWidget}, {}, 4};
     case AppMode::user:
         return {{home, notifications, settings},
                 {QStringLiteral("home"), QStringLiteral("notifications"), QStringLiteral("person")},
@@ -77,9 +77,17 @@ int HomeShell::tabIndex() const
     return Utils::state().tabIndex();
 }
 
-QString HomeShell::currentScreen() const
+HomeShell::Screen HomeShell::currentScreen() const
 {
-    return m_tabs.screens.value(Utils::state().tabIndex());
+    return m_tabs.screens.value(Utils::state().tabIndex(), Screen::None);
+}
+
+QVariantList HomeShell::screenList() const
+{
+    QVariantList list;
+    for (const Screen screen : m_tabs.screens)
+        list << QVariant::fromValue(screen);
+    return list;
 }
 
 bool HomeShell::hasLongPress() const
@@ -115,7 +123,7 @@ void HomeShell::rebuild()
         return;
     if (view == View::Splash) {
         // After the splash's first frame.
-        QTimer::singleShot(0, this, [] { StartupRun::run(); });
+        QTimer::singleShot(0, this, [] { StartupRun::run(AppRoot::startupPause()); });
     } else if (view == View::QrScreen) {
         AppRoot::setWindowSize();
     }
@@ -151,8 +159,8 @@ QCoro::Task<> HomeShell::backAction()
         selectTab(0);
         co_return;
     }
-    const QString answer = co_await Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("close_app")));
-    if (answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("close_app")));
+    if (answer != DialogAnswer::yes)
         co_return;
     AppRoot::instance()->closeApp();
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -20,23 +21,28 @@ class HomeShell : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(View view READ view NOTIFY changed)
-    // The tab screens by name ("HomeNew", "RestaurantWidget", ...), in tab order.
-    Q_PROPERTY(QStringList screens READ screens NOTIFY changed)
+    // The tab screens (Screen values), in tab order.
+    Q_PROPERTY(QVariantList screens READ screenList NOTIFY changed)
     // The bar's icons by name in the kit's icon set ("home", "briefcase", ...); may be empty.
     Q_PROPERTY(QStringList icons READ icons NOTIFY changed)
     Q_PROPERTY(int tabIndex READ tabIndex NOTIFY changed)
-    Q_PROPERTY(QString currentScreen READ currentScreen NOTIFY changed)
+    Q_PROPERTY(Screen currentScreen READ currentScreen NOTIFY changed)
     Q_PROPERTY(double itemSpacing READ itemSpacing NOTIFY changed)
     Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY changed)
 
 public:
     enum class View { NoInternet, Splash, QrScreen, Tabs };
     Q_ENUM(View)
+    // The screens a tab shows (the QML of each has the same name); None only when there are no
+    // tabs.
+    enum class Screen { None, HomeNew, RestaurantWidget, ReportWidgetV2, Notifications, Settings, ManagerWidget,
+                        ChefWidget, MenuWidget };
+    Q_ENUM(Screen)
 
     // The tab screens of a member and a mode, with the bar's icons and spacing.
     struct Tabs
     {
-        QStringList screens;
+        QList<Screen> screens;
         QStringList icons;
         double spacing = 4;
     };
@@ -51,10 +57,11 @@ public:
     ~HomeShell() override;
 
     View view() const { return m_view; }
-    QStringList screens() const { return m_tabs.screens; }
+    QList<Screen> screens() const { return m_tabs.screens; }
+    QVariantList screenList() const;
     QStringList icons() const { return m_tabs.icons; }
     int tabIndex() const;
-    QString currentScreen() const;
+    Screen currentScreen() const;
     double itemSpacing() const { return m_tabs.spacing; }
     bool hasLongPress() const;
 

@@ -1,7 +1,6 @@
 #include "startupRun.h"
 
 #include "branch.h"
-#include "converters.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
 #include "lang.h"
@@ -18,13 +17,11 @@ namespace StartupRun {
 namespace {
 bool running = false;
 
-QCoro::Task<> pause(std::chrono::milliseconds length)
+class TimerPause final : public Pause
 {
-    if (wait)
-        co_await wait(length);
-    else
-        co_await QCoro::sleepFor(length);
-}
+public:
+    QCoro::Task<> wait(std::chrono::milliseconds length) override { co_await QCoro::sleepFor(length); }
+};
 
 // Settles the mode: a stored business mode becomes user, a stored user mode (or none) kiosk;
 // then one role alone selects its own mode.
@@ -51,23 +48,21 @@ QCoro::Task<> settleMode(AppMode stored)
         co_return;
 
     const std::optional<BranchMember> role = kioskRole(members);
-    const MyResult reply = co_await Branch::request(role->branchId);
-    if (!reply.status) {
-        qCDebug(lcShell) << "the kiosk's branch could not be loaded:" << reply.message.value_or(QString());
-        co_return;
-    }
-    QString why;
-    const std::optional<Branch> branch = dataToBranch(reply, &why);
+    auto call = Branch::requestBranch(role->branchId);
+    const Result<Branch> branch = co_await std::move(call);
     if (!branch) {
-        qCWarning(lcShell) << "the kiosk's branch could not be read:" << why;
+        if (branch.kind() == FailureKind::unreadableReply)
+            qCWarning(lcShell) << "the kiosk's branch could not be read:" << branch.message();
+        else
+            qCDebug(lcShell) << "the kiosk's branch could not be loaded:" << branch.message();
         co_return;
     }
-    Utils::state().setBranch(QVariant::fromValue(*branch));
+    Utils::state().setBranch(QVariant::fromValue(branch.value()));
     if (!branch->isPickup)
         Utils::state().setSelectedOrderType(OrderType::restaurant);
 }
 
-QCoro::Task<> runSteps()
+QCoro::Task<> runSteps(Pause &pause)
 {
     SplashProvider *splash = SplashProvider::instance();
     co_await splash->init();
@@ -80,13 +75,19 @@ QCoro::Task<> runSteps()
     co_await settleMode(stored);
 
     splash->setMessage(Lang::get(QStringLiteral("please_wait")));
-    co_await pause(stepPause);
+    co_await pause.wait(stepPause);
     splash->setData();
-    co_await pause(stepPause);
+    co_await pause.wait(stepPause);
     splash->setIsLoading();
     co_await MemberSale::clear();
 }
 } // namespace
+
+Pause &timerPause()
+{
+    static TimerPause pause;
+    return pause;
+}
 
 std::optional<BranchMember> kioskRole(const QList<BranchMember> &roles)
 {
@@ -104,12 +105,12 @@ bool isRunning()
     return running;
 }
 
-QCoro::Task<> run()
+QCoro::Task<> run(Pause &pause)
 {
     if (running)
         co_return;
     running = true;
-    co_await runSteps();
+    co_await runSteps(pause);
     running = false;
 }
 

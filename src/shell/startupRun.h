@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -14,13 +13,24 @@
 // that goes away while it runs does not stop it.
 namespace StartupRun {
 
-// The pause between the last steps (the splash's logo moves during it). Tests replace it.
-inline std::function<QCoro::Task<>(std::chrono::milliseconds)> wait;
+// The pause between the last steps (the splash's logo moves during it).
 inline constexpr std::chrono::milliseconds stepPause{700};
 
-// Runs the whole start-up. A run that starts while another is running does nothing: the first
-// one ends the splash for both.
-QCoro::Task<> run();
+// How the run pauses between its last steps: the root's (AppRoot::startupPause) waits on a
+// timer; a test hands the root one that holds the run where it likes.
+class Pause
+{
+public:
+    virtual ~Pause() = default;
+    virtual QCoro::Task<> wait(std::chrono::milliseconds length) = 0;
+};
+
+// The pause that waits on a timer.
+Pause &timerPause();
+
+// Runs the whole start-up, pausing through the given pause. A run that starts while another is
+// running does nothing: the first one ends the splash for both.
+QCoro::Task<> run(Pause &pause);
 bool isRunning();
 
 // The role whose branch a kiosk sells for: the first kiosk role, else the first role.

@@ -86,9 +86,10 @@ QVariantMap pinProperties(const QString &pin)
 }
 } // namespace
 
-QCoro::Task<QString> languageModal()
+QCoro::Task<> languageModal()
 {
-    return OverlayBridge::instance()->ask(OverlayBridge::Kind::LanguageSheet, QVariantMap(), true);
+    auto asked = OverlayBridge::instance()->ask(OverlayBridge::Kind::LanguageSheet, QVariantMap(), true);
+    co_await std::move(asked);
 }
 
 QCoro::Task<std::optional<Master>> masterModal(Master current, QList<Master> masters)
@@ -103,7 +104,8 @@ QCoro::Task<std::optional<Master>> masterModal(Master current, QList<Master> mas
     co_return chosen;
 }
 
-QCoro::Task<QString> showNumberDialog(QString title, QString value, int maxLength, QString suffix, bool allowLeadingZero)
+QCoro::Task<std::optional<QString>> showNumberDialog(QString title, QString value, int maxLength, QString suffix,
+                                                    bool allowLeadingZero)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
@@ -111,7 +113,9 @@ QCoro::Task<QString> showNumberDialog(QString title, QString value, int maxLengt
     properties.insert(QStringLiteral("maxLength"), maxLength);
     properties.insert(QStringLiteral("suffix"), suffix);
     properties.insert(QStringLiteral("allowLeadingZero"), allowLeadingZero);
-    return OverlayBridge::instance()->ask(OverlayBridge::Kind::Number, properties, true);
+    auto asked = OverlayBridge::instance()->ask(OverlayBridge::Kind::Number, properties, true);
+    const QString answer = co_await std::move(asked);
+    co_return Keypads::enteredNumber(answer);
 }
 
 QCoro::Task<bool> showConusNumberDialog(int startNo, int endNo, bool cashDesk)

@@ -42,13 +42,15 @@ signals:
 };
 
 // The language sheet: a tap stores the language and closes it (no result).
-QCoro::Task<QString> languageModal();
+QCoro::Task<> languageModal();
 // The restaurant sheet: the chosen restaurant, or none when dismissed.
 QCoro::Task<std::optional<Master>> masterModal(Master current, QList<Master> masters);
 
 // The keypad dialogs on the overlay host.
-// The number dialog: the entered text ("" when nothing), "cancel" on close, "" when dismissed.
-QCoro::Task<QString> showNumberDialog(QString title, QString value, int maxLength, QString suffix, bool allowLeadingZero);
+// The number dialog: the entered text ("" when "done" came with nothing entered), none on
+// "close" or when dismissed.
+QCoro::Task<std::optional<QString>> showNumberDialog(QString title, QString value, int maxLength, QString suffix,
+                                                    bool allowLeadingZero);
 // The pager number dialog, opened with Utils::state().orderTableNo(): true when a number in the range was
 // stored there.
 QCoro::Task<bool> showConusNumberDialog(int startNo, int endNo, bool cashDesk);

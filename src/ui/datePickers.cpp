@@ -36,13 +36,6 @@ QVariantMap rangeDialogProperties(const std::optional<QDate> &start, const std::
     properties.insert(QStringLiteral("oneDayRange"), oneDayRange);
     return properties;
 }
-
-std::optional<QString> nonEmpty(const QString &answer)
-{
-    if (answer.isEmpty())
-        return std::nullopt;
-    return answer;
-}
 } // namespace
 
 // ---- RangeChoice
@@ -255,11 +248,11 @@ void PeriodForm::takeDay(QDate day)
     emit changed();
 }
 
-void PeriodForm::endEdit(const QString &dialogAnswer)
+void PeriodForm::endEdit(DialogAnswer dialogAnswer)
 {
     if (m_editing != startField && m_editing != endField)
         return;
-    if (dialogAnswer != Dialogs::yes) {
+    if (dialogAnswer != DialogAnswer::yes) {
         (m_editing == startField ? m_start : m_end) = m_before;
         emit changed();
     }
@@ -273,7 +266,8 @@ QCoro::Task<> PeriodForm::editTask(int field)
     beginEdit(field);
     const QDate marked = (field == startField ? m_start : m_end).date();
     std::function<void(QDate)> onTap = Lifetime::bound(this, [this](QDate day) { takeDay(day); });
-    const std::optional<QString> answer = co_await Lifetime::whileAlive(this, showDateDialog(marked, std::move(onTap)));
+    auto asked = showDateDialog(marked, std::move(onTap));
+    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (answer)
         endEdit(*answer);
 }
@@ -324,36 +318,43 @@ QCoro::Task<std::optional<DayRange>> monthDialogBetween(std::optional<QDate> sta
     co_return range;
 }
 
-QCoro::Task<std::optional<QString>> startAndEndTimePickerModal(Duration closing, Duration opening, QString title)
+std::optional<TextRange> TextRange::fromAnswer(const QString &answer)
+{
+    const QStringList parts = answer.split(separator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    return TextRange{parts.at(0), parts.at(1)};
+}
+
+QCoro::Task<std::optional<TextRange>> startAndEndTimePickerModal(Duration closing, Duration opening, QString title)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), title);
     properties.insert(QStringLiteral("openInitial"), TimeText::toHHmm(opening));
     properties.insert(QStringLiteral("closeInitial"), TimeText::toHHmm(closing));
     const QString answer = co_await OverlayBridge::instance()->ask(timeSheetAddress, properties, true);
-    const std::optional<QString> result = nonEmpty(answer);
-    co_return result;
+    co_return TextRange::fromAnswer(answer);
 }
 
-QCoro::Task<std::optional<QString>> startAndEndDatePickerModal()
+QCoro::Task<std::optional<TextRange>> startAndEndDatePickerModal()
 {
     const QVariantMap properties;
     const QString answer = co_await OverlayBridge::instance()->ask(dateTimeSheetAddress, properties, true);
-    const std::optional<QString> result = nonEmpty(answer);
-    co_return result;
+    co_return TextRange::fromAnswer(answer);
 }
 
-QCoro::Task<QString> showDateDialog(QDate selectedDay, std::function<void(QDate)> onTap)
+QCoro::Task<DialogAnswer> showDateDialog(QDate selectedDay, std::function<void(QDate)> onTap)
 {
     auto *relay = new DayTapRelay(std::move(onTap));
     QQmlEngine::setObjectOwnership(relay, QQmlEngine::CppOwnership);
     QVariantMap properties;
     properties.insert(QStringLiteral("selectedDay"), CalendarModel::dayKey(selectedDay));
     properties.insert(QStringLiteral("receiver"), QVariant::fromValue<QObject *>(relay));
-    const QString answer = co_await OverlayBridge::instance()->ask(dateDialogAddress, properties, true);
+    auto asked = OverlayBridge::instance()->ask(dateDialogAddress, properties, true);
+    const QString word = co_await std::move(asked);
     // The dialog may still be drawing its way out.
     relay->deleteLater();
-    co_return answer;
+    co_return Dialogs::answerOf(word);
 }
 
 QCoro::Task<std::optional<DateTimeRange>> chooseStartEndDate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs.h"
 #include "utils.h"
 
 #include <QDate>
@@ -10,6 +11,18 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// The two ends a time sheet saves, as their texts: the opening and the closing time ("HH:mm"),
+// or the start and the end of a registered period ("yyyy-MM-dd HH:mm", whose date part may be
+// empty: the caller checks it).
+struct TextRange
+{
+    QString start;
+    QString end;
+    bool operator==(const TextRange &) const = default;
+    // A sheet's answer "start---end"; none for a dismissal or another shape.
+    static std::optional<TextRange> fromAnswer(const QString &answer);
+};
 
 // A range of days, start first.
 struct DayRange
@@ -177,7 +190,7 @@ public:
     // The steps of an edit, for the dialog and for tests.
     void beginEdit(int field);
     void takeDay(QDate day);
-    void endEdit(const QString &dialogAnswer);
+    void endEdit(DialogAnswer dialogAnswer);
 
     static QString encode(const DateTimeRange &range);
     static std::optional<DateTimeRange> parseAnswer(const QString &answer);
@@ -218,12 +231,12 @@ private:
 // range), or none when nothing is chosen or the dialog is dismissed.
 QCoro::Task<std::optional<DayRange>> monthDialogBetween(std::optional<QDate> start, std::optional<QDate> end,
                                                         QString title = QString());
-// The opening and closing time sheet: "HH:mm---HH:mm" (opening first), none when dismissed.
-QCoro::Task<std::optional<QString>> startAndEndTimePickerModal(Duration closing, Duration opening, QString title);
-// The time registration sheet: "yyyy-MM-dd HH:mm---yyyy-MM-dd HH:mm", none when dismissed.
-QCoro::Task<std::optional<QString>> startAndEndDatePickerModal();
+// The opening and closing time sheet: the opening and the closing "HH:mm", none when dismissed.
+QCoro::Task<std::optional<TextRange>> startAndEndTimePickerModal(Duration closing, Duration opening, QString title);
+// The time registration sheet: the start and the end "yyyy-MM-dd HH:mm", none when dismissed.
+QCoro::Task<std::optional<TextRange>> startAndEndDatePickerModal();
 // The day dialog on the current month with a day marked; every tapped day goes to onTap at once.
-// Answers "yes", "no", or "" when dismissed.
-QCoro::Task<QString> showDateDialog(QDate selectedDay, std::function<void(QDate)> onTap);
+// Answers yes, no, or none when dismissed.
+QCoro::Task<DialogAnswer> showDateDialog(QDate selectedDay, std::function<void(QDate)> onTap);
 // The sales workbook period: [start, end], none when dismissed.
 QCoro::Task<std::optional<DateTimeRange>> chooseStartEndDate();

@@ -16,6 +16,13 @@ QStringList Keypads::numberDialogKeys()
     return keys;
 }
 
+std::optional<QString> Keypads::enteredNumber(const QString &answer)
+{
+    if (!answer.startsWith(enteredMark))
+        return std::nullopt;
+    return answer.mid(enteredMark.size());
+}
+
 void NumberEntry::setValue(const QString &value)
 {
     if (value == m_value)

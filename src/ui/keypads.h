@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <qqmlintegration.h>
 
 // The key lists and size rules of the on-screen keypads.
@@ -19,8 +20,10 @@ public:
     using QObject::QObject;
 
     static inline const QString backspace = QStringLiteral("backspace");
-    // The answers of the number dialog's close button and of the pager dialog's "done".
+    // The answers of the number dialog's close button and of the pager dialog's "done"; the
+    // number dialog's "done" closes with the entered text after enteredMark.
     static inline const QString cancelAnswer = QStringLiteral("cancel");
+    static inline const QString enteredMark = QStringLiteral("entered:");
     static inline const QString successAnswer = QStringLiteral("success");
     // The PIN dialog's answer when the entry matches.
     static inline const QString pinMatchedAnswer = QStringLiteral("true");
@@ -39,6 +42,10 @@ public:
     Q_INVOKABLE static QString cancel() { return cancelAnswer; }
     Q_INVOKABLE static QString success() { return successAnswer; }
     Q_INVOKABLE static QString pinMatched() { return pinMatchedAnswer; }
+
+    // The number dialog's answer read: the entered text (empty when "done" came with nothing
+    // entered); none for "cancel", a dismissal or any other word.
+    static std::optional<QString> enteredNumber(const QString &answer);
 };
 
 // The number dialog's entry: digits up to maxLength, no leading zero unless allowed.
@@ -58,8 +65,9 @@ public:
 
     // One key: a digit or "backspace".
     Q_INVOKABLE void addKey(const QString &key);
-    // The dialog's answer on "done" or Enter: the value, empty when nothing was entered.
-    Q_INVOKABLE QString doneAnswer() const { return m_value; }
+    // The dialog's answer on "done" or Enter: the value (empty when nothing was entered) after
+    // Keypads::enteredMark, so that it never reads as "cancel" or as a dismissal.
+    Q_INVOKABLE QString doneAnswer() const { return Keypads::enteredMark + m_value; }
 
 signals:
     void valueChanged();

@@ -183,6 +183,15 @@ QCoro::Task<std::optional<MyResult>> showLoadingWithRequest(RequestCall call, Lo
     co_return std::nullopt;
 }
 
+LoadingAnswer loadingAnswerOf(const QString &word)
+{
+    if (word == QLatin1String("close"))
+        return LoadingAnswer::closed;
+    if (word == QLatin1String("cancel"))
+        return LoadingAnswer::cancelled;
+    return LoadingAnswer::none;
+}
+
 QCoro::Task<int> showLoadingDialogDtb()
 {
     const int id = openOverlay(OverlayBridge::Kind::LoadingDtb, false);
@@ -193,7 +202,7 @@ QCoro::Task<int> showLoadingDialogDtb()
                                        if (closed != id)
                                            return;
                                        QObject::disconnect(*connection);
-                                       if (answer == QLatin1String("cancel"))
+                                       if (loadingAnswerOf(answer) == LoadingAnswer::cancelled)
                                            DtbLink().doCancelCardRead();
                                    });
     if (!OverlayBridge::instance()->isOpen(id))
@@ -251,8 +260,10 @@ QCoro::Task<CardSaleResult> showLoadingWithDtb(CardSaleCall call, CardSaleRecord
     const QString status = result.sale.value(QStringLiteral("status_code")).toString();
     const QString respCode = result.sale.value(QStringLiteral("resp_code")).toString();
     bool cancelledByUser = false;
-    if (!overlay->isOpen(id))
-        cancelledByUser = co_await overlay->result(id) == QLatin1String("cancel");
+    if (!overlay->isOpen(id)) {
+        const QString answer = co_await overlay->result(id);
+        cancelledByUser = loadingAnswerOf(answer) == LoadingAnswer::cancelled;
+    }
 
     if (status == QLatin1String("true") && respCode == QLatin1String("000")) {
         // Approved: the money is taken, so the record must reach the service.

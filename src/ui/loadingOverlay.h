@@ -81,6 +81,11 @@ QCoro::Task<> closeLoadingDialog(std::optional<int> id = std::nullopt);
 // Opens the card-reader overlay with its prompt; its cancel button asks the reader to stop.
 QCoro::Task<int> showLoadingDialogDtb();
 
+// How the loading overlay closed: its close button ("close"), its cancel button ("cancel"), or
+// otherwise (a tap outside, Escape, closed by code).
+enum class LoadingAnswer { none, closed, cancelled };
+LoadingAnswer loadingAnswerOf(const QString &word);
+
 // How a card sale under the card-reader overlay ended.
 enum class CardSaleOutcome {
     // The processor approved it and the service acknowledged its record.

@@ -19,12 +19,12 @@ void OverlayDialogs::install()
     Dialogs::install(&instance());
 }
 
-QCoro::Task<QString> OverlayDialogs::showInfoDialog(QString text)
+QCoro::Task<DialogAnswer> OverlayDialogs::showInfoDialog(QString text)
 {
     return showInfo({.note = text});
 }
 
-QCoro::Task<QString> OverlayDialogs::showYesNoDialog(QString text)
+QCoro::Task<DialogAnswer> OverlayDialogs::showYesNoDialog(QString text)
 {
     return showYesNo({.note = text});
 }
@@ -40,7 +40,7 @@ void OverlayDialogs::closeLoading()
     closeLoadingDialog();
 }
 
-QCoro::Task<QString> OverlayDialogs::showInfo(InfoDialogOptions options)
+QCoro::Task<DialogAnswer> OverlayDialogs::showInfo(InfoDialogOptions options)
 {
     const QVariantMap properties{
         {QStringLiteral("title"), options.title},
@@ -51,10 +51,12 @@ QCoro::Task<QString> OverlayDialogs::showInfo(InfoDialogOptions options)
         {QStringLiteral("btnTitleColor"), options.btnTitleColor},
     };
     // A tap outside the information dialog always closes it.
-    return OverlayBridge::instance()->ask(OverlayBridge::Kind::Info, properties, true);
+    auto asked = OverlayBridge::instance()->ask(OverlayBridge::Kind::Info, properties, true);
+    const QString word = co_await std::move(asked);
+    co_return Dialogs::answerOf(word);
 }
 
-QCoro::Task<QString> OverlayDialogs::showYesNo(YesNoDialogOptions options)
+QCoro::Task<DialogAnswer> OverlayDialogs::showYesNo(YesNoDialogOptions options)
 {
     const QString yesTitle = options.yesBtnTitle.isEmpty() ? Lang::get(Dialogs::yes) : options.yesBtnTitle;
     const QString noTitle = options.noBtnTitle.isEmpty() ? Lang::get(Dialogs::no) : options.noBtnTitle;
@@ -68,5 +70,7 @@ QCoro::Task<QString> OverlayDialogs::showYesNo(YesNoDialogOptions options)
         {QStringLiteral("yesAnswer"), Dialogs::yes},
         {QStringLiteral("noAnswer"), Dialogs::no},
     };
-    return OverlayBridge::instance()->ask(OverlayBridge::Kind::YesNo, properties, options.barrierDismissible);
+    auto asked = OverlayBridge::instance()->ask(OverlayBridge::Kind::YesNo, properties, options.barrierDismissible);
+    const QString word = co_await std::move(asked);
+    co_return Dialogs::answerOf(word);
 }

@@ -3,7 +3,8 @@
 #include "dialogs.h"
 
 // The dialogs of the program, shown on the window's overlay host (OverlayBridge): the information
-// dialog answers "Болсон" (none when its barrier closes it), the question "yes", "no" or none.
+// dialog answers done (none when its barrier closes it), the question yes, no or none. The
+// windows close with the dialogs' words, read back here by Dialogs::answerOf.
 class OverlayDialogs final : public Dialogs
 {
 public:
@@ -11,10 +12,10 @@ public:
     // Makes these the dialogs that Dialogs::instance() gives.
     static void install();
 
-    QCoro::Task<QString> showInfoDialog(QString text) override;
-    QCoro::Task<QString> showYesNoDialog(QString text) override;
+    QCoro::Task<DialogAnswer> showInfoDialog(QString text) override;
+    QCoro::Task<DialogAnswer> showYesNoDialog(QString text) override;
     void showLoading(QString text) override;
     void closeLoading() override;
-    QCoro::Task<QString> showInfo(InfoDialogOptions options) override;
-    QCoro::Task<QString> showYesNo(YesNoDialogOptions options) override;
+    QCoro::Task<DialogAnswer> showInfo(InfoDialogOptions options) override;
+    QCoro::Task<DialogAnswer> showYesNo(YesNoDialogOptions options) override;
 };

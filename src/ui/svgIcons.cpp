@@ -72,17 +72,17 @@ QCoro::Task<> SvgIconsModel::load()
 {
     beginTask();
     setError(QString());
-    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, MyImage::requestSvgs());
+    auto call = MyImage::requestSvgList();
+    const std::optional<Result<QList<MyImage>>> icons = co_await Lifetime::whileAlive(this, std::move(call));
     // A reply that comes after the picker closed is dropped.
-    if (!result)
+    if (!icons)
         co_return;
-    if (result->status) {
-        if (auto icons = dataToMyImages(*result)) {
-            m_all = sorted(*icons);
-            m_shown = m_all;
-        }
+    if (icons->ok()) {
+        m_all = sorted(icons->value());
+        m_shown = m_all;
     } else {
-        setError(result->messageWS());
+        // A failed or unreadable list is told, not only logged.
+        setError(icons->message());
     }
     endTask();
     emit changed();

@@ -7,6 +7,7 @@
 #include "overlayBridge.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 std::optional<QString> answerOf(const QString &answer)
@@ -124,6 +125,17 @@ QString TableNoEntry::edited(const QString &typed)
     return m_text;
 }
 
+std::optional<TableNoAnswer> TableNoEntry::answerOf(const QString &answer)
+{
+    if (answer == refreshAnswer)
+        return TableNoAnswer{.changedOnService = true};
+    // The number is digits only; anything else is no answer.
+    if (answer.isEmpty() || answer.size() > maxLength
+        || !std::all_of(answer.begin(), answer.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return std::nullopt;
+    return TableNoAnswer{.tableNo = answer};
+}
+
 void TableNoEntry::save()
 {
     if (!m_canSave || busy())
@@ -150,9 +162,9 @@ void TableNoEntry::change(const QString &id, const QString &tableNo)
 QCoro::Task<> TableNoEntry::tellChanged(MyResult result)
 {
     if (result.status) {
-        const std::optional<QString> answer =
-            co_await Lifetime::whileAlive(this, Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("success"))));
-        if (answer && *answer == Dialogs::infoAnswer)
+        auto told = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("success")));
+        const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(told));
+        if (answer == DialogAnswer::done)
             emit finished(refreshAnswer);
     } else {
         const QString message = result.messageWS();
@@ -211,7 +223,7 @@ QCoro::Task<std::optional<QString>> textFieldEmailModal(QString hint, QString te
     co_return address;
 }
 
-QCoro::Task<std::optional<QString>> saleNoChange(QString tableNo, QString id, bool changeTable, bool onlyReturn)
+QCoro::Task<std::optional<TableNoAnswer>> saleNoChange(QString tableNo, QString id, bool changeTable, bool onlyReturn)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("tableNo"), tableNo);
@@ -219,7 +231,7 @@ QCoro::Task<std::optional<QString>> saleNoChange(QString tableNo, QString id, bo
     properties.insert(QStringLiteral("changeTable"), changeTable);
     properties.insert(QStringLiteral("onlyReturn"), onlyReturn);
     properties.insert(QStringLiteral("buttonText"), Lang::get(QStringLiteral("save")).toUpper());
-    const QString answer = co_await OverlayBridge::instance()->ask(TextEntrySheets::tableNoSheet, properties, true);
-    const std::optional<QString> result = answerOf(answer);
-    co_return result;
+    auto asked = OverlayBridge::instance()->ask(TextEntrySheets::tableNoSheet, properties, true);
+    const QString answer = co_await std::move(asked);
+    co_return TableNoEntry::answerOf(answer);
 }

@@ -88,9 +88,18 @@ private:
     bool m_canSave = false;
 };
 
+// What the table-number sheet closed with: the typed number handed back, or the news that the
+// service changed the order's table.
+struct TableNoAnswer
+{
+    bool changedOnService = false;
+    // The typed number, when it is handed back.
+    QString tableNo;
+};
+
 // The table-number sheet: the field (at most two digits), its save button and the change of an
 // order's table on the service. finished(answer) closes the sheet with the typed number (when it
-// only returns it) or "refresh" after the service changed the table.
+// only returns it) or "refresh" after the service changed the table; answerOf reads it.
 class TableNoEntry : public ViewModel
 {
     Q_OBJECT
@@ -106,6 +115,8 @@ public:
 
     static constexpr int maxLength = 2;
     static inline const QString refreshAnswer = QStringLiteral("refresh");
+    // The sheet's answer read; none for a dismissal.
+    static std::optional<TableNoAnswer> answerOf(const QString &answer);
 
     QString text() const { return m_text; }
     bool canSave() const { return m_canSave; }
@@ -162,9 +173,9 @@ struct TextFieldModalOptions
 QCoro::Task<std::optional<QString>> textFieldModal(QString hint, QString title, TextFieldModalOptions options = {});
 // The e-mail sheet: the address saved, or none when dismissed.
 QCoro::Task<std::optional<QString>> textFieldEmailModal(QString hint, QString text, QString title);
-// The table-number sheet: the number typed when changeTable or onlyReturn is set, "refresh"
-// after the order's table was changed on the service, none when dismissed.
-QCoro::Task<std::optional<QString>> saleNoChange(QString tableNo, QString id, bool changeTable = false,
+// The table-number sheet: the number typed when changeTable or onlyReturn is set, the change
+// on the service otherwise; none when dismissed.
+QCoro::Task<std::optional<TableNoAnswer>> saleNoChange(QString tableNo, QString id, bool changeTable = false,
                                                  bool onlyReturn = false);
 
 // The sheets' properties for the overlay host (kept apart for tests).

@@ -167,10 +167,10 @@ private slots:
     void recordingDialogsAnswerFromTheirScript()
     {
         TestSupport::RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = {Dialogs::yes};
-        QCOMPARE(*TestSupport::await(Dialogs::instance().showYesNoDialog(QStringLiteral("q1"))), Dialogs::yes);
-        QCOMPARE(*TestSupport::await(Dialogs::instance().showYesNoDialog(QStringLiteral("q2"))), QString());
-        QCOMPARE(*TestSupport::await(Dialogs::instance().showInfoDialog(QStringLiteral("i"))), Dialogs::infoAnswer);
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
+        QVERIFY(*TestSupport::await(Dialogs::instance().showYesNoDialog(QStringLiteral("q1"))) == DialogAnswer::yes);
+        QVERIFY(*TestSupport::await(Dialogs::instance().showYesNoDialog(QStringLiteral("q2"))) == DialogAnswer::none);
+        QVERIFY(*TestSupport::await(Dialogs::instance().showInfoDialog(QStringLiteral("i"))) == DialogAnswer::done);
         QCOMPARE(dialogs.questions, (QStringList{QStringLiteral("q1"), QStringLiteral("q2")}));
     }
 };

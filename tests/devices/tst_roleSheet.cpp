@@ -109,7 +109,8 @@ private slots:
         DeviceHub::instance()->changeAppMode(AppMode::waiter);
         QCOMPARE(Utils::state().appMode(), AppMode::waiter);
         RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = answers;
+        for (const QString &answer : answers)
+            dialogs.yesNoAnswers << Dialogs::answerOf(answer);
         RoleSheetModel model;
         QSignalSpy done(&model, &RoleSheetModel::switched);
         model.choose(row);

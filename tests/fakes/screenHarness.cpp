@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QtTest>
+#include <memory>
 
 ScreenHarness::ScreenHarness(ScreenOptions options)
     : m_options(std::move(options))

@@ -81,18 +81,18 @@ public:
     QStringList questions;
     QStringList loadings;
     int closedLoadings = 0;
-    // Answers for the next yes/no questions, in order; "" when the script is empty.
-    QStringList yesNoAnswers;
+    // Answers for the next yes/no questions, in order; none when the script is empty.
+    QList<DialogAnswer> yesNoAnswers;
 
-    QCoro::Task<QString> showInfoDialog(QString text) override
+    QCoro::Task<DialogAnswer> showInfoDialog(QString text) override
     {
         infos << text;
-        co_return Dialogs::infoAnswer;
+        co_return DialogAnswer::done;
     }
-    QCoro::Task<QString> showYesNoDialog(QString text) override
+    QCoro::Task<DialogAnswer> showYesNoDialog(QString text) override
     {
         questions << text;
-        co_return yesNoAnswers.isEmpty() ? QString() : yesNoAnswers.takeFirst();
+        co_return yesNoAnswers.isEmpty() ? DialogAnswer::none : yesNoAnswers.takeFirst();
     }
     void showLoading(QString text) override { loadings << text; }
     void closeLoading() override { ++closedLoadings; }

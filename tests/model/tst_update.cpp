@@ -287,7 +287,8 @@ private slots:
         service->script("GET", QStringLiteral("version"), FakeReply::envelope(versions));
         for (const QString &v : {older, newer(1), newer(2)})
             serveArchive(v);
-        dialogs->yesNoAnswers = answers;
+        for (const QString &answer : answers)
+            dialogs->yesNoAnswers << Dialogs::answerOf(answer);
 
         QVERIFY(TestSupport::await(AppVersion::checkForUpdate(stopLocalService)));
 

@@ -34,6 +34,8 @@ using TestSupport::await;
 Q_DECLARE_METATYPE(AppMode)
 Q_DECLARE_METATYPE(OrderType)
 Q_DECLARE_METATYPE(HomeShell::View)
+Q_DECLARE_METATYPE(HomeShell::Screen)
+Q_DECLARE_METATYPE(DialogAnswer)
 
 namespace {
 const QString deviceCode = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
@@ -51,6 +53,26 @@ public:
 
 signals:
     void released();
+};
+
+// Holds the start-up run at its pauses while the gate holds.
+class GatePause final : public StartupRun::Pause
+{
+public:
+    explicit GatePause(Gate &gate)
+        : m_gate(gate)
+    {
+    }
+    QCoro::Task<> wait(std::chrono::milliseconds) override
+    {
+        if (!m_gate.holding)
+            co_return;
+        ++m_gate.waiting;
+        co_await qCoro(&m_gate, &Gate::released);
+    }
+
+private:
+    Gate &m_gate;
 };
 } // namespace
 
@@ -71,6 +93,7 @@ private:
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> window;
     Gate gate;
+    GatePause pause{gate};
     QStringList closed;
 
     // A shell with its own network state; the fake stays owned by the shell.
@@ -128,13 +151,10 @@ private slots:
         window = std::make_unique<FakeWindowControl>();
         AppRoot::install();
         connect(AppRoot::instance(), &AppRoot::closeRequested, this, [this] { closed << QStringLiteral("closed"); });
-        StartupRun::wait = [this](std::chrono::milliseconds) -> QCoro::Task<> {
-            if (!gate.holding)
-                co_return;
-            ++gate.waiting;
-            co_await qCoro(&gate, &Gate::released);
-        };
+        AppRoot::setStartupPause(&pause);
     }
+
+    void cleanupTestCase() { AppRoot::setStartupPause(nullptr); }
 
     void init()
     {
@@ -164,24 +184,26 @@ private slots:
 
     void mainWidgetsFollowMemberAndMode_data()
     {
+        using S = HomeShell::Screen;
         QTest::addColumn<bool>("owner");
         QTest::addColumn<AppMode>("mode");
         QTest::addColumn<bool>("pickup");
-        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QList<HomeShell::Screen>>("screens");
         QTest::addColumn<QStringList>("icons");
         QTest::addColumn<double>("spacing");
-        const QStringList ownerScreens{"HomeNew", "RestaurantWidget", "ReportWidgetV2", "Notifications", "Settings"};
+        const QList<S> ownerScreens{S::HomeNew, S::RestaurantWidget, S::ReportWidgetV2, S::Notifications, S::Settings};
+        const QList<S> userScreens{S::HomeNew, S::Notifications, S::Settings};
         const QStringList ownerIcons{"home", "briefcase", "chart", "notifications", "person"};
         QTest::newRow("owner, whatever the mode") << true << AppMode::kiosk << false << ownerScreens << ownerIcons << 4.0;
-        QTest::newRow("manager") << false << AppMode::manager << true << QStringList{"ManagerWidget"} << QStringList() << 4.0;
-        QTest::newRow("waiter") << false << AppMode::waiter << true << QStringList{"ManagerWidget"} << QStringList() << 4.0;
-        QTest::newRow("chef") << false << AppMode::chef << true << QStringList{"ChefWidget"} << QStringList() << 4.0;
-        QTest::newRow("kiosk, pickup branch") << false << AppMode::kiosk << true << QStringList{"HomeNew"} << QStringList() << 4.0;
-        QTest::newRow("kiosk, no pickup") << false << AppMode::kiosk << false << QStringList{"MenuWidget"} << QStringList() << 4.0;
-        QTest::newRow("user") << false << AppMode::user << true << QStringList{"HomeNew", "Notifications", "Settings"}
+        QTest::newRow("manager") << false << AppMode::manager << true << QList<S>{S::ManagerWidget} << QStringList() << 4.0;
+        QTest::newRow("waiter") << false << AppMode::waiter << true << QList<S>{S::ManagerWidget} << QStringList() << 4.0;
+        QTest::newRow("chef") << false << AppMode::chef << true << QList<S>{S::ChefWidget} << QStringList() << 4.0;
+        QTest::newRow("kiosk, pickup branch") << false << AppMode::kiosk << true << QList<S>{S::HomeNew} << QStringList() << 4.0;
+        QTest::newRow("kiosk, no pickup") << false << AppMode::kiosk << false << QList<S>{S::MenuWidget} << QStringList() << 4.0;
+        QTest::newRow("user") << false << AppMode::user << true << userScreens
                               << QStringList{"home", "notifications", "person"} << 12.0;
-        QTest::newRow("business: user screens, no bar") << false << AppMode::business << true
-                                                        << QStringList{"HomeNew", "Notifications", "Settings"} << QStringList() << 4.0;
+        QTest::newRow("business: user screens, no bar") << false << AppMode::business << true << userScreens << QStringList()
+                                                        << 4.0;
     }
 
     void mainWidgetsFollowMemberAndMode()
@@ -189,11 +211,13 @@ private slots:
         QFETCH(bool, owner);
         QFETCH(AppMode, mode);
         QFETCH(bool, pickup);
-        QFETCH(QStringList, screens);
+        QFETCH(QList<HomeShell::Screen>, screens);
         QFETCH(QStringList, icons);
         QFETCH(double, spacing);
         const HomeShell::Tabs tabs = HomeShell::mainWidgets(owner, mode, pickup);
-        QCOMPARE(tabs.screens, screens);
+        QCOMPARE(tabs.screens.size(), screens.size());
+        for (qsizetype i = 0; i < screens.size(); ++i)
+            QCOMPARE(tabs.screens.at(i), screens.at(i));
         QCOMPARE(tabs.icons, icons);
         QCOMPARE(tabs.spacing, spacing);
     }
@@ -207,38 +231,39 @@ private slots:
         QTest::addColumn<bool>("pickup");          // whether B1 takes pickup orders
         QTest::addColumn<AppMode>("mode");
         QTest::addColumn<HomeShell::View>("view");
-        QTest::addColumn<QString>("screen");
+        QTest::addColumn<HomeShell::Screen>("screen");
         QTest::addColumn<QString>("branchLoaded");
         QTest::addColumn<OrderType>("orderType");
 
         using V = HomeShell::View;
+        using S = HomeShell::Screen;
         QTest::newRow("fresh install, no roles: kiosk pairing")
-            << noStoredMode << QList<int>{} << QStringList{} << true << AppMode::kiosk << V::QrScreen << "HomeNew" << ""
+            << noStoredMode << QList<int>{} << QStringList{} << true << AppMode::kiosk << V::QrScreen << S::HomeNew << ""
             << OrderType::delivery;
         QTest::newRow("stored business: user, not kiosk")
-            << int(AppMode::business) << QList<int>{} << QStringList{} << true << AppMode::user << V::Tabs << "HomeNew"
+            << int(AppMode::business) << QList<int>{} << QStringList{} << true << AppMode::user << V::Tabs << S::HomeNew
             << "" << OrderType::delivery;
         QTest::newRow("stored user, kiosk and chef: kiosk, first role's branch")
             << int(AppMode::user) << QList<int>{DemoDevices::kiosk, DemoDevices::chef} << QStringList{"B1", "B2"} << true
-            << AppMode::kiosk << V::Tabs << "HomeNew" << "B1" << OrderType::delivery;
+            << AppMode::kiosk << V::Tabs << S::HomeNew << "B1" << OrderType::delivery;
         QTest::newRow("chef listed first: the kiosk role's branch all the same")
             << int(AppMode::user) << QList<int>{DemoDevices::chef, DemoDevices::kiosk} << QStringList{"B2", "B1"} << true
-            << AppMode::kiosk << V::Tabs << "HomeNew" << "B1" << OrderType::delivery;
+            << AppMode::kiosk << V::Tabs << S::HomeNew << "B1" << OrderType::delivery;
         QTest::newRow("one role of type none: user tabs")
             << noStoredMode << QList<int>{DemoDevices::none} << QStringList{"B1"} << true << AppMode::user << V::Tabs
-            << "HomeNew" << "" << OrderType::delivery;
+            << S::HomeNew << "" << OrderType::delivery;
         QTest::newRow("one chef role: chef, no branch")
             << noStoredMode << QList<int>{DemoDevices::chef} << QStringList{"B1"} << true << AppMode::chef << V::Tabs
-            << "ChefWidget" << "" << OrderType::delivery;
+            << S::ChefWidget << "" << OrderType::delivery;
         QTest::newRow("kiosk without pickup: the menu, eat-in")
             << noStoredMode << QList<int>{DemoDevices::kiosk} << QStringList{"B1"} << false << AppMode::kiosk << V::Tabs
-            << "MenuWidget" << "B1" << OrderType::restaurant;
+            << S::MenuWidget << "B1" << OrderType::restaurant;
         QTest::newRow("kiosk role in an unknown branch: passed over")
             << noStoredMode << QList<int>{DemoDevices::kiosk} << QStringList{"B9"} << true << AppMode::kiosk << V::Tabs
-            << "HomeNew" << "" << OrderType::delivery;
+            << S::HomeNew << "" << OrderType::delivery;
         QTest::newRow("stored manager, only a kiosk role: the pairing test switches to kiosk")
             << int(AppMode::manager) << QList<int>{DemoDevices::kiosk, DemoDevices::kiosk} << QStringList{"B1", "B1"} << true
-            << AppMode::kiosk << V::Tabs << "HomeNew" << "" << OrderType::delivery;
+            << AppMode::kiosk << V::Tabs << S::HomeNew << "" << OrderType::delivery;
     }
 
     void startupSettlesTheMode()
@@ -249,7 +274,7 @@ private slots:
         QFETCH(bool, pickup);
         QFETCH(AppMode, mode);
         QFETCH(HomeShell::View, view);
-        QFETCH(QString, screen);
+        QFETCH(HomeShell::Screen, screen);
         QFETCH(QString, branchLoaded);
         QFETCH(OrderType, orderType);
 
@@ -329,7 +354,7 @@ private slots:
 
         net->set(Connectivity::ethernet);
         QCOMPARE(shell->view(), HomeShell::View::Tabs);
-        QCOMPARE(shell->currentScreen(), QStringLiteral("HomeNew"));
+        QCOMPARE(shell->currentScreen(), HomeShell::Screen::HomeNew);
         QCOMPARE(service->requestsTo(QStringLiteral("device/members")).size(), 1);
     }
 
@@ -353,7 +378,7 @@ private slots:
         QCOMPARE(shell->tabIndex(), 0);
 
         shell->selectTab(2);
-        QCOMPARE(shell->currentScreen(), QStringLiteral("Settings"));
+        QCOMPARE(shell->currentScreen(), HomeShell::Screen::Settings);
         shell->selectTab(7);
         QCOMPARE(shell->tabIndex(), 2);
     }
@@ -371,27 +396,27 @@ private slots:
         QCOMPARE(shell->itemSpacing(), 4.0);
         QVERIFY(shell->hasLongPress());
         shell->selectTab(1);
-        QCOMPARE(shell->currentScreen(), QStringLiteral("RestaurantWidget"));
+        QCOMPARE(shell->currentScreen(), HomeShell::Screen::RestaurantWidget);
         QVERIFY(!shell->hasLongPress());
     }
 
     void backAction_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<DialogAnswer>("answer");
         QTest::addColumn<int>("tabAfter");
         QTest::addColumn<int>("questions");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("tab 2 goes to tab 0") << 2 << "" << 0 << 0 << false;
-        QTest::newRow("tab 0, no keeps it open") << 0 << "no" << 0 << 1 << false;
-        QTest::newRow("tab 0, dismissed keeps it open") << 0 << "" << 0 << 1 << false;
-        QTest::newRow("tab 0, yes closes") << 0 << "yes" << 0 << 1 << true;
+        QTest::newRow("tab 2 goes to tab 0") << 2 << DialogAnswer::none << 0 << 0 << false;
+        QTest::newRow("tab 0, no keeps it open") << 0 << DialogAnswer::no << 0 << 1 << false;
+        QTest::newRow("tab 0, dismissed keeps it open") << 0 << DialogAnswer::none << 0 << 1 << false;
+        QTest::newRow("tab 0, yes closes") << 0 << DialogAnswer::yes << 0 << 1 << true;
     }
 
     void backAction()
     {
         QFETCH(int, tab);
-        QFETCH(QString, answer);
+        QFETCH(DialogAnswer, answer);
         QFETCH(int, tabAfter);
         QFETCH(int, questions);
         QFETCH(bool, closes);

@@ -36,6 +36,18 @@ using TestSupport::await;
 namespace {
 // While set, the start-up run stays at its first pause, with the splash on screen.
 bool holdSplash = true;
+
+// Short pauses: the logo still moves, the test does not wait long; none while holdSplash is set.
+class ShortPause final : public StartupRun::Pause
+{
+public:
+    QCoro::Task<> wait(std::chrono::milliseconds) override
+    {
+        while (holdSplash)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    }
+};
 const QString deviceCode = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
 
 // The program's window as app/Main.qml builds it.
@@ -84,6 +96,7 @@ private:
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
     FakeConnectivityFactory connectivity{Connectivity::ethernet};
+    ShortPause pause;
 
     // A visible item by that name in the window's visual tree (pages of the stack included).
     QQuickItem *findShown(const QString &name) const { return findDepthFirst(name, window->contentItem()); }
@@ -125,12 +138,7 @@ private slots:
         DemoDevices::addRole(*service, deviceCode, DemoDevices::kiosk);
 
         AppRoot::setConnectivityFactory(&connectivity);
-        // Short pauses: the logo still moves, the test does not wait long.
-        StartupRun::wait = [](std::chrono::milliseconds) -> QCoro::Task<> {
-            while (holdSplash)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
-        };
+        AppRoot::setStartupPause(&pause);
 
         AppRoot::install();
         AppRoot::applyStoredSettings();
@@ -142,7 +150,7 @@ private slots:
     {
         closeWindow();
         AppRoot::setConnectivityFactory(nullptr);
-        StartupRun::wait = nullptr;
+        AppRoot::setStartupPause(nullptr);
     }
 
     void pairedKioskReachesItsHome()
@@ -193,14 +201,17 @@ private slots:
     {
         QQuickItem *myApp = findShown(QStringLiteral("myApp"));
         QVERIFY(myApp);
-        const QVariantMap pages = myApp->property("tabScreens").toMap();
         for (bool owner : {false, true}) {
             for (int mode = 0; mode < enumCount<AppMode>(); ++mode) {
                 for (bool pickup : {false, true}) {
                     const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
-                    for (const QString &screen : tabs.screens) {
-                        auto *component = pages.value(screen).value<QQmlComponent *>();
-                        QVERIFY2(component, qPrintable(screen));
+                    for (const HomeShell::Screen screen : tabs.screens) {
+                        QVariant made;
+                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenComponent", Q_RETURN_ARG(QVariant, made),
+                                                          Q_ARG(QVariant, QVariant::fromValue(int(screen)))));
+                        auto *component = made.value<QQmlComponent *>();
+                        const QByteArray name = QMetaEnum::fromType<HomeShell::Screen>().valueToKey(int(screen));
+                        QVERIFY2(component, name.constData());
                         std::unique_ptr<QObject> page(component->create());
                         QVERIFY2(page, qPrintable(component->errorString()));
                         QVERIFY(!page->objectName().isEmpty());

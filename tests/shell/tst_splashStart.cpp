@@ -34,6 +34,17 @@ namespace {
 // While set, the start-up run stays at its first pause, with the splash on screen.
 bool holdSplash = true;
 
+// Holds the start-up run at its pauses while holdSplash is set.
+class HeldPause final : public StartupRun::Pause
+{
+public:
+    QCoro::Task<> wait(std::chrono::milliseconds) override
+    {
+        while (holdSplash)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    }
+};
+
 // The program's window as app/Main.qml builds it, noting the theme and the splash logo's place
 // of the first frame that shows the splash (afterAnimating comes on the GUI thread just before
 // the frame takes the scene).
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<FakeDeviceInfo> deviceInfo;
     std::unique_ptr<FakeWindowControl> windowControl;
     FakeConnectivityFactory connectivity{Connectivity::ethernet};
+    HeldPause pause;
 
 private slots:
     void initTestCase()
@@ -135,10 +147,7 @@ private slots:
         deviceInfo = std::make_unique<FakeDeviceInfo>(QStringLiteral("0123456789abcdef0123456789abcdef"));
         windowControl = std::make_unique<FakeWindowControl>();
         AppRoot::setConnectivityFactory(&connectivity);
-        StartupRun::wait = [](std::chrono::milliseconds) -> QCoro::Task<> {
-            while (holdSplash)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        };
+        AppRoot::setStartupPause(&pause);
         AppRoot::install();
     }
 
@@ -146,7 +155,7 @@ private slots:
     {
         closeWindow();
         AppRoot::setConnectivityFactory(nullptr);
-        StartupRun::wait = nullptr;
+        AppRoot::setStartupPause(nullptr);
     }
 
     // What main() does before the engine loads.

@@ -463,11 +463,11 @@ private slots:
         form.takeDay(QDate(2024, 3, 4));
         QCOMPARE(form.startText(), QStringLiteral("2024.03.04"));
         form.takeDay(QDate(2024, 3, 5));
-        form.endEdit(Dialogs::yes);
+        form.endEdit(DialogAnswer::yes);
         QCOMPARE(form.startText(), QStringLiteral("2024.03.05"));
 
         // "no" and a dismissal go back to the previous choice, not to the first of the month.
-        for (const QString &answer : {Dialogs::no, QString()}) {
+        for (const DialogAnswer answer : {DialogAnswer::no, DialogAnswer::none}) {
             form.beginEdit(PeriodForm::startField);
             form.takeDay(QDate(2024, 3, 7));
             QCOMPARE(form.startText(), QStringLiteral("2024.03.07"));
@@ -479,14 +479,14 @@ private slots:
         QSignalSpy finished(&form, &PeriodForm::finished);
         form.beginEdit(PeriodForm::endField);
         form.takeDay(QDate(2024, 3, 2));
-        form.endEdit(Dialogs::yes);
+        form.endEdit(DialogAnswer::yes);
         form.done();
         QCOMPARE(finished.size(), 0);
         QCOMPARE(dialogs.infos, QStringList{Lang::get(QStringLiteral("start_after_end"))});
 
         form.beginEdit(PeriodForm::endField);
         form.takeDay(QDate(2024, 3, 12));
-        form.endEdit(Dialogs::yes);
+        form.endEdit(DialogAnswer::yes);
         form.done();
         QCOMPARE(finished.size(), 1);
         const auto period = PeriodForm::parseAnswer(finished.at(0).at(0).toString());

@@ -100,7 +100,8 @@ private slots:
         click(find(QStringLiteral("timeRangeSave")));
         const auto answer = await(std::move(task), 3000);
         QVERIFY(answer && answer->has_value());
-        QCOMPARE(**answer, QStringLiteral("09:00---21:30"));
+        QCOMPARE((*answer)->start, QStringLiteral("09:00"));
+        QCOMPARE((*answer)->end, QStringLiteral("21:30"));
     }
 
     void timeSheetRefusesAnUnreadableTime()
@@ -146,7 +147,8 @@ private slots:
         click(find(QStringLiteral("dateTimeRegister")));
         const auto answer = await(std::move(task), 3000);
         QVERIFY(answer && answer->has_value());
-        QCOMPARE(**answer, QStringLiteral("2024-03-05 08:30---2024-03-10 17:00"));
+        QCOMPARE((*answer)->start, QStringLiteral("2024-03-05 08:30"));
+        QCOMPARE((*answer)->end, QStringLiteral("2024-03-10 17:00"));
     }
 
     void periodSheetWithTheDayDialog()

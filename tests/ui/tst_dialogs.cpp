@@ -17,6 +17,8 @@
 #include <QtTest>
 #include <qcoro/qcorotimer.h>
 
+Q_DECLARE_METATYPE(DialogAnswer)
+
 using TestSupport::await;
 using namespace std::chrono_literals;
 
@@ -179,15 +181,15 @@ private slots:
     void infoDialogAnswersItsButtonOrNone_data()
     {
         QTest::addColumn<QString>("userAnswer");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("button") << QStringLiteral("Болсон") << QStringLiteral("Болсон");
-        QTest::newRow("barrier") << QString() << QString();
+        QTest::addColumn<DialogAnswer>("expected");
+        QTest::newRow("button") << QStringLiteral("Болсон") << DialogAnswer::done;
+        QTest::newRow("barrier") << QString() << DialogAnswer::none;
     }
 
     void infoDialogAnswersItsButtonOrNone()
     {
         QFETCH(QString, userAnswer);
-        QFETCH(QString, expected);
+        QFETCH(DialogAnswer, expected);
         host->script << userAnswer;
         const auto answer = await(Dialogs::instance().showInfo(
             {.title = QStringLiteral("Алдаа гарлаа"), .note = QStringLiteral("Та хөгжүүлэгчтэй холбогдоно уу.")}));
@@ -210,8 +212,8 @@ private slots:
     void plainInfoDialogShowsTheNoteAlone()
     {
         host->script << Dialogs::infoAnswer;
-        QCOMPARE(await(Dialogs::instance().showInfoDialog(QStringLiteral("Болсонгүй"))).value_or(QStringLiteral("?")),
-                 QStringLiteral("Болсон"));
+        QCOMPARE(await(Dialogs::instance().showInfoDialog(QStringLiteral("Болсонгүй"))).value_or(DialogAnswer::no),
+                 DialogAnswer::done);
         QCOMPARE(host->shown.first().properties.value("title").toString(), QString());
         QCOMPARE(host->shown.first().properties.value("note").toString(), QStringLiteral("Болсонгүй"));
     }
@@ -219,14 +221,18 @@ private slots:
     void yesNoAnswers_data()
     {
         QTest::addColumn<QString>("userAnswer");
-        QTest::newRow("yes") << QStringLiteral("yes");
-        QTest::newRow("no") << QStringLiteral("no");
-        QTest::newRow("barrier") << QString();
+        QTest::addColumn<DialogAnswer>("expected");
+        QTest::newRow("yes") << QStringLiteral("yes") << DialogAnswer::yes;
+        QTest::newRow("no") << QStringLiteral("no") << DialogAnswer::no;
+        QTest::newRow("barrier") << QString() << DialogAnswer::none;
+        // A word the dialog never closes with is no answer.
+        QTest::newRow("other word") << QStringLiteral("Болсон ") << DialogAnswer::none;
     }
 
     void yesNoAnswers()
     {
         QFETCH(QString, userAnswer);
+        QFETCH(DialogAnswer, expected);
         auto task = Dialogs::instance().showYesNoDialog(QStringLiteral("Устгах уу?"));
         QCOMPARE(host->shown.size(), 1);
         const auto shown = host->shown.first();
@@ -242,7 +248,7 @@ private slots:
         QTimer::singleShot(20, this, [this, id = shown.id, userAnswer] { host->answer(id, userAnswer); });
         const auto answer = await(std::move(task));
         QVERIFY(answer);
-        QCOMPARE(*answer, userAnswer);
+        QCOMPARE(*answer, expected);
     }
 
     void yesNoWithOwnTitlesAndNoBarrier()
@@ -252,7 +258,7 @@ private slots:
                                                                   .yesBtnTitle = QStringLiteral("Гарах"),
                                                                   .yesBtnTitleColor = QColor::fromRgba(0xDDD10606),
                                                                   .barrierDismissible = false}));
-        QCOMPARE(answer.value_or(QString()), QStringLiteral("yes"));
+        QCOMPARE(answer.value_or(DialogAnswer::none), DialogAnswer::yes);
         const auto shown = host->shown.first();
         QVERIFY(!shown.barrierDismissible);
         QCOMPARE(shown.properties.value("yesBtnTitle").toString(), QStringLiteral("Гарах"));
@@ -266,7 +272,7 @@ private slots:
         host = nullptr;
         const auto answer = await(Dialogs::instance().showYesNoDialog(QStringLiteral("?")), 500);
         QVERIFY(answer);
-        QCOMPARE(*answer, QString());
+        QCOMPARE(*answer, DialogAnswer::none);
         host = new FakeHost;
     }
 

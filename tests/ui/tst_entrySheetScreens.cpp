@@ -254,7 +254,9 @@ private slots:
         QVERIFY(waitFor(QStringLiteral("infoButton")));
         QVERIFY(waitSettled());
         click(waitFor(QStringLiteral("infoButton")));
-        QCOMPARE(await(std::move(task), 3000).value_or(std::nullopt).value_or(QString()), QStringLiteral("refresh"));
+        const auto closed = await(std::move(task), 3000);
+        QVERIFY(closed && *closed);
+        QVERIFY((*closed)->changedOnService);
         QCOMPARE(service.last().queryValue(QStringLiteral("tableNo")), QStringLiteral("12"));
     }
 

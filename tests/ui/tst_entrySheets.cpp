@@ -19,26 +19,25 @@
 using TestSupport::await;
 
 namespace {
-// Answers every information dialog with a fixed word ("" is the dialog closed without its
+// Answers every information dialog with a fixed answer (none is the dialog closed without its
 // button) and records the texts.
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    explicit ScriptedDialogs(QString answer) : m_answer(std::move(answer)) { Dialogs::install(this); }
+    explicit ScriptedDialogs(DialogAnswer answer) : m_answer(answer) { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
     QStringList infos;
-    QCoro::Task<QString> showInfoDialog(QString text) override
+    QCoro::Task<DialogAnswer> showInfoDialog(QString text) override
     {
         infos << text;
-        const QString answer = m_answer;
-        co_return answer;
+        co_return m_answer;
     }
-    QCoro::Task<QString> showYesNoDialog(QString) override { co_return QString(); }
+    QCoro::Task<DialogAnswer> showYesNoDialog(QString) override { co_return DialogAnswer::none; }
     void showLoading(QString) override {}
     void closeLoading() override {}
 
 private:
-    QString m_answer;
+    DialogAnswer m_answer;
 };
 
 MemberSaleItem returned(const QString &name, const QString &time)
@@ -249,7 +248,7 @@ private slots:
         FakeMainService service;
         QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
-        ScriptedDialogs dialogs(Dialogs::infoAnswer);
+        ScriptedDialogs dialogs(DialogAnswer::done);
         TableNoEntry entry;
         entry.setProperty("orderId", QStringLiteral("sale-1"));
         entry.open(QStringLiteral("4"));
@@ -273,7 +272,7 @@ private slots:
         FakeMainService service;
         QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::envelope());
-        ScriptedDialogs dialogs{QString()};
+        ScriptedDialogs dialogs(DialogAnswer::none);
         TableNoEntry entry;
         entry.open(QString());
         entry.edited(QStringLiteral("3"));
@@ -290,7 +289,7 @@ private slots:
         QVERIFY(TestSupport::serve(service));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::failure(QStringLiteral("Ширээ завгүй")));
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), FakeReply::raw(500, "oops"));
-        ScriptedDialogs dialogs(Dialogs::infoAnswer);
+        ScriptedDialogs dialogs(DialogAnswer::done);
         TableNoEntry entry;
         entry.setProperty("orderId", QStringLiteral("sale-1"));
         entry.open(QStringLiteral("4"));
@@ -317,7 +316,7 @@ private slots:
         FakeReply slow = FakeReply::envelope();
         slow.delayMs = 100;
         service.script("GET", QStringLiteral("member/sale/update/tableNo"), slow);
-        ScriptedDialogs dialogs(Dialogs::infoAnswer);
+        ScriptedDialogs dialogs(DialogAnswer::done);
         auto *entry = new TableNoEntry;
         entry->setProperty("orderId", QStringLiteral("S8"));
         entry->open(QString());

@@ -66,9 +66,13 @@ private slots:
     void numberDoneWithNothingIsEmptyNotCancel()
     {
         NumberEntry e;
-        QCOMPARE(e.doneAnswer(), QString());
-        QVERIFY(e.doneAnswer() != Keypads::cancelAnswer);
-        QCOMPARE(Keypads::cancelAnswer, QStringLiteral("cancel"));
+        QVERIFY(Keypads::enteredNumber(e.doneAnswer()));
+        QCOMPARE(*Keypads::enteredNumber(e.doneAnswer()), QString());
+        e.setValue(QStringLiteral("25"));
+        QCOMPARE(Keypads::enteredNumber(e.doneAnswer()).value_or(QString()), QStringLiteral("25"));
+        // "close" and a dismissal give no number.
+        QVERIFY(!Keypads::enteredNumber(Keypads::cancelAnswer));
+        QVERIFY(!Keypads::enteredNumber(QString()));
     }
 
     void conusLength_data()

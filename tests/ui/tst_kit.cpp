@@ -326,7 +326,7 @@ private slots:
         click(button);
         const auto answer = await(std::move(task), 3000);
         QVERIFY(answer);
-        QCOMPARE(*answer, QStringLiteral("Болсон"));
+        QCOMPARE(*answer, DialogAnswer::done);
     }
 
     void yesNoDialogAnswers()
@@ -344,14 +344,14 @@ private slots:
         Theme::instance()->setDark(true);
         save(QStringLiteral("dialog-yesno-dark"));
         click(yes);
-        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("yes"));
+        QCOMPARE(await(std::move(task), 3000).value_or(DialogAnswer::no), DialogAnswer::yes);
 
         // A tap outside answers none.
         task = Dialogs::instance().showYesNoDialog(QStringLiteral("Гарах уу?"));
         QVERIFY(waitFor(QStringLiteral("yesButton")));
         QVERIFY(waitSettled());
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QString());
+        QCOMPARE(await(std::move(task), 3000).value_or(DialogAnswer::yes), DialogAnswer::none);
 
         // Without a barrier, a tap outside does nothing.
         task = Dialogs::instance().showYesNo({.note = QStringLiteral("Устгах уу?"), .barrierDismissible = false});
@@ -365,7 +365,7 @@ private slots:
         QVERIFY(!task.isReady());
         QVERIFY(shown(QStringLiteral("noButton")));
         click(shown(QStringLiteral("noButton")));
-        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("no"));
+        QCOMPARE(await(std::move(task), 3000).value_or(DialogAnswer::yes), DialogAnswer::no);
     }
 
     void loadingOverlayTurnsIntoAnError()

@@ -211,13 +211,17 @@ private slots:
         QCOMPARE(value->property("text").toString(), QStringLiteral("25ш"));
         save(QStringLiteral("number"));
         QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("25"));
+        const auto entered = await(std::move(task), 3000);
+        QVERIFY(entered && *entered);
+        QCOMPARE(**entered, QStringLiteral("25"));
 
         task = showNumberDialog(Lang::get(QStringLiteral("pay_amount")), QString(), 10, QStringLiteral("₮"), false);
         QVERIFY(waitFor(QStringLiteral("numberClose")));
         QVERIFY(waitSettled());
         click(find(QStringLiteral("numberClose")));
-        QCOMPARE(await(std::move(task), 3000).value_or(QStringLiteral("?")), QStringLiteral("cancel"));
+        const auto closed = await(std::move(task), 3000);
+        QVERIFY(closed);
+        QVERIFY(!*closed);
     }
 
     void conusDialogStoresTheNumberOnAKiosk()
@@ -275,7 +279,7 @@ private slots:
         QVERIFY(qAbs(sheet->property("share").toDouble() - 308.0 / 760.0) < 1e-9);
         save(QStringLiteral("language"));
         click(find(QStringLiteral("tileTap"), find(QStringLiteral("languageRow_en"))));
-        QVERIFY(await(std::move(task), 3000).has_value());
+        QVERIFY(await(std::move(task), 3000));
         QCOMPARE(Preferences::instance().getString(QStringLiteral("language")), QStringLiteral("en"));
         QCOMPARE(LangObject::instance()->language(), QStringLiteral("en"));
         QCOMPARE(Utils::state().langCode(), QStringLiteral("en"));

@@ -21,23 +21,27 @@ Page {
         id: shell
     }
 
-    readonly property var tabScreens: ({
-        "HomeNew": homeNew,
-        "RestaurantWidget": restaurantWidget,
-        "ReportWidgetV2": reportWidget,
-        "Notifications": notifications,
-        "Settings": settings,
-        "ManagerWidget": managerWidget,
-        "ChefWidget": chefWidget,
-        "MenuWidget": menuWidget
-    })
+    // The page of each tab screen (HomeShell.Screen).
+    function screenComponent(screen) {
+        switch (screen) {
+        case HomeShell.HomeNew: return homeNew
+        case HomeShell.RestaurantWidget: return restaurantWidget
+        case HomeShell.ReportWidgetV2: return reportWidget
+        case HomeShell.Notifications: return notifications
+        case HomeShell.Settings: return settings
+        case HomeShell.ManagerWidget: return managerWidget
+        case HomeShell.ChefWidget: return chefWidget
+        case HomeShell.MenuWidget: return menuWidget
+        default: return null
+        }
+    }
 
     function componentOf(view, screen) {
         switch (view) {
         case HomeShell.NoInternet: return noInternet
         case HomeShell.Splash: return splash
         case HomeShell.QrScreen: return qrScreen
-        default: return root.tabScreens[screen] ?? null
+        default: return root.screenComponent(screen)
         }
     }
 

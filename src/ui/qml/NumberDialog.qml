@@ -4,7 +4,8 @@ import Vurn.Core
 import QtQuick.Layouts
 
 // Enters a number with the on-screen keys or the keyboard's digits: closes with the value on
-// "done" or Enter (empty when nothing was entered), with "cancel" on "close".
+// "done" or Enter (entry.doneAnswer(): marked, empty when nothing was entered), with "cancel" on
+// "close".
 OverlayPopup {
     id: root
     objectName: "numberDialog"
