@@ -206,8 +206,8 @@ QCoro::Task<bool> ChefOrderCard::tapHeaderTask()
     YesNoDialogOptions options;
     options.title = Lang::get(QStringLiteral("order")) + QStringLiteral(": #") + m_order.no;
     options.note = upper(QStringLiteral("ready")) + QLatin1Char(' ') + lower(QStringLiteral("transfer_to_status"));
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (!self || answer != DialogAnswer::yes)
         co_return false;
     const ChefOrder order = m_order;
     // The overlay shows a failure; the kitchen hub pushes the changed list.
@@ -228,8 +228,8 @@ QCoro::Task<bool> ChefOrderCard::longPressHeaderTask()
     QPointer<ChefOrderCard> self(this);
     YesNoDialogOptions options;
     options.note = Lang::get(QStringLiteral("order")) + QStringLiteral(": #") + m_order.calledNumber() + againQuestion;
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (!self || answer != DialogAnswer::yes)
         co_return false;
     co_await callToMemberTask();
     co_return true;
@@ -253,8 +253,8 @@ QCoro::Task<bool> ChefOrderCard::tapLineTask(int index)
     options.note = next == OrderStatus::ready
         ? Lang::get(QStringLiteral("transfer_the_order_to_ready_status"))
         : upper(QStringLiteral("completed")) + QLatin1Char(' ') + lower(QStringLiteral("transfer_to_status"));
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (!self || answer != DialogAnswer::yes)
         co_return false;
     beginTask();
     auto moving = ChefOrder::requestItemUpdateStatus(order, item.memberSaleItemId, next);
@@ -283,7 +283,7 @@ void ChefOrderCard::longPressLine(int index)
     options.title = QStringLiteral("#") + m_order.no;
     options.note = printQuestion;
     // No receipt is printed from the kitchen: the answer changes nothing.
-    Lifetime::deliver(Dialogs::instance().showYesNo(options), this, [](const QString &) {});
+    Lifetime::deliver(Dialogs::instance().showYesNo(options), this, [](DialogAnswer) {});
 }
 
 void ChefOrderCard::openAddress()

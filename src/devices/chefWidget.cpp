@@ -275,8 +275,8 @@ QCoro::Task<bool> ChefWidgetModel::signOutTask()
     options.noBtnTitle = Lang::get(QStringLiteral("cancel"));
     options.yesBtnTitle = Lang::get(QStringLiteral("logout"));
     options.yesBtnTitleColor = dangerColor;
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != DialogAnswer::yes)
         co_return false;
     co_await KitchenDeviceCalls::instance().logout();
     co_return true;
@@ -299,8 +299,8 @@ QCoro::Task<bool> ChefWidgetModel::detachTask()
     options.noBtnTitle = Lang::get(QStringLiteral("cancel"));
     options.yesBtnTitle = detachYes;
     options.yesBtnTitleColor = dangerColor;
-    const QString answer = co_await Dialogs::instance().showYesNo(options);
-    if (answer != Dialogs::yes)
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != DialogAnswer::yes)
         co_return false;
 
     // Every role's update is sent at once; sign-out waits for all of their answers.
@@ -334,8 +334,8 @@ void ChefWidgetModel::toggleFullScreen()
 void ChefWidgetModel::restart()
 {
     Lifetime::deliver(Dialogs::instance().showYesNoDialog(Lang::get(QStringLiteral("reboot_the_system"))), this,
-                      [](const QString &answer) {
-                          if (answer == Dialogs::yes)
+                      [](DialogAnswer answer) {
+                          if (answer == DialogAnswer::yes)
                               emit KitchenNews::instance()->restartRequested();
                       });
 }

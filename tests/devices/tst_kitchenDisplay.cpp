@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(card.lines().at(3).toMap().value("tappable").toBool(), false);
 
         RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = {Dialogs::yes, Dialogs::yes};
+        dialogs.yesNoAnswers = {DialogAnswer::yes, DialogAnswer::yes};
         QSignalSpy refresh(&card, &ChefOrderCard::refreshRequested);
         service->script("POST", QStringLiteral("chef/item/update/status"), FakeReply::envelope());
         service->script("POST", QStringLiteral("chef/item/update/status"), FakeReply::envelope());
@@ -403,7 +403,7 @@ private slots:
         ChefOrderCard card;
         card.setOrder(order(1, "5", {5}));
         RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = {Dialogs::yes};
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
         service->script("POST", QStringLiteral("chef/item/update/status"), FakeReply::failure(QStringLiteral("Хадгалж чадсангүй")));
         const auto moved = await(card.tapLineTask(0));
         QVERIFY(moved && !*moved);
@@ -475,7 +475,7 @@ private slots:
         model.setHub(hub);
         QSignalSpy home(KitchenNews::instance(), &KitchenNews::homeShellRequested);
         RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = {Dialogs::yes};
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
         const auto detached = await(model.detachTask());
         QVERIFY(detached && !*detached);
         const QList<RecordedRequest> updates = service->requestsTo(QStringLiteral("branch/member"));
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(home.count(), 1);
 
         // "no" sends nothing.
-        dialogs.yesNoAnswers = {Dialogs::no};
+        dialogs.yesNoAnswers = {DialogAnswer::no};
         service->clearRequests();
         QVERIFY(await(model.detachTask()));
         QVERIFY(service->requestsTo(QStringLiteral("branch/member")).isEmpty());
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(model.deviceMember().hasPin);
         QVERIFY(model.roleSwitch());
         RecordingDialogs dialogs;
-        dialogs.yesNoAnswers = {Dialogs::yes};
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
         // The PIN dialog opens on the overlay; a wrong PIN (dismissed) stops the sign-out.
         int pinDialog = 0;
         auto *bridge = OverlayBridge::instance();
