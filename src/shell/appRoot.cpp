@@ -6,6 +6,7 @@
 #include "choiceSheets.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
+#include "devicePairingHost.h"
 #include "dialogs.h"
 #include "lang.h"
 #include "localService.h"
@@ -103,6 +104,8 @@ void AppRoot::install()
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
         // The payment hub's receipts go to the local service program, on the kiosk's printer.
         new ReceiptPrinting(PaymentHub::instance(), {}, root);
+        // The pairing screen reaches the window, the device hub and the screen stack here.
+        PairingHost::install(new DevicePairingHost(root));
     }
     applyTheme();
 }

@@ -1,0 +1,8 @@
+import QtQuick
+import Vurn.Ui
+
+// Takes one of the product out of the cart.
+ProductRoundButton {
+    objectName: "productRemoveButton"
+    icon.source: Icons.remove
+}
