@@ -32,6 +32,9 @@ void QrCodeItem::setColor(const QColor &color)
 
 QImage QrCodeItem::matrixOf(const QString &text)
 {
+    // An empty text has no QR code (ZXing refuses it).
+    if (text.isEmpty())
+        return QImage();
     try {
         ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
         writer.setMargin(0);

@@ -45,19 +45,18 @@ QString QrScreenModel::pairingCodeOf(const QJsonValue &data)
     return data.toObject().value(QStringLiteral("auth")).toString();
 }
 
+QStringList QrScreenModel::codeCells() const
+{
+    QStringList cells;
+    for (int i = 0; i < 6; ++i)
+        cells.append(i < m_pairingCode.size() ? QString(m_pairingCode.at(i)) : QString());
+    return cells;
+}
+
 bool QrScreenModel::selectsMode(const QList<AppMode> &roleModes, AppMode mode)
 {
     return roleModes.contains(mode);
 }
-
-namespace {
-// The opening steps before the first refresh, each awaiting the one before.
-QCoro::Task<> startPairing(PairingHost *host)
-{
-    co_await host->growWindow();
-    co_await host->startHub();
-}
-} // namespace
 
 void QrScreenModel::open()
 {
@@ -67,17 +66,47 @@ void QrScreenModel::open()
         refresh();
         return;
     }
-    Lifetime::deliver(startPairing(host), this, [this] { refresh(); });
+    opening(host);
+}
+
+QCoro::Task<> QrScreenModel::opening(PairingHost *host)
+{
+    // Each step awaits the one before; nothing goes on once the screen has gone.
+    auto grow = host->growWindow();
+    auto growing = Lifetime::whileAlive(this, std::move(grow));
+    const bool grown = co_await std::move(growing);
+    if (!grown)
+        co_return;
+    auto start = host->startHub();
+    auto starting = Lifetime::whileAlive(this, std::move(start));
+    const bool started = co_await std::move(starting);
+    if (!started)
+        co_return;
+    refresh();
 }
 
 void QrScreenModel::refresh()
 {
     m_deviceCode = DeviceInfo::instance().deviceCode();
     emit changed();
-    run(Utils::request(pairingUrl(qrText())), [this](const MyResult &result) {
-        m_pairingCode = result.status ? pairingCodeOf(result.data) : QString();
-        emit changed();
-    });
+    beginTask();
+    setError(QString());
+    askPairingCode(pairingUrl(qrText()));
+}
+
+QCoro::Task<> QrScreenModel::askPairingCode(QUrl url)
+{
+    auto request = Utils::request(std::move(url));
+    auto waiting = Lifetime::awaitFor(this, std::move(request));
+    const Lifetime::Awaited<MyResult> reply = co_await std::move(waiting);
+    if (!reply.alive)
+        co_return;
+    endTask();
+    if (!reply.value.status)
+        setError(reply.value.messageWS());
+    // A failed or unreadable reply leaves the cells empty; the QR code still pairs.
+    m_pairingCode = reply.value.status ? pairingCodeOf(reply.value.data) : QString();
+    emit changed();
 }
 
 void QrScreenModel::openStore(const QString &store)

@@ -49,6 +49,8 @@ class QrScreenModel : public ViewModel
     // The QR code's text: the standard Base64 of the device code's UTF-8 bytes.
     Q_PROPERTY(QString qrText READ qrText NOTIFY changed)
     Q_PROPERTY(QString pairingCode READ pairingCode NOTIFY changed)
+    // The six code cells' characters ("" for an empty cell).
+    Q_PROPERTY(QStringList codeCells READ codeCells NOTIFY changed)
     Q_PROPERTY(bool left READ left NOTIFY changed)
 
 public:
@@ -57,6 +59,7 @@ public:
     QString deviceCode() const { return m_deviceCode; }
     QString qrText() const { return qrOf(m_deviceCode); }
     QString pairingCode() const { return m_pairingCode; }
+    QStringList codeCells() const;
     bool left() const { return m_left; }
 
     static QString qrOf(const QString &deviceCode);
@@ -81,6 +84,8 @@ signals:
     void homeRequested();
 
 private:
+    QCoro::Task<> opening(PairingHost *host);
+    QCoro::Task<> askPairingCode(QUrl url);
     void checkRoles();
 
     QString m_deviceCode;

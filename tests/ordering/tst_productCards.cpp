@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(tiles[2].y, tiles[1].y);
         QCOMPARE(tiles[3].x, 8.0);
         QVERIFY(qAbs(tiles[3].y - (tiles[1].y + 60 * cell)) < 1e-9);
-        QVERIFY(qAbs(height - (tiles[2].y + 90 * cell)) < 1e-9);
+        QVERIFY(qAbs(height - (tiles[3].y + 40 * cell)) < 1e-9);
         // Nothing placed takes no height.
         ProductGridModel::place({}, 1000, 8, &height);
         QCOMPARE(height, 0.0);

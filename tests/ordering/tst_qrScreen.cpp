@@ -5,6 +5,7 @@
 #include "fakePlatform.h"
 #include "qrScreenCode.h"
 #include "qrScreenModel.h"
+#include "request.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // The calories badge: a flame and the calories in bold red on the given ground; nothing for 0.
 Rectangle {

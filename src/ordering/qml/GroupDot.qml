@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ordering
 
 // The cart mark of a group or category: a small rounded square in the colour.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Vurn.Ordering
 
 // A group's icon from the network, fitted into a square; tinted when a tint is given.
 Item {

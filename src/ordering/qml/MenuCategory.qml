@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // A category chip: filled with the colour when selected, a dot before the name when the
 // category has products in the cart.

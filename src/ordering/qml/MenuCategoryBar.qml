@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vurn.Ordering
 
 // The categories of the selected group as a horizontal row of chips.
 ListView {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vurn.Ui
+import Vurn.Ordering
 
 // The floating group button of the fab layout: a round button in the default colour that opens
 // upwards into one entry per group, over a dimmed screen.

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // A group's tile of the grid layout: its icon over its name, tinted with the accent when
 // selected, and its cart count in a badge at the top right.

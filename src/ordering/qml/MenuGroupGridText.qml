@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // A group's tile of the text grid layout: the name on a light tile, a bar in the accent along
 // the bottom when selected, a dot when the group has products in the cart.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vurn.Ui
+import Vurn.Ordering
 
 // The group selector in the menu's header, in the style's group layout (GroupStripModel): the
 // staggered grid of tiles, a horizontal list of chips or icons, or the selected group's name.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // A group's chip of the horizontal lists: the icon (when shown) and the name, bordered when
 // selected, with a dot when the group has products in the cart.

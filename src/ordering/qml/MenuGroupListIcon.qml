@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // A group's icon tile of the icon list: a white square with the icon, bordered when selected,
 // with a dot when the group has products in the cart.

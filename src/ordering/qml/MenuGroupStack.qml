@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Vurn.Ui
+import Vurn.Ordering
 
 // A group's entry of the stack column: its icon on a 48 by 48 tile, filled with the selected
 // colour when selected; a dot when the group has products in the cart.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vurn.Ordering
 
 // The stack layout's column of groups along the left edge, 48 wide.
 ListView {

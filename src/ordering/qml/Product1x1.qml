@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // The quarter-width card (`r4W1H1`): the picture under a shading, the name at the bottom left,
 // small price badges at the top right.

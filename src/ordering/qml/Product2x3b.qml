@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The tall half-width card with its texts below the picture (`r2W2H3h`): the name, the subtitle
 // or note, and a row with the price and the portion.

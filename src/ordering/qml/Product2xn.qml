@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The half-width card (`r2W1H1`, `r2W2H3f`): the picture under a shading, the subtitle and name
 // at the bottom, the price badges at the top right.

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // The third-width card (`r3W1H1`, `r3W2H3`): the picture under a shading, the name at the
 // bottom, small price badges at the top right.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The full-width two-part card (`r1W2H1`, `r1W7H2`): the picture in the left part, the name,
 // subtitle and note in the right part with the portion and the prices below them.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The full-width strip (`r1W3H1`): the picture under a shading from the left, the name and note
 // at the left, the price at the bottom left, the portion and calories at the top right.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The full-width square card (`r1W1H1`, `simple`, `dynamic`): the picture over the whole card
 // under a shading, the name, subtitle and note at the bottom left, the portion and prices at the

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // What every grid card shares: a white box with the corner radius and a faint shadow, a tap
 // anywhere outside its buttons to add one, and the quantity layers by fill type: with `fill`
@@ -55,6 +56,8 @@ Rectangle {
             ProductRules.feedback()
             root.added()
         }
+        // Two quick taps are two more, not one.
+        onDoubleClicked: root.added()
     }
 
     Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vurn.Ui
+import Vurn.Ordering
 
 // The products of a category: each as the card its layout names, at its tile's place in the
 // grid (ProductGridModel); or, when the category has list products, as a column of rows.

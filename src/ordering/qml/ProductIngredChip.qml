@@ -1,13 +1,16 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Vurn.Ui
+import Vurn.Ordering
 
 // One ingredient icon on its chip: light grey at 32 % with a thin white border. The icon is 22,
 // 18 or 14 high by its size and tinted by its name (ProductRules).
 Rectangle {
     id: root
 
-    required property var ingred
+    // One entry of the product's ingredient list: {name, url, size}.
+    required property var modelData
+    readonly property var ingred: modelData
 
     readonly property real iconHeight: ProductRules.ingredHeight(ingred.size)
     readonly property bool ownColours: ProductRules.ingredKeepsColours(ingred.name)

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ordering
 
 // A product's ingredient chips in list order: stacked with 4 px between them, or side by side.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The one-line product row of the list layout: a red cross while the product is in the cart,
 // the name, and at the end the quantity and the prices in thousands. A tap adds one.
@@ -44,6 +45,8 @@ Item {
                 ProductRules.feedback()
                 root.added()
             }
+            // Two quick taps are two more, not one.
+            onDoubleClicked: root.added()
         }
         Rectangle {
             anchors.fill: parent

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The numbered product row of the owner's product order screen: the position, the name and the
 // regular price in thousands (struck through when discounted). It changes nothing on a tap.

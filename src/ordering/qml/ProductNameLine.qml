@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // A product's name followed on the same line, as far as it fits, by "(" + subtitle + ")".
 Item {

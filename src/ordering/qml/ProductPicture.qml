@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Vurn.Ui
+import Vurn.Ordering
 
 // A product's picture from the network, covering its area and clipped to the given corners.
 // While it loads, and when it cannot be loaded, the kit's picture placeholder shows instead.
@@ -26,7 +27,7 @@ Item {
         SvgIcon {
             anchors.centerIn: parent
             size: Math.max(16, Math.min(48, Math.min(parent.width, parent.height) * 0.3))
-            source: Icons.gallery
+            source: "qrc:/icons/gallery.svg"
             color: Qt.rgba(0, 0.22, 0.3, 0.35)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // The price badge: the amount in thousands ("12.5к") in bold on white at 64 %, 4 px corners.
 // Regular: font 16, line 24; small: font 12, line 16.

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // Takes one of the product out of the cart.
 ProductRoundButton {

@@ -1,5 +1,6 @@
 import QtQuick
 import Vurn.Ui
+import Vurn.Ordering
 
 // The cards' minus and cross buttons: a white icon in a circle of black at 12 %.
 MyIconButton {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vurn.Ordering
 
 // The shading that keeps texts readable on a picture: black at `strength` along the bottom
 // edge, fading to transparent 40 % of the height below the top edge (or across, from the left).

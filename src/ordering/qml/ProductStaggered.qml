@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Ordering
 
 // The staggered card of the kiosk, the waiter and the manager: the picture in the upper two
 // thirds, the name, subtitle and price line below, every size scaled with the screen's width.
@@ -49,6 +50,8 @@ Rectangle {
             ProductRules.feedback()
             root.added()
         }
+        // Two quick taps are two more, not one.
+        onDoubleClicked: root.added()
     }
 
     Item {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vurn.Core
 import Vurn.Ui
+import Vurn.Ordering
 
 // The pairing screen, shown while this installation has no role for its mode: this device's
 // code as a QR code for the companion app, the pairing code that the service issued for it, and
@@ -14,9 +15,6 @@ Page {
     readonly property QrScreenModel screen: QrScreenModel {}
 
     background: Rectangle { color: Theme.background }
-
-    PinCodeController { id: codeCells }
-    Binding { target: codeCells; property: "text"; value: root.screen.pairingCode }
 
     // After the first frame: grow the window, start the device hub, then the first refresh.
     Component.onCompleted: Qt.callLater(root.screen.open)
@@ -60,19 +58,34 @@ Page {
                 fontWeight: Font.Bold
             }
 
-            PinCodeFields {
+            // The pairing code: six read-only cells with a line below each.
+            Row {
                 objectName: "pairingCode"
                 Layout.alignment: Qt.AlignHCenter
-                controller: codeCells
-                length: 6
-                fieldBorderStyle: "bottom"
-                fontSize: 24
-                fontWeight: Font.Bold
-                fieldWidth: 44
-                fieldHeight: 52
-                keyboardType: "number"
-                enabled: false
-                obscureText: false
+                spacing: 8
+                Repeater {
+                    model: root.screen.codeCells
+                    delegate: Item {
+                        required property string modelData
+                        width: 44
+                        height: 52
+                        MyText {
+                            objectName: "pairingCell"
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            fontSize: 24
+                            lineHeightPx: 30
+                            fontWeight: Font.Bold
+                            wrapMode: Text.NoWrap
+                        }
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 2
+                            color: Theme.outline
+                        }
+                    }
+                }
             }
 
             MyText {
