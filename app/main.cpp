@@ -7,6 +7,7 @@
 #include "tokenRepair.h"
 #include "lang.h"
 #include "overlayDialogs.h"
+#include "productPictures.h"
 #include "svgColorMapper.h"
 #include "utils.h"
 #include "windowControl.h"
@@ -55,6 +56,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     SvgAssets::install(&engine);
+    // Network pictures load through one manager with a disk cache.
+    ProductPictures::install(&engine);
     // Logic's dialogs open on the window's overlay host.
     OverlayDialogs::install();
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,

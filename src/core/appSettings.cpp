@@ -22,6 +22,8 @@ const Field fields[] = {
     {"audioBaseUrl", "VURN_AUDIO_URL", &AppSettings::audioBaseUrl},
     {"inventoryUrl", "VURN_INVENTORY_URL", &AppSettings::inventoryUrl},
     {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
+    {"googlePlayUrl", "VURN_GOOGLE_PLAY_URL", &AppSettings::googlePlayUrl},
+    {"appStoreUrl", "VURN_APP_STORE_URL", &AppSettings::appStoreUrl},
     {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
     {"localServiceProgram", "VURN_LOCAL_SERVICE_PROGRAM", &AppSettings::localServiceProgram},
     {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},

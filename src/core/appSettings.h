@@ -16,6 +16,9 @@ struct AppSettings
     QString audioBaseUrl;          // kitchen call-out audio files              VURN_AUDIO_URL
     QString inventoryUrl;          // inventory REST service, ends with "/"     VURN_INVENTORY_URL
     QString mapSearchUrl = QStringLiteral("https://www.google.com/"); // VURN_MAP_SEARCH_URL
+    // The companion app's pages in the two stores (the pairing screen's badges).
+    QString googlePlayUrl = QStringLiteral("https://play.google.com/store/apps/details?id=mn.vurn.app"); // VURN_GOOGLE_PLAY_URL
+    QString appStoreUrl = QStringLiteral("https://apps.apple.com/app/vurn/id0000000000");              // VURN_APP_STORE_URL
     int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
     // The local service program's executable, an absolute path; empty: "service/Vurn.Local.Client"
     // (".exe" on Windows) under the working folder.                          VURN_LOCAL_SERVICE_PROGRAM

@@ -8,6 +8,7 @@
 #include "choiceSheets.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
+#include "devicePairingHost.h"
 #include "dialogs.h"
 #include "homeSeams.h"
 #include "lang.h"
@@ -133,6 +134,8 @@ void AppRoot::install()
         // Card sales approved by the processor but not yet accepted by the service (kept on
         // disk, a restart included) are reported now and again every few minutes until accepted.
         CardSaleReports::instance().startRetrying(cardReportRetryMs);
+        // The pairing screen reaches the window, the device hub and the screen stack here.
+        PairingHost::install(new DevicePairingHost(root));
     }
     applyTheme();
 }

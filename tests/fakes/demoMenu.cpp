@@ -20,7 +20,7 @@ const QString packagesKey = QStringLiteral("menu.packages");
 const QString planKey = QStringLiteral("plan.items");
 
 // Tile layouts by their stored index.
-enum Layout { r1W1H1 = 0, r1W3H1 = 2, r1W7H2 = 3, r2W1H1 = 4, r2W2H3f = 5, r3W1H1 = 7, r3W2H3 = 8,
+enum Layout { r1W1H1 = 0, r1W2H1 = 1, r1W3H1 = 2, r1W7H2 = 3, r2W1H1 = 4, r2W2H3f = 5, r2W2H3h = 6, r3W1H1 = 7, r3W2H3 = 8,
               r4W1H1 = 9, simple = 10, dynamic = 11, staggered = 12, list = 13 };
 enum Type { food = 0, drink = 1 };
 
@@ -81,6 +81,35 @@ const ProductSeed productSeeds[] = {
     {"P-JUICE", "3103", "Жүржийн шүүс", "Шинэхэн шахсан", "G-DRINK", "K-COLD", 5500, 0, r3W2H3, drink, "PKG-CUP", 1, 1, 180, "300 мл", "", true, "#F39C12"},
     {"P-STAFFLUNCH", "9001", "Ажилчдын өдрийн хоол", "", "G-STAFF", "", 6000, 0, dynamic, food, "", 0, 0, 700, "1 порц", "", true, "#5D6D7E"},
     {"P-STAFFTEA", "9002", "Ажилчдын цай", "", "G-STAFF", "", 1000, 0, r1W7H2, drink, "", 0, 0, 80, "250 мл", "", true, "#85929E"},
+    {"P-PLOV", "1005", "Плов", "Хонины мах, луувантай", "G-FOOD", "K-MN", 13500, 10, r1W2H1, food, "PKG-BOX", 1, 1, 690, "320 г",
+     "Өдөр бүр шинээр жигнэсэн будаа, хонины мах, шар лууван, сонгино, сармис, зира. Халуун ногоотой соустай хамт.", true, "#B9770E"},
+    {"P-SALMON", "1104", "Хулд загас", "Лимонтой", "G-FOOD", "K-EU", 32000, 0, r2W2H3h, food, "PKG-BOX", 1, 1, 540, "220 г",
+     "Шарсан ногоотой", true, "#E59866"},
+};
+
+// The ingredient icons of some products, in their order: the icon's file name and its size.
+struct IngredSeed { const char *productId; const char *name; const char *size; };
+const IngredSeed ingredSeeds[] = {
+    {"P-BUUZ", "salt.svg", "s"},
+    {"P-TSUIVAN", "chili.svg", "l"},
+    {"P-TSUIVAN", "leaf.svg", "m"},
+    {"P-STEAK", "chili1.svg", "m"},
+    {"P-STEAK", "salt.svg", ""},
+    {"P-PLOV", "chili2.svg", "l"},
+    {"P-PLOV", "leaf.svg", "s"},
+    {"P-SALMON", "leaf.svg", "m"},
+    {"P-JUICE", "leaf.svg", "s"},
+};
+
+// The ingredient icons the service serves under "demo/ingreds/": a pepper (plain, green,
+// two-coloured), a salt cellar and a leaf.
+struct IngredIcon { const char *name; const char *svg; };
+const IngredIcon ingredIcons[] = {
+    {"chili.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M14 3c0 2 1 3 3 3-1 8-6 14-13 15 5-4 7-9 7-14 1-2 2-4 3-4z" fill="#333"/></svg>)"},
+    {"chili1.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M14 3c0 2 1 3 3 3-1 8-6 14-13 15 5-4 7-9 7-14 1-2 2-4 3-4z" fill="#2E9E48"/></svg>)"},
+    {"chili2.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M14 3c0 2 1 3 3 3-1 8-6 14-13 15 5-4 7-9 7-14 1-2 2-4 3-4z" fill="#E03A1E"/><path d="M14 3c0 2 1 3 3 3l1-3z" fill="#2E9E48"/></svg>)"},
+    {"salt.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M8 8h8l2 13H6z" fill="#333"/><path d="M9 3h6l1 5H8z" fill="#333"/></svg>)"},
+    {"leaf.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M4 20C4 9 11 4 21 3c-1 10-6 17-17 17z" fill="#333"/></svg>)"},
 };
 
 struct PackageSeed { const char *id; const char *code; const char *name; double price; };
@@ -269,7 +298,16 @@ void seed(FakeMainService &service)
             {QStringLiteral("calories"), p.calories},
             {QStringLiteral("order"), ++order},
             {QStringLiteral("portion"), s(p.portion)},
-            {QStringLiteral("ingreds"), QJsonArray()},
+            {QStringLiteral("ingreds"), [&] {
+                 QJsonArray ingreds;
+                 for (const IngredSeed &i : ingredSeeds) {
+                     if (qstrcmp(i.productId, p.id) == 0)
+                         ingreds.append(QJsonObject{{QStringLiteral("name"), s(i.name)},
+                                                    {QStringLiteral("url"), base + QStringLiteral("demo/ingreds/") + s(i.name)},
+                                                    {QStringLiteral("size"), s(i.size)}});
+                 }
+                 return ingreds;
+             }()},
         });
     }
     service.collection(productsKey) = products;
@@ -307,6 +345,11 @@ void install(FakeMainService &service)
     for (const GroupSeed &g : groupSeeds) {
         const QByteArray svg = picture(s(g.name).left(1), g.colour);
         service.on("GET", QStringLiteral("demo/icons/%1.svg").arg(s(g.id)),
+                   [svg](const RecordedRequest &) { return FakeReply::raw(200, svg, "image/svg+xml"); });
+    }
+    for (const IngredIcon &icon : ingredIcons) {
+        const QByteArray svg(icon.svg);
+        service.on("GET", QStringLiteral("demo/ingreds/%1").arg(s(icon.name)),
                    [svg](const RecordedRequest &) { return FakeReply::raw(200, svg, "image/svg+xml"); });
     }
     const QByteArray logo = picture(s("Х"), "#00394D");

@@ -33,7 +33,8 @@ void seed(FakeMainService &service);
 //   0) unless the day has a plan, and answers as "branch/plan".
 // - DELETE "branch/plan?branchId&date": drops the day's plan.
 // - PUT "branch/plan/item" {"planItemId", "saleQty"}: a planned quantity.
-// - GET "demo/images/<product id>.svg" and "demo/icons/<group id>.svg": the pictures.
+// - GET "demo/images/<product id>.svg" and "demo/icons/<group id>.svg": the pictures;
+//   "demo/ingreds/<name>": the ingredient icons (chili, chili1, chili2, salt, leaf).
 // A missing branch id, or an id that names nothing, gets a failed envelope.
 void install(FakeMainService &service);
 

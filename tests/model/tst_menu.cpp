@@ -772,9 +772,9 @@ private slots:
         QTest::addColumn<int>("groups");
         QTest::addColumn<int>("products");
         QTest::addColumn<MenuGroupModel>("groupModel");
-        QTest::newRow("guest ordering") << AppMode::user << 0 << 3 << 17 << MenuGroupModel::gridText;
-        QTest::newRow("kiosk ordering") << AppMode::kiosk << 0 << 4 << 17 << MenuGroupModel::grid;
-        QTest::newRow("manager availability") << AppMode::manager << 2 << 4 << 18 << MenuGroupModel::gridText;
+        QTest::newRow("guest ordering") << AppMode::user << 0 << 3 << 19 << MenuGroupModel::gridText;
+        QTest::newRow("kiosk ordering") << AppMode::kiosk << 0 << 4 << 19 << MenuGroupModel::grid;
+        QTest::newRow("manager availability") << AppMode::manager << 2 << 4 << 20 << MenuGroupModel::gridText;
     }
 
     void demoMenuReads()
@@ -830,8 +830,8 @@ private slots:
         // Hide a product: ordering no longer gets it, the manager still does.
         auto r = await(Menu::requestItemVisible(s("P-BUUZ"), false));
         QVERIFY(r && r->status);
-        QCOMPARE(DemoMenu::menu(*service, 0).value(s("products")).toArray().size(), 16);
-        QCOMPARE(DemoMenu::menu(*service, 2).value(s("products")).toArray().size(), 18);
+        QCOMPARE(DemoMenu::menu(*service, 0).value(s("products")).toArray().size(), 18);
+        QCOMPARE(DemoMenu::menu(*service, 2).value(s("products")).toArray().size(), 20);
         r = await(Menu::requestItemVisible(s("nope"), true));
         QVERIFY(r && !r->status);
 
@@ -862,7 +862,7 @@ private slots:
         QVERIFY(r && r->status);
         m = dataToMenu(*r);
         QVERIFY(m);
-        QCOMPARE(m->products.size(), 16);
+        QCOMPARE(m->products.size(), 18);
         const Product planned = m->products.first();
         QVERIFY(planned.planItemId && !planned.planItemId->isEmpty());
         QCOMPARE(planned.saleQty, 0);

@@ -1,0 +1,128 @@
+#include "qrScreenModel.h"
+
+#include "appSettings.h"
+#include "deviceInfo.h"
+#include "links.h"
+#include "recordCall.h"
+#include "request.h"
+#include "utils.h"
+
+#include <QJsonObject>
+
+namespace {
+PairingHost *installedHost = nullptr;
+}
+
+PairingHost *PairingHost::instance()
+{
+    return installedHost;
+}
+
+void PairingHost::install(PairingHost *host)
+{
+    installedHost = host;
+}
+
+QrScreenModel::QrScreenModel(QObject *parent)
+    : ViewModel(parent)
+{
+    if (PairingHost *host = PairingHost::instance())
+        connect(host, &PairingHost::rolesChanged, this, &QrScreenModel::checkRoles);
+}
+
+QString QrScreenModel::qrOf(const QString &deviceCode)
+{
+    return QString::fromLatin1(deviceCode.toUtf8().toBase64());
+}
+
+QUrl QrScreenModel::pairingUrl(const QString &qrText)
+{
+    return myUrl(QStringLiteral("device"), queryOf({{QStringLiteral("qr"), qrText}}));
+}
+
+QString QrScreenModel::pairingCodeOf(const QJsonValue &data)
+{
+    return data.toObject().value(QStringLiteral("auth")).toString();
+}
+
+QStringList QrScreenModel::codeCells() const
+{
+    QStringList cells;
+    for (int i = 0; i < 6; ++i)
+        cells.append(i < m_pairingCode.size() ? QString(m_pairingCode.at(i)) : QString());
+    return cells;
+}
+
+bool QrScreenModel::selectsMode(const QList<AppMode> &roleModes, AppMode mode)
+{
+    return roleModes.contains(mode);
+}
+
+void QrScreenModel::open()
+{
+    checkRoles();
+    PairingHost *host = PairingHost::instance();
+    if (!host) {
+        refresh();
+        return;
+    }
+    opening(host);
+}
+
+QCoro::Task<> QrScreenModel::opening(PairingHost *host)
+{
+    // Each step awaits the one before; nothing goes on once the screen has gone.
+    auto grow = host->growWindow();
+    auto growing = Lifetime::whileAlive(this, std::move(grow));
+    const bool grown = co_await std::move(growing);
+    if (!grown)
+        co_return;
+    auto start = host->startHub();
+    auto starting = Lifetime::whileAlive(this, std::move(start));
+    const bool started = co_await std::move(starting);
+    if (!started)
+        co_return;
+    refresh();
+}
+
+void QrScreenModel::refresh()
+{
+    m_deviceCode = DeviceInfo::instance().deviceCode();
+    emit changed();
+    beginTask();
+    setError(QString());
+    askPairingCode(pairingUrl(qrText()));
+}
+
+QCoro::Task<> QrScreenModel::askPairingCode(QUrl url)
+{
+    auto request = Utils::request(std::move(url));
+    auto waiting = Lifetime::awaitFor(this, std::move(request));
+    const Lifetime::Awaited<MyResult> reply = co_await std::move(waiting);
+    if (!reply.alive)
+        co_return;
+    endTask();
+    if (!reply.value.status)
+        setError(reply.value.messageWS());
+    // A failed or unreadable reply leaves the cells empty; the QR code still pairs.
+    m_pairingCode = reply.value.status ? pairingCodeOf(reply.value.data) : QString();
+    emit changed();
+}
+
+void QrScreenModel::openStore(const QString &store)
+{
+    const AppSettings &settings = AppSettings::instance();
+    const QString address = store == QLatin1String("apple") ? settings.appStoreUrl : settings.googlePlayUrl;
+    Utils::launchURL(address);
+}
+
+void QrScreenModel::checkRoles()
+{
+    PairingHost *host = PairingHost::instance();
+    if (m_left || !host || !selectsMode(host->roleModes(), Utils::state().appMode()))
+        return;
+    m_left = true;
+    emit changed();
+    host->openHome();
+    emit homeRequested();
+}
