@@ -73,6 +73,8 @@ public:
         ++logouts;
         co_return;
     }
+    // The member stays whoever the test signed in.
+    QCoro::Task<> signIn(BranchMember) override { co_return; }
 };
 
 QJsonObject roleJson(BranchMemberType type, int n, bool notified, bool hasPin = false)

@@ -1,3 +1,4 @@
+#include "kitchenDeviceCalls.h"
 #include "appSettings.h"
 #include "chefHub.h"
 #include "dataProvider.h"
@@ -53,6 +54,13 @@ QJsonObject chefRole(int n, int type, const QString &name)
 
 // The kitchen display on the fake service and hub server: the paid orders, an order pushed
 // live, the whole order moved to ready, the ready list, light and dark.
+// The device road without the role's own sign-in: the test signs its chef in itself.
+class SignedInCalls final : public KitchenDeviceCalls
+{
+public:
+    QCoro::Task<> signIn(BranchMember) override { co_return; }
+};
+
 class TestKitchenScreen : public QObject, public ScreenHarness
 {
     Q_OBJECT
@@ -66,6 +74,7 @@ public:
 private:
     FakeMainService service;
     FakeHubServer hubs;
+    SignedInCalls calls;
 
     int tiles() const
     {
@@ -81,6 +90,7 @@ private slots:
         TestSupport::isolate();
         addPendingTexts(s("kitchen"));
         SoundPlayer::setFactory([] { return std::make_unique<SilentPlayer>(); });
+        KitchenDeviceCalls::install(&calls);
         QVERIFY(TestSupport::serve(service));
         QVERIFY(hubs.start());
         AppSettings::instance().hubUrl = hubs.baseUrl();
@@ -105,6 +115,7 @@ private slots:
     {
         closeWindow();
         SoundPlayer::setFactory({});
+        KitchenDeviceCalls::install(nullptr);
     }
 
     void paidOrdersShowAndFollowTheHub()
@@ -122,8 +133,13 @@ private slots:
         QVERIFY(located);
         QCOMPARE(located->property("text").toString(), s("VIP ширээ: 12"));
         QVERIFY(ChefHub::instance()->connection()->state() == HubConnection::State::Connected);
-        QCOMPARE(hubs.invocationsOf(s("Join")).size(), 1);
-        QCOMPARE(hubs.invocationsOf(s("Join")).first().arguments.first().toString(), s("member-1"));
+        // The kitchen hub joined once, as the signed-in chef (the device hub joins on its own).
+        QList<HubInvocation> joins;
+        for (const HubInvocation &join : hubs.invocationsOf(s("Join")))
+            if (join.hub == s("chefHub"))
+                joins << join;
+        QCOMPARE(joins.size(), 1);
+        QCOMPARE(joins.first().arguments.first().toString(), s("member-1"));
         save(s("paid"));
 
         // A new paid order pushed by the service.

@@ -179,7 +179,7 @@ private slots:
         service->collection(QStringLiteral("branchMembers")) = QJsonArray();
         QVERIFY(await(AppRoot::changeAppMode(AppMode::kiosk)));
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("qrScreen"), 5000);
-        QCOMPARE(textOf("titleText"), Lang::get(QStringLiteral("device_pairing")));
+        QCOMPARE(textOf("pairingTitle"), Lang::get(QStringLiteral("device_pairing")));
         // The stack holds one new home shell.
         QQuickItem *stack = findShown(QStringLiteral("rootStack"));
         QVERIFY(stack);
