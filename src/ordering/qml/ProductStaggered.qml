@@ -116,12 +116,15 @@ Rectangle {
             }
         }
 
+        // The prices keep their size while they fit the card; a discounted pair too wide for a
+        // narrow card shrinks as a whole instead of being cut off.
         Row {
             id: priceLine
             objectName: "priceLine"
             anchors.bottom: parent.bottom
-            width: parent.width
-            clip: true
+            anchors.left: parent.left
+            transformOrigin: Item.BottomLeft
+            scale: Math.min(1, parent.width / Math.max(1, implicitWidth))
 
             MyText {
                 objectName: "productPrice"
