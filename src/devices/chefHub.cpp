@@ -9,27 +9,8 @@
 #include <QPointer>
 #include <QQmlEngine>
 
-namespace {
-QUrl settingsHubUrl()
-{
-    QString base = AppSettings::instance().hubUrl;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + ChefHub::path);
-}
-
-// The argument list of "Join". (Kept out of the coroutines: GCC 12 cannot build a braced
-// QJsonArray inside one.)
-QJsonArray oneArgument(const QString &id)
-{
-    QJsonArray arguments;
-    arguments.append(id);
-    return arguments;
-}
-} // namespace
-
 ChefHub::ChefHub(QObject *parent)
-    : ChefHub(settingsHubUrl(), parent)
+    : ChefHub(HubConnection::addressUnder(AppSettings::instance().hubUrl, ChefHub::path), parent)
 {
 }
 
@@ -95,7 +76,7 @@ QCoro::Task<> ChefHub::join()
         co_return;
     }
     qCInfo(lcChefHub) << "Attempting to join ChefHub...";
-    const QJsonArray arguments = oneArgument(Member::getId());
+    const QJsonArray arguments = HubConnection::oneArgument(Member::getId());
     const HubResult joined = co_await m_hub->invoke(QStringLiteral("Join"), arguments);
     if (joined.ok)
         qCInfo(lcChefHub) << "Successfully joined ChefHub.";

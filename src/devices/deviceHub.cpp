@@ -19,22 +19,6 @@
 #include <algorithm>
 
 namespace {
-QUrl settingsHubUrl()
-{
-    QString base = AppSettings::instance().hubUrl;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + DeviceHub::path);
-}
-
-// The argument list of "Join". (Kept out of the coroutines: GCC 12 cannot build a braced
-// QJsonArray inside one.)
-QJsonArray oneArgument(const QString &text)
-{
-    QJsonArray arguments;
-    arguments.append(text);
-    return arguments;
-}
 
 // The device code as it may be printed: its first characters only.
 QString shortened(const QString &code)
@@ -85,7 +69,7 @@ std::optional<MyResult> payloadOf(const QJsonArray &arguments, QString *why)
 } // namespace
 
 DeviceHub::DeviceHub(QObject *parent)
-    : DeviceHub(settingsHubUrl(), parent)
+    : DeviceHub(HubConnection::addressUnder(AppSettings::instance().hubUrl, DeviceHub::path), parent)
 {
 }
 
@@ -289,7 +273,7 @@ QCoro::Task<> DeviceHub::join()
         co_return;
     const QString code = Device::getInfo().code;
     say(QStringLiteral("Attempting to join with device code: ") + shortened(code));
-    QCoro::Task<Lifetime::Awaited<HubResult>> invoking = Lifetime::awaitFor(this, m_hub->invoke(joinMethod, oneArgument(code)));
+    QCoro::Task<Lifetime::Awaited<HubResult>> invoking = Lifetime::awaitFor(this, m_hub->invoke(joinMethod, HubConnection::oneArgument(code)));
     const Lifetime::Awaited<HubResult> joined = co_await std::move(invoking);
     if (!joined.alive)
         co_return;

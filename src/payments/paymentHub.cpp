@@ -13,22 +13,6 @@
 #include <algorithm>
 
 namespace {
-QUrl settingsHubUrl()
-{
-    QString base = AppSettings::instance().hubUrl;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return QUrl(base + PaymentHub::path);
-}
-
-// The argument list of a room call. (Kept out of the coroutines: GCC 12 cannot build a
-// braced QJsonArray inside one.)
-QJsonArray oneArgument(const QString &id)
-{
-    QJsonArray arguments;
-    arguments.append(id);
-    return arguments;
-}
 
 // Sends the remote log record without waiting for it.
 void remoteLog(const QString &username, const QString &note)
@@ -38,7 +22,7 @@ void remoteLog(const QString &username, const QString &note)
 } // namespace
 
 PaymentHub::PaymentHub(QObject *parent)
-    : PaymentHub(settingsHubUrl(), parent)
+    : PaymentHub(HubConnection::addressUnder(AppSettings::instance().hubUrl, PaymentHub::path), parent)
 {
 }
 
@@ -100,7 +84,7 @@ QCoro::Task<> PaymentHub::startAndJoinPayment(QString id)
     if (m_saleId && *m_saleId != id && !m_saleId->isEmpty()) {
         const QString old = *m_saleId;
         qCInfo(lcPaymentHub).noquote() << QStringLiteral("Leaving payment room for sale: ") + old;
-        const HubResult left = co_await m_hub->invoke(QStringLiteral("LeavePayment"), oneArgument(old));
+        const HubResult left = co_await m_hub->invoke(QStringLiteral("LeavePayment"), HubConnection::oneArgument(old));
         if (!self)
             co_return;
         if (!left.ok)
@@ -118,7 +102,7 @@ QCoro::Task<> PaymentHub::joinRoom(QString id)
         co_return;
     }
     qCInfo(lcPaymentHub).noquote() << QStringLiteral("Joining payment room for sale: ") + id;
-    const HubResult joined = co_await m_hub->invoke(QStringLiteral("JoinPayment"), oneArgument(id));
+    const HubResult joined = co_await m_hub->invoke(QStringLiteral("JoinPayment"), HubConnection::oneArgument(id));
     if (!self)
         co_return;
     m_saleId = id;

@@ -153,6 +153,20 @@ HubConnection::~HubConnection()
     }
 }
 
+QUrl HubConnection::addressUnder(QString base, const QString &path)
+{
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + path);
+}
+
+QJsonArray HubConnection::oneArgument(const QString &text)
+{
+    QJsonArray arguments;
+    arguments.append(text);
+    return arguments;
+}
+
 QString HubConnection::stateName(State state)
 {
     switch (state) {

@@ -71,6 +71,11 @@ public:
     // "Disconnected", "Connecting", "Connected", "Disconnecting" or "Reconnecting".
     static QString stateName(State state);
     QString stateName() const { return stateName(m_state); }
+    // The address of the hub at path (such as "/chefHub") under a hub server's base address.
+    static QUrl addressUnder(QString base, const QString &path);
+    // The argument list of a call that takes one text. (Built outside coroutines: GCC 12 cannot
+    // build a braced QJsonArray inside one.)
+    static QJsonArray oneArgument(const QString &text);
     // The connection's id after the last successful start or reconnect.
     QString connectionId() const { return m_connectionId; }
 
