@@ -7,6 +7,7 @@
 #include "lifetime.h"
 #include "loadingOverlay.h"
 #include "masterPublicPaging.h"
+#include "recordCall.h"
 #include "utils.h"
 
 #include <QSet>
@@ -174,8 +175,15 @@ QCoro::Task<> MastersModel::openRestaurant(MasterPublic restaurant)
     // A failure was shown by the loading overlay.
     if (!reply || !reply->has_value())
         co_return;
-    const std::optional<QList<Branch>> branches = dataToBranches(**reply);
-    if (!branches || branches->isEmpty())
+    QString why;
+    const std::optional<QList<Branch>> branches = dataToBranches(**reply, &why);
+    if (!branches) {
+        // The overlay shows only failed requests: a list that does not read is told here.
+        setError(Utils::unreadableData(why).message);
+        co_return;
+    }
+    setError(QString());
+    if (branches->isEmpty())
         co_return;
     QString branchId;
     if (branches->size() == 1) {

@@ -248,6 +248,18 @@ private slots:
         QTest::newRow("failed branch request: nothing") << "FAIL" << "" << 0 << "";
     }
 
+    void anUnreadableBranchListIsShown()
+    {
+        QVERIFY(await(MastersModel().refreshTask()));
+        QVERIFY(!DataProvider::instance()->publicMasters().isEmpty());
+        service->script("GET", QStringLiteral("branches"), FakeReply::envelope(QJsonArray{QJsonObject{{"id", 5}}}));
+        MastersModel model;
+        QSignalSpy menu(&model, &MastersModel::menuRequested);
+        QVERIFY(await(model.openRestaurant(DataProvider::instance()->publicMasters().first())));
+        QVERIFY(model.error().startsWith(Lang::get(QStringLiteral("server_reply_unreadable"))));
+        QCOMPARE(menu.size(), 0);
+    }
+
     void roadsForNoOneAndSeveralBranches()
     {
         QFETCH(QString, masterId);

@@ -74,6 +74,18 @@ Page {
             onTapped: masters.open(index)
         }
 
+        header: MyText {
+            objectName: "mastersError"
+            width: list.width
+            visible: masters.error !== ""
+            height: visible ? implicitHeight : 0
+            leftPadding: 16
+            rightPadding: 16
+            text: masters.error
+            color: Theme.errorRed
+            fontSize: 14
+        }
+
         footer: Item {
             objectName: "mastersLoadingRow"
             width: list.width
