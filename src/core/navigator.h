@@ -28,4 +28,13 @@ inline const QString managerMemberSaleDetail = QStringLiteral("ManagerMemberSale
 inline const QString managerWidget = QStringLiteral("ManagerWidget");
 // The public restaurant list; no arguments.
 inline const QString masters = QStringLiteral("Masters");
+// The payment screen of one order; arguments "branch" (the order's Branch) and "isVip" (bool).
+inline const QString paymentWidget = QStringLiteral("PaymentWidget");
+// The device list of a restaurant; argument "masterId".
+inline const QString devices = QStringLiteral("Devices");
+// One device's detail; arguments "code" (the scanned or listed device code), "masterId" and
+// "branchId" ("" when the restaurant has several branches).
+inline const QString deviceDetail = QStringLiteral("DeviceDetail");
+// The printer test page; no arguments.
+inline const QString androidPrinter = QStringLiteral("AndroidPrinter");
 } // namespace Routes

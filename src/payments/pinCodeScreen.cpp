@@ -146,5 +146,7 @@ QUrl PaymentScreens::forRoute(const QString &route)
 {
     if (route == PinPadPrompt::route)
         return QUrl(QStringLiteral("qrc:/Vurn/Payments/qml/PinCodeScreen.qml"));
+    if (route == Routes::paymentWidget)
+        return QUrl(QStringLiteral("qrc:/Vurn/Payments/qml/PaymentWidget.qml"));
     return QUrl();
 }

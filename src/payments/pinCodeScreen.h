@@ -76,7 +76,8 @@ private:
 
 // The payment area's pages that logic opens by route.
 namespace PaymentScreens {
-// "PinCodeScreen": the PIN pad (argument "model", a PinCodeScreenModel); empty for other routes.
+// "PinCodeScreen": the PIN pad (argument "model", a PinCodeScreenModel); Routes::paymentWidget:
+// the payment screen; empty for other routes.
 QUrl forRoute(const QString &route);
 } // namespace PaymentScreens
 
