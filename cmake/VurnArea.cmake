@@ -19,6 +19,10 @@ function(vurn_area name)
     ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)
   # A .qml file whose name starts with a lower-case letter is a helper script, not a type.
   qt_add_library(${target} STATIC)
+  set(cachegen "")
+  if(NOT VURN_QML_CACHEGEN)
+    set(cachegen NO_CACHEGEN)
+  endif()
   # The module's build output sits under its import path (qml/Vurn/Core for Vurn.Core), as the
   # QML tooling expects; the program and the tests import the modules from qrc:/ all the same.
   string(REPLACE "." "/" module_path ${ARG_URI})
@@ -29,6 +33,7 @@ function(vurn_area name)
     SOURCES ${sources}
     QML_FILES ${qml_files}
     NO_PLUGIN_OPTIONAL
+    ${cachegen}
   )
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -5,6 +5,10 @@
 # header of Qt Test, Qt Quick and the fakes' Qt headers (REUSE_FROM): it is built once, not once
 # per test. VURN_PCH=OFF builds without them (to check that every file includes what it uses).
 option(VURN_PCH "Use precompiled headers" ON)
+# The screens are compiled to C++ ahead of time for the program. The sanitized and fuzz builds
+# turn it off: their screens load from source, and the generated C++, the largest compilations
+# of the tree, is not built twice more.
+option(VURN_QML_CACHEGEN "Compile the screens ahead of time" ON)
 
 # ccache caches compilations that use a precompiled header only when it may ignore the
 # header's time stamps and __DATE__/__TIME__.
