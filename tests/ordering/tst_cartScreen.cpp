@@ -1,5 +1,6 @@
 #include "cartSheet.h"
 #include "cartSheetModel.h"
+#include "clock.h"
 #include "dataProvider.h"
 #include "demoMenu.h"
 #include "fakeMainService.h"
@@ -64,6 +65,14 @@ ApplicationWindow {
     }
 }
 )";
+// The branch as the service sends it (its location as decimal texts).
+QJsonObject branchJson(const Branch &branch)
+{
+    QJsonObject json = branch.toMap();
+    json.insert(s("latitude"), s("47.9191"));
+    json.insert(s("longitude"), s("106.9175"));
+    return json;
+}
 } // namespace
 
 // The cart sheet on screen against the demo menu with three products: the header, the rows,
@@ -116,7 +125,6 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        addPendingTexts(s("cart"));
         QVERIFY(service.start());
         DemoMenu::install(*service);
         loadingTimings().closeDelayMs = 10;
@@ -135,6 +143,9 @@ private slots:
     {
         QVERIFY(closeOverlays());
         DataProvider::instance()->clear();
+        Clock::reset();
+        PickUpTime::times.clear();
+        window->setProperty("chosen", QVariantList());
     }
 
     void sheetOnTheDemoMenu_data()
@@ -166,14 +177,14 @@ private slots:
         branch.name = s("Төв салбар");
         branch.masterId = DemoMenu::masterId;
         branch.saleNoType = SaleNoType::auto_;
-        service->script("GET", s("branch"), FakeReply::envelope(branch.toMap()));
+        service->script("GET", s("branch"), FakeReply::envelope(branchJson(branch)));
         std::optional<std::optional<QString>> result;
         Lifetime::deliver(CartSheet::cartModal(s("B1"), 3), this, [&](const std::optional<QString> &answer) { result = answer; });
         QVERIFY(waitOpened(s("cartSheet")));
-        QQuickItem *sheet = shown(s("cartSheet"));
+        QObject *sheet = popupOf(s("cartSheet"));
         QVERIFY(sheet);
         // 96 x 3 + 80 + 16 + 64 + 116 = 564 is less than 0.6 x 1000, but 9/16 of 1000 caps it.
-        QCOMPARE(sheet->height(), 562.5);
+        QCOMPARE(sheet->property("height").toDouble(), 562.5);
         const double total = DataProvider::instance()->menu().totalPrice();
         QCOMPARE(total, 2 * 9500 + 28000 * 0.9 + 3 * 3000);
         QCOMPARE(textOf(s("cartSheetTotal")), s("53,200₮"));
@@ -200,7 +211,8 @@ private slots:
         QQuickItem *remove = shown(s("cartTileDelete"), steak);
         QVERIFY(remove);
         click(remove);
-        QVERIFY(waitOpened(s("yesButton")));
+        QTRY_VERIFY(shown(s("yesButton")));
+        QVERIFY(waitSettled());
         save(QStringLiteral("sheet-remove-question-%1").arg(dark ? s("dark") : s("light")));
         QQuickItem *yes = shown(s("yesButton"));
         QVERIFY(yes);
@@ -219,6 +231,35 @@ private slots:
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, std::optional<QString>());
         QVERIFY(waitNoOverlay());
+    }
+
+    // A pickup order on a user's screen: the slot row above the first product, the first slot
+    // chosen; a later slot becomes the arrival time.
+    void pickupSlotsOnScreen()
+    {
+        Clock::fix(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+        Utils::state().setAppMode(AppMode::user);
+        Utils::state().setOrderType(OrderType::pickup);
+        auto load = DataProvider::instance()->reqMenu(s("B1"));
+        const auto loaded = await(std::move(load));
+        QVERIFY(loaded && loaded->status);
+        DataProvider::instance()->addMemberSaleItem(product(s("P-TSUIVAN")));
+        DataProvider::instance()->addMemberSaleItem(product(s("P-MILKTEA")));
+        Branch branch;
+        branch.id = s("B1");
+        branch.name = s("Төв салбар");
+        branch.masterId = DemoMenu::masterId;
+        branch.pickupClosedHour = std::chrono::hours(22);
+        service->script("GET", s("branch"), FakeReply::envelope(branchJson(branch)));
+        Lifetime::deliver(CartSheet::cartModal(s("B1"), 2), this, [](const std::optional<QString> &) {});
+        QVERIFY(waitOpened(s("cartSheet")));
+        QQuickItem *slotRow = waitFor(s("cartSheetPickupRow"));
+        QVERIFY(slotRow);
+        QTRY_VERIFY(find(s("cartSheetSlot"), slotRow));
+        QCOMPARE(Utils::state().arrivalTime(), Duration(std::chrono::hours(12) + std::chrono::minutes(20)));
+        QVERIFY(waitForFrame());
+        save(s("sheet-pickup"));
+        Clock::reset();
     }
 };
 

@@ -89,6 +89,14 @@ Branch branchOf(SaleNoType numbering, std::optional<qint64> start = 10, std::opt
     b.pickupClosedHour = std::chrono::hours(24);
     return b;
 }
+// The branch as the service sends it (its location as decimal texts).
+QJsonObject branchJson(const Branch &branch)
+{
+    QJsonObject json = branch.toMap();
+    json.insert(s("latitude"), s("47.9191"));
+    json.insert(s("longitude"), s("106.9175"));
+    return json;
+}
 } // namespace
 
 // The cart sheet, its rows and the strip tile without a window: the size rules, the rows and
@@ -242,6 +250,7 @@ private slots:
     // total, the note or subtitle, the take-away switch and the container line.
     void rowsFollowTheCart()
     {
+        Utils::state().setOrderType(OrderType::restaurant);
         add(s("P-TSUIVAN"), 1);
         add(s("P-BUUZ"), 3);
         add(s("P-COLA"), 2);
@@ -442,6 +451,7 @@ private slots:
         sheet->toggleTakeAway(s("P-CHICKEN"));
         sheet->remove(s("P-KHUUSHUUR"));
         const double box = DataProvider::instance()->getPackagePrice(s("PKG-BOX"));
+        service->script("POST", s("member/sale/add/items"), FakeReply::envelope());
 
         const auto answer = await(sheet->onTap());
         QVERIFY(answer);
@@ -637,7 +647,7 @@ private slots:
         QTest::addColumn<QString>("sheetAnswer");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<std::optional<QString>>("result");
-        const QJsonObject branch = branchOf(SaleNoType::auto_).toMap();
+        const QJsonObject branch = branchJson(branchOf(SaleNoType::auto_));
         QTest::newRow("sent") << FakeReply::envelope(branch) << s("back") << true << std::optional<QString>(s("back"));
         QTest::newRow("dismissed") << FakeReply::envelope(branch) << s("") << true << std::optional<QString>();
         QTest::newRow("refused") << FakeReply::failure(s("Салбар олдсонгүй")) << s("back") << false << std::optional<QString>();
@@ -679,7 +689,7 @@ private slots:
         ScriptedHost host;
         Clock::fix(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
         Utils::state().setOrderType(OrderType::pickup);
-        service->script("GET", s("branch"), FakeReply::envelope(branchOf(SaleNoType::auto_).toMap()));
+        service->script("GET", s("branch"), FakeReply::envelope(branchJson(branchOf(SaleNoType::auto_))));
         const auto answer = await(CartSheet::cartModal(branchId, 1));
         QVERIFY(answer);
         QCOMPARE(PickUpTime::times.size(), PickUpTime::maxSlots);

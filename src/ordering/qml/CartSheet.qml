@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Core
 import Vurn.Ordering
 
 // The cart sheet: the header, one row per product of the cart (on a pickup order outside kiosk

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vurn.Ui
+import Vurn.Core
 import Vurn.Ordering
 
 // One line of the cart sheet: the delete button, the picture with the quantity, the name and
@@ -25,16 +26,18 @@ Item {
         width: parent.width
         spacing: 0
 
-        RowLayout {
+        Item {
+            id: parts
             Layout.fillWidth: true
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
-            spacing: 0
+            Layout.preferredHeight: Math.max(productPart.implicitHeight, pricePart.implicitHeight, buttons.implicitHeight) + 16
+            readonly property real unit: width / 19
 
             // The product: delete, picture with the quantity, name and note.
             RowLayout {
-                Layout.preferredWidth: column.width * 9 / 19
-                Layout.maximumWidth: column.width * 9 / 19
+                id: productPart
+                x: 0
+                width: parts.unit * 9
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
 
                 MyIconButton {
@@ -96,14 +99,16 @@ Item {
                 }
             }
 
-            // The line total and the take-away switch.
-            ColumnLayout {
-                Layout.preferredWidth: column.width * 6 / 19
-                Layout.maximumWidth: column.width * 6 / 19
+            // The line total and the take-away switch, aligned to the right.
+            Column {
+                id: pricePart
+                x: parts.unit * 9
+                width: parts.unit * 6
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 
                 Row {
-                    Layout.alignment: Qt.AlignRight
+                    anchors.right: parent.right
                     MyText {
                         objectName: "cartTileTotal"
                         text: root.row.lineTotal
@@ -112,6 +117,7 @@ Item {
                         fontWeight: 700
                         lineHeightPx: 16 * root.s
                         maxLines: 1
+                        wrapMode: Text.NoWrap
                     }
                     MyText {
                         text: "₮"
@@ -120,13 +126,14 @@ Item {
                         fontWeight: 700
                         lineHeightPx: 16 * root.s
                         maxLines: 1
+                        wrapMode: Text.NoWrap
                     }
                 }
                 Button {
                     objectName: "cartTileTakeAway"
-                    Layout.alignment: Qt.AlignRight
+                    anchors.right: parent.right
                     visible: root.row.showTakeAway
-                    readonly property color tint: root.row.toTake ? "#F4841A" : "#00394D"
+                    readonly property color tint: root.row.toTake ? "#F4841A" : (Theme.dark ? Theme.outline : "#00394D")
                     title: Lang.get("pickup", Lang.language)
                     backgroundColor: "transparent"
                     borderStyle: "solid"
@@ -147,31 +154,27 @@ Item {
             }
 
             // The quantity buttons: a row in kiosk mode, a column elsewhere.
-            Item {
-                Layout.preferredWidth: column.width * 4 / 19
-                Layout.preferredHeight: buttons.implicitHeight
-                GridLayout {
-                    id: buttons
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    flow: root.kiosk ? GridLayout.LeftToRight : GridLayout.TopToBottom
-                    columns: root.kiosk ? 2 : 1
-                    rowSpacing: 0
-                    columnSpacing: 0
-                    MyIconButton {
-                        objectName: root.kiosk ? "cartTileMinus" : "cartTilePlus"
-                        icon.source: root.kiosk ? Icons.remove : Icons.add
-                        icon.width: root.kiosk ? 30 * root.s : 24
-                        iconPadding: 6
-                        onTapped: root.kiosk ? root.sheet.remove(root.row.productId) : root.sheet.add(root.row.productId)
-                    }
-                    MyIconButton {
-                        objectName: root.kiosk ? "cartTilePlus" : "cartTileMinus"
-                        icon.source: root.kiosk ? Icons.add : Icons.remove
-                        icon.width: root.kiosk ? 30 * root.s : 24
-                        iconPadding: 6
-                        onTapped: root.kiosk ? root.sheet.add(root.row.productId) : root.sheet.remove(root.row.productId)
-                    }
+            GridLayout {
+                id: buttons
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                flow: root.kiosk ? GridLayout.LeftToRight : GridLayout.TopToBottom
+                columns: root.kiosk ? 2 : 1
+                rowSpacing: 0
+                columnSpacing: 0
+                MyIconButton {
+                    objectName: root.kiosk ? "cartTileMinus" : "cartTilePlus"
+                    icon.source: root.kiosk ? Icons.remove : Icons.add
+                    icon.width: root.kiosk ? 30 * root.s : 24
+                    iconPadding: 6
+                    onTapped: root.kiosk ? root.sheet.remove(root.row.productId) : root.sheet.add(root.row.productId)
+                }
+                MyIconButton {
+                    objectName: root.kiosk ? "cartTilePlus" : "cartTileMinus"
+                    icon.source: root.kiosk ? Icons.add : Icons.remove
+                    icon.width: root.kiosk ? 30 * root.s : 24
+                    iconPadding: 6
+                    onTapped: root.kiosk ? root.sheet.add(root.row.productId) : root.sheet.remove(root.row.productId)
                 }
             }
         }
