@@ -1,5 +1,7 @@
 #include "restaurantScreens.h"
 
+#include "branchesSheet.h"
+#include "devicesScreens.h"
 #include "navigator.h"
 #include "overlayBridge.h"
 
@@ -37,6 +39,29 @@ QUrl forRoute(const QString &route)
     if (route == restaurantCreateRoute)
         return restaurantCreate();
     return {};
+}
+
+namespace {
+class BranchScreensForDevices final : public DeviceAdminHost
+{
+public:
+    QCoro::Task<std::optional<Branch>> chooseBranch(QString masterId, QList<Branch> branches, QString chosenName) override
+    {
+        BranchesModalOptions options;
+        options.isChoose = true;
+        options.chosenName = chosenName;
+        auto asked = branchesModal(masterId, branches, options);
+        std::optional<Branch> chosen = co_await std::move(asked);
+        co_return chosen;
+    }
+    QUrl branchEditor() const override { return branchWidget(); }
+};
+} // namespace
+
+DeviceAdminHost *deviceAdminHost()
+{
+    static BranchScreensForDevices host;
+    return &host;
 }
 
 QCoro::Task<> showRestaurantsModel()

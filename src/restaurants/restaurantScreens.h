@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
+class DeviceAdminHost;
+
 // The restaurant screens that other parts of the program open: by route on the root navigator
 // (see Navigator), or as a sheet on the overlay host.
 namespace RestaurantScreens {
@@ -19,6 +21,10 @@ QUrl masters();
 QUrl branchWidget();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
+
+// What the device detail uses of the branch screens (the branch sheet in choose mode, the branch
+// editor); the application root installs it (DeviceAdminHost::install).
+DeviceAdminHost *deviceAdminHost();
 
 // Opens the chooser of the member's restaurants and waits until it closes.
 QCoro::Task<> showRestaurantsModel();

@@ -9,6 +9,7 @@
 #include "dataProvider.h"
 #include "deviceHub.h"
 #include "devicePairingHost.h"
+#include "devicesScreens.h"
 #include "dialogs.h"
 #include "homeSeams.h"
 #include "lang.h"
@@ -53,6 +54,8 @@ public:
             page = RestaurantScreens::forRoute(route);
         if (page.isEmpty())
             page = PaymentScreens::forRoute(route);
+        if (page.isEmpty())
+            page = DeviceScreens::forRoute(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
@@ -108,6 +111,7 @@ void AppRoot::install()
     Navigator::install(&navigator);
     static RoleSignIn roleSignIn;
     HomeSignIn::install(&roleSignIn);
+    DeviceAdminHost::install(RestaurantScreens::deviceAdminHost());
 
     static bool connected = false;
     if (!connected) {

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vurn.Core
+import Vurn.Ui
+import Vurn.Devices
 
 // The owner's restaurants tab. This page only names itself until the restaurant screen replaces
-// it.
+// it; it already opens the device list of the member's default restaurant and reads a device's
+// pairing text into that device's detail.
 Page {
     id: root
     objectName: "restaurantWidget"
@@ -30,6 +33,27 @@ Page {
             text: Lang.get("screen_in_preparation", Lang.language)
             font.pixelSize: 16
             wrapMode: Text.Wrap
+        }
+        DevicesEntry {
+            id: devicesEntry
+        }
+        Button {
+            objectName: "devicesButton"
+            Layout.fillWidth: true
+            leadingIcon: Icons.phone
+            mainAxisSize: "max"
+            titleAlignment: Text.AlignHCenter
+            title: Lang.get("device", Lang.language)
+            onTapped: devicesEntry.openDevices()
+        }
+        Button {
+            objectName: "scanDeviceButton"
+            Layout.fillWidth: true
+            leadingIcon: Icons.camera
+            mainAxisSize: "max"
+            titleAlignment: Text.AlignHCenter
+            title: Lang.get("scan_qr_code", Lang.language)
+            onTapped: devicesEntry.scan()
         }
     }
 }

@@ -1,0 +1,247 @@
+#include "sectionProductsModel.h"
+
+#include "dialogs.h"
+#include "extensions.h"
+#include "loadingOverlay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
+
+namespace SectionProductFilter {
+namespace {
+QString chipOf(const QString &name)
+{
+    return name.trimmed().isEmpty() ? none : name;
+}
+
+bool inGroup(const SectionProduct &p, const QString &group)
+{
+    if (group.isEmpty() || group == all)
+        return true;
+    if (group == none)
+        return p.groupName.trimmed().isEmpty();
+    return p.groupName == group;
+}
+
+bool inCategory(const SectionProduct &p, const QString &category)
+{
+    if (category.isEmpty() || category == all)
+        return true;
+    if (category == none)
+        return p.categoryName.trimmed().isEmpty();
+    return p.categoryName == category;
+}
+} // namespace
+
+QStringList groups(const QList<SectionProduct> &products)
+{
+    QStringList out;
+    for (const SectionProduct &p : products) {
+        const QString chip = chipOf(p.groupName);
+        if (chip != all && !out.contains(chip))
+            out.append(chip);
+    }
+    out.append(all);
+    return out;
+}
+
+QStringList categories(const QList<SectionProduct> &products, const QString &group)
+{
+    QStringList out;
+    for (const SectionProduct &p : products) {
+        if (!inGroup(p, group))
+            continue;
+        const QString chip = chipOf(p.categoryName);
+        if (!out.contains(chip))
+            out.append(chip);
+    }
+    if (!out.contains(all))
+        out.append(all);
+    // Plain character-code order (QString's operator<), not the language's collation.
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QList<int> filtered(const QList<SectionProduct> &products, const QString &group, const QString &category,
+                    const QString &search)
+{
+    QList<int> out;
+    const QString needle = search.toLower();
+    for (int i = 0; i < products.size(); ++i) {
+        const SectionProduct &p = products.at(i);
+        if (inGroup(p, group) && inCategory(p, category) && p.name.toLower().contains(needle))
+            out.append(i);
+    }
+    return out;
+}
+} // namespace SectionProductFilter
+
+SectionProductsModel::SectionProductsModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+void SectionProductsModel::setDetail(DeviceDetailModel *detail)
+{
+    if (m_detail == detail)
+        return;
+    if (m_detail)
+        disconnect(m_detail, nullptr, this, nullptr);
+    m_detail = detail;
+    if (m_detail)
+        connect(m_detail, &DeviceDetailModel::changed, this, &SectionProductsModel::changed);
+    emit changed();
+}
+
+QList<SectionProduct> *SectionProductsModel::products() const
+{
+    if (!m_detail)
+        return nullptr;
+    for (BranchMember &r : m_detail->device().branchMembers) {
+        if (r.memberType == BranchMemberType::chef)
+            return &r.section.products;
+    }
+    return nullptr;
+}
+
+QString SectionProductsModel::title() const
+{
+    return BranchMember::onlyType(BranchMemberType::chef).deviceTypeName().toUpper();
+}
+
+QStringList SectionProductsModel::groups() const
+{
+    const QList<SectionProduct> *list = products();
+    return SectionProductFilter::groups(list ? *list : QList<SectionProduct>());
+}
+
+QStringList SectionProductsModel::categories() const
+{
+    const QList<SectionProduct> *list = products();
+    return SectionProductFilter::categories(list ? *list : QList<SectionProduct>(), m_group);
+}
+
+QVariantList SectionProductsModel::rows() const
+{
+    QVariantList out;
+    const QList<SectionProduct> *list = products();
+    if (!list)
+        return out;
+    for (int i : SectionProductFilter::filtered(*list, m_group, m_category, m_search)) {
+        const SectionProduct &p = list->at(i);
+        out.append(QVariantMap{{QStringLiteral("productId"), p.productId},
+                               {QStringLiteral("name"), p.name},
+                               {QStringLiteral("price"), ExtendedDouble::toMoneyWithCurrency(p.price)},
+                               {QStringLiteral("isMatched"), p.isMatched},
+                               {QStringLiteral("isLoading"), p.isLoading}});
+    }
+    return out;
+}
+
+void SectionProductsModel::chooseGroup(const QString &group)
+{
+    m_group = group;
+    m_category = SectionProductFilter::all;
+    emit changed();
+}
+
+void SectionProductsModel::chooseCategory(const QString &category)
+{
+    m_category = category;
+    emit changed();
+}
+
+void SectionProductsModel::setSearch(const QString &text)
+{
+    if (m_search == text)
+        return;
+    m_search = text;
+    emit changed();
+}
+
+void SectionProductsModel::toggle(int row)
+{
+    QList<SectionProduct> *list = products();
+    if (!list)
+        return;
+    const QList<int> shown = SectionProductFilter::filtered(*list, m_group, m_category, m_search);
+    if (row < 0 || row >= shown.size() || list->at(shown.at(row)).isLoading)
+        return;
+    Lifetime::deliver(change(list->at(shown.at(row)).productId), this, [] {});
+}
+
+QCoro::Task<> SectionProductsModel::change(QString productId)
+{
+    // The product is found again by its id after every pause: the detail may have reloaded.
+    const auto find = [this, productId]() -> SectionProduct * {
+        if (QList<SectionProduct> *list = products()) {
+            for (SectionProduct &p : *list) {
+                if (p.productId == productId)
+                    return &p;
+            }
+        }
+        return nullptr;
+    };
+    SectionProduct *product = find();
+    if (!product)
+        co_return;
+    product->isLoading = true;
+    const SectionProduct sent = *product;
+    emit changed();
+    auto call = sent.isMatched ? sent.requestRemove() : sent.requestAdd();
+    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
+    if (!reply)
+        co_return;
+    if (reply->status) {
+        if (SectionProduct *p = find())
+            p->isMatched = !sent.isMatched;
+        emit changed();
+    } else {
+        Dialogs::instance().showInfoDialog(reply->messageWS());
+    }
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(spinnerTailMs));
+    const bool alive = co_await Lifetime::whileAlive(this, std::move(pause));
+    if (!alive)
+        co_return;
+    if (SectionProduct *p = find())
+        p->isLoading = false;
+    emit changed();
+}
+
+void SectionProductsModel::setAll(bool isAdd)
+{
+    if (!busy())
+        Lifetime::deliver(changeAll(isAdd), this, [](bool) {});
+}
+
+QCoro::Task<bool> SectionProductsModel::changeAll(bool isAdd)
+{
+    QList<SectionProduct> *list = products();
+    const QString sectionId = list && !list->isEmpty() ? list->first().sectionId : QString();
+    QString branchId;
+    if (m_detail) {
+        for (const BranchMember &r : m_detail->device().branchMembers) {
+            if (r.memberType == BranchMemberType::chef)
+                branchId = r.branchId;
+        }
+    }
+    beginTask();
+    RequestCall call = [sectionId, branchId, isAdd]() {
+        return SectionProduct::requestAllProductsAddOrDelete(sectionId, branchId, isAdd);
+    };
+    auto sending = showLoadingWithRequest(call);
+    const auto sent = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!sent)
+        co_return false;
+    endTask();
+    if (!*sent)
+        co_return false;
+    // Every product of the list, also those the filter hides.
+    if (QList<SectionProduct> *now = products()) {
+        for (SectionProduct &p : *now)
+            p.isMatched = isAdd;
+    }
+    emit changed();
+    co_return true;
+}

@@ -1,0 +1,155 @@
+#include "sectionSettingsModel.h"
+
+#include "devicesScreens.h"
+#include "lang.h"
+#include "textEntrySheets.h"
+
+SectionSettingsModel::SectionSettingsModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+void SectionSettingsModel::setDetail(DeviceDetailModel *detail)
+{
+    if (m_detail == detail)
+        return;
+    if (m_detail)
+        disconnect(m_detail, nullptr, this, nullptr);
+    m_detail = detail;
+    if (m_detail)
+        connect(m_detail, &DeviceDetailModel::changed, this, &SectionSettingsModel::changed);
+    emit detailChanged();
+    emit changed();
+}
+
+const BranchMember *SectionSettingsModel::role() const
+{
+    if (!m_detail)
+        return nullptr;
+    for (const BranchMember &r : m_detail->device().branchMembers) {
+        if (r.memberType == BranchMemberType::chef)
+            return &r;
+    }
+    return nullptr;
+}
+
+QString SectionSettingsModel::sectionName() const
+{
+    const BranchMember *r = role();
+    return r ? r->section.name : QString();
+}
+
+bool SectionSettingsModel::isNotified() const
+{
+    const BranchMember *r = role();
+    return r && r->isNotified;
+}
+
+QString SectionSettingsModel::notifyTitle() const
+{
+    return isNotified() ? QStringLiteral("Мэдэгдэл илгээнэ") : QStringLiteral("Мэдэгдэл илгээхгүй");
+}
+
+bool SectionSettingsModel::isPrint() const
+{
+    const BranchMember *r = role();
+    return r && r->section.isPrint;
+}
+
+QString SectionSettingsModel::printTitle() const
+{
+    return Lang::get(isPrint() ? QStringLiteral("print_order") : QStringLiteral("no_print_order"));
+}
+
+QString SectionSettingsModel::printerName() const
+{
+    const BranchMember *r = role();
+    return r ? r->section.printerName : QString();
+}
+
+void SectionSettingsModel::setNotified(bool value)
+{
+    if (!m_detail)
+        return;
+    DeviceDetailModel::Apply apply = [](Device &d, bool v) { d.chef().isNotified = v; };
+    DeviceDetailModel::Send send = [](const Device &d) {
+        Device copy = d;
+        const BranchMember role = copy.chef();
+        return role.requestUpdate(QStringLiteral("isNotified"));
+    };
+    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+}
+
+void SectionSettingsModel::setPrint(bool value)
+{
+    if (!m_detail)
+        return;
+    DeviceDetailModel::Apply apply = [](Device &d, bool v) { d.chef().section.isPrint = v; };
+    DeviceDetailModel::Send send = [](const Device &d) {
+        Device copy = d;
+        const Section section = copy.chef().section;
+        return section.requestUpdate(QStringLiteral("isPrint"));
+    };
+    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+}
+
+void SectionSettingsModel::editName()
+{
+    if (m_detail && !busy())
+        Lifetime::deliver(askText(QStringLiteral("name")), this, [] {});
+}
+
+void SectionSettingsModel::editPrinter()
+{
+    if (m_detail && !busy())
+        Lifetime::deliver(askText(QStringLiteral("printerName")), this, [] {});
+}
+
+QCoro::Task<> SectionSettingsModel::askText(QString field)
+{
+    const bool name = field == QLatin1String("name");
+    beginTask();
+    TextFieldModalOptions options;
+    options.text = name ? sectionName() : printerName();
+    auto asked = textFieldModal(Lang::get(name ? QStringLiteral("employee_section_hint_1") : QStringLiteral("printer_name_hint")),
+                                Lang::get(name ? QStringLiteral("employee_section") : QStringLiteral("printer_name")), options);
+    const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!typed)
+        co_return;
+    endTask();
+    if (!*typed)
+        co_return;
+    auto saving = saveText(field, **typed);
+    co_await std::move(saving);
+}
+
+QCoro::Task<bool> SectionSettingsModel::saveText(QString field, QString value)
+{
+    if (!m_detail)
+        co_return false;
+    const bool name = field == QLatin1String("name");
+    DeviceDetailModel::Text text = [name](Device &d) -> QString & {
+        return name ? d.chef().section.name : d.chef().section.printerName;
+    };
+    DeviceDetailModel::Send send = [field](const Device &d) {
+        Device copy = d;
+        const Section section = copy.chef().section;
+        return section.requestUpdate(field);
+    };
+    DeviceDetailModel::ReadBack readBack = [name](Device &d, const MyResult &reply) {
+        // The reply's section decides when it reads as this section.
+        const std::optional<Section> read = dataToSection(reply);
+        Section &held = d.chef().section;
+        if (read && !read->id.isEmpty() && read->id == held.id)
+            (name ? held.name : held.printerName) = name ? read->name : read->printerName;
+    };
+    auto saving = m_detail->saveText(value, text, send, readBack);
+    const bool saved = co_await std::move(saving);
+    co_return saved;
+}
+
+void SectionSettingsModel::openProducts()
+{
+    if (m_detail)
+        m_detail->push(DeviceScreens::sectionProducts(), {{QStringLiteral("detail"), QVariant::fromValue(static_cast<QObject *>(m_detail.data()))}});
+}
