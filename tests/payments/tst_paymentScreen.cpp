@@ -43,9 +43,13 @@ ApplicationWindow {
     Material.background: Theme.screenBackground
     Material.foreground: Theme.outline
     StackView {
+        id: stack
         objectName: "stack"
         anchors.fill: parent
         initialItem: Item {}
+        function pushPayment(branch) {
+            return stack.push("qrc:/Vurn/Payments/qml/PaymentWidget.qml", {"branch": branch, "isVip": false})
+        }
     }
     OverlayHost {
     }
@@ -77,10 +81,8 @@ private:
         branch.masterId = s("M1");
         branch.name = s("Төв салбар");
         QVariant pushed;
-        const QVariantMap arguments{{s("branch"), QVariant::fromValue(branch)}, {s("isVip"), false}};
-        QMetaObject::invokeMethod(stack, "push", Q_RETURN_ARG(QVariant, pushed),
-                                  Q_ARG(QVariant, QUrl(s("qrc:/Vurn/Payments/qml/PaymentWidget.qml"))),
-                                  Q_ARG(QVariant, arguments));
+        QMetaObject::invokeMethod(stack, "pushPayment", Q_RETURN_ARG(QVariant, pushed),
+                                  Q_ARG(QVariant, QVariant::fromValue(branch)));
         return pushed.value<QQuickItem *>();
     }
 
@@ -129,6 +131,10 @@ private slots:
         // The screen joins the order's room and reloads it.
         QTRY_VERIFY(!hubs->invocationsOf(s("JoinPayment")).isEmpty());
         QTRY_COMPARE(service->requestsTo(s("member/sale/get")).size(), 1);
+        // The page has slid in (the stack takes no input while it moves).
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         QQuickItem *qpay = waitFor(s("method_12"));
         QVERIFY(qpay);
         QVERIFY(shown(s("summaryCard")));
@@ -137,10 +143,11 @@ private slots:
         save(s("main-") + tag);
 
         // The QPay invoice of what is due, shown as its QR code.
+        QVERIFY(waitForFrame());
         click(qpay);
+        QTRY_COMPARE(service->requestsTo(s("qpay/invoice/create/membersale")).size(), 1);
         QVERIFY(waitOpened(s("qrDialog")));
         const QList<RecordedRequest> invoices = service->requestsTo(s("qpay/invoice/create/membersale"));
-        QCOMPARE(invoices.size(), 1);
         QCOMPARE(invoices.first().queryValue(s("memberSaleId")), PaymentDoubles::saleId);
         QVERIFY(textOf(s("qrDialogTitle")).size() > 0);
         QQuickItem *code = find(s("qrDialogCode"));
@@ -153,7 +160,7 @@ private slots:
         hubs->push(s("OnPaymentChanged"), QJsonArray(), s("paymentHub"));
         QTRY_COMPARE(service->requestsTo(s("member/sale/get")).size(), reloads + 1);
         QVERIFY(waitForFrame());
-        QVERIFY(find(s("qrDialog")));
+        QVERIFY(find(s("qrDialogCode")));
 
         // The customer pays; the service announces it; the dialog closes and the paid view shows.
         const double due = stored.value("pricePay").toDouble() - stored.value("pricePaid").toDouble();

@@ -61,7 +61,7 @@ Page {
             MyIconButton {
                 objectName: "reissueButton"
                 visible: pwm.canReissueEbarimt
-                icon.source: Icons.ebarimt
+                icon.source: Icons.refresh
                 onTapped: pwm.reissueEbarimt()
             },
             MyIconButton {
