@@ -24,6 +24,7 @@ const Field fields[] = {
     {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
     {"googlePlayUrl", "VURN_GOOGLE_PLAY_URL", &AppSettings::googlePlayUrl},
     {"appStoreUrl", "VURN_APP_STORE_URL", &AppSettings::appStoreUrl},
+    {"fixedPayLink", "VURN_FIXED_PAY_LINK", &AppSettings::fixedPayLink},
     {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
     {"localServiceProgram", "VURN_LOCAL_SERVICE_PROGRAM", &AppSettings::localServiceProgram},
     {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},

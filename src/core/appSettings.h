@@ -19,6 +19,8 @@ struct AppSettings
     // The companion app's pages in the two stores (the pairing screen's badges).
     QString googlePlayUrl = QStringLiteral("https://play.google.com/store/apps/details?id=mn.vurn.app"); // VURN_GOOGLE_PLAY_URL
     QString appStoreUrl = QStringLiteral("https://apps.apple.com/app/vurn/id0000000000");              // VURN_APP_STORE_URL
+    // The one fixed deep link the payment screen opens for payment type 19.  VURN_FIXED_PAY_LINK
+    QString fixedPayLink = QStringLiteral("pass://vurn.mn/order/0f3c9a5e7b2d4c618e09a4b7d2c5f813");
     int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
     // The local service program's executable, an absolute path; empty: "service/Vurn.Local.Client"
     // (".exe" on Windows) under the working folder.                          VURN_LOCAL_SERVICE_PROGRAM

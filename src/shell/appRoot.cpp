@@ -1,4 +1,5 @@
 #include "appRoot.h"
+#include "paymentDeviceLink.h"
 #include "receiptPrinting.h"
 #include "paymentHub.h"
 
@@ -140,6 +141,9 @@ void AppRoot::install()
         CardSaleReports::instance().startRetrying(cardReportRetryMs);
         // The pairing screen reaches the window, the device hub and the screen stack here.
         PairingHost::install(new DevicePairingHost(root));
+        // The payment screen reaches the device's role, card reader and local service here.
+        static PaymentDeviceLink paymentDevice;
+        PaymentDevice::install(&paymentDevice);
     }
     applyTheme();
 }

@@ -664,7 +664,21 @@ QJsonObject notification(const char *name, const char *content, int type, const 
 }
 } // namespace
 
+QJsonArray &extraPaymentMethods()
+{
+    static QJsonArray extra;
+    return extra;
+}
+
 QJsonArray paymentMethods()
+{
+    QJsonArray methods = basePaymentMethods();
+    for (const QJsonValue &method : extraPaymentMethods())
+        methods.append(method);
+    return methods;
+}
+
+QJsonArray basePaymentMethods()
 {
     return {QJsonObject{{s("id"), s("PM-CASH")}, {s("paymentType"), cashPayment}, {s("name"), s("Бэлэн мөнгө")},
                         {s("imgUrl"), QJsonValue::Null}, {s("note"), QString()}},
@@ -774,6 +788,18 @@ void installDemoData(FakeMainService &service)
         notification("Төлбөр", "#bold_S1003 захиалгад #money_10000 төлөгдлөө.", 2, s("S1003"), 3600 * 3, false),
         notification("Захиалга", "Шинэ захиалга #bold_S1004 ирлээ.", 3, s("S1004"), 86400 + 600, true),
         notification("Мэдэгдэл", "Демо системд тавтай морил.", 0, QString(), 86400 * 3, true)};
+}
+
+bool payOrder(FakeMainService &service, const QString &id, int paymentType, double price)
+{
+    QJsonArray &orders = service.collection(s("memberSales"));
+    const qsizetype i = indexOf(orders, id);
+    if (i < 0 || !(price > 0))
+        return false;
+    QJsonObject order = orders.at(i).toObject();
+    addPayment(order, paymentType, price);
+    orders.replace(i, order);
+    return true;
 }
 
 } // namespace DemoOrders

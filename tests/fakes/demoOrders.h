@@ -33,7 +33,14 @@ void installDemoData(FakeMainService &service);
 // One order of the demo set as the service sends it (for tests that need a valid order).
 QJsonObject demoOrder(const QString &id, int no, int orderStatus, int orderType, const QString &branchId);
 
-// The payment methods the fake offers on every order.
+// The payment methods the fake offers on every order: the base ones and the extra ones.
 QJsonArray paymentMethods();
+QJsonArray basePaymentMethods();
+// Methods added to every order's after the base ones (the demo service's payment roads).
+QJsonArray &extraPaymentMethods();
+
+// Adds a payment to a stored order as the service does (paid once nothing is due); false when
+// the order is not stored or the price is not above 0.
+bool payOrder(FakeMainService &service, const QString &id, int paymentType, double price);
 
 } // namespace DemoOrders

@@ -1,6 +1,7 @@
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
+#include "demoPayments.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 
@@ -47,6 +48,11 @@ int main(int argc, char *argv[])
     DemoKitchen::install(service, &hubs);
     const int kitchenMs = qEnvironmentVariableIntValue("VURN_DEMO_KITCHEN_MS");
     DemoKitchen::startLiveKitchen(service, hubs, kitchenMs > 0 ? kitchenMs : 20000, &app);
+
+    // The payment roads: QR invoices are paid by the demo VURN_DEMO_QR_PAID_MS milliseconds
+    // after they were made (4 s when not set); every payment is announced on the payment hub.
+    const int qrPaidMs = qEnvironmentVariableIntValue("VURN_DEMO_QR_PAID_MS");
+    DemoPayments::install(service, &hubs, qrPaidMs > 0 ? qrPaidMs : 4000, &app);
 
     QTextStream out(stdout);
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";

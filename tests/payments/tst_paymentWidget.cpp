@@ -1,0 +1,468 @@
+#include "appState.h"
+#include "dataProvider.h"
+#include "demoOrders.h"
+#include "ebarimtApproval.h"
+#include "extensions.h"
+#include "fakeMainService.h"
+#include "lang.h"
+#include "paymentDoubles.h"
+#include "paymentHub.h"
+#include "paymentWidgetModel.h"
+#include "qrDialog.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "utils.h"
+#include "voucherDialog.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace PaymentDoubles;
+using TestSupport::await;
+
+namespace {
+// A return timer the test fires itself.
+class ManualTimer final : public PaymentReturnTimer
+{
+public:
+    static inline ManualTimer *last = nullptr;
+    ManualTimer() { last = this; }
+    ~ManualTimer() override
+    {
+        if (last == this)
+            last = nullptr;
+    }
+    void start(int ms, std::function<void()> fire) override
+    {
+        startedMs = ms;
+        m_fire = std::move(fire);
+        m_active = true;
+    }
+    void stop() override { m_active = false; }
+    bool active() const override { return m_active; }
+    void fire()
+    {
+        m_active = false;
+        if (m_fire)
+            m_fire();
+    }
+    int startedMs = 0;
+
+private:
+    std::function<void()> m_fire;
+    bool m_active = false;
+};
+
+MemberSale withStatus(MemberSale order, OrderStatus status)
+{
+    order.orderStatus = status;
+    return order;
+}
+} // namespace
+
+// The payment screen's view model without a window: start-up, taps, instalments, leaving, the
+// kiosk's return, and the small dialogs' models.
+class TestPaymentWidget : public QObject
+{
+    Q_OBJECT
+
+    MainServiceFixture service;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<FakeDevice> device;
+
+    std::unique_ptr<PaymentWidgetModel> screen(bool vip = false)
+    {
+        auto vm = std::make_unique<PaymentWidgetModel>();
+        Branch branch;
+        branch.id = QStringLiteral("B1");
+        branch.masterId = QStringLiteral("M1");
+        vm->setBranch(branch);
+        vm->setVip(vip);
+        return vm;
+    }
+
+    QList<RecordedRequest> pays() const { return service->requestsTo(QStringLiteral("member/sale/pay")); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        ScreenHarness::addPendingTexts(QStringLiteral("payments"));
+        PaymentReturnTimer::setFactory([] { return new ManualTimer; });
+    }
+
+    void init()
+    {
+        TestSupport::freshState();
+        QVERIFY(service.start());
+        DemoOrders::installDemoData(*service);
+        service->collection("memberSales").append(DemoOrders::demoOrder(saleId, 1042, 4, 1, "B1"));
+        prompts = std::make_unique<ScriptedPrompts>();
+        device = std::make_unique<FakeDevice>();
+        device->held = role();
+        DataProvider::instance()->setMemberSale(order(15000, 4000));
+    }
+
+    void cleanup()
+    {
+        prompts.reset();
+        device.reset();
+        DataProvider::instance()->setMemberSale(std::nullopt);
+        service.stop();
+    }
+
+    // An order not yet on the service is created; one that is, is only reloaded.
+    void startUp_data()
+    {
+        QTest::addColumn<qint64>("no");
+        QTest::addColumn<int>("creates");
+        QTest::newRow("new order") << qint64(0) << 1;
+        QTest::newRow("existing order") << qint64(1042) << 0;
+    }
+    void startUp()
+    {
+        QFETCH(qint64, no);
+        QFETCH(int, creates);
+        MemberSale held = order(15000, 0, no);
+        DataProvider::instance()->setMemberSale(held);
+        auto vm = screen();
+        QVERIFY(await(vm->initialLoad()));
+        QCOMPARE(service->requestsTo("member/sale/create").size(), creates);
+        if (creates) {
+            QCOMPARE(service->requestsTo("member/sale/create").first().json().toObject().value("branchId").toString(), "B1");
+            QVERIFY(vm->order().no > 1042);
+        } else {
+            QTRY_COMPARE(service->requestsTo("member/sale/get").size(), 1);
+            QCOMPARE(service->requestsTo("member/sale/get").first().queryValue("id"), saleId);
+        }
+    }
+
+    void failedCreationTellsAndLeaves()
+    {
+        service->script("POST", "member/sale/create", FakeReply::failure("Салбар хаалттай"));
+        DataProvider::instance()->setMemberSale(order(15000, 0, 0));
+        auto vm = screen();
+        QSignalSpy closed(vm.get(), &PaymentWidgetModel::closeRequested);
+        QVERIFY(await(vm->initialLoad()));
+        QCOMPARE(prompts->asked, QStringList{"info:|Салбар хаалттай"});
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toString(), QString());
+    }
+
+    // Full mode pays what is due; instalment mode the typed amount; nothing for a cancelled,
+    // empty, zero or dismissed answer; the gift card and the employee code never ask an amount.
+    void tapAmounts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<double>("paid");
+        QTest::newRow("full") << 0 << std::optional<QString>() << 11000.0;
+        QTest::newRow("instalment") << 1 << std::optional<QString>("5000") << 5000.0;
+        QTest::newRow("instalment empty") << 1 << std::optional<QString>("") << 0.0;
+        QTest::newRow("instalment zero") << 1 << std::optional<QString>("0") << 0.0;
+        QTest::newRow("instalment cancel") << 1 << std::optional<QString>("cancel") << 0.0;
+        QTest::newRow("instalment dismissed") << 1 << std::optional<QString>() << 0.0;
+    }
+    void tapAmounts()
+    {
+        QFETCH(int, mode);
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(double, paid);
+        Utils::state().setAppMode(AppMode::waiter);
+        auto vm = screen();
+        vm->choosePaymentMode(mode);
+        QCOMPARE(vm->paymentMode(), mode);
+        prompts->numberAnswer = answer;
+        const int cash = 0; // the demo's methods: cash first
+        QCOMPARE(vm->order().paymentMethods.at(cash).paymentType, 10);
+        QVERIFY(await(vm->tapMethodTask(cash)));
+        QCOMPARE(prompts->asked.contains("number:" + Lang::get("pay_amount") + "|10|₮|0"), mode == 1);
+        QCOMPARE(pays().size(), paid > 0 ? 1 : 0);
+        if (paid > 0)
+            QCOMPARE(pays().first().json().toObject().value("price").toDouble(), paid);
+        QVERIFY(!vm->handling());
+    }
+
+    void instalmentSkipsAmountFor_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("gift card") << 14;
+        QTest::newRow("employee code") << 20;
+    }
+    void instalmentSkipsAmountFor()
+    {
+        QFETCH(int, type);
+        MemberSale held = order(15000, 4000);
+        MemberSalePaymentMethod method;
+        method.id = QStringLiteral("m");
+        method.paymentType = type;
+        method.name = QStringLiteral("X");
+        held.paymentMethods = {method};
+        DataProvider::instance()->setMemberSale(held);
+        auto vm = screen();
+        vm->choosePaymentMode(1);
+        QVERIFY(await(vm->tapMethodTask(0)));
+        QVERIFY(!prompts->asked.join(',').contains("pay_amount"));
+        QVERIFY(!prompts->asked.join(',').contains(Lang::get("pay_amount")));
+    }
+
+    // A second tap while the first is handled does nothing.
+    void secondTapIgnored()
+    {
+        auto vm = screen();
+        vm->choosePaymentMode(1);
+        prompts->holdNumber = true;
+        prompts->numberAnswer = QStringLiteral("100");
+        auto first = vm->tapMethodTask(0);
+        QVERIFY(vm->handling());
+        QVERIFY(await(vm->tapMethodTask(0)));
+        QCOMPARE(prompts->asked.size(), 1);
+        prompts->gate.start(0);
+        QVERIFY(await(std::move(first)));
+        QVERIFY(!vm->handling());
+        QCOMPARE(pays().size(), 1);
+    }
+
+    // On a kiosk the mode switch asks the role's PIN when the role has one.
+    void modeSwitchPin_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("hasPin");
+        QTest::addColumn<bool>("pinAnswer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("kiosk right pin") << int(AppMode::kiosk) << true << true << 1;
+        QTest::newRow("kiosk wrong pin") << int(AppMode::kiosk) << true << false << 0;
+        QTest::newRow("kiosk no pin") << int(AppMode::kiosk) << false << false << 1;
+        QTest::newRow("waiter pin role") << int(AppMode::waiter) << true << false << 1;
+    }
+    void modeSwitchPin()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, hasPin);
+        QFETCH(bool, pinAnswer);
+        QFETCH(int, result);
+        Utils::state().setAppMode(AppMode(mode));
+        device->held = role(hasPin);
+        prompts->pinAnswer = pinAnswer;
+        auto vm = screen();
+        QVERIFY(await(vm->choosePaymentModeTask(1)));
+        QCOMPARE(vm->paymentMode(), result);
+        QCOMPARE(prompts->asked.contains("pin:4321"), mode == int(AppMode::kiosk) && hasPin);
+    }
+
+    // The e-receipt tile sends nothing when the sheet leaves the values as they were.
+    void ebarimtTile_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed") << true;
+    }
+    void ebarimtTile()
+    {
+        QFETCH(bool, change);
+        auto vm = screen();
+        Utils::state().setEbarimtBillType(vm->order().posApiBillType);
+        Utils::state().setPosApiCustomerNo(vm->order().posApiCustomerNo.value_or(QString()));
+        if (change) {
+            Utils::state().setEbarimtBillType(EbarimtType::company);
+            Utils::state().setPosApiCustomerNo("5317878");
+            Utils::state().setPosApiCustomerName("Демо ХХК");
+        }
+        QVERIFY(await(vm->tapEbarimtTask(false)));
+        QCOMPARE(service->requestsTo("member/sale/update/ebarimt/info").size(), change ? 1 : 0);
+        if (change)
+            QTRY_COMPARE(vm->order().posApiBillType, EbarimtType::company);
+    }
+
+    // The summary: "total_pay" without a service charge, the balance only after a payment.
+    void summaryRows_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("firstRight");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no charge, nothing paid") << 15000.0 << 0.0 << "total_pay" << 2;
+        QTest::newRow("charge, part paid") << 13500.0 << 4000.0 << "service_charge" << 4;
+    }
+    void summaryRows()
+    {
+        QFETCH(double, price);
+        QFETCH(double, paid);
+        QFETCH(QString, firstRight);
+        QFETCH(int, rows);
+        MemberSale held = order(15000, paid);
+        held.price = price;
+        held.priceService = 15000 - price;
+        DataProvider::instance()->setMemberSale(held);
+        auto vm = screen();
+        const QVariantList list = vm->summaryRows();
+        QCOMPARE(list.size(), rows);
+        QCOMPARE(list.first().toMap().value("rightLabel").toString(), Lang::get(firstRight));
+        if (paid > 0) {
+            const QVariantMap balance = list.at(rows - 2).toMap();
+            QCOMPARE(balance.value("leftLabel").toString(), Lang::get("balance"));
+            QVERIFY(balance.value("red").toBool());
+            QCOMPARE(balance.value("rightValue").toString(), ExtendedDouble::toMoneyWithCurrency(15000 - paid));
+        }
+    }
+
+    // A kiosk's paid order returns home 30 seconds later; unpaid again in time, it stays.
+    void kioskReturn()
+    {
+        Utils::state().setAppMode(AppMode::kiosk);
+        auto vm = screen();
+        QSignalSpy home(PaymentHub::instance(), &PaymentHub::homeRequested);
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus::paid));
+        QVERIFY(ManualTimer::last);
+        QVERIFY(vm->returnTimerActive());
+        QCOMPARE(ManualTimer::last->startedMs, 30000);
+        // A push that makes it unpaid again cancels the return.
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus::under_payment));
+        QVERIFY(!vm->returnTimerActive());
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus::completed));
+        QVERIFY(vm->returnTimerActive());
+        ManualTimer::last->fire();
+        QCOMPARE(home.size(), 1);
+    }
+
+    void otherModesStay()
+    {
+        Utils::state().setAppMode(AppMode::waiter);
+        auto vm = screen(true);
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus::paid));
+        QVERIFY(!vm->returnTimerActive());
+        QVERIFY(vm->paid());
+    }
+
+    // Leaving: an unpaid vip order pops without "refresh"; a paid one with it; a customer's
+    // unpaid order asks to cancel it.
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("vip");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("closes");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("cancels");
+        QTest::newRow("vip unpaid") << true << int(OrderStatus::under_payment) << int(DialogAnswer::none) << 1 << "" << 0;
+        QTest::newRow("vip paid") << true << int(OrderStatus::paid) << int(DialogAnswer::none) << 1 << "refresh" << 0;
+        QTest::newRow("cancel yes") << false << int(OrderStatus::under_payment) << int(DialogAnswer::yes) << 1 << "" << 1;
+        QTest::newRow("cancel no") << false << int(OrderStatus::under_payment) << int(DialogAnswer::no) << 0 << "" << 0;
+    }
+    void leaving()
+    {
+        QFETCH(bool, vip);
+        QFETCH(int, status);
+        QFETCH(int, answer);
+        QFETCH(int, closes);
+        QFETCH(QString, result);
+        QFETCH(int, cancels);
+        TestSupport::RecordingDialogs dialogs;
+        dialogs.yesNoAnswers = {DialogAnswer(answer)};
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus(status)));
+        auto vm = screen(vip);
+        QSignalSpy closed(vm.get(), &PaymentWidgetModel::closeRequested);
+        QVERIFY(await(vm->tapBackTask()));
+        QCOMPARE(closed.size(), closes);
+        if (closes)
+            QCOMPARE(closed.first().first().toString(), result);
+        QCOMPARE(service->requestsTo("member/sale/cancel").size(), cancels);
+        if (cancels)
+            QCOMPARE(DataProvider::instance()->memberSale()->no, 0);
+    }
+
+    // The QR dialog stays open while the order is under payment and closes when it is paid,
+    // ready or completed.
+    void qrDialogCloses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("under payment") << int(OrderStatus::under_payment) << false;
+        QTest::newRow("pending") << int(OrderStatus::pending) << false;
+        QTest::newRow("paid") << int(OrderStatus::paid) << true;
+        QTest::newRow("ready") << int(OrderStatus::ready) << true;
+        QTest::newRow("completed") << int(OrderStatus::completed) << true;
+    }
+    void qrDialogCloses()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, closes);
+        QrDialogModel dialog;
+        QSignalSpy close(&dialog, &QrDialogModel::closeRequested);
+        DataProvider::instance()->setMemberSale(withStatus(order(), OrderStatus(status)));
+        QCOMPARE(close.size(), closes ? 1 : 0);
+        QCOMPARE(dialog.orderPaid(), closes);
+    }
+
+    // The code pad: at most six characters, "done" only at exactly six.
+    void voucherPad()
+    {
+        VoucherPadModel pad;
+        QCOMPARE(pad.shown(), " _ _ _ _ _ _ ");
+        for (const char *key : {"A", "1", "B", "2", "C"})
+            pad.addKey(QString::fromLatin1(key));
+        QVERIFY(!pad.canFinish());
+        QCOMPARE(pad.doneAnswer(), QString());
+        pad.addKey("3");
+        QVERIFY(pad.canFinish());
+        pad.addKey("9");
+        QCOMPARE(pad.code(), "A1B2C3");
+        QCOMPARE(pad.doneAnswer(), "A1B2C3");
+        pad.addKey("backspace");
+        QCOMPARE(pad.code(), "A1B2C");
+        QVERIFY(!pad.canFinish());
+        QCOMPARE(VoucherPadModel::keys().size(), 20);
+    }
+
+    // The approval keypad: the placeholder, ".", backspace and the segments.
+    void approvalKeypad()
+    {
+        EbarimtApprovalModel approval;
+        QCOMPARE(approval.text(), "********");
+        approval.addKey(".");
+        QCOMPARE(approval.text(), "********");
+        approval.addKey("9");
+        QCOMPARE(approval.text(), "9");
+        approval.addKey("backspace");
+        QCOMPARE(approval.text(), "********");
+        approval.addKey("8");
+        approval.addKey("8");
+        approval.setMode(1);
+        QCOMPARE(approval.text(), "********");
+    }
+
+    void approvalLooksUpAtEight_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("by phone") << 0 << "phoneNum";
+        QTest::newRow("by login") << 1 << "customerNo";
+    }
+    void approvalLooksUpAtEight()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, field);
+        service->script("GET", "ebarimt/getprofile",
+                        FakeReply::envelope(QJsonObject{{"loginName", "UB1234"}, {"email", "a@b.mn"}}));
+        service->script("POST", "ebarimt/approveQr", FakeReply::envelope());
+        EbarimtApprovalModel approval;
+        approval.setMode(mode);
+        approval.setQrData("QRDATA");
+        QSignalSpy found(&approval, &EbarimtApprovalModel::profileFound);
+        for (const char *key : {"9", "9", "1", "1", "2", "2", "3"})
+            approval.addKey(QString::fromLatin1(key));
+        QCOMPARE(service->requestsTo("ebarimt/getprofile").size(), 0);
+        approval.addKey("3");
+        QTRY_COMPARE(found.size(), 1);
+        QCOMPARE(service->requestsTo("ebarimt/getprofile").first().queryValue(field), "99112233");
+        QCOMPARE(approval.loginName(), "UB1234");
+        QVERIFY(await(approval.agreeTask()));
+        const QJsonObject body = service->requestsTo("ebarimt/approveQr").first().json().toObject();
+        QCOMPARE(body.value("customerNo").toString(), "UB1234");
+        QCOMPARE(body.value("qrData").toString(), "QRDATA");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaymentWidget)
+#include "tst_paymentWidget.moc"
