@@ -19,6 +19,7 @@
 #include "pinCodeScreen.h"
 #include "paymentHub.h"
 #include "preferences.h"
+#include "printerTestPage.h"
 #include "restaurantScreens.h"
 #include "shellLogging.h"
 #include "smallUtils.h"
@@ -53,6 +54,8 @@ public:
             page = RestaurantScreens::forRoute(route);
         if (page.isEmpty())
             page = PaymentScreens::forRoute(route);
+        if (page.isEmpty())
+            page = PrinterScreens::forRoute(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
