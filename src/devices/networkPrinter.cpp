@@ -3,7 +3,10 @@
 #include "appSettings.h"
 #include "devicesLogging.h"
 
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <chrono>
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcoroiodevice.h>
 
@@ -25,12 +28,19 @@ QCoro::Task<bool> NetworkPrinter::connect()
     if (m_socket)
         m_socket->abort();
     m_socket = std::make_unique<QTcpSocket>();
-    const std::chrono::milliseconds timeout(m_timeoutMs);
     QTcpSocket *socket = m_socket.get();
-    const bool connected = co_await qCoro(socket).connectToHost(m_host, m_port, QIODevice::ReadWrite,
-                                                                QAbstractSocket::AnyIPProtocol, timeout);
+    QDeadlineTimer deadline(m_timeoutMs);
+    socket->connectToHost(m_host, m_port);
+    // Until it is connected, refused (back to unconnected) or the time is up.
+    while (socket->state() != QAbstractSocket::ConnectedState && socket->state() != QAbstractSocket::UnconnectedState
+           && !deadline.hasExpired()) {
+        const std::chrono::milliseconds left(std::max<qint64>(1, deadline.remainingTime()));
+        co_await qCoro(socket, &QAbstractSocket::stateChanged, left);
+    }
+    const bool connected = socket->state() == QAbstractSocket::ConnectedState;
     if (!connected) {
-        qCInfo(lcDevices) << "network printer" << m_host << m_port << "did not connect:" << socket->errorString();
+        qCInfo(lcDevices) << "network printer" << m_host << m_port << "did not connect:"
+                          << (deadline.hasExpired() ? QStringLiteral("no answer in time") : socket->errorString());
         socket->abort();
     }
     co_return connected;

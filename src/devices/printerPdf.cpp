@@ -23,7 +23,7 @@ using Block = ReceiptDocument::Block;
 
 namespace {
 // A line of text is this many times its size high.
-constexpr qreal lineFactor = 1.1;
+constexpr qreal lineFactor = 1.05;
 // Pages are drawn in points: the devices' logical resolution.
 constexpr int pointsPerInch = 72;
 const QString qrText = QStringLiteral("1234556fdfefewrvrvrv758");

@@ -224,7 +224,7 @@ private slots:
         document.setHeader({50, {}});
         QList<ReceiptDocument::Block> rows;
         for (int i = 0; i < 10; ++i)
-            rows.append({30, {}});
+            rows.append(ReceiptDocument::Block{30, {}});
         document.addSection({QSizeF(100, 200), rows});
         // 150 points under the header: five rows a page.
         const auto pages = document.pages();
