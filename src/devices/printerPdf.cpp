@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -50,9 +51,14 @@ struct Cell {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
+// A text too wide for its cell is set smaller until it fits.
 void drawCell(QPainter &painter, const QRectF &rect, const Cell &cell)
 {
-    painter.setFont(fontOf(cell.size, cell.bold));
+    QFont font = fontOf(cell.size, cell.bold);
+    const qreal wide = QFontMetricsF(font, painter.device()).horizontalAdvance(cell.text);
+    if (wide > rect.width() && rect.width() > 0)
+        font.setPointSizeF(cell.size * rect.width() / wide * 0.98);
+    painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(rect, int(cell.align | Qt::AlignVCenter | Qt::TextSingleLine), cell.text);
 }
@@ -196,6 +202,8 @@ Block buildVatQr(ReceiptDocument &document)
     const qreal height = std::max<qreal>(80, side.height);
     return {height, [code, side](QPainter &painter, const QRectF &rect) {
                 const qreal half = rect.width() / 2;
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing, false);
                 if (!code.isNull()) {
                     // Modules as squares, sharp at any resolution.
                     const qreal module = 80.0 / code.width();
@@ -205,6 +213,7 @@ Block buildVatQr(ReceiptDocument &document)
                                 painter.fillRect(QRectF(rect.left() + 8 + x * module, rect.top() + y * module, module, module),
                                                  Qt::black);
                 }
+                painter.restore();
                 side.paint(painter, QRectF(rect.left() + half, rect.top(), half, side.height));
             }};
 }
@@ -217,9 +226,12 @@ Block codabar(qreal height)
     static const QString modules = QStringLiteral("1011001001") + QLatin1Char('0') + QStringLiteral("1001001011");
     return {height, [](QPainter &painter, const QRectF &rect) {
                 const qreal module = rect.width() / modules.size();
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing, false);
                 for (int i = 0; i < modules.size(); ++i)
                     if (modules.at(i) == QLatin1Char('1'))
                         painter.fillRect(QRectF(rect.left() + i * module, rect.top(), module, rect.height()), Qt::black);
+                painter.restore();
             }};
 }
 

@@ -203,6 +203,13 @@ private slots:
         QCOMPARE(pages.at(1).size(), QSize(567, 479));
         for (const QImage &page : pages)
             QVERIFY(darkDots(page) > 1000);
+        // The pictures, to look at.
+        const QString output = qEnvironmentVariable("VURN_TEST_OUTPUT");
+        if (!output.isEmpty() && QDir().mkpath(output)) {
+            for (int i = 0; i < pages.size(); ++i)
+                QVERIFY(pages.at(i).save(output + QStringLiteral("/printer-pdf-page%1.png").arg(i + 1)));
+            QVERIFY(SampleReceipt::render(1).save(output + QStringLiteral("/printer-sample-receipt.png")));
+        }
 
         // Road 3: each page a bit image followed by the cut, centred once.
         const QStringList commands = commandsOf(PrinterPdf::generateReceiptPdf(sample));

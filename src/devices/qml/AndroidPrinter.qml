@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Vurn.Ui
@@ -59,12 +60,12 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Button {
+            QQC.Button {
                 objectName: "testNetworkButton"
                 text: "Test network printer"
                 onClicked: root.model.testNetworkPrinter(Screen.devicePixelRatio)
             }
-            Button {
+            QQC.Button {
                 objectName: "testNetworkWidgetButton"
                 text: "Test network printer widget"
                 onClicked: root.model.testNetworkPrinterWidget()
@@ -87,17 +88,17 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Button {
+            QQC.Button {
                 objectName: "getPrintersButton"
                 text: "Get Printers"
                 onClicked: root.model.getPrinters()
             }
-            Button {
+            QQC.Button {
                 objectName: "stopScanButton"
                 text: "Stop Scan"
                 onClicked: root.model.stopScan()
             }
-            Button {
+            QQC.Button {
                 objectName: "generatePdfButton"
                 text: "Generate pdf"
                 onClicked: root.model.generatePdf()
@@ -147,7 +148,7 @@ Page {
                             implicitWidth: 24
                             implicitHeight: 24
                             ShapePath {
-                                strokeColor: printButton.palette.buttonText
+                                strokeColor: Theme.outline
                                 strokeWidth: 2
                                 fillColor: "transparent"
                                 capStyle: ShapePath.RoundCap
