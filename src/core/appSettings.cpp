@@ -43,6 +43,9 @@ const Field fields[] = {
     {"maxUpdateBytes", "VURN_MAX_UPDATE_BYTES", nullptr, &AppSettings::maxUpdateBytes},
     {"localServiceMaxReplyBytes", "VURN_LOCAL_SERVICE_MAX_REPLY_BYTES", nullptr, &AppSettings::localServiceMaxReplyBytes},
     {"localServiceTerminalTimeoutMs", "VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS", nullptr, &AppSettings::localServiceTerminalTimeoutMs},
+    {"printerTestAddress", "VURN_PRINTER_TEST_ADDRESS", &AppSettings::printerTestAddress},
+    {"networkPrinterTimeoutMs", "VURN_NETWORK_PRINTER_TIMEOUT_MS", nullptr, &AppSettings::networkPrinterTimeoutMs},
+    {"receiptFooterCredit", "VURN_RECEIPT_FOOTER_CREDIT", &AppSettings::receiptFooterCredit},
 };
 
 void assign(AppSettings &s, const Field &f, const QString &value)

@@ -58,6 +58,13 @@ struct AppSettings
     // past it the hub connection ends with an error (HubConnection::setMessageLimit).
     int hubMessageLimitBytes = 4 * 1024 * 1024; // VURN_HUB_MESSAGE_LIMIT
 
+    // The printer test page: the network printer's address it starts with (a private LAN
+    // address), how long a network printer's connection and writes are awaited, and the credit
+    // line under its sample PDF receipts.
+    QString printerTestAddress = QStringLiteral("192.168.1.100"); // VURN_PRINTER_TEST_ADDRESS
+    int networkPrinterTimeoutMs = 5000;                           // VURN_NETWORK_PRINTER_TIMEOUT_MS
+    QString receiptFooterCredit = QStringLiteral("Vurn - vurn.mn"); // VURN_RECEIPT_FOOTER_CREDIT
+
     // The process-wide settings, loaded at the first use.
     static AppSettings &instance();
     // Loads from the file and the environment over the defaults.

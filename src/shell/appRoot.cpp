@@ -21,6 +21,7 @@
 #include "pinCodeScreen.h"
 #include "paymentHub.h"
 #include "preferences.h"
+#include "printerTestPage.h"
 #include "restaurantScreens.h"
 #include "shellLogging.h"
 #include "smallUtils.h"
@@ -57,6 +58,8 @@ public:
             page = PaymentScreens::forRoute(route);
         if (page.isEmpty())
             page = DeviceScreens::forRoute(route);
+        if (page.isEmpty())
+            page = PrinterScreens::forRoute(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;

@@ -48,6 +48,7 @@ Page {
             title: Lang.get("change_language", Lang.language)
             showTrailingIcon: true
             onTapped: OverlayBridge.openKind(OverlayBridge.LanguageSheet, {}, true)
+            onLongPressed: PrinterScreens.openTestPage()
         }
         DefaultTile {
             objectName: "roleRow"

@@ -1,0 +1,176 @@
+#include "localPrinters.h"
+
+#include "devicesLogging.h"
+
+#include <QMetaObject>
+
+#if __has_include(<cups/cups.h>)
+#include <cups/cups.h>
+#define VURN_HAVE_CUPS 1
+#endif
+
+QString LocalPrinter::subtitle() const
+{
+    return QStringLiteral("Connected: ") + (connected ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+namespace {
+
+LocalPrinter::Kind kindOfUri(const QString &uri)
+{
+    const QString scheme = uri.section(QLatin1Char(':'), 0, 0).toLower();
+    if (scheme == QLatin1String("usb"))
+        return LocalPrinter::Kind::usb;
+    static const QStringList network{QStringLiteral("socket"), QStringLiteral("ipp"), QStringLiteral("ipps"),
+                                     QStringLiteral("lpd"), QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("dnssd"), QStringLiteral("smb")};
+    if (network.contains(scheme))
+        return LocalPrinter::Kind::network;
+    return LocalPrinter::Kind::other;
+}
+
+#ifdef VURN_HAVE_CUPS
+// The printers of the local CUPS server. Every call is short and local; a server that is not
+// running answers at once with nothing.
+class CupsPrinters final : public LocalPrinters
+{
+public:
+    QList<LocalPrinter> list() override
+    {
+        QList<LocalPrinter> out;
+        cups_dest_t *dests = nullptr;
+        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        for (int i = 0; i < n; ++i) {
+            if (dests[i].instance)
+                continue;
+            LocalPrinter printer;
+            printer.name = QString::fromUtf8(dests[i].name);
+            const char *uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
+            printer.kind = kindOfUri(uri ? QString::fromUtf8(uri) : QString());
+            out.append(printer);
+        }
+        cupsFreeDests(n, dests);
+        return out;
+    }
+
+    bool printRaw(const QString &printer, const QByteArray &bytes, const QString &jobName) override
+    {
+        const QByteArray name = printer.toUtf8();
+        const QByteArray title = jobName.toUtf8();
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
+        if (job <= 0) {
+            qCWarning(lcDevices) << "printer" << printer << "took no job:" << cupsLastErrorString();
+            return false;
+        }
+        if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
+            != HTTP_STATUS_CONTINUE) {
+            qCWarning(lcDevices) << "printer" << printer << "refused the document:" << cupsLastErrorString();
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+            return false;
+        }
+        const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size()))
+            == HTTP_STATUS_CONTINUE;
+        const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
+        if (!written || !finished)
+            qCWarning(lcDevices) << "printer" << printer << "did not take the job:" << cupsLastErrorString();
+        return written && finished;
+    }
+};
+#else
+// A system without CUPS lists no printer.
+class CupsPrinters final : public LocalPrinters
+{
+public:
+    QList<LocalPrinter> list() override { return {}; }
+    bool printRaw(const QString &, const QByteArray &, const QString &) override { return false; }
+};
+#endif
+
+LocalPrinters *installed = nullptr;
+} // namespace
+
+LocalPrinters &LocalPrinters::instance()
+{
+    static CupsPrinters cups;
+    return installed ? *installed : cups;
+}
+
+void LocalPrinters::install(LocalPrinters *printers)
+{
+    installed = printers;
+}
+
+PrinterService::PrinterService(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(3000);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { look(false); });
+}
+
+PrinterService *PrinterService::instance()
+{
+    static PrinterService *service = new PrinterService(nullptr);
+    return service;
+}
+
+void PrinterService::startScan(LocalPrinter::Kind kind)
+{
+    m_kind = kind;
+    m_timer.start();
+    if (m_pending)
+        return;
+    m_pending = true;
+    const int generation = ++m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != m_generation || !m_pending)
+                return;
+            m_pending = false;
+            look(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void PrinterService::stopScan()
+{
+    m_timer.stop();
+    m_pending = false;
+    ++m_generation;
+}
+
+void PrinterService::poll()
+{
+    look(false);
+}
+
+void PrinterService::look(bool always)
+{
+    QList<LocalPrinter> found;
+    for (LocalPrinter printer : LocalPrinters::instance().list()) {
+        if (printer.name.isEmpty() || printer.kind != m_kind)
+            continue;
+        printer.connected = m_connected.contains(printer.name);
+        found.append(printer);
+    }
+    if (!always && found == m_last)
+        return;
+    m_last = found;
+    emit printersFound(found);
+}
+
+bool PrinterService::connectPrinter(const QString &name)
+{
+    m_connected.insert(name);
+    return true;
+}
+
+bool PrinterService::disconnectPrinter(const QString &name)
+{
+    return m_connected.remove(name);
+}
+
+bool PrinterService::printRaw(const QString &name, const QByteArray &bytes)
+{
+    return LocalPrinters::instance().printRaw(name, bytes, jobName);
+}

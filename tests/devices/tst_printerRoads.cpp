@@ -1,0 +1,266 @@
+#include "appSettings.h"
+#include "escPos.h"
+#include "fakeTcpPrinter.h"
+#include "folders.h"
+#include "localPrinters.h"
+#include "networkPrinter.h"
+#include "printerPdf.h"
+#include "printerTestPage.h"
+#include "testSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <QtTest>
+
+using TestSupport::await;
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+LocalPrinter printer(const char *name, LocalPrinter::Kind kind)
+{
+    LocalPrinter p;
+    p.name = s(name);
+    p.kind = kind;
+    return p;
+}
+
+// The system's printers as a test sets them; raw jobs are recorded.
+class FakeLocalPrinters final : public LocalPrinters
+{
+public:
+    FakeLocalPrinters() { LocalPrinters::install(this); }
+    ~FakeLocalPrinters() override { LocalPrinters::install(nullptr); }
+
+    struct Job {
+        QString printer;
+        QByteArray bytes;
+        QString name;
+    };
+    QList<LocalPrinter> printers;
+    QList<Job> jobs;
+
+    QList<LocalPrinter> list() override { return printers; }
+    bool printRaw(const QString &name, const QByteArray &bytes, const QString &jobName) override
+    {
+        jobs.append({name, bytes, jobName});
+        return true;
+    }
+};
+
+// A port on 127.0.0.1 where nothing listens (connections are refused at once).
+quint16 closedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+} // namespace
+
+// The printer test page's roads: to a network printer on a fake TCP printer, to a listed
+// printer through a fake system list, and the printer list itself.
+class TestPrinterRoads : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeTcpPrinter sink;
+    TestSupport::RecordingDialogs dialogs;
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY(sink.start());
+    }
+
+    void init() { sink.clear(); }
+
+    void networkPrintReachesThePrinter()
+    {
+        const QByteArray bytes = EscPos::generateReceipt();
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(sink.port()), bytes));
+        QVERIFY(sent.has_value());
+        QVERIFY(*sent);
+        // Connect, send, disconnect: one job with exactly the bytes, and the connection closed.
+        QTRY_COMPARE(sink.closedJobs(), 1);
+        QCOMPARE(sink.jobs(), QList<QByteArray>{bytes});
+    }
+
+    void silentPrinterTimesOut()
+    {
+        SilentPort silent;
+        QVERIFY(silent.open());
+        TestSupport::LoopTicker ticker;
+        QElapsedTimer clock;
+        clock.start();
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(silent.port()), QByteArray("x"), 300),
+                                10000);
+        QVERIFY(sent.has_value());
+        QVERIFY(!*sent);
+        QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        // The user interface kept turning while it waited.
+        QVERIFY(ticker.ticks() > 3);
+        // The page waits five seconds unless the settings say otherwise.
+        QCOMPARE(AppSettings().networkPrinterTimeoutMs, 5000);
+        QCOMPARE(NetworkPrinter(s("printer"), 9100).timeoutMs(), AppSettings::instance().networkPrinterTimeoutMs);
+    }
+
+    void portThatIsNoNumberPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("letters") << s("abc");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("trailing letters") << s("91x");
+        QTest::newRow("fraction") << s("9100.5");
+        QTest::newRow("zero") << s("0");
+        QTest::newRow("too large") << s("70000");
+    }
+
+    void portThatIsNoNumberPrintsNothing()
+    {
+        QFETCH(QString, port);
+        QVERIFY(!NetworkPrinter::portOf(port));
+        PrinterTestPage page;
+        page.setIp(s("127.0.0.1"));
+        page.setPort(port);
+        page.testNetworkPrinterWidget();
+        QTRY_VERIFY(!page.busy());
+        // Then a good port: only that job reaches the printer.
+        page.setPort(QString::number(sink.port()));
+        page.testNetworkPrinterWidget();
+        QTRY_COMPARE(sink.closedJobs(), 1);
+        QCOMPARE(sink.jobs().size(), 1);
+        QVERIFY(page.error().isEmpty());
+        QVERIFY(dialogs.infos.isEmpty());
+    }
+
+    void pageRoadsToTheNetworkPrinter()
+    {
+        PrinterTestPage page;
+        QCOMPARE(page.ip(), AppSettings::instance().printerTestAddress);
+        QCOMPARE(page.port(), s("9100"));
+        page.setIp(s("127.0.0.1"));
+        page.setPort(QString::number(sink.port()));
+
+        // "Test network printer widget": the text receipt.
+        page.testNetworkPrinterWidget();
+        QVERIFY(page.busy());
+        QTRY_COMPARE(sink.closedJobs(), 1);
+        QCOMPARE(sink.jobs().at(0), EscPos::generateReceipt());
+        QTRY_VERIFY(!page.busy());
+
+        // "Test network printer": the sample receipt as raster strips, then the cut.
+        page.testNetworkPrinter(1.0);
+        QTRY_COMPARE(sink.closedJobs(), 2);
+        const QByteArray job = sink.jobs().at(1);
+        QVERIFY(job.startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+        QVERIFY(job.endsWith(QByteArray("\n\n\n\n\n\x1d\x56\x30")));
+        // 380 dots across: 48 bytes a row; strips of 30 rows.
+        QCOMPARE(quint8(job.at(4)), quint8(48));
+        QCOMPARE(quint8(job.at(6)), quint8(30));
+    }
+
+    void unreachablePrinterLeavesThePageAsItWas()
+    {
+        const quint16 port = closedPort();
+        QVERIFY(port != 0);
+        PrinterTestPage page;
+        page.setIp(s("127.0.0.1"));
+        page.setPort(QString::number(port));
+        page.testNetworkPrinterWidget();
+        QTRY_VERIFY(!page.busy());
+        QVERIFY(page.error().isEmpty());
+        QVERIFY(dialogs.infos.isEmpty());
+        QCOMPARE(sink.jobs().size(), 0);
+    }
+
+    void printerListHasOneSubscription()
+    {
+        FakeLocalPrinters system;
+        system.printers = {printer("Receipt-80", LocalPrinter::Kind::usb), printer("", LocalPrinter::Kind::usb),
+                           printer("Office", LocalPrinter::Kind::network)};
+        PrinterTestPage page;
+        QAbstractItemModelTester tester(page.printers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.getPrinters();
+        page.getPrinters();
+        // Only USB printers with a name, in one list.
+        QTRY_COMPARE(page.listings(), 1);
+        QCOMPARE(page.printers()->count(), 1);
+        const auto first = page.printers()->get(0).value<LocalPrinter>();
+        QCOMPARE(first.name, s("Receipt-80"));
+        QCOMPARE(first.subtitle(), s("Connected: false"));
+
+        // A printer plugged in: the next list arrives once, not once per press.
+        system.printers.append(printer("Kitchen", LocalPrinter::Kind::usb));
+        PrinterService::instance()->poll();
+        QTRY_COMPARE(page.printers()->count(), 2);
+        QCOMPARE(page.listings(), 2);
+
+        // A tap connects; the row shows it with the next list; a second tap disconnects.
+        page.tapPrinter(0);
+        QCOMPARE(page.printers()->get(0).value<LocalPrinter>().connected, false);
+        PrinterService::instance()->poll();
+        QTRY_COMPARE(page.printers()->get(0).value<LocalPrinter>().subtitle(), s("Connected: true"));
+        page.tapPrinter(0);
+        PrinterService::instance()->poll();
+        QTRY_COMPARE(page.printers()->get(0).value<LocalPrinter>().subtitle(), s("Connected: false"));
+        QCOMPARE(page.listings(), 4);
+
+        // "Stop Scan" stops the looking.
+        page.stopScan();
+        QVERIFY(!PrinterService::instance()->scanning());
+    }
+
+    void printButtonSendsThePdfReceipt()
+    {
+        FakeLocalPrinters system;
+        system.printers = {printer("Receipt-80", LocalPrinter::Kind::usb)};
+        PrinterTestPage page;
+        page.getPrinters();
+        QTRY_COMPARE(page.printers()->count(), 1);
+        page.printTo(0);
+        QCOMPARE(system.jobs.size(), 1);
+        QCOMPARE(system.jobs.at(0).printer, s("Receipt-80"));
+        QCOMPARE(system.jobs.at(0).name, s("ESC/POS Print Job"));
+        QCOMPARE(system.jobs.at(0).bytes, PrinterPdf::generateReceiptPdf(PrinterPdf::buildDocument()));
+        // A row that is not there prints nothing.
+        page.printTo(5);
+        QCOMPARE(system.jobs.size(), 1);
+        page.stopScan();
+    }
+
+    void generatePdfSavesOneFile()
+    {
+        PrinterTestPage page;
+        page.generatePdf();
+        const QString path = Folders::documents() + s("/my_invoice.pdf");
+        QCOMPARE(page.savedPdf(), path);
+        QVERIFY(QFile::exists(path));
+        page.generatePdf();
+        QCOMPARE(page.savedPdf(), path);
+        QVERIFY(dialogs.infos.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestPrinterRoads test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_printerRoads.moc"
