@@ -250,7 +250,8 @@ QString MenuWidgetModel::supportPhone() const
 
 QString MenuWidgetModel::flagSource() const
 {
-    return QStringLiteral("qrc:/icons/flag-") + Utils::state().langCode() + QStringLiteral(".svg");
+    const QString code = Utils::state().langCode();
+    return code.isEmpty() ? QString() : QStringLiteral("qrc:/icons/flag-") + code + QStringLiteral(".svg");
 }
 
 bool MenuWidgetModel::showVip() const

@@ -110,7 +110,7 @@ public:
                    .arg(products).arg(groups).arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
 
         // Scroll the product area to its end, one step per frame.
-        QTest::qWaitFor([&] { return waitForFrame(); }, 3000);
+        (void)waitForFrame();
         const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
         const double step = 24;
         frames.clear();

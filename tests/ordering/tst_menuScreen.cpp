@@ -133,6 +133,7 @@ private slots:
         QVERIFY(service.start());
         DemoMenu::install(*service);
         MenuDevice::install(&device);
+        addPendingTexts(QStringLiteral("menu"));
         QVERIFY2(open(windowQml, QStringLiteral("tst_menuScreen")), qPrintable(failure()));
     }
 
@@ -145,6 +146,7 @@ private slots:
     void init()
     {
         TestSupport::freshState();
+        Utils::state().setLangCode(QStringLiteral("mn"));
         Utils::state().setAppMode(AppMode::kiosk);
         Utils::state().setUserToken(QStringLiteral("kiosk-token"));
         Branch branch;
@@ -179,7 +181,7 @@ private slots:
         QTRY_VERIFY(!model->busy());
         QCOMPARE(service->requestsTo(QStringLiteral("branch/menu")).first().queryValue(QStringLiteral("branchId")),
                  QStringLiteral("B1"));
-        QVERIFY(waitFor(QStringLiteral("menuGroupHeader")));
+        QVERIFY(waitFor(QStringLiteral("menuGroups")));
         QTRY_VERIFY(model->searchVisible());
         QVERIFY(waitFor(QStringLiteral("menuSearchField")));
         QVERIFY(!shown(QStringLiteral("menuFooter")));

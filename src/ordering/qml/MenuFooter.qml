@@ -46,6 +46,8 @@ Rectangle {
                     text: Lang.get("total_amount", Lang.language)
                     font.pixelSize: 12 * root.s
                     font.weight: Font.Medium
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 14 * root.s
                     color: "#A300384D"
                 }
                 Label {
@@ -53,6 +55,8 @@ Rectangle {
                     text: root.model.totalText
                     font.pixelSize: 20 * root.s
                     font.weight: Font.Bold
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 22 * root.s
                     color: "#00384D"
                 }
             }
@@ -74,6 +78,8 @@ Rectangle {
                 title: root.model.payText
                 fontSize: 16 * root.s
                 lineHeight: 24 * root.s
+                titleTopPadding: 4
+                titleBottomPadding: 4
                 onTapped: root.model.pay()
             }
         }
@@ -135,7 +141,7 @@ Rectangle {
                 sourceComponent: stripComponent
             }
             Loader {
-                Layout.preferredWidth: Math.max(360, parent.width * 0.4)
+                Layout.preferredWidth: Math.max(420, parent.width * 0.45)
                 Layout.fillHeight: true
                 active: parent.visible
                 sourceComponent: payComponent

@@ -18,6 +18,9 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         placeholderText: Lang.get("search", Lang.language)
+        // The menu keeps the restaurant's light colours in both themes.
+        color: "#00394D"
+        placeholderTextColor: "#8000394D"
         leftPadding: 40
         rightPadding: 40
         text: root.model.searchText
