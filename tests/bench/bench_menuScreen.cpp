@@ -63,16 +63,18 @@ public:
     {
     }
 
-    int run(int products, int groups)
+    int run()
     {
         QTextStream out(stdout);
-        const QByteArray bytes = BenchMenu::generatedMenu(groups, products);
+        int groups = 200;
+        const int products = 5000;
+        QByteArray bytes = BenchMenu::generatedMenu(groups, products);
         FakeMainService service;
         service.start();
         TestSupport::useBaseUrl(service.baseUrl());
         QElapsedTimer clock;
         qint64 repliedNs = -1;
-        service.on("GET", QStringLiteral("branch/menu"), [&](const RecordedRequest &) {
+        service.on("GET", QStringLiteral("branch/menu"), [&bytes](const RecordedRequest &) {
             return FakeReply::raw(200, bytes, "application/json");
         });
         Utils::state().setAppMode(AppMode::kiosk);
@@ -95,11 +97,26 @@ public:
         });
         clock.start();
         QMetaObject::invokeMethod(window, "showMenu");
+        for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            // One category of 1,000 products, for a long scroll.
+            groups = 5;
+            bytes = BenchMenu::generatedMenu(groups, products);
+            repliedNs = -1;
+            frames.clear();
+            QQuickItem *page = find(QStringLiteral("menuWidget"));
+            auto *model = page ? page->property("model").value<MenuWidgetModel *>() : nullptr;
+            if (!model) {
+                out << "no menu model\n";
+                return 1;
+            }
+            model->refreshData();
+        }
         QQuickItem *grid = nullptr;
         const bool loaded = QTest::qWaitFor([&] {
             grid = find(QStringLiteral("productGrid"));
             return repliedNs >= 0 && grid && !frames.isEmpty() && frames.last() > repliedNs
-                   && grid->property("contentHeight").toDouble() > 0;
+                   && grid->property("contentHeight").toDouble() > 0 && find(QStringLiteral("productTile"));
         }, 60000);
         if (!loaded) {
             out << "the menu did not show\n";
@@ -108,11 +125,13 @@ public:
         const auto firstFrame = std::find_if(frames.cbegin(), frames.cend(), [&](qint64 t) { return t > repliedNs; });
         out << QStringLiteral("%1 products in %2 groups: from the menu reply to the first frame %3 ms\n")
                    .arg(products).arg(groups).arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
+        out.flush();
 
         // Scroll the product area to its end, one step per frame.
         (void)waitForFrame();
         const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
-        const double step = 24;
+        // At most 300 steps of at least 24 pixels.
+        const double step = std::max(24.0, end / 300);
         frames.clear();
         const qint64 scrollStart = clock.nsecsElapsed();
         for (double y = 0; y <= end + step; y += step) {
@@ -137,7 +156,9 @@ public:
                    .arg(gaps.at(std::min<qsizetype>(gaps.size() - 1, gaps.size() * 95 / 100)), 0, 'f', 1)
                    .arg(gaps.last(), 0, 'f', 1)
                    .arg(std::count_if(gaps.cbegin(), gaps.cend(), [](double g) { return g > 33; }));
-        save(QStringLiteral("end"));
+        out.flush();
+        save(QStringLiteral("end-%1").arg(round));
+        }
         closeWindow();
         MenuDevice::install(nullptr);
         return 0;
@@ -147,18 +168,13 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Frames are drawn on the user-interface thread, so a frame stamped after the reply shows
+    // what the reply built.
+    qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
     TestSupport::isolate();
-    int rc = 0;
-    {
-        // The benchmark menu as it is (25 products a category), then one whose first category
-        // holds 1,000 products, for a long scroll.
-        Bench bench;
-        rc = bench.run(5000, 200);
-    }
-    if (rc == 0) {
-        Bench bench;
-        rc = bench.run(5000, 5);
-    }
-    return rc;
+    // The benchmark menu as it is (25 products a category), then one whose first category holds
+    // 1,000 products.
+    Bench bench;
+    return bench.run();
 }
