@@ -226,6 +226,8 @@ private slots:
         model->cards()->add(0);
         QVERIFY(waitFor(QStringLiteral("menuFooterSignIn")));
         QVERIFY(!shown(QStringLiteral("menuFooterPay")));
+        QTRY_COMPARE(page()->width(), 1280.0);
+        QVERIFY(waitForFrame());
         save(QStringLiteral("guest-footer"));
     }
 };
