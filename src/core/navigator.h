@@ -37,4 +37,14 @@ inline const QString devices = QStringLiteral("Devices");
 inline const QString deviceDetail = QStringLiteral("DeviceDetail");
 // The printer test page; no arguments.
 inline const QString androidPrinter = QStringLiteral("AndroidPrinter");
+// The settings screen as a pushed page; arguments "showBackButton" (true), "branchId" (the
+// kiosk's branch, for its sales download) and "text" ("").
+inline const QString settings = QStringLiteral("Settings");
+// The sign-in screen as a pushed page; argument "showBackButton" (true).
+inline const QString login = QStringLiteral("Login");
+// The table-service board of a branch; argument "branchId".
+inline const QString managerVipSales = QStringLiteral("ManagerVipSales");
+// The product-layout chooser of a restaurant's group; arguments "master" (the Master) and
+// "group" (the ProductGroup).
+inline const QString productSketches = QStringLiteral("ProductSketches");
 } // namespace Routes

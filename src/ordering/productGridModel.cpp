@@ -83,6 +83,18 @@ void ProductGridModel::setWidth(double width)
     emit layoutChanged();
 }
 
+void ProductGridModel::setColumns(int columns)
+{
+    columns = std::max(columns, 1);
+    if (m_columns == columns)
+        return;
+    m_columns = columns;
+    relayout();
+    if (!m_products.isEmpty())
+        emit dataChanged(index(0), index(rowCount() - 1));
+    emit layoutChanged();
+}
+
 double ProductGridModel::screenWidth() const
 {
     return m_screenWidth >= 0 ? m_screenWidth : Utils::screenWidth();
@@ -132,20 +144,22 @@ bool ProductGridModel::isList() const
     return std::any_of(m_products.cbegin(), m_products.cend(), [](const Product &p) { return p.model == MenuModel::list; });
 }
 
-QList<ProductGridModel::Tile> ProductGridModel::place(const QList<QPair<int, int>> &spans, double width, double gap, double *height)
+QList<ProductGridModel::Tile> ProductGridModel::place(const QList<QPair<int, int>> &spans, double width, double gap, double *height,
+                                                      int columns)
 {
-    const double cell = std::max(0.0, width - gap) / 120;
-    // The lowest free edge of each of the 120 columns of cells, in pixels (a gap from the top).
-    QList<double> edge(120, gap);
+    columns = std::max(columns, 1);
+    const double cell = std::max(0.0, width - gap) / columns;
+    // The lowest free edge of each column of cells, in pixels (a gap from the top).
+    QList<double> edge(columns, gap);
     QList<Tile> tiles;
     double bottom = gap;
     for (const auto &[crossIn, mainIn] : spans) {
         Tile tile;
-        tile.cross = std::clamp(crossIn, 1, 120);
+        tile.cross = std::clamp(crossIn, 1, columns);
         tile.main = std::max(mainIn, 1);
         int best = 0;
         double bestTop = -1;
-        for (int start = 0; start + tile.cross <= 120; ++start) {
+        for (int start = 0; start + tile.cross <= columns; ++start) {
             const double top = *std::max_element(edge.cbegin() + start, edge.cbegin() + start + tile.cross);
             if (bestTop < 0 || top < bestTop - 0.001) {
                 bestTop = top;
@@ -174,7 +188,7 @@ void ProductGridModel::relayout()
     QList<QPair<int, int>> spans;
     for (const Product &product : m_products)
         spans.append({ProductTile::crossAxisCellCount(product, context), ProductTile::mainAxisCellCount(product, anySubtitle, context)});
-    m_tiles = place(spans, m_width, gap(), &m_contentHeight);
+    m_tiles = place(spans, m_width, gap(), &m_contentHeight, m_columns);
 }
 
 void ProductGridModel::cartChanged()

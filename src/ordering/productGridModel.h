@@ -32,6 +32,9 @@ class ProductGridModel : public QAbstractListModel
     // Some product has the list layout: the category shows as rows instead of tiles.
     Q_PROPERTY(bool isList READ isList NOTIFY layoutChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY layoutChanged)
+    // The number of cell columns across the grid (120 unless the screen sets another); a tile
+    // wider than the grid is as wide as the grid.
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY layoutChanged)
 
 public:
     enum Role {
@@ -75,6 +78,8 @@ public:
     bool fill() const { return m_style.menuFillType == MenuFillType::fill; }
     double contentHeight() const { return m_contentHeight; }
     bool isList() const;
+    int columns() const { return m_columns; }
+    void setColumns(int columns);
 
     // A tile's place in pixels.
     struct Tile
@@ -91,7 +96,8 @@ public:
     // The places of tiles of these spans in a grid of this width and gap: one cell is
     // (width - gap) / 120 wide and high; a tile spans its cells less one gap; tiles go one by
     // one to the highest free place. The last value is the height they take.
-    static QList<Tile> place(const QList<QPair<int, int>> &spans, double width, double gap, double *height = nullptr);
+    static QList<Tile> place(const QList<QPair<int, int>> &spans, double width, double gap, double *height = nullptr,
+                             int columns = 120);
 
     // The cart operations of the cards (the shared cart's).
     Q_INVOKABLE void add(int row);
@@ -114,4 +120,5 @@ private:
     double m_screenWidth = -1;
     int m_portrait = -1;
     double m_contentHeight = 0;
+    int m_columns = 120;
 };

@@ -17,6 +17,9 @@
 #include "localService.h"
 #include "localServiceProcess.h"
 #include "managerScreens.h"
+#include "menuSeams.h"
+#include "roleSheet.h"
+#include "device.h"
 #include "navigator.h"
 #include "pinCodeScreen.h"
 #include "paymentHub.h"
@@ -45,6 +48,20 @@ namespace {
 const QString languageKey = QStringLiteral("language");
 constexpr int cardReportRetryMs = 5 * 60 * 1000;
 
+// The screens the menu opens, until their areas name them.
+QUrl menuScreenFor(const QString &route)
+{
+    if (route == Routes::settings)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Settings.qml"));
+    if (route == Routes::login)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Login.qml"));
+    if (route == Routes::managerVipSales)
+        return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
+    if (route == Routes::productSketches)
+        return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/ProductSketches.qml"));
+    return {};
+}
+
 // Opens pages on the window's screen stack.
 class RootNavigator final : public Navigator
 {
@@ -60,6 +77,8 @@ public:
             page = DeviceScreens::forRoute(route);
         if (page.isEmpty())
             page = PrinterScreens::forRoute(route);
+        if (page.isEmpty())
+            page = menuScreenFor(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
@@ -85,6 +104,60 @@ public:
         const BranchMember role = DeviceHub::instance()->currentDeviceMember();
         QCoro::Task<> signingIn = role.setMember();
         co_await std::move(signingIn);
+    }
+};
+// The menu screen's view of the device: its roles from the device hub.
+class HubMenuDevice final : public MenuDevice
+{
+public:
+    HubMenuDevice()
+    {
+        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, this, &MenuDevice::changed);
+    }
+
+    MenuRole currentRole() const override
+    {
+        const BranchMember role = DeviceHub::instance()->currentDeviceMember();
+        MenuRole out;
+        out.branchId = role.branchId;
+        out.deviceId = role.deviceId;
+        out.isKiosk = role.memberType == BranchMemberType::kiosk;
+        out.hasPin = role.hasPin;
+        out.pinUnreadable = role.keyUnreadable;
+        out.pin = role.keyUnreadable ? QString() : role.pin;
+        return out;
+    }
+    int roleCount() const override { return int(DeviceHub::instance()->branchMembers().size()); }
+    bool firstRoleIsCashDesk() const override
+    {
+        const QList<BranchMember> roles = DeviceHub::instance()->branchMembers();
+        return !roles.isEmpty() && roles.first().kiosk.isKass;
+    }
+    bool isVertical() const override { return Device::isVertical(); }
+
+    QCoro::Task<> openKiosk() override
+    {
+        Device::getFullScreen();
+        Device::getVertical();
+        const BranchMember role = DeviceHub::instance()->currentDeviceMember();
+        QCoro::Task<> signingIn = role.setMember();
+        co_await std::move(signingIn);
+        QCoro::Task<> starting = DeviceHub::instance()->start();
+        co_await std::move(starting);
+    }
+    QCoro::Task<std::optional<bool>> useSearch(QString deviceId) override
+    {
+        auto detail = Device::requestDetail(deviceId);
+        const Result<Device> device = co_await std::move(detail);
+        if (!device)
+            co_return std::nullopt;
+        co_return device.value().useSearch;
+    }
+    void toggleFullScreen() override { Device::saveFullScreen(!Utils::state().isFullScreen()); }
+    QCoro::Task<> roleSheet() override
+    {
+        auto sheet = deviceMembersModal();
+        co_await std::move(sheet);
     }
 };
 } // namespace
@@ -116,6 +189,8 @@ void AppRoot::install()
     static RoleSignIn roleSignIn;
     HomeSignIn::install(&roleSignIn);
     DeviceAdminHost::install(RestaurantScreens::deviceAdminHost());
+    static HubMenuDevice menuDevice;
+    MenuDevice::install(&menuDevice);
 
     static bool connected = false;
     if (!connected) {

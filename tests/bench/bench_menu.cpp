@@ -6,6 +6,7 @@
 #include "menu.h"
 #include "testSupport.h"
 #include "utils.h"
+#include "benchMenuData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,41 +15,8 @@
 #include <QTextStream>
 #include <algorithm>
 
-namespace {
-QString s(const char *text) { return QString::fromUtf8(text); }
-
-QByteArray generatedMenu(int groups, int products)
-{
-    QJsonArray groupList, categories, productList;
-    for (int g = 0; g < groups; ++g) {
-        const QString gid = QStringLiteral("G%1").arg(g);
-        groupList.append(QJsonObject{{s("id"), gid}, {s("name"), QStringLiteral("Бүлэг %1").arg(g)}, {s("svgUrl"), s("")},
-                                     {s("order"), g}, {s("hasPin"), false}});
-        categories.append(QJsonObject{{s("id"), QStringLiteral("K%1").arg(g)}, {s("groupId"), gid},
-                                      {s("name"), QStringLiteral("Ангилал %1").arg(g)}, {s("order"), 1}});
-    }
-    for (int p = 0; p < products; ++p) {
-        const int g = p % groups;
-        productList.append(QJsonObject{
-            {s("id"), QStringLiteral("P%1").arg(p)}, {s("code"), QStringLiteral("C%1").arg(p)},
-            {s("name"), QStringLiteral("Бүтээгдэхүүн %1").arg(p)}, {s("subTitle"), s("")}, {s("price"), 1000 + p},
-            {s("discountedPrice"), 900 + p}, {s("note"), s("")}, {s("isActive"), true}, {s("packageQty"), 1},
-            {s("packageInQty"), 2}, {s("packageId"), s("BOX")}, {s("model"), p % 14}, {s("calories"), 0},
-            {s("portion"), s("")}, {s("groupId"), QStringLiteral("G%1").arg(g)},
-            {s("categoryId"), QStringLiteral("K%1").arg(g)}});
-    }
-    const QJsonObject style{{s("name"), s("Bench")}, {s("branchName"), s("Төв")}, {s("currency"), 0},
-                            {s("logoUrl"), s("")}, {s("defaultColor"), s("")}, {s("backgroundColor"), s("")},
-                            {s("textColor"), s("")}, {s("productPadding"), 8}, {s("productRadius"), 8},
-                            {s("groupModel"), 2}, {s("kioskGroupModel"), 2}, {s("groupPadding"), 4},
-                            {s("groupRadius"), 8}, {s("groupIconColor"), s("")}, {s("menuFillType"), 0}};
-    const QJsonObject menu{{s("style"), style}, {s("groups"), groupList}, {s("categories"), categories},
-                           {s("products"), productList},
-                           {s("packages"), QJsonArray{QJsonObject{{s("id"), s("BOX")}, {s("code"), s("B")},
-                                                                  {s("name"), s("Сав")}, {s("price"), 500}}}}};
-    return QJsonDocument(QJsonObject{{s("status"), true}, {s("data"), menu}}).toJson(QJsonDocument::Compact);
-}
-} // namespace
+using BenchMenu::s;
+using BenchMenu::generatedMenu;
 
 int main(int argc, char *argv[])
 {

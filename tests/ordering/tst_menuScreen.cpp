@@ -1,0 +1,236 @@
+#include "branch.h"
+#include "dataProvider.h"
+#include "demoMenu.h"
+#include "fakeMainService.h"
+#include "homeFakes.h"
+#include "menuSeams.h"
+#include "menuWidgetModel.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+import Vurn.Ordering
+
+ApplicationWindow {
+    id: window
+    width: 1280
+    height: 800
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function showMenu() {
+        stack.clear(StackView.Immediate)
+        stack.push(menuPage, {branchId: "", showBackButton: false, isKiosk: true}, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    Component {
+        id: menuPage
+        MenuWidget {}
+    }
+    OverlayHost {
+    }
+}
+)";
+
+// The kiosk's role, with the search switched on.
+class KioskDevice final : public MenuDevice
+{
+public:
+    MenuRole currentRole() const override
+    {
+        MenuRole role;
+        role.branchId = QStringLiteral("B1");
+        role.deviceId = QStringLiteral("D1");
+        role.isKiosk = true;
+        return role;
+    }
+    int roleCount() const override { return 2; }
+    QCoro::Task<std::optional<bool>> useSearch(QString) override { co_return true; }
+};
+} // namespace
+
+// The menu screen of a kiosk on the demo menu: groups, categories, cards, the search and the
+// footer's strip, light and dark, at two window sizes; each state is saved as a picture.
+class TestMenuScreen : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestMenuScreen()
+        : ScreenHarness({.pictures = QStringLiteral("menu"), .activate = false})
+    {
+    }
+
+private:
+    MainServiceFixture service;
+    KioskDevice device;
+
+    QQuickItem *stack() const { return find(QStringLiteral("stack")); }
+    QQuickItem *page() const
+    {
+        QQuickItem *s = stack();
+        return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    MenuWidgetModel *showMenu()
+    {
+        QMetaObject::invokeMethod(window, "showMenu");
+        QQuickItem *menu = page();
+        if (!menu || menu->objectName() != QLatin1String("menuWidget"))
+            return nullptr;
+        auto *model = menu->property("model").value<MenuWidgetModel *>();
+        if (!model)
+            return nullptr;
+        model->setTickSource(new ManualTicker(model));
+        return model;
+    }
+
+    void resize(int width, int height)
+    {
+        window->resize(width, height);
+        QTRY_COMPARE(window->width(), width);
+        QTRY_COMPARE(window->height(), height);
+    }
+
+    bool picturesSettled()
+    {
+        return QTest::qWaitFor([this] {
+            const auto images = window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("productPicture"));
+            for (QQuickItem *image : images) {
+                if (image->property("status").toInt() == 2)
+                    return false;
+            }
+            return true;
+        }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY(service.start());
+        DemoMenu::install(*service);
+        MenuDevice::install(&device);
+        addPendingTexts(QStringLiteral("menu"));
+        QVERIFY2(open(windowQml, QStringLiteral("tst_menuScreen")), qPrintable(failure()));
+    }
+
+    void cleanupTestCase()
+    {
+        closeWindow();
+        MenuDevice::install(nullptr);
+    }
+
+    void init()
+    {
+        TestSupport::freshState();
+        Utils::state().setLangCode(QStringLiteral("mn"));
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setUserToken(QStringLiteral("kiosk-token"));
+        Branch branch;
+        branch.id = QStringLiteral("B1");
+        branch.isPickup = false;
+        Utils::state().setBranch(QVariant::fromValue(branch));
+        DataProvider::instance()->initSale();
+        Theme::instance()->setDark(false);
+    }
+
+    void kioskMenu_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("landscape light") << 1280 << 800 << false;
+        QTest::newRow("portrait dark") << 800 << 1280 << true;
+    }
+
+    // A kiosk opens its role's branch, picks a group, adds products and shows them in the
+    // footer's strip.
+    void kioskMenu()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, dark);
+        resize(width, height);
+        Theme::instance()->setDark(dark);
+        MenuWidgetModel *model = showMenu();
+        QVERIFY(model);
+        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty());
+        QTRY_VERIFY(!model->busy());
+        QCOMPARE(service->requestsTo(QStringLiteral("branch/menu")).first().queryValue(QStringLiteral("branchId")),
+                 QStringLiteral("B1"));
+        QVERIFY(waitFor(QStringLiteral("menuGroups")));
+        QTRY_VERIFY(model->searchVisible());
+        QVERIFY(waitFor(QStringLiteral("menuSearchField")));
+        QVERIFY(!shown(QStringLiteral("menuFooter")));
+
+        // Another group.
+        const QList<ProductGroup> groups = DataProvider::instance()->menu().groups;
+        QVERIFY(groups.size() > 1);
+        model->tapGroup(1);
+        QTRY_COMPARE(Utils::state().selectedGroupId(), groups.at(1).id);
+        QTRY_VERIFY(shown(QStringLiteral("productTile")));
+
+        // Products into the cart: the footer shows them in its strip.
+        ProductGridModel *cards = model->cards();
+        QVERIFY(cards->rowCount() > 0);
+        cards->add(0);
+        cards->add(0);
+        if (cards->rowCount() > 1)
+            cards->add(1);
+        QVERIFY(waitFor(QStringLiteral("menuFooter")));
+        QTRY_COMPARE(int(model->cartProducts().size()), cards->rowCount() > 1 ? 2 : 1);
+        QTRY_VERIFY(shown(QStringLiteral("productMini")));
+        QVERIFY(shown(QStringLiteral("menuFooterPay")));
+        QVERIFY(shown(QStringLiteral("menuFooterCancel")));
+        QCOMPARE(textOf(QStringLiteral("menuFooterTotal")), model->totalText());
+        QVERIFY(picturesSettled());
+        save(QStringLiteral("kiosk-%1x%2-%3").arg(width).arg(height).arg(dark ? "dark" : "light"));
+
+        // The search offers.
+        model->setSearchText(QStringLiteral("а"));
+        QTRY_VERIFY(model->searchOpen());
+        QVERIFY(model->searchResults().size() <= 5);
+    }
+
+    // A guest sees the sign-in button in place of the footer.
+    void guestFooter()
+    {
+        Utils::state().setUserToken(QString());
+        resize(1280, 800);
+        MenuWidgetModel *model = showMenu();
+        QVERIFY(model);
+        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty() && !model->busy());
+        model->cards()->add(0);
+        QVERIFY(waitFor(QStringLiteral("menuFooterSignIn")));
+        QVERIFY(!shown(QStringLiteral("menuFooterPay")));
+        QTRY_COMPARE(page()->width(), 1280.0);
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("guest-footer"));
+    }
+};
+
+QTEST_MAIN(TestMenuScreen)
+#include "tst_menuScreen.moc"
