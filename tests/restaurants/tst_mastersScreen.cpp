@@ -1,5 +1,6 @@
 #include "dataProvider.h"
 #include "demoHome.h"
+#include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
 #include "loadingOverlay.h"
@@ -105,6 +106,8 @@ private slots:
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoHome::install(*service);
+        // The menu screen that a restaurant opens loads its branch's menu.
+        DemoMenu::install(*service);
         loadingTimings().closeDelayMs = 10;
         QVERIFY2(open(windowQml, QStringLiteral("tst_mastersScreen")), qPrintable(failure()));
     }
