@@ -9,37 +9,13 @@
 #include <QRegularExpression>
 
 KioskSettingsModel::KioskSettingsModel(QObject *parent)
-    : ViewModel(parent)
+    : DeviceRolePart(BranchMemberType::kiosk, parent)
 {
-}
-
-void KioskSettingsModel::setDetail(DeviceDetailModel *detail)
-{
-    if (m_detail == detail)
-        return;
-    if (m_detail)
-        disconnect(m_detail, nullptr, this, nullptr);
-    m_detail = detail;
-    if (m_detail)
-        connect(m_detail, &DeviceDetailModel::changed, this, &KioskSettingsModel::changed);
-    emit detailChanged();
-    emit changed();
-}
-
-const BranchMember *KioskSettingsModel::role() const
-{
-    if (!m_detail)
-        return nullptr;
-    for (const BranchMember &r : m_detail->device().branchMembers) {
-        if (r.memberType == BranchMemberType::kiosk)
-            return &r;
-    }
-    return nullptr;
 }
 
 bool KioskSettingsModel::useSearch() const
 {
-    return m_detail && m_detail->device().useSearch;
+    return detail() && detail()->device().useSearch;
 }
 
 bool KioskSettingsModel::isPrint() const
@@ -83,13 +59,13 @@ QString KioskSettingsModel::pinTitle() const
 
 void KioskSettingsModel::setUseSearch(bool value)
 {
-    if (m_detail)
-        Lifetime::deliver(m_detail->saveDeviceFlag(QStringLiteral("useSearch"), value), this, [](bool) {});
+    if (detail())
+        Lifetime::deliver(detail()->saveDeviceFlag(QStringLiteral("useSearch"), value), this, [](bool) {});
 }
 
 void KioskSettingsModel::saveKiosk(const QString &field, bool value, bool Kiosk::*member)
 {
-    if (!m_detail)
+    if (!detail())
         return;
     DeviceDetailModel::Apply apply = [member](Device &d, bool v) { d.kioskMember().kiosk.*member = v; };
     DeviceDetailModel::Send send = [field](const Device &d) {
@@ -97,7 +73,7 @@ void KioskSettingsModel::saveKiosk(const QString &field, bool value, bool Kiosk:
         const Kiosk kiosk = copy.kioskMember().kiosk;
         return kiosk.requestUpdate(field);
     };
-    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+    Lifetime::deliver(detail()->saveSwitch(value, apply, send), this, [](bool) {});
 }
 
 void KioskSettingsModel::setIsPrint(bool value)
@@ -117,7 +93,7 @@ void KioskSettingsModel::setIsKass(bool value)
 
 void KioskSettingsModel::setHasPin(bool value)
 {
-    if (!m_detail)
+    if (!detail())
         return;
     DeviceDetailModel::Apply apply = [](Device &d, bool v) { d.kioskMember().hasPin = v; };
     DeviceDetailModel::Send send = [](const Device &d) {
@@ -125,7 +101,7 @@ void KioskSettingsModel::setHasPin(bool value)
         const BranchMember role = copy.kioskMember();
         return role.requestUpdate(QStringLiteral("hasPin"));
     };
-    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+    Lifetime::deliver(detail()->saveSwitch(value, apply, send), this, [](bool) {});
 }
 
 bool KioskSettingsModel::isPinShape(const QString &pin)
@@ -136,7 +112,7 @@ bool KioskSettingsModel::isPinShape(const QString &pin)
 
 void KioskSettingsModel::changePin()
 {
-    if (!m_detail || busy())
+    if (!detail() || busy())
         return;
     Lifetime::deliver(askPin(), this, [] {});
 }
@@ -160,7 +136,7 @@ QCoro::Task<> KioskSettingsModel::askPin()
 
 QCoro::Task<bool> KioskSettingsModel::savePin(QString pin)
 {
-    if (!m_detail)
+    if (!detail())
         co_return false;
     if (!isPinShape(pin)) {
         auto shown = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("pin_four_digits")));
@@ -173,13 +149,13 @@ QCoro::Task<bool> KioskSettingsModel::savePin(QString pin)
         const BranchMember role = copy.kioskMember();
         return role.requestUpdate(QStringLiteral("pin"));
     };
-    auto saving = m_detail->saveText(pin, field, send);
+    auto saving = detail()->saveText(pin, field, send);
     const bool saved = co_await std::move(saving);
     co_return saved;
 }
 
 void KioskSettingsModel::openPaymentMethods()
 {
-    if (m_detail)
-        Lifetime::deliver(paymentMethodsModal(m_detail), this, [] {});
+    if (detail())
+        Lifetime::deliver(paymentMethodsModal(detail()), this, [] {});
 }

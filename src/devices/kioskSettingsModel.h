@@ -1,7 +1,6 @@
 #pragma once
 
-#include "deviceDetailModel.h"
-#include "viewModel.h"
+#include "deviceRolePart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,11 +11,10 @@
 // The kiosk rows under a present kiosk role of the device detail: the payment methods sheet,
 // the menu search (a device field), receipt printing, VAT and cash desk (the role's kiosk
 // settings), the PIN switch and the PIN change (the role). Works on the detail's device.
-class KioskSettingsModel : public ViewModel
+class KioskSettingsModel : public DeviceRolePart
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceDetailModel *detail READ detail WRITE setDetail NOTIFY detailChanged)
     Q_PROPERTY(bool useSearch READ useSearch NOTIFY changed)
     Q_PROPERTY(bool isPrint READ isPrint NOTIFY changed)
     Q_PROPERTY(QString printTitle READ printTitle NOTIFY changed)
@@ -36,9 +34,6 @@ class KioskSettingsModel : public ViewModel
 
 public:
     explicit KioskSettingsModel(QObject *parent = nullptr);
-
-    DeviceDetailModel *detail() const { return m_detail; }
-    void setDetail(DeviceDetailModel *detail);
 
     bool useSearch() const;
     bool isPrint() const;
@@ -75,13 +70,6 @@ public:
     static inline const QString pinChangeTitle = QStringLiteral("ПИН код өөрчлөх");
     static inline const QString kassTitle = QStringLiteral("Касс эсэх");
 
-signals:
-    void detailChanged();
-    void changed();
-
 private:
     void saveKiosk(const QString &field, bool value, bool Kiosk::*member);
-    const BranchMember *role() const;
-
-    QPointer<DeviceDetailModel> m_detail;
 };

@@ -7,31 +7,14 @@
 #include <qcoro/qcorotimer.h>
 
 PaymentMethodsSheetModel::PaymentMethodsSheetModel(QObject *parent)
-    : ViewModel(parent)
+    : DeviceRolePart(BranchMemberType::kiosk, parent)
 {
-}
-
-void PaymentMethodsSheetModel::setDetail(DeviceDetailModel *detail)
-{
-    if (m_detail == detail)
-        return;
-    if (m_detail)
-        disconnect(m_detail, nullptr, this, nullptr);
-    m_detail = detail;
-    if (m_detail)
-        connect(m_detail, &DeviceDetailModel::changed, this, &PaymentMethodsSheetModel::changed);
-    emit changed();
 }
 
 QList<PaymentMethod> *PaymentMethodsSheetModel::methods() const
 {
-    if (!m_detail)
-        return nullptr;
-    for (BranchMember &r : m_detail->device().branchMembers) {
-        if (r.memberType == BranchMemberType::kiosk)
-            return &r.kiosk.paymentMethods;
-    }
-    return nullptr;
+    BranchMember *kiosk = role();
+    return kiosk ? &kiosk->kiosk.paymentMethods : nullptr;
 }
 
 QVariantList PaymentMethodsSheetModel::rows() const

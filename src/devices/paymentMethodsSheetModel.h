@@ -1,7 +1,6 @@
 #pragma once
 
-#include "deviceDetailModel.h"
-#include "viewModel.h"
+#include "deviceRolePart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,11 +14,10 @@
 // record of the detail's device, with its mark; a tap adds the method to the kiosk or removes
 // it. Marks change in the detail's device, so the detail sees them without a reload. Rows run
 // side by side; a row whose request runs ignores taps.
-class PaymentMethodsSheetModel : public ViewModel
+class PaymentMethodsSheetModel : public DeviceRolePart
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceDetailModel *detail READ detail WRITE setDetail NOTIFY changed)
     // One map per method: "id", "name", "isMatched", "isLoading".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
@@ -27,8 +25,6 @@ class PaymentMethodsSheetModel : public ViewModel
 public:
     explicit PaymentMethodsSheetModel(QObject *parent = nullptr);
 
-    DeviceDetailModel *detail() const { return m_detail; }
-    void setDetail(DeviceDetailModel *detail);
     QVariantList rows() const;
     int count() const;
 
@@ -38,13 +34,8 @@ public:
     // The pause between a reply and the end of the row's spinner.
     static inline int spinnerTailMs = 300;
 
-signals:
-    void changed();
-
 private:
     QList<PaymentMethod> *methods() const;
-
-    QPointer<DeviceDetailModel> m_detail;
 };
 
 // Opens the sheet over the window for the detail's kiosk; done when it closes.

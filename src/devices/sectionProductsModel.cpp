@@ -78,31 +78,14 @@ QList<int> filtered(const QList<SectionProduct> &products, const QString &group,
 } // namespace SectionProductFilter
 
 SectionProductsModel::SectionProductsModel(QObject *parent)
-    : ViewModel(parent)
+    : DeviceRolePart(BranchMemberType::chef, parent)
 {
-}
-
-void SectionProductsModel::setDetail(DeviceDetailModel *detail)
-{
-    if (m_detail == detail)
-        return;
-    if (m_detail)
-        disconnect(m_detail, nullptr, this, nullptr);
-    m_detail = detail;
-    if (m_detail)
-        connect(m_detail, &DeviceDetailModel::changed, this, &SectionProductsModel::changed);
-    emit changed();
 }
 
 QList<SectionProduct> *SectionProductsModel::products() const
 {
-    if (!m_detail)
-        return nullptr;
-    for (BranchMember &r : m_detail->device().branchMembers) {
-        if (r.memberType == BranchMemberType::chef)
-            return &r.section.products;
-    }
-    return nullptr;
+    BranchMember *chef = role();
+    return chef ? &chef->section.products : nullptr;
 }
 
 QString SectionProductsModel::title() const
@@ -220,8 +203,8 @@ QCoro::Task<bool> SectionProductsModel::changeAll(bool isAdd)
     QList<SectionProduct> *list = products();
     const QString sectionId = list && !list->isEmpty() ? list->first().sectionId : QString();
     QString branchId;
-    if (m_detail) {
-        for (const BranchMember &r : m_detail->device().branchMembers) {
+    if (detail()) {
+        for (const BranchMember &r : detail()->device().branchMembers) {
             if (r.memberType == BranchMemberType::chef)
                 branchId = r.branchId;
         }

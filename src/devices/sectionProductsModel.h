@@ -1,8 +1,7 @@
 #pragma once
 
-#include "deviceDetailModel.h"
+#include "deviceRolePart.h"
 #include "section.h"
-#include "viewModel.h"
 
 #include <QList>
 #include <QObject>
@@ -34,11 +33,10 @@ QList<int> filtered(const QList<SectionProduct> &products, const QString &group,
 // The section products screen: which products of the branch the kitchen role's section
 // prepares. The products are the detail's device's section list, changed in place; a row's tap
 // assigns or unassigns one product, "add_all" and "remove_all" every one of the list.
-class SectionProductsModel : public ViewModel
+class SectionProductsModel : public DeviceRolePart
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceDetailModel *detail READ detail WRITE setDetail NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QStringList groups READ groups NOTIFY changed)
     Q_PROPERTY(QStringList categories READ categories NOTIFY changed)
@@ -51,9 +49,6 @@ class SectionProductsModel : public ViewModel
 
 public:
     explicit SectionProductsModel(QObject *parent = nullptr);
-
-    DeviceDetailModel *detail() const { return m_detail; }
-    void setDetail(DeviceDetailModel *detail);
 
     QString title() const;
     QStringList groups() const;
@@ -77,13 +72,9 @@ public:
 
     static inline int spinnerTailMs = 300;
 
-signals:
-    void changed();
-
 private:
     QList<SectionProduct> *products() const;
 
-    QPointer<DeviceDetailModel> m_detail;
     QString m_group = SectionProductFilter::all;
     QString m_category = SectionProductFilter::all;
     QString m_search;

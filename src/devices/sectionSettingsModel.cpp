@@ -5,32 +5,8 @@
 #include "textEntrySheets.h"
 
 SectionSettingsModel::SectionSettingsModel(QObject *parent)
-    : ViewModel(parent)
+    : DeviceRolePart(BranchMemberType::chef, parent)
 {
-}
-
-void SectionSettingsModel::setDetail(DeviceDetailModel *detail)
-{
-    if (m_detail == detail)
-        return;
-    if (m_detail)
-        disconnect(m_detail, nullptr, this, nullptr);
-    m_detail = detail;
-    if (m_detail)
-        connect(m_detail, &DeviceDetailModel::changed, this, &SectionSettingsModel::changed);
-    emit detailChanged();
-    emit changed();
-}
-
-const BranchMember *SectionSettingsModel::role() const
-{
-    if (!m_detail)
-        return nullptr;
-    for (const BranchMember &r : m_detail->device().branchMembers) {
-        if (r.memberType == BranchMemberType::chef)
-            return &r;
-    }
-    return nullptr;
 }
 
 QString SectionSettingsModel::sectionName() const
@@ -69,7 +45,7 @@ QString SectionSettingsModel::printerName() const
 
 void SectionSettingsModel::setNotified(bool value)
 {
-    if (!m_detail)
+    if (!detail())
         return;
     DeviceDetailModel::Apply apply = [](Device &d, bool v) { d.chef().isNotified = v; };
     DeviceDetailModel::Send send = [](const Device &d) {
@@ -77,12 +53,12 @@ void SectionSettingsModel::setNotified(bool value)
         const BranchMember role = copy.chef();
         return role.requestUpdate(QStringLiteral("isNotified"));
     };
-    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+    Lifetime::deliver(detail()->saveSwitch(value, apply, send), this, [](bool) {});
 }
 
 void SectionSettingsModel::setPrint(bool value)
 {
-    if (!m_detail)
+    if (!detail())
         return;
     DeviceDetailModel::Apply apply = [](Device &d, bool v) { d.chef().section.isPrint = v; };
     DeviceDetailModel::Send send = [](const Device &d) {
@@ -90,18 +66,18 @@ void SectionSettingsModel::setPrint(bool value)
         const Section section = copy.chef().section;
         return section.requestUpdate(QStringLiteral("isPrint"));
     };
-    Lifetime::deliver(m_detail->saveSwitch(value, apply, send), this, [](bool) {});
+    Lifetime::deliver(detail()->saveSwitch(value, apply, send), this, [](bool) {});
 }
 
 void SectionSettingsModel::editName()
 {
-    if (m_detail && !busy())
+    if (detail() && !busy())
         Lifetime::deliver(askText(QStringLiteral("name")), this, [] {});
 }
 
 void SectionSettingsModel::editPrinter()
 {
-    if (m_detail && !busy())
+    if (detail() && !busy())
         Lifetime::deliver(askText(QStringLiteral("printerName")), this, [] {});
 }
 
@@ -125,7 +101,7 @@ QCoro::Task<> SectionSettingsModel::askText(QString field)
 
 QCoro::Task<bool> SectionSettingsModel::saveText(QString field, QString value)
 {
-    if (!m_detail)
+    if (!detail())
         co_return false;
     const bool name = field == QLatin1String("name");
     DeviceDetailModel::Text text = [name](Device &d) -> QString & {
@@ -143,13 +119,13 @@ QCoro::Task<bool> SectionSettingsModel::saveText(QString field, QString value)
         if (read && !read->id.isEmpty() && read->id == held.id)
             (name ? held.name : held.printerName) = name ? read->name : read->printerName;
     };
-    auto saving = m_detail->saveText(value, text, send, readBack);
+    auto saving = detail()->saveText(value, text, send, readBack);
     const bool saved = co_await std::move(saving);
     co_return saved;
 }
 
 void SectionSettingsModel::openProducts()
 {
-    if (m_detail)
-        m_detail->push(DeviceScreens::sectionProducts(), {{QStringLiteral("detail"), QVariant::fromValue(static_cast<QObject *>(m_detail.data()))}});
+    if (detail())
+        detail()->push(DeviceScreens::sectionProducts(), {{QStringLiteral("detail"), QVariant::fromValue(static_cast<QObject *>(detail()))}});
 }

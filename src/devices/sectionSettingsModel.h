@@ -1,7 +1,6 @@
 #pragma once
 
-#include "deviceDetailModel.h"
-#include "viewModel.h"
+#include "deviceRolePart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,11 +11,10 @@
 // The kitchen rows under a present kitchen role of the device detail: the section's products
 // screen, the section's name, the call-out notification (the role), order printing and the
 // printer name (the section). Works on the detail's device.
-class SectionSettingsModel : public ViewModel
+class SectionSettingsModel : public DeviceRolePart
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeviceDetailModel *detail READ detail WRITE setDetail NOTIFY detailChanged)
     Q_PROPERTY(QString sectionName READ sectionName NOTIFY changed)
     Q_PROPERTY(bool isNotified READ isNotified NOTIFY changed)
     Q_PROPERTY(QString notifyTitle READ notifyTitle NOTIFY changed)
@@ -27,9 +25,6 @@ class SectionSettingsModel : public ViewModel
 
 public:
     explicit SectionSettingsModel(QObject *parent = nullptr);
-
-    DeviceDetailModel *detail() const { return m_detail; }
-    void setDetail(DeviceDetailModel *detail);
 
     QString sectionName() const;
     bool isNotified() const;
@@ -53,13 +48,6 @@ public:
     static inline const QString notifySubTitle =
         QStringLiteral("Хоол бэлэн болсон дарахад зөөгч, менежер лүү мэдэгдэл илгээх эсэх");
 
-signals:
-    void detailChanged();
-    void changed();
-
 private:
     QCoro::Task<> askText(QString field);
-    const BranchMember *role() const;
-
-    QPointer<DeviceDetailModel> m_detail;
 };

@@ -49,9 +49,9 @@ public:
     std::optional<QString> numberAnswer;
     std::optional<QString> voucherAnswer;
     std::optional<QString> textAnswer;
-    // While set, a number dialog stays open until the test releases it (gate.start(0)).
+    // While set, a number dialog stays open until the test releases it (released = true).
     bool holdNumber = false;
-    QTimer gate;
+    bool released = false;
 
     QCoro::Task<DialogAnswer> info(QString title, QString note) override
     {
@@ -71,10 +71,10 @@ public:
     QCoro::Task<std::optional<QString>> number(QString title, int maxLength, QString unit, bool allowLeadingZero) override
     {
         asked << QStringLiteral("number:%1|%2|%3|%4").arg(title).arg(maxLength).arg(unit).arg(allowLeadingZero);
-        if (holdNumber) {
-            gate.setSingleShot(true);
-            co_await qCoro(&gate, &QTimer::timeout);
-        }
+        // Checked every few milliseconds: awaiting QTimer::timeout itself binds its private
+        // signal tag to a null reference inside QCoro, which the sanitizer reports.
+        while (holdNumber && !released)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         co_return numberAnswer;
     }
     QCoro::Task<std::optional<QString>> voucher(QString title) override

@@ -218,7 +218,7 @@ private slots:
         QVERIFY(vm->handling());
         QVERIFY(await(vm->tapMethodTask(0)));
         QCOMPARE(prompts->asked.size(), 1);
-        prompts->gate.start(0);
+        prompts->released = true;
         QVERIFY(await(std::move(first)));
         QVERIFY(!vm->handling());
         QCOMPARE(pays().size(), 1);
