@@ -23,7 +23,7 @@ public:
     bool refreshReaderFlag() override;
 
     // The role as the payment roads read it; none for a role without an id.
-    static std::optional<PaymentRole> roleOf(const class BranchMember &member);
+    static std::optional<PaymentRole> roleOf(const struct BranchMember &member);
 
 private:
     QPointer<DataBankService> m_reader;
