@@ -54,8 +54,10 @@ class ScriptedScanner final : public DeviceScanner
 {
 public:
     std::optional<QString> code;
+    int asked = 0;
     QCoro::Task<std::optional<QString>> scan() override
     {
+        ++asked;
         std::optional<QString> given = code;
         co_return given;
     }
@@ -468,8 +470,9 @@ private slots:
         DevicesModel list;
         list.setMasterId(s("M1"));
         QSignalSpy opened(&list, &DevicesModel::detailRequested);
+        const int asked = scanner.asked;
         list.addDevice();
-        QTest::qWait(0);
+        QTRY_COMPARE(scanner.asked, asked + 1);
         QCOMPARE(opened.count(), 0); // dismissed: nothing opens
         scanner.code = s("Y29kZQ==");
         list.addDevice();
