@@ -119,9 +119,14 @@ private slots:
         const QJsonObject body = service->requestsTo(s("ebarimt/approveQr")).first().json().toObject();
         QCOMPARE(body, (QJsonObject{{s("customerNo"), s("DEMO-UB-001")}, {s("qrData"), qrData}}));
         QTRY_VERIFY(!find(s("ebarimtValidationDialog")));
+        QVERIFY(waitFor(s("infoButton")));
         QVERIFY(waitSettled());
         save(s("approved-") + tag);
-        QVERIFY(closeOverlays());
+        // The success note closes with its button and leaves nothing open.
+        QQuickItem *done = shown(s("infoButton"));
+        QVERIFY(done);
+        click(done);
+        QVERIFY(waitNoOverlay());
         DataProvider::instance()->setMemberSale(std::nullopt);
         service.stop();
     }
