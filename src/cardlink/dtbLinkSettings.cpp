@@ -1,6 +1,7 @@
 #include "dtbLinkSettings.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 
 namespace {
 QString fromEnv(const char *name, const QString &fallback)
@@ -13,6 +14,12 @@ int intFromEnv(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
+}
+// Whether a host setting ("host" or "host:port") names this machine.
+bool onThisMachine(const QString &host)
+{
+    const QString name = host.section(QLatin1Char(':'), 0, 0);
+    return name == QLatin1String("localhost") || QHostAddress(name).isLoopback();
 }
 } // namespace
 
@@ -35,6 +42,10 @@ DtbLinkSettings DtbLinkSettings::load()
     s.salt = fromEnv("VURN_DTB_SALT", QStringLiteral("PZzbXI2dyml5P04s+E1JyiS5GRAy"));
     s.appVersion = QCoreApplication::applicationVersion();
     s.buildNumber = fromEnv("VURN_DTB_BUILD_NUMBER", QStringLiteral("1"));
+    // Plain HTTP only to a processor on this machine (the demo's); card data never crosses a
+    // network in the clear.
+    if (qgetenv("VURN_DTB_SCHEME") == "http" && onThisMachine(s.productionHost) && onThisMachine(s.stagingHost))
+        s.scheme = QStringLiteral("http");
     s.readerSocketName = fromEnv("VURN_DTB_READER_SOCKET", s.readerSocketName);
     s.readerAnswerTimeoutMs = intFromEnv("VURN_DTB_READER_TIMEOUT_MS", s.readerAnswerTimeoutMs);
     s.cardReadTimeoutMs = intFromEnv("VURN_DTB_CARD_READ_TIMEOUT_MS", s.cardReadTimeoutMs);

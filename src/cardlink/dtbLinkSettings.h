@@ -17,8 +17,9 @@ struct DtbLinkSettings
     QString clientSecret;                                     // VURN_DTB_CLIENT_SECRET
     // The cipher's salt: a fixed 28-character text taken as its UTF-8 bytes.
     QString salt;                                             // VURN_DTB_SALT
-    // "https" for the processor; tests talk plain HTTP to a fake on 127.0.0.1.
-    QString scheme = QStringLiteral("https");
+    // "https" for the processor; tests talk plain HTTP to a fake on 127.0.0.1. "http" is taken
+    // from the environment only when both hosts are on this machine (the demo's processor).
+    QString scheme = QStringLiteral("https");                 // VURN_DTB_SCHEME
     // The application's version and build number as the processor headers carry them.
     QString appVersion;                                       // application version
     QString buildNumber;                                      // VURN_DTB_BUILD_NUMBER

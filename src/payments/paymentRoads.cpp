@@ -17,6 +17,7 @@
 #include "overlayBridge.h"
 #include "paymentHub.h"
 #include "paymentsLogging.h"
+#include "pinCodeScreen.h"
 #include "textEntrySheets.h"
 #include "utils.h"
 
@@ -32,6 +33,22 @@ const QString qrDialogAddress = QStringLiteral("qrc:/Vurn/Payments/qml/QrDialog.
 const QString voucherDialogAddress = QStringLiteral("qrc:/Vurn/Payments/qml/VoucherDialog.qml");
 
 QString orderNoText(const MemberSale &order) { return QString::number(order.no); }
+
+// The role's terminal id, and its port when a message for a missing port is given: what is
+// missing is told in an info dialog. True when the road can go on.
+QCoro::Task<bool> terminalReady(PaymentRole role, std::optional<QString> portMissing)
+{
+    QString missing;
+    if (role.terminalId.isEmpty())
+        missing = PaymentTexts::noTerminalId;
+    else if (portMissing && role.devport.value_or(QString()).isEmpty())
+        missing = *portMissing;
+    if (missing.isEmpty())
+        co_return true;
+    auto shown = PaymentPrompts::instance().info(QString(), missing);
+    co_await std::move(shown);
+    co_return false;
+}
 } // namespace
 
 // ---- the device ----
@@ -54,10 +71,12 @@ QCoro::Task<MyResult> PaymentDevice::print(MemberSale, QString)
     co_return MyResult::error(QStringLiteral("Сервистэй холбогдож чадсангүй!"));
 }
 
-QCoro::Task<QJsonObject> PaymentDevice::readerSale(double amount, QString traceNo)
+QCoro::Task<QJsonObject> PaymentDevice::readerSale(double amount, QString traceNo, QString reference)
 {
     DtbLink link;
-    auto sale = link.doSale(nullptr, amount, traceNo);
+    // The customer gives the PIN on the pad when the card or the amount asks for one.
+    PinPadPrompt pad;
+    auto sale = link.doSale(&pad, amount, traceNo, reference);
     const QJsonObject answer = co_await std::move(sale);
     co_return answer;
 }
@@ -534,22 +553,15 @@ QCoro::Task<RoadFollowUp> PaymentRoads::reader(double amount, PaymentContext con
         const DialogAnswer answer = co_await std::move(shown);
         co_return answer == DialogAnswer::done ? RoadFollowUp::refresh : RoadFollowUp::none;
     }
-    const PaymentRole role = context.role.value_or(PaymentRole());
-    if (role.terminalId.isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noTerminalId);
-        co_await std::move(shown);
+    auto checking = terminalReady(context.role.value_or(PaymentRole()), PaymentTexts::noTrc);
+    const bool ready = co_await std::move(checking);
+    if (!ready)
         co_return RoadFollowUp::none;
-    }
-    if (role.devport.value_or(QString()).isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noTrc);
-        co_await std::move(shown);
-        co_return RoadFollowUp::none;
-    }
     const QString traceNo = orderNoText(context.order);
     const QString saleId = context.order.id;
-    CardSaleCall call = [amount, traceNo]() -> QCoro::Task<QJsonObject> {
+    CardSaleCall call = [amount, traceNo, saleId]() -> QCoro::Task<QJsonObject> {
         PaymentDevice &device = PaymentDevice::instance();
-        auto sale = device.readerSale(amount, traceNo);
+        auto sale = device.readerSale(amount, traceNo, saleId);
         const QJsonObject answer = co_await std::move(sale);
         // The answer as the report's sale: approved only with "000".
         DataBankSale prepared;
@@ -614,17 +626,13 @@ QCoro::Task<RoadFollowUp> PaymentRoads::localCard(int type, double amount, Payme
         auto restarting = device.restartLocalService();
         co_await std::move(restarting);
     }
-    const PaymentRole role = context.role.value_or(PaymentRole());
-    if (role.terminalId.isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noTerminalId);
-        co_await std::move(shown);
+    // The bank card behind the local service needs no port; the terminal does.
+    const std::optional<QString> portMissing =
+        type == PaymentTypes::terminal ? std::optional<QString>(PaymentTexts::noComPort) : std::nullopt;
+    auto checking = terminalReady(context.role.value_or(PaymentRole()), portMissing);
+    const bool ready = co_await std::move(checking);
+    if (!ready)
         co_return RoadFollowUp::none;
-    }
-    if (type == PaymentTypes::terminal && role.devport.value_or(QString()).isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noComPort);
-        co_await std::move(shown);
-        co_return RoadFollowUp::none;
-    }
     const PaymentDevice::Headers headers = localCardHeaders(type, context, amount);
     RequestCall call = [headers]() { return PaymentDevice::instance().localServicePay(headers); };
     LoadingRequestOptions options;
@@ -637,17 +645,10 @@ QCoro::Task<RoadFollowUp> PaymentRoads::localCard(int type, double amount, Payme
 QCoro::Task<RoadFollowUp> PaymentRoads::androidTerminal(double amount, PaymentContext context)
 {
     PaymentPrompts &prompts = PaymentPrompts::instance();
-    const PaymentRole role = context.role.value_or(PaymentRole());
-    if (role.terminalId.isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noTerminalId);
-        co_await std::move(shown);
+    auto checking = terminalReady(context.role.value_or(PaymentRole()), PaymentTexts::noTrc);
+    const bool ready = co_await std::move(checking);
+    if (!ready)
         co_return RoadFollowUp::none;
-    }
-    if (role.devport.value_or(QString()).isEmpty()) {
-        auto shown = prompts.info(QString(), PaymentTexts::noTrc);
-        co_await std::move(shown);
-        co_return RoadFollowUp::none;
-    }
     prompts.loading(Lang::get(QStringLiteral("swipe_card")));
     FlDroidConnectionRequest request;
     request.amount = QString::number(static_cast<qint64>(std::trunc(amount)));

@@ -58,8 +58,10 @@ public:
     virtual QCoro::Task<MyResult> localServicePay(Headers headers);
     virtual QCoro::Task<MyResult> print(MemberSale order, QString printerName);
 
-    // One sale on the Bluetooth reader (DtbLink::doSale) and the processor's text for a code.
-    virtual QCoro::Task<QJsonObject> readerSale(double amount, QString traceNo);
+    // One sale on the Bluetooth reader (DtbLink::doSale, the PIN asked on the PIN pad) for the
+    // order whose id is the reference (the kept sale is reported for it), and the processor's
+    // text for a code.
+    virtual QCoro::Task<QJsonObject> readerSale(double amount, QString traceNo, QString reference);
     virtual std::optional<QString> tranErrorMsg(const QString &code) const;
     // One sale on the Android payment terminal.
     virtual QCoro::Task<FlDroidConnection::Answer> androidSale(QString requestJson);

@@ -1,5 +1,6 @@
 #include "demoDevices.h"
 
+#include "demoCardReader.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 #include "paymentCodes.h"
@@ -101,8 +102,9 @@ QJsonObject kioskSettings(const QString &roleId, const QString &kioskId)
         {s("branchId"), demoBranchId},
         {s("branchMemberId"), roleId},
         {s("floorNo"), 1},
-        {s("terminalId"), QString()},
-        {s("devport"), QJsonValue::Null},
+        // The demo card terminal's id and port (the card reader road needs both).
+        {s("terminalId"), s(DemoCardReader::terminalId)},
+        {s("devport"), s(DemoCardReader::trcPort)},
         {s("host"), QJsonValue::Null},
         {s("port"), QJsonValue::Null},
         {s("isPrint"), false},

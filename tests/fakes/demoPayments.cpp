@@ -115,9 +115,11 @@ void install(FakeMainService &service, FakeHubServer *hubs, int paidAfterMs, QOb
     service.on("POST", s("databank/bt"), [svc](const RecordedRequest &r) {
         const QJsonObject body = r.json().toObject();
         const QString saleId = body.value(s("memberSaleId")).toString();
-        if (body.value(s("status_code")).toString() == s("true"))
-            DemoOrders::payOrder(*svc, saleId, body.value(s("paymentType")).toInt(8),
-                                 body.value(s("amount")).toString().toDouble() / 100);
+        // "amount" is the sale's amount in tögrög, "amount2" the reader's text in hundredths.
+        const double amount = body.value(s("amount")).isDouble() ? body.value(s("amount")).toDouble()
+                                                                  : body.value(s("amount2")).toString().toDouble() / 100;
+        if (body.value(s("status_code")).toString() == s("true") && amount > 0)
+            DemoOrders::payOrder(*svc, saleId, body.value(s("paymentType")).toInt(8), amount);
         return FakeReply::envelope();
     });
     service.on("GET", s("ebarimt/getprofile"), [](const RecordedRequest &) {

@@ -148,6 +148,8 @@ public:
     QList<Headers> payments;
     MyResult payResult = MyResult::success();
     QJsonObject readerAnswer;
+    // The order of each reader sale asked for.
+    QStringList readerReferences;
     QStringList androidRequests;
     FlDroidConnection::Answer androidAnswer;
 
@@ -170,7 +172,11 @@ public:
         payments << headers;
         co_return payResult;
     }
-    QCoro::Task<QJsonObject> readerSale(double, QString) override { co_return readerAnswer; }
+    QCoro::Task<QJsonObject> readerSale(double, QString, QString reference) override
+    {
+        readerReferences << reference;
+        co_return readerAnswer;
+    }
     std::optional<QString> tranErrorMsg(const QString &code) const override { return QStringLiteral("code ") + code; }
     QCoro::Task<FlDroidConnection::Answer> androidSale(QString requestJson) override
     {

@@ -90,7 +90,6 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        ScreenHarness::addPendingTexts(s("payments"));
         hubs = new FakeHubServer(this);
         QVERIFY(hubs->start());
         // The program's payment hub is made at its first use, at the hub server of the settings.

@@ -9,7 +9,6 @@
 #include "paymentHub.h"
 #include "paymentWidgetModel.h"
 #include "qrDialog.h"
-#include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -88,7 +87,6 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        ScreenHarness::addPendingTexts(QStringLiteral("payments"));
         PaymentReturnTimer::setFactory([] { return new ManualTimer; });
     }
 

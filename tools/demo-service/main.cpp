@@ -1,9 +1,11 @@
+#include "demoCardReader.h"
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
 #include "demoPayments.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
+#include "folders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +21,11 @@ int main(int argc, char *argv[])
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port of the main service (0: any free one)."),
                                   QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
+    QCommandLineOption dataOption(QStringLiteral("data-dir"),
+                                  QStringLiteral("The program's data folder (VURN_DATA_DIR): the demo card terminal's "
+                                                 "initialisation is written into its preferences."),
+                                  QStringLiteral("folder"));
+    parser.addOption(dataOption);
     parser.process(app);
 
     FakeMainService service;
@@ -54,7 +61,24 @@ int main(int argc, char *argv[])
     const int qrPaidMs = qEnvironmentVariableIntValue("VURN_DEMO_QR_PAID_MS");
     DemoPayments::install(service, &hubs, qrPaidMs > 0 ? qrPaidMs : 4000, &app);
 
+    // The card terminal: the reader's plug-in and the card processor; the terminal's
+    // initialisation goes into the program's preferences when its data folder is given.
+    DemoCardReader::Terminal card;
+    if (!card.start(&error)) {
+        QTextStream(stderr) << "demo-service: " << error << "\n";
+        return 1;
+    }
+    if (parser.isSet(dataOption)) {
+        Folders::setRoot(parser.value(dataOption));
+        if (!DemoCardReader::storeTerminal(card)) {
+            QTextStream(stderr) << "demo-service: cannot write the card terminal into the program's preferences\n";
+            return 2;
+        }
+    }
+
     QTextStream out(stdout);
+    for (const QString &line : card.environment())
+        out << line << "\n";
     out << "VURN_BASE_URL=" << service.baseUrl() << "\n";
     out << "VURN_HUB_URL=" << hubs.baseUrl() << "\n";
     // Table codes of the demo read as addresses of this web menu.

@@ -43,7 +43,14 @@ OverlayPopup {
                             radius: 6
                             color: root.model && root.model.mode === index ? "white" : "transparent"
                             MyText {
+                                // Both labels fit their half: the type shrinks to the width.
                                 anchors.centerIn: parent
+                                width: parent.width - 8
+                                horizontalAlignment: Text.AlignHCenter
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 9
+                                maxLines: 1
+                                fontSize: 14
                                 text: Lang.get(modelData, Lang.language)
                                 color: root.model && root.model.mode === index ? "black" : "#DDDDDD"
                                 fontWeight: 600
