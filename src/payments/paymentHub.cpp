@@ -114,8 +114,14 @@ QCoro::Task<> PaymentHub::joinRoom(QString id)
 
 QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
 {
+    auto reloading = reloadSale(showLoading);
+    co_await std::move(reloading);
+}
+
+QCoro::Task<QString> PaymentHub::reloadSale(bool showLoading)
+{
     if (!m_saleId || m_saleId->isEmpty())
-        co_return;
+        co_return QString();
     QPointer<PaymentHub> self(this);
     const QString id = *m_saleId;
     LoadingRequestOptions options;
@@ -126,20 +132,21 @@ QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
         showLoadingWithRequest([id]() { return MemberSale::requestGet(id); }, options);
     const std::optional<MyResult> reply = co_await std::move(loading);
     if (!self || !reply)
-        co_return;
+        co_return QString();
 
     if (!reply->hasData()) {
         emit homeRequested();
         if (self)
             emit changed();
-        co_return;
+        co_return QString();
     }
     QString why;
     std::optional<MemberSale> order =
         reply->data.isObject() ? MemberSale::fromJson(reply->data.toObject(), &why) : std::nullopt;
     if (!order) {
-        qCWarning(lcPaymentHub) << "the reloaded order does not read:" << (why.isEmpty() ? QStringLiteral("not an object") : why);
-        co_return;
+        const QString reason = why.isEmpty() ? QStringLiteral("not an object") : why;
+        qCWarning(lcPaymentHub) << "the reloaded order does not read:" << reason;
+        co_return reason;
     }
     const bool allDated = std::all_of(order->payments.cbegin(), order->payments.cend(),
                                       [](const MemberSalePayment &p) { return p.date.has_value(); });
@@ -167,6 +174,7 @@ QCoro::Task<> PaymentHub::reqGetSale(bool showLoading)
         }
     }
     emit changed();
+    co_return QString();
 }
 
 void PaymentHub::setPrinted(const QStringList &ids)

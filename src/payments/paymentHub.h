@@ -86,6 +86,9 @@ public:
     // a non-vip order, the receipt of a printable order sent once. A failed reload changes
     // nothing and notifies nobody; a reply without an order returns home.
     QCoro::Task<> reqGetSale(bool showLoading = true);
+    // The same reload, telling why the reply's order did not read (empty when it read, or when
+    // the request itself failed: its overlay has shown that).
+    QCoro::Task<QString> reloadSale(bool showLoading = true);
     // When the connection is connected, stops it and waits for it; in every case forgets the
     // joined order and notifies. No "LeavePayment" is sent.
     QCoro::Task<> leaveAndStop();

@@ -282,10 +282,17 @@ QCoro::Task<> PaymentWidgetModel::initialLoad()
         if (!alive)
             co_return;
     } else {
-        auto refreshing = Lifetime::whileAlive(this, refreshTask());
-        const bool alive = co_await std::move(refreshing);
-        if (!alive)
+        auto refreshing = Lifetime::awaitFor(this, refreshTask());
+        const Lifetime::Awaited<QString> refreshed = co_await std::move(refreshing);
+        if (!refreshed.alive)
             co_return;
+        if (!refreshed.value.isEmpty()) {
+            // The order on the service does not read: say so and stay on the screen.
+            qCWarning(lcPayments).noquote() << QStringLiteral("Error during initial load: ") + refreshed.value;
+            auto shown = Lifetime::whileAlive(this, PaymentPrompts::instance().info(QString(), QStringLiteral("Error loading payment data.")));
+            co_await std::move(shown);
+            co_return;
+        }
     }
     if (readerButton())
         PaymentDevice::instance().startReader();
@@ -294,17 +301,19 @@ QCoro::Task<> PaymentWidgetModel::initialLoad()
 
 void PaymentWidgetModel::refresh() { refreshTask(); }
 
-QCoro::Task<> PaymentWidgetModel::refreshTask()
+QCoro::Task<QString> PaymentWidgetModel::refreshTask()
 {
     const QString id = m_order.id.isEmpty() && DataProvider::instance()->memberSale() ? DataProvider::instance()->memberSale()->id
                                                                                       : m_order.id;
     if (id.isEmpty())
-        co_return;
-    PaymentHub *hub = PaymentHub::instance();
+        co_return QString();
+    QPointer<PaymentHub> hub = PaymentHub::instance();
     auto joining = hub->startAndJoinPayment(id);
     co_await std::move(joining);
-    auto reloading = hub->reqGetSale(false);
-    co_await std::move(reloading);
+    if (!hub)
+        co_return QString();
+    auto reloading = hub->reloadSale(false);
+    co_return co_await std::move(reloading);
 }
 
 void PaymentWidgetModel::check() { PaymentHub::instance()->reqGetSale(true); }

@@ -109,7 +109,8 @@ public:
     QCoro::Task<> initialLoad();
     // Join the order's room and reload it quietly (pull-to-refresh and some roads).
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
+    // Tells why the reloaded order did not read (empty when it did or nothing was reloaded).
+    QCoro::Task<QString> refreshTask();
     // The "payment_check" button: reload under the overlay.
     Q_INVOKABLE void check();
     // The payment mode switch; on a kiosk it asks the role's PIN when the role has one.

@@ -136,6 +136,19 @@ private slots:
         }
     }
 
+    // An order on the service that does not read is said once, and the screen stays.
+    void unreadableOrderAtStartUpIsSaid()
+    {
+        service->script("GET", "member/sale/get", FakeReply::envelope(QJsonObject{{"id", saleId}, {"no", "many"}}));
+        DataProvider::instance()->setMemberSale(order(15000, 0, 1042));
+        auto vm = screen();
+        QSignalSpy closed(vm.get(), &PaymentWidgetModel::closeRequested);
+        QVERIFY(await(vm->initialLoad()));
+        QCOMPARE(service->requestsTo("member/sale/get").size(), 1);
+        QCOMPARE(prompts->asked, QStringList{"info:|Error loading payment data."});
+        QCOMPARE(closed.size(), 0);
+    }
+
     void failedCreationTellsAndLeaves()
     {
         service->script("POST", "member/sale/create", FakeReply::failure("Салбар хаалттай"));
