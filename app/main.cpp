@@ -31,15 +31,18 @@ int main(int argc, char *argv[])
     // Hub connections take no message past the configured limit.
     HubConnection::setDefaultMessageLimit(AppSettings::instance().hubMessageLimitBytes);
 
+    // Outlives the state that holds it.
+    MemberTokenRepair tokenRepair;
     // The process-wide values, read through Utils::state() and QML's AppState; before anything
     // reads them.
     AppState state(nullptr);
     AppState::install(&state);
+    // A request refused with 401 asks for a new token and is sent again.
+    state.setTokenRepairer(&tokenRepair);
 
     // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();
 
-    TokenRepair::install();
     auto followTheme = [] { ThemeColors::setCurrent(Theme::instance()->dark() ? ThemeColors::dark() : ThemeColors::light()); };
     followTheme();
     QObject::connect(Theme::instance(), &Theme::changed, &app, followTheme);

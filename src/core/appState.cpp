@@ -198,3 +198,11 @@ void AppState::setBranch(const QVariant &value)
     m_branch = value;
     emit branchChanged();
 }
+
+void AppState::setScreenMetrics(const ScreenMetrics &value)
+{
+    if (m_screenMetrics == value)
+        return;
+    m_screenMetrics = value;
+    emit screenMetricsChanged();
+}

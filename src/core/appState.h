@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "initType.h"
+#include "screenMetrics.h"
 
 #include <QObject>
 #include <QString>
@@ -11,16 +12,18 @@
 
 class QQmlEngine;
 class QJSEngine;
+class TokenRepairer;
 
 // A span of time with microsecond precision (arrival times, branch hours, discount hours).
 using Duration = std::chrono::microseconds;
 
 // The values that live for the whole process: the mode, the current order's choices, the
-// sign-in token, the language, the home tab and a few values learnt from peers. One instance,
-// owned by the program's root, is installed for the process and is QML's AppState singleton;
-// code reads it through Utils::state(). Each value has a property, a setter that notifies only
-// on a real change, and a change signal. Nothing here is stored; the owners of each value store
-// it themselves.
+// sign-in token, the language, the home tab, the window's metrics and a few values learnt from
+// peers. One instance, owned by the program's root, is installed for the process and is QML's
+// AppState singleton; code reads it through Utils::state(). Each value has a property, a setter
+// that notifies only on a real change, and a change signal. Nothing here is stored; the owners
+// of each value store it themselves. Beside the values it holds the token repairer the root
+// installs, so that a fresh state (every test's) starts without one.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -45,6 +48,7 @@ class AppState : public QObject
     Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setIsFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QString localServiceVersion READ localServiceVersion WRITE setLocalServiceVersion NOTIFY localServiceVersionChanged)
     Q_PROPERTY(QVariant branch READ branch WRITE setBranch NOTIFY branchChanged)
+    Q_PROPERTY(ScreenMetrics screenMetrics READ screenMetrics WRITE setScreenMetrics NOTIFY screenMetricsChanged)
 
 public:
     // No default argument: QML must take the installed instance through create().
@@ -112,6 +116,15 @@ public:
     // The kiosk's own branch (a Branch record); empty until the splash loads it.
     QVariant branch() const { return m_branch; }
     void setBranch(const QVariant &value);
+    // The window's size and safe area (ScreenMetrics::current()); the root window writes them
+    // as it resizes.
+    const ScreenMetrics &screenMetrics() const { return m_screenMetrics; }
+    void setScreenMetrics(const ScreenMetrics &value);
+
+    // The answer to a request of the main service refused with 401 (not owned): the root
+    // installs the member's token repair; none answers with the refusal itself.
+    TokenRepairer *tokenRepairer() const { return m_tokenRepairer; }
+    void setTokenRepairer(TokenRepairer *repairer) { m_tokenRepairer = repairer; }
 
     // No access token: signed out.
     bool tokenIsEmpty() const { return m_userToken.isEmpty(); }
@@ -136,6 +149,7 @@ signals:
     void isFullScreenChanged();
     void localServiceVersionChanged();
     void branchChanged();
+    void screenMetricsChanged();
 
 private:
     AppMode m_appMode = AppMode::user;
@@ -157,4 +171,6 @@ private:
     bool m_isFullScreen = false;
     QString m_localServiceVersion;
     QVariant m_branch;
+    ScreenMetrics m_screenMetrics;
+    TokenRepairer *m_tokenRepairer = nullptr;
 };

@@ -24,12 +24,6 @@ QString queryOf(const QList<QPair<QString, QString>> &items)
 }
 
 namespace {
-Utils::TokenRepair &tokenRepair()
-{
-    static Utils::TokenRepair repair;
-    return repair;
-}
-
 QByteArray verbOf(HttpRequestType type)
 {
     switch (type) {
@@ -122,11 +116,6 @@ HttpPeer &downloadPeer()
 }
 
 namespace Utils {
-void setTokenRepair(TokenRepair repair)
-{
-    tokenRepair() = std::move(repair);
-}
-
 QCoro::Task<MyResult> request(QUrl url, RequestOptions options)
 {
     const HttpReply reply = co_await Connection::instance().send(url, options.requestType, options.data);
@@ -148,8 +137,12 @@ QCoro::Task<MyResult> request(QUrl url, RequestOptions options)
 
     const Failure failure = Connection::failureOf(reply).value_or(Failure{});
     qCDebug(lcRequest) << "request to" << url.path() << "failed:" << failure.message;
-    if (failure.kind == FailureKind::unauthorised && !options.returnError && tokenRepair())
-        co_return co_await tokenRepair()(url, options, failure.message);
+    TokenRepairer *repairer = Utils::state().tokenRepairer();
+    if (failure.kind == FailureKind::unauthorised && !options.returnError && repairer) {
+        QCoro::Task<MyResult> repairing = repairer->repair(url, options, failure.message);
+        MyResult repaired = co_await std::move(repairing);
+        co_return repaired;
+    }
     co_return MyResult::failed(failure);
 }
 } // namespace Utils

@@ -9,7 +9,6 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
-#include <functional>
 #include <qcoro/qcorotask.h>
 
 // The address of a call of the main service: the base address, the path, "?" and the query
@@ -30,15 +29,21 @@ struct RequestOptions
     bool returnError = false;
 };
 
+// Takes over a request of the main service refused with 401 (when the caller did not ask for
+// the plain failure). The application root installs one into the application state
+// (AppState::setTokenRepairer); without one, the refusal is the call's result.
+class TokenRepairer
+{
+public:
+    virtual ~TokenRepairer() = default;
+    // The call's result, given the request and the refusal's description.
+    virtual QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure) = 0;
+};
+
 namespace Utils {
 // The one door to the main service: sends the request with the bearer and language headers,
 // reads a 200 reply into the envelope and turns every failure into a failed envelope.
 QCoro::Task<MyResult> request(QUrl url, RequestOptions options = {});
-
-// Takes over a 401 reply (when the caller did not ask for the plain failure). It receives the
-// request and the failure's description and returns the call's result.
-using TokenRepair = std::function<QCoro::Task<MyResult>(QUrl url, RequestOptions options, QString failure)>;
-void setTokenRepair(TokenRepair repair);
 } // namespace Utils
 
 // The one client of the main service: every call to it goes through here (the request

@@ -6,12 +6,6 @@
 #include <limits>
 
 namespace {
-ScreenMetrics &currentMetrics()
-{
-    static ScreenMetrics metrics;
-    return metrics;
-}
-
 bool matchesWhole(const QRegularExpression &re, const QString &text)
 {
     return re.match(text).hasMatch();
@@ -25,12 +19,7 @@ InputMask digitsMask(const QString &pattern)
 
 const ScreenMetrics &ScreenMetrics::current()
 {
-    return currentMetrics();
-}
-
-void ScreenMetrics::setCurrent(const ScreenMetrics &metrics)
-{
-    currentMetrics() = metrics;
+    return Utils::state().screenMetrics();
 }
 
 // ---- Input masks ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screenMetrics.h"
 #include "utils.h"
 
 #include <QChar>
@@ -9,26 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// The size of the program's window and its safe area, in logical pixels. The root window
-// writes the current values whenever it resizes; everything else only reads them.
-struct ScreenMetrics
-{
-    double width = 1280;
-    double height = 800;
-    double insetLeft = 0;
-    double insetTop = 0;
-    double insetRight = 0;
-    double insetBottom = 0;
-
-    double safeWidth() const { return width - insetLeft - insetRight; }
-    double safeHeight() const { return height - insetTop - insetBottom; }
-    // Portrait when the window is not wider than it is high.
-    bool isPortrait() const { return width <= height; }
-
-    static const ScreenMetrics &current();
-    static void setCurrent(const ScreenMetrics &metrics);
-};
 
 // The corner radii of one row of a grouped list.
 struct CornerRadii

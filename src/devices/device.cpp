@@ -132,14 +132,14 @@ QCoro::Task<MyResult> Device::requestPosSettlement(const QString &terminalId, co
     return Utils::request(myUrl(QStringLiteral("pos/raises"), query), {});
 }
 
-QCoro::Task<MyResult> Device::requestMembers(QString code)
+QCoro::Task<Result<QList<BranchMember>>> Device::requestMembers(QString code)
 {
-    const QUrl url = myUrl(QStringLiteral("device/members"));
     RequestOptions options;
     options.data = QJsonObject{{QStringLiteral("code"), code}};
     options.requestType = HttpRequestType::post;
     options.returnError = true; // a 401 comes back as it is, without a new sign-in
-    co_return co_await Utils::request(url, options);
+    return Utils::requestRecord<QList<BranchMember>>(myUrl(QStringLiteral("device/members")), options,
+                                                     [](const MyResult &r, QString *why) { return dataToBranchMembers(r, why); });
 }
 
 bool Device::getFullScreen()

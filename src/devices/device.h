@@ -83,9 +83,9 @@ public:
 
     // POST "device" with toMap(). (register is a C++ keyword.)
     static QCoro::Task<MyResult> register_(Device device);
-    // POST "device/members" with {"code"}: the roles of the device with that code. A 401 comes
-    // back as it is, without a new sign-in.
-    static QCoro::Task<MyResult> requestMembers(QString code);
+    // POST "device/members" with {"code"}: the roles of the device with that code (none without
+    // data). A 401 comes back as it is, without a new sign-in.
+    static QCoro::Task<Result<QList<BranchMember>>> requestMembers(QString code);
     // GET "device?&id=<id>": one device with its roles.
     static QCoro::Task<Result<Device>> requestItem(const QString &id);
     // GET "device/detail?&id=<id>": one device with its roles and their settings.

@@ -295,12 +295,34 @@ void DeviceDetailModel::setNewOrderSpeaker(bool value)
 
 QCoro::Task<bool> DeviceDetailModel::saveSwitch(bool value, Apply apply, Send send, ReadBack readBack)
 {
-    apply(m_device, value);
+    // A switch only ever asks for the other value: the former one is its opposite.
+    Change change = [apply, value](Device &d) { apply(d, value); };
+    Change undo = [apply, value](Device &d) { apply(d, !value); };
+    auto saving = save(std::move(change), std::move(undo), std::move(send), std::move(readBack));
+    const bool saved = co_await std::move(saving);
+    co_return saved;
+}
+
+QCoro::Task<bool> DeviceDetailModel::saveText(QString value, Text field, Send send, ReadBack readBack)
+{
+    const QString former = field(m_device);
+    if (former == value)
+        co_return false;
+    Change change = [field, value](Device &d) { field(d) = value; };
+    Change undo = [field, former](Device &d) { field(d) = former; };
+    auto saving = save(std::move(change), std::move(undo), std::move(send), std::move(readBack));
+    const bool saved = co_await std::move(saving);
+    co_return saved;
+}
+
+QCoro::Task<bool> DeviceDetailModel::save(Change change, Change undo, Send send, ReadBack readBack)
+{
+    change(m_device);
     emit changed();
     beginTask();
     const Device sent = m_device;
     RequestCall call = [sent, send]() { return send(sent); };
-    auto saving = showLoadingWithRequest(call);
+    QCoro::Task<std::optional<MyResult>> saving = showLoadingWithRequest(call);
     const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
     if (!saved)
         co_return false;
@@ -309,30 +331,8 @@ QCoro::Task<bool> DeviceDetailModel::saveSwitch(bool value, Apply apply, Send se
         if (readBack)
             readBack(m_device, **saved);
     } else {
-        // A switch only ever asks for the other value: the former one is its opposite.
-        apply(m_device, !value);
+        undo(m_device);
     }
     emit changed();
     co_return bool(*saved);
-}
-
-QCoro::Task<bool> DeviceDetailModel::saveText(QString value, Text field, Send send, ReadBack readBack)
-{
-    if (field(m_device) == value)
-        co_return false;
-    field(m_device) = value;
-    beginTask();
-    const Device sent = m_device;
-    RequestCall call = [sent, send]() { return send(sent); };
-    auto saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!saved)
-        co_return false;
-    endTask();
-    if (!*saved)
-        co_return false;
-    if (readBack)
-        readBack(m_device, **saved);
-    emit changed();
-    co_return true;
 }

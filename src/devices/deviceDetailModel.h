@@ -109,16 +109,16 @@ public:
     Q_INVOKABLE void setHasSpeaker(bool value);
     Q_INVOKABLE void setNewOrderSpeaker(bool value);
 
-    // Saves one switch: puts the value into the device (apply), sends the request built from the
-    // device as it then is (send) inside the loading overlay; a failure puts the former value
-    // back (apply again). With readBack, a success takes the value from the reply (the reply's
-    // device or record, when it reads). Redraws in every case.
-    using Apply = std::function<void(Device &, bool)>;
+    // The saves of one value of the device, both through save() below. send builds the request
+    // from the device as it then is; with readBack, a success takes the value from the reply (the
+    // reply's device or record, when it reads). True when the service took the value.
     using Send = std::function<QCoro::Task<MyResult>(const Device &)>;
     using ReadBack = std::function<void(Device &, const MyResult &)>;
+    // A switch: apply puts a value into the device; a failure applies the other one again.
+    using Apply = std::function<void(Device &, bool)>;
     QCoro::Task<bool> saveSwitch(bool value, Apply apply, Send send, ReadBack readBack = {});
-    // Saves a text: the value goes into the device, the request inside the loading overlay; a
-    // success redraws (readBack first), a failure leaves the screen as it is. Same value: nothing.
+    // A text: field is its place in the device; a failure puts the former text back. The text
+    // the device already holds sends nothing.
     using Text = std::function<QString &(Device &)>;
     QCoro::Task<bool> saveText(QString value, Text field, Send send, ReadBack readBack = {});
 
@@ -137,6 +137,13 @@ signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties);
 
 private:
+    // A change of the held device.
+    using Change = std::function<void(Device &)>;
+    // The one save: the change goes into the device and shows, the request goes inside the
+    // loading overlay; a failure undoes the change, a success reads the reply back; redraws in
+    // every case. False also when the model went away meanwhile.
+    QCoro::Task<bool> save(Change change, Change undo, Send send, ReadBack readBack);
+
     QString m_deviceId;
     QString m_code;
     QString m_masterId;

@@ -10,6 +10,7 @@
 #include "member.h"
 #include "methodChannel.h"
 #include "preferences.h"
+#include "recordCall.h"
 #include "utils.h"
 
 #include <QCoreApplication>
@@ -167,19 +168,17 @@ QCoro::Task<> DeviceHub::switchAppMode(AppMode mode)
 
 QCoro::Task<MyResult> DeviceHub::reqMembers()
 {
-    Lifetime::Awaited<MyResult> reply = co_await Lifetime::awaitFor(this, Device::requestMembers(m_device.code));
-    MyResult result = std::move(reply.value);
+    using Roles = Result<QList<BranchMember>>;
+    QCoro::Task<Lifetime::Awaited<Roles>> asking = Lifetime::awaitFor(this, Device::requestMembers(m_device.code));
+    const Lifetime::Awaited<Roles> reply = co_await std::move(asking);
+    const MyResult result = Utils::envelopeOf(reply.value);
     if (!reply.alive)
         co_return result;
-    if (result.status) {
-        QString why;
-        if (auto members = dataToBranchMembers(result, &why)) {
-            m_memberModel->setMembers(*members);
-        } else {
-            qCWarning(lcDeviceHub) << "the device's roles could not be read:" << why;
-            result = MyResult::error(why);
-        }
-    }
+    // What is held is replaced only by roles that read.
+    if (reply.value)
+        m_memberModel->setMembers(reply.value.value());
+    else if (reply.value.kind() == FailureKind::unreadableReply)
+        qCWarning(lcDeviceHub) << "the device's roles could not be read:" << reply.value.message();
     emit changed();
     co_return result;
 }

@@ -94,9 +94,9 @@ public:
     // appModeSwitched() (the root starts the home shell over in the new mode).
     QCoro::Task<> switchAppMode(AppMode mode);
 
-    // Asks for the roles of this device's code; on success they replace the role list. Notifies
-    // in every case and returns the envelope (a failed one when the roles cannot be read, and
-    // the old roles then stay).
+    // Asks for the roles of this device's code (Device::requestMembers); roles that read replace
+    // the role list. Notifies in every case and returns the outcome as an envelope (a failure
+    // keeps its kind: an unreadable reply leaves the old roles, like any other failure).
     QCoro::Task<MyResult> reqMembers();
 
     // The pairing gate: false in user mode; true when the device has no roles; false when a role

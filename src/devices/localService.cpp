@@ -6,6 +6,7 @@
 #include "localServiceProcess.h"
 #include "memberSale.h"
 #include "printData.h"
+#include "recordCall.h"
 #include "utils.h"
 
 #include <QDir>
@@ -124,50 +125,20 @@ QString textOf(const QJsonValue &data)
     }
 }
 
-// What a version question found.
-struct VersionAnswer
-{
-    QString version;      // empty unless the program answered with a true envelope
-    bool answered = false; // a 200 reply with a readable envelope (true or false)
-};
+// How a failure to reach the program is told: in the transport's own words, or as "could not
+// connect to the service".
+enum class Unreached { inTransportWords, asNoService };
+// Whether a 200 reply's body is read as an envelope, or the status alone is the answer.
+enum class Body { envelope, ignored };
 
-QCoro::Task<VersionAnswer> askVersion()
-{
-    HttpCall call;
-    call.url = serviceUrl();
-    call.headers = {{"Content-Type", jsonType}, {"getVersion", "need"}};
-    const HttpReply reply = co_await state().quick.send(call);
-    if (reply.replied() && reply.status == 200) {
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
-        QString why;
-        const auto envelope = doc.isObject() ? MyResult::tryFromJson(doc.object(), &why) : std::nullopt;
-        if (envelope) {
-            if (!envelope->status)
-                co_return VersionAnswer{QString(), true};
-            const QString version = textOf(envelope->data);
-            Utils::state().setLocalServiceVersion(version);
-            co_return VersionAnswer{version, true};
-        }
-        qCWarning(lcLocalService) << "the local service program's version answer could not be read:"
-                                  << (doc.isObject() ? why : parseError.errorString());
-    } else {
-        const auto failure = HttpPeer::failureOf(reply);
-        qCInfo(lcLocalService) << "the local service program did not answer:"
-                               << (failure ? failure->message : QStringLiteral("status %1").arg(reply.status));
-    }
-    co_return VersionAnswer{};
-}
-
-// The envelope of a print, purchase or settlement reply. `noServiceText`: a failure to reach the
-// program is told as "could not connect to the service" (print and purchase) rather than in the
-// transport's own words (settlement).
-MyResult envelopeOf(const HttpReply &reply, bool readBody, bool noServiceText)
+// The envelope of one reply of the program. Another status than 200 fails with the status
+// message; a body that is not an envelope is an unreadable reply.
+MyResult envelopeOf(const HttpReply &reply, Body body, Unreached unreached)
 {
     if (reply.replied()) {
         if (reply.status != 200)
-            return MyResult::error(LocalService::statusMessage + QString::number(reply.status));
-        if (!readBody)
+            return MyResult::failed({FailureKind::serverStatus, LocalService::statusMessage + QString::number(reply.status)});
+        if (body == Body::ignored)
             return MyResult::success();
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
@@ -180,9 +151,59 @@ MyResult envelopeOf(const HttpReply &reply, bool readBody, bool noServiceText)
     }
     const std::optional<Failure> failure = HttpPeer::failureOf(reply);
     Failure f = failure.value_or(Failure{FailureKind::noConnection, reply.errorString});
-    if (noServiceText && f.kind == FailureKind::noConnection)
+    if (unreached == Unreached::asNoService && f.kind == FailureKind::noConnection)
         f.message = LocalService::noServiceMessage;
     return MyResult::failed(f);
+}
+
+// The one door to the program: sends the call and reads its reply into an envelope.
+QCoro::Task<MyResult> ask(HttpPeer &peer, HttpCall call, Body body, Unreached unreached)
+{
+    const HttpReply reply = co_await peer.send(std::move(call));
+    co_return envelopeOf(reply, body, unreached);
+}
+
+// A call whose envelope's data is read into a record by the reader declared beside the call.
+template <typename T, typename Reader>
+QCoro::Task<Result<T>> askRecord(HttpPeer &peer, HttpCall call, Reader read)
+{
+    QCoro::Task<MyResult> asking = ask(peer, std::move(call), Body::envelope, Unreached::inTransportWords);
+    const MyResult result = co_await std::move(asking);
+    co_return Utils::readRecord<T>(result, read);
+}
+
+// What a version question found.
+struct VersionAnswer
+{
+    QString version;      // empty unless the program answered with a true envelope
+    bool answered = false; // a 200 reply with a readable envelope (true or false)
+};
+
+QCoro::Task<VersionAnswer> askVersion()
+{
+    HttpCall call;
+    call.url = serviceUrl();
+    call.headers = {{"Content-Type", jsonType}, {"getVersion", "need"}};
+    // The envelope's data, whatever its type, as text.
+    auto readVersion = [](const MyResult &r, QString *) { return std::optional<QString>(textOf(r.data)); };
+    QCoro::Task<Result<QString>> asking = askRecord<QString>(state().quick, std::move(call), readVersion);
+    const Result<QString> answer = co_await std::move(asking);
+    if (answer) {
+        Utils::state().setLocalServiceVersion(answer.value());
+        co_return VersionAnswer{answer.value(), true};
+    }
+    switch (answer.kind()) {
+    case FailureKind::refusedByService:
+        // The program answered, and has no version to tell.
+        co_return VersionAnswer{QString(), true};
+    case FailureKind::unreadableReply:
+        qCWarning(lcLocalService) << "the local service program's version answer could not be read:" << answer.message();
+        break;
+    default:
+        qCInfo(lcLocalService) << "the local service program did not answer:" << answer.message();
+        break;
+    }
+    co_return VersionAnswer{};
 }
 
 QCoro::Task<> restartShared()
@@ -301,8 +322,8 @@ QCoro::Task<MyResult> LocalService::print(MemberSale order, QString printerName)
         printer = QByteArray("");
     call.headers = {{"Content-Type", jsonType}, {"Print", printer}};
     call.body = data->toJsonText();
-    const HttpReply reply = co_await state().quick.send(call);
-    MyResult result = envelopeOf(reply, false, true);
+    QCoro::Task<MyResult> printing = ask(state().quick, std::move(call), Body::ignored, Unreached::asNoService);
+    const MyResult result = co_await std::move(printing);
     if (!result.status)
         qCWarning(lcLocalService) << "the receipt of order" << order.id << "was not printed:" << result.messageWS();
     co_return result;
@@ -316,8 +337,9 @@ QCoro::Task<MyResult> LocalService::pay(Headers headers)
     HttpCall call;
     call.url = serviceUrl();
     call.headers = headers;
-    const HttpReply reply = co_await state().terminal.send(call);
-    co_return envelopeOf(reply, true, true);
+    QCoro::Task<MyResult> purchase = ask(state().terminal, std::move(call), Body::envelope, Unreached::asNoService);
+    const MyResult result = co_await std::move(purchase);
+    co_return result;
 }
 
 QCoro::Task<MyResult> LocalService::settlementGolomt(QString terminalId)
@@ -328,8 +350,9 @@ QCoro::Task<MyResult> LocalService::settlementGolomt(QString terminalId)
     HttpCall call;
     call.url = serviceUrl();
     call.headers = {{"Content-Type", jsonType}, {"settlementGolomt", "settlement"}, {"terminalId", terminalId.toUtf8()}};
-    const HttpReply reply = co_await state().terminal.send(call);
-    co_return envelopeOf(reply, true, false);
+    QCoro::Task<MyResult> settling = ask(state().terminal, std::move(call), Body::envelope, Unreached::inTransportWords);
+    const MyResult result = co_await std::move(settling);
+    co_return result;
 }
 
 #include "localService.moc"

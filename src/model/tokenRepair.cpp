@@ -7,14 +7,7 @@
 
 Q_LOGGING_CATEGORY(lcTokenRepair, "vurn.model.tokenrepair")
 
-namespace TokenRepair {
-
-void install()
-{
-    Utils::setTokenRepair(&repair);
-}
-
-QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
+QCoro::Task<MyResult> MemberTokenRepair::repair(QUrl url, RequestOptions options, QString failure)
 {
     const std::optional<Member> remembered = Member::get();
     if (Utils::state().tokenIsEmpty() || !remembered)
@@ -49,5 +42,3 @@ QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure)
     MyResult repeated = co_await Utils::request(url, again);
     co_return repeated;
 }
-
-} // namespace TokenRepair

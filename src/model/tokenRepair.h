@@ -21,14 +21,11 @@
 // - After a new token the request is repeated once, with the repeat forbidden; a repeat refused
 //   with 401 again asks for one more token and then fails. So one call leads to at most two
 //   grants and one repeated request.
-// Callers that pass returnError never reach it.
-namespace TokenRepair {
-
-// Makes the repair the request function's answer to 401 (Utils::setTokenRepair). The
-// application root calls it once at start.
-void install();
-
-// The repair itself, for a request refused with 401; failure is the refusal's description.
-QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure);
-
-} // namespace TokenRepair
+// Callers that pass returnError never reach it. The application root installs one into the
+// application state (AppState::setTokenRepairer).
+class MemberTokenRepair final : public TokenRepairer
+{
+public:
+    // The repair itself, for a request refused with 401; failure is the refusal's description.
+    QCoro::Task<MyResult> repair(QUrl url, RequestOptions options, QString failure) override;
+};

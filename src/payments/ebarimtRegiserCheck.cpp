@@ -1,6 +1,7 @@
 #include "ebarimtRegiserCheck.h"
 
 #include "jsonReader.h"
+#include "recordCall.h"
 #include "request.h"
 #include "resultData.h"
 
@@ -17,11 +18,10 @@ std::optional<EbarimtRegiserCheck> EbarimtRegiserCheck::fromJson(const QJsonObje
     return out;
 }
 
-QCoro::Task<MyResult> EbarimtRegiserCheck::request(QString regno)
+QCoro::Task<Result<EbarimtRegiserCheck>> EbarimtRegiserCheck::request(QString regno)
 {
     const QUrl url = myUrl(QStringLiteral("merchant/info"), queryOf({{QStringLiteral("regno"), regno}}));
-    const RequestOptions options;
-    co_return co_await Utils::request(url, options);
+    return Utils::requestRecord<EbarimtRegiserCheck>(url, {}, [](const MyResult &r, QString *why) { return dataToMerchantInfo(r, why); });
 }
 
 std::optional<EbarimtRegiserCheck> dataToMerchantInfo(const MyResult &result, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "myResult.h"
+#include "peerResult.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -26,8 +27,9 @@ public:
     // "found", "vatpayer", "citypayer" (booleans) and "name" (text), all required.
     static std::optional<EbarimtRegiserCheck> fromJson(const QJsonObject &json, QString *error = nullptr);
 
-    // GET "merchant/info" with "regno=" and the register number; the reply's envelope.
-    static QCoro::Task<MyResult> request(QString regno);
+    // GET "merchant/info" with "regno=" and the register number: the look-up's result (not
+    // found, without data), or the failure.
+    static QCoro::Task<Result<EbarimtRegiserCheck>> request(QString regno);
 };
 
 // A reply's data as a look-up result; without data: not found, no VAT, no city tax, no name.

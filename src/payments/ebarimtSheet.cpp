@@ -230,24 +230,21 @@ void EbarimtSheetModel::lookUp(EbarimtType field, const QString &number)
 {
     // The sheet may close while the reply is on its way: run() then drops it.
     run(EbarimtRegiserCheck::request(number),
-        [this, field, number](const MyResult &result) { applyLookup(field, number, result); });
+        [this, field, number](const Result<EbarimtRegiserCheck> &result) { applyLookup(field, number, result); });
 }
 
-void EbarimtSheetModel::applyLookup(EbarimtType field, const QString &number, const MyResult &result)
+void EbarimtSheetModel::applyLookup(EbarimtType field, const QString &number, const Result<EbarimtRegiserCheck> &result)
 {
     // A reply for a number that is no longer in the field (or a field no longer shown) is old.
     const EbarimtType shown = companyField() ? EbarimtType::company : EbarimtType::vatPerson;
     const bool current = registerVisible() && shown == field && textOf(field) == number;
-    if (current && result.status) {
-        const std::optional<EbarimtRegiserCheck> info = dataToMerchantInfo(result);
-        if (info && info->found) {
-            m_nameLine = info->name;
-            m_nameFound = true;
-            m_confirmEnabled = true;
-        }
+    if (current && result && result->found) {
+        m_nameLine = result->name;
+        m_nameFound = true;
+        m_confirmEnabled = true;
     }
-    if (!result.status)
-        qCDebug(lcPayments) << "taxpayer look-up failed:" << result.messageWS();
+    if (!result)
+        qCDebug(lcPayments) << "taxpayer look-up failed:" << result.message();
     emit changed();
     emit lookedUp(number, current);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ebarimtRegiserCheck.h"
 #include "enums.h"
 #include "myResult.h"
 #include "viewModel.h"
@@ -101,7 +102,7 @@ private:
     // Puts the register label (in the current language) on the name line.
     void showRegisterLabel();
     void lookUp(EbarimtType field, const QString &number);
-    void applyLookup(EbarimtType field, const QString &number, const MyResult &result);
+    void applyLookup(EbarimtType field, const QString &number, const Result<EbarimtRegiserCheck> &result);
 
     EbarimtType m_type = EbarimtType::person;
     int m_segment = 1;

@@ -383,10 +383,10 @@ void AppRoot::switchAppMode(int modeIndex)
 
 void AppRoot::setScreenSize(double width, double height)
 {
-    ScreenMetrics metrics = ScreenMetrics::current();
+    ScreenMetrics metrics = Utils::state().screenMetrics();
     metrics.width = width;
     metrics.height = height;
-    ScreenMetrics::setCurrent(metrics);
+    Utils::state().setScreenMetrics(metrics);
     // The splash's logo follows the window until it leaves its large place.
     SplashProvider::instance()->followScreen();
 }

@@ -2,6 +2,7 @@
 
 #include "lifetime.h"
 #include "myResult.h"
+#include "peerResult.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,20 @@ protected:
             endTask();
             if (!result.status)
                 setError(result.messageWS());
+            done(result);
+        });
+    }
+    // The same for a call read into a record (Utils::requestRecord): the error is the failure's
+    // message.
+    template <typename T, typename Done>
+    void run(QCoro::Task<Result<T>> &&task, Done done)
+    {
+        beginTask();
+        setError(QString());
+        Lifetime::deliver(std::move(task), this, [this, done = std::move(done)](const Result<T> &result) {
+            endTask();
+            if (!result)
+                setError(result.message());
             done(result);
         });
     }

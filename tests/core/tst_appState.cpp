@@ -1,5 +1,6 @@
 #include "appState.h"
 #include "branch.h"
+#include "request.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -15,6 +16,21 @@ Branch branchB1()
     b.isPickup = false;
     return b;
 }
+ScreenMetrics narrowWindow()
+{
+    ScreenMetrics m;
+    m.width = 600;
+    m.height = 1024;
+    m.insetTop = 24;
+    return m;
+}
+
+// A repairer that is only installed, never asked.
+class SilentRepair final : public TokenRepairer
+{
+public:
+    QCoro::Task<MyResult> repair(QUrl, RequestOptions, QString) override { co_return MyResult::success(); }
+};
 } // namespace
 
 class TestAppState : public QObject
@@ -40,7 +56,7 @@ private slots:
             QStringLiteral("initType"), QStringLiteral("userToken"), QStringLiteral("tokenType"),
             QStringLiteral("langCode"), QStringLiteral("tabIndex"), QStringLiteral("supportPhone"),
             QStringLiteral("driveFolderId"), QStringLiteral("isFullScreen"), QStringLiteral("localServiceVersion"),
-            QStringLiteral("branch")};
+            QStringLiteral("branch"), QStringLiteral("screenMetrics")};
         QCOMPARE(names, expected);
     }
 
@@ -67,6 +83,7 @@ private slots:
         QTest::newRow("isFullScreen") << QByteArray("isFullScreen") << QVariant(true);
         QTest::newRow("localServiceVersion") << QByteArray("localServiceVersion") << QVariant(QStringLiteral("2.4.1"));
         QTest::newRow("branch") << QByteArray("branch") << QVariant::fromValue(branchB1());
+        QTest::newRow("screenMetrics") << QByteArray("screenMetrics") << QVariant::fromValue(narrowWindow());
     }
 
     void eachValueNotifiesOnceOnARealChange()
@@ -137,6 +154,9 @@ private slots:
         Utils::state().setAppMode(AppMode::chef);
         Utils::state().setOrderTableNo(QStringLiteral("7"));
         Utils::state().setBranch(QVariant::fromValue(branchB1()));
+        Utils::state().setScreenMetrics(narrowWindow());
+        SilentRepair repair;
+        Utils::state().setTokenRepairer(&repair);
         AppState *installed = &Utils::state();
         TestSupport::freshState();
         QCOMPARE(&Utils::state(), installed);
@@ -144,6 +164,9 @@ private slots:
         QVERIFY(Utils::state().orderTableNo().isEmpty());
         QVERIFY(!Utils::state().branch().isValid());
         QCOMPARE(Utils::state().langCode(), QStringLiteral("mn"));
+        QCOMPARE(Utils::state().screenMetrics(), ScreenMetrics());
+        QCOMPARE(&ScreenMetrics::current(), &Utils::state().screenMetrics());
+        QVERIFY(!Utils::state().tokenRepairer());
     }
 };
 

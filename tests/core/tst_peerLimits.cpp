@@ -92,7 +92,6 @@ private slots:
         TestSupport::useBaseUrl(service->baseUrl());
         Utils::state().setUserToken(QStringLiteral("secret-token"));
         Utils::state().setLangCode(QStringLiteral("mn"));
-        Utils::setTokenRepair({});
         saved = AppSettings::instance();
     }
 

@@ -1,3 +1,4 @@
+#include "countingTokenRepair.h"
 #include "appSettings.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
@@ -43,7 +44,6 @@ private slots:
         QVERIFY(service.start());
         Utils::state().userToken().clear();
         Utils::state().setLangCode(QStringLiteral("mn"));
-        Utils::setTokenRepair({});
         AppSettings::instance().connectTimeoutMs = 60000;
         AppSettings::instance().receiveTimeoutMs = 30000;
     }
@@ -185,37 +185,28 @@ private slots:
 
     void unauthorizedWithReturnErrorAsksNoToken()
     {
-        int repairs = 0;
-        Utils::setTokenRepair([&repairs](QUrl, RequestOptions, QString) -> QCoro::Task<MyResult> {
-            ++repairs;
-            co_return MyResult::success();
-        });
+        CountingTokenRepair repairer;
         Utils::state().setUserToken(QStringLiteral("old"));
         service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
         const MyResult r = call(QStringLiteral("p"), {.returnError = true});
         QVERIFY(!r.status);
         QCOMPARE(r.messageWS(), QStringLiteral("The server answered with status 401 (Unauthorized)."));
-        QCOMPARE(repairs, 0);
+        QCOMPARE(repairer.repairs, 0);
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 0);
     }
 
     void unauthorizedGoesToTheRepair()
     {
-        QString seenFailure;
-        QUrl seenUrl;
-        Utils::setTokenRepair([&](QUrl url, RequestOptions options, QString failure) -> QCoro::Task<MyResult> {
-            seenFailure = failure;
-            seenUrl = url;
-            options.isTokenRefreshAgainRequestCall = false;
-            co_return co_await Utils::request(url, options);
-        });
+        CountingTokenRepair repairer;
+        repairer.sendAgain = true;
         service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
         service->script("GET", QStringLiteral("p"), FakeReply::envelope(QStringLiteral("again")));
         const MyResult r = call(QStringLiteral("p"));
         QVERIFY(r.status);
         QCOMPARE(r.data.toString(), QStringLiteral("again"));
-        QCOMPARE(seenUrl.path(), QStringLiteral("/p"));
-        QVERIFY(seenFailure.contains(QLatin1String("401")));
+        QCOMPARE(repairer.repairs, 1);
+        QCOMPARE(repairer.lastUrl.path(), QStringLiteral("/p"));
+        QVERIFY(repairer.lastFailure.contains(QLatin1String("401")));
         QCOMPARE(service->requestsTo(QStringLiteral("p")).size(), 2);
     }
 

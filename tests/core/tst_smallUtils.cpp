@@ -16,11 +16,6 @@ private slots:
     // Every test starts from a new application state.
     void init() { TestSupport::freshState(); }
 
-    void cleanup()
-    {
-        ScreenMetrics::setCurrent(ScreenMetrics{});
-    }
-
     void durationToString_data()
     {
         QTest::addColumn<qint64>("micros");
@@ -90,7 +85,7 @@ private slots:
         m.insetBottom = 30;
         m.insetLeft = 10;
         m.insetRight = 15;
-        ScreenMetrics::setCurrent(m);
+        Utils::state().setScreenMetrics(m);
         QCOMPARE(Utils::safeAreaWidth(), 475.0);
         QCOMPARE(Utils::safeAreaHeight(), 850.0);
         QCOMPARE(Utils::screenMinSize(), 475.0);

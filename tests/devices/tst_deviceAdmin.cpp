@@ -419,6 +419,17 @@ private slots:
         QCOMPARE(sent.first().queryValue(s("field")), s("name"));
         QCOMPARE(sent.first().json().toObject().value("name").toString(), s("Шарах"));
         QCOMPARE(section.sectionName(), s("Шарах"));
+
+        // A refused text: the former one comes back.
+        service->script("PUT", s("section"), FakeReply::envelope(QJsonValue::Null, false, s("Хадгалж чадсангүй")));
+        QSignalSpy changed(&detail, &DeviceDetailModel::changed);
+        QCOMPARE(await(section.saveText(s("name"), s("Хүйтэн"))).value_or(true), false);
+        QCOMPARE(calls(*service, "PUT", s("section")).size(), 2);
+        QCOMPARE(calls(*service, "PUT", s("section")).last().json().toObject().value("name").toString(), s("Хүйтэн"));
+        QCOMPARE(section.sectionName(), s("Шарах"));
+        QCOMPARE(detail.device().chef().section.name, s("Шарах"));
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!detail.busy());
     }
 
     void theListNamesItsRows_data()

@@ -1,3 +1,4 @@
+#include "countingTokenRepair.h"
 #include "appSettings.h"
 #include "branchMember.h"
 #include "chefHub.h"
@@ -140,7 +141,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Utils::setTokenRepair({});
     }
 
     // ---- mode ----
@@ -254,6 +254,8 @@ private slots:
         service->script("POST", QStringLiteral("device/members"), FakeReply::failure(QStringLiteral("Алдаа")));
         auto r = await(hub.reqMembers());
         QVERIFY(r && !r->status);
+        QCOMPARE(r->kind(), FailureKind::refusedByService);
+        QCOMPARE(r->messageWS(), QStringLiteral("Алдаа"));
         QCOMPARE(hub.branchMembers().size(), 1);
         QCOMPARE(changed.count(), 1);
 
@@ -263,19 +265,25 @@ private slots:
         r = await(hub.reqMembers());
         QVERIFY(r && !r->status);
         QVERIFY(r->message && r->message->contains(QLatin1String("lang")));
+        QCOMPARE(r->kind(), FailureKind::unreadableReply);
         QCOMPARE(hub.branchMembers().first().memberType, BranchMemberType::kiosk);
         QCOMPARE(changed.count(), 2);
 
+        // So does a reply that is not JSON.
+        service->script("POST", QStringLiteral("device/members"), FakeReply::raw(200, "<html>", "text/html"));
+        r = await(hub.reqMembers());
+        QVERIFY(r && !r->status);
+        QCOMPARE(r->kind(), FailureKind::unreadableReply);
+        QCOMPARE(hub.branchMembers().size(), 1);
+        QCOMPARE(hub.branchMembers().first().memberType, BranchMemberType::kiosk);
+        QCOMPARE(changed.count(), 3);
+
         // A 401 comes back as it is: no new sign-in.
-        int repairs = 0;
-        Utils::setTokenRepair([&repairs](QUrl, RequestOptions, QString) -> QCoro::Task<MyResult> {
-            ++repairs;
-            co_return MyResult::success();
-        });
+        CountingTokenRepair repairer;
         service->script("POST", QStringLiteral("device/members"), FakeReply::raw(401, "no"));
         r = await(hub.reqMembers());
         QVERIFY(r && !r->status);
-        QCOMPARE(repairs, 0);
+        QCOMPARE(repairer.repairs, 0);
         QCOMPARE(hub.branchMembers().size(), 1);
     }
 
@@ -669,6 +677,7 @@ private slots:
         QTest::newRow("answer with status false") << "false" << "" << false;
         QTest::newRow("status 500") << "500" << "" << true;
         QTest::newRow("unreadable body") << "garbage" << "" << true;
+        QTest::newRow("not an envelope") << "shapeless" << "" << true;
         QTest::newRow("connection refused") << "refuse" << "" << true;
         QTest::newRow("no answer") << "stall" << "" << true;
     }
@@ -695,6 +704,8 @@ private slots:
             local.script(FakeLocalService::getVersion, FakeReply::raw(500, "oops"));
         else if (how == QLatin1String("garbage"))
             local.script(FakeLocalService::getVersion, FakeReply::raw(200, "<html>", "text/html"));
+        else if (how == QLatin1String("shapeless"))
+            local.script(FakeLocalService::getVersion, FakeReply::json(QJsonObject{{"status", "true"}, {"data", "2.4.1"}}));
         else if (how == QLatin1String("refuse"))
             local.refuse();
         else if (how == QLatin1String("stall")) {

@@ -294,7 +294,7 @@ private slots:
 
         QTest::newRow("register") << Call([device] { return Device::register_(device); }) << QByteArray("POST")
                                   << "device" << TestSupport::Query{} << QJsonValue(deviceMap);
-        QTest::newRow("members") << Call([] { return Device::requestMembers("c+1/="); }) << QByteArray("POST")
+        QTest::newRow("members") << asEnvelope<QList<BranchMember>>([] { return Device::requestMembers("c+1/="); }) << QByteArray("POST")
                                  << "device/members" << TestSupport::Query{} << QJsonValue(QJsonObject{{"code", "c+1/="}});
         QTest::newRow("device by qr")
             << asEnvelope<Device>([qr] { return Device::requestQr(qr); }) << QByteArray("GET") << "device"
@@ -355,6 +355,8 @@ private slots:
             reply = FakeReply::envelope(QJsonArray{deviceJson("c-1")});
         else if (QByteArray(QTest::currentDataTag()).startsWith("device by"))
             reply = FakeReply::envelope(deviceJson("c-1"));
+        else if (QByteArray(QTest::currentDataTag()) == "members")
+            reply = FakeReply::envelope(QJsonArray{});
         QVERIFY(TestSupport::verifyCall(*service, call, method, path, query, body, reply));
     }
 

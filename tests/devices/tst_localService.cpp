@@ -165,16 +165,20 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<FailureKind>("kind");
         const QString noService = QStringLiteral("Сервистэй холбогдож чадсангүй!");
         for (const char *op : {"print", "pay", "settlement"}) {
-            QTest::addRow("%s, status 500", op) << op << "500" << QStringLiteral("Алдаа гарлаа 500");
-            QTest::addRow("%s, status 404", op) << op << "404" << QStringLiteral("Алдаа гарлаа 404");
+            QTest::addRow("%s, status 500", op) << op << "500" << QStringLiteral("Алдаа гарлаа 500") << FailureKind::serverStatus;
+            QTest::addRow("%s, status 404", op) << op << "404" << QStringLiteral("Алдаа гарлаа 404") << FailureKind::serverStatus;
         }
-        QTest::newRow("print, no service") << "print" << "refuse" << noService;
-        QTest::newRow("pay, no service") << "pay" << "refuse" << noService;
+        QTest::newRow("print, no service") << "print" << "refuse" << noService << FailureKind::noConnection;
+        QTest::newRow("pay, no service") << "pay" << "refuse" << noService << FailureKind::noConnection;
         // A settlement tells the transport's own words.
-        QTest::newRow("settlement, no service") << "settlement" << "refuse" << QString();
-        QTest::newRow("pay, unreadable") << "pay" << "garbage" << QString();
+        QTest::newRow("settlement, no service") << "settlement" << "refuse" << QString() << FailureKind::noConnection;
+        QTest::newRow("pay, unreadable") << "pay" << "garbage" << QString() << FailureKind::unreadableReply;
+        QTest::newRow("settlement, unreadable") << "settlement" << "garbage" << QString() << FailureKind::unreadableReply;
+        QTest::newRow("pay, not an envelope") << "pay" << "shapeless" << QString() << FailureKind::unreadableReply;
+        QTest::newRow("pay, refused") << "pay" << "refused" << QStringLiteral("Карт уншсангүй") << FailureKind::refusedByService;
     }
 
     void failuresAreTold()
@@ -189,6 +193,10 @@ private slots:
             local->refuse();
         else if (how == QLatin1String("garbage"))
             local->script(header, FakeReply::raw(200, "<html>", "text/html"));
+        else if (how == QLatin1String("shapeless"))
+            local->script(header, FakeReply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("yes")}}));
+        else if (how == QLatin1String("refused"))
+            local->script(header, FakeReply::failure(QStringLiteral("Карт уншсангүй")));
         else
             local->script(header, FakeReply::raw(how.toInt(), "oops"));
 
@@ -201,7 +209,10 @@ private slots:
             result = await(LocalService::settlementGolomt(QStringLiteral("T-9")));
         QVERIFY(result);
         QVERIFY(!result->status);
-        QCOMPARE(result->code, 0);
+        QFETCH(FailureKind, kind);
+        QCOMPARE(result->kind(), kind);
+        // An envelope the program sent keeps its code; one made here has none.
+        QCOMPARE(result->code, kind == FailureKind::refusedByService ? 200 : 0);
         if (!message.isEmpty()) {
             QCOMPARE(result->messageWS(), message);
         } else {

@@ -67,6 +67,8 @@ void freshState()
     }
     // The tests run in Mongolian unless they choose otherwise.
     own->setLangCode(QStringLiteral("mn"));
+    // No token repair: a test that wants one installs it.
+    own->setTokenRepairer(nullptr);
 }
 
 void useBaseUrl(const QString &baseUrl)

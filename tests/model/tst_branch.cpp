@@ -65,7 +65,6 @@ private slots:
     {
         TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
     }
 
     void cleanup()

@@ -67,7 +67,6 @@ private slots:
         Utils::state().setAppMode(AppMode::user);
         Utils::state().setOrderType(OrderType::none);
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
     }
 
     void cleanup()

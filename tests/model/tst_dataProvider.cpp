@@ -134,7 +134,6 @@ private slots:
     {
         TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
     }
 
     void cleanup()

@@ -69,7 +69,6 @@ private slots:
     {
         TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
         ThemeColors::setCurrent(ThemeColors::light());
     }
 

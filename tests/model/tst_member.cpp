@@ -1,3 +1,4 @@
+#include "countingTokenRepair.h"
 #include "appSettings.h"
 #include "cipher.h"
 #include "fakeMainService.h"
@@ -126,7 +127,6 @@ private slots:
         dialogs = new TestSupport::RecordingDialogs;
         Utils::state().setUserToken({});
         Utils::state().setLangCode(QStringLiteral("mn"));
-        Utils::setTokenRepair({});
     }
 
     void cleanup()
@@ -517,22 +517,17 @@ private slots:
 
     void memberRequestPassesReturnErrorOn()
     {
-        int repairs = 0;
-        Utils::setTokenRepair([&repairs](QUrl, RequestOptions, QString) -> QCoro::Task<MyResult> {
-            ++repairs;
-            co_return MyResult::error(s("repaired"));
-        });
+        CountingTokenRepair repairer(MyResult::error(s("repaired")));
         service->script("GET", s("member"), FakeReply::json(QJsonObject{}, 401));
         service->script("GET", s("member"), FakeReply::json(QJsonObject{}, 401));
 
         const auto plain = await(Member::request(true));
         QVERIFY(plain && !plain->status);
-        QCOMPARE(repairs, 0);
+        QCOMPARE(repairer.repairs, 0);
         const auto repaired = await(Member::request());
         QVERIFY(repaired && !repaired->status);
-        QCOMPARE(repairs, 1);
+        QCOMPARE(repairer.repairs, 1);
         QCOMPARE(repaired->message, std::optional<QString>(s("repaired")));
-        Utils::setTokenRepair({});
     }
 };
 

@@ -141,7 +141,6 @@ private:
         Utils::state().setAppMode(AppMode::user);
         Utils::state().setOrderType(OrderType::none);
         Utils::state().setSelectedGroupId({});
-        ScreenMetrics::setCurrent(ScreenMetrics());
     }
 
 private slots:
@@ -152,7 +151,6 @@ private slots:
         TestSupport::freshState();
         resetGlobals();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
     }
 
     void cleanup()
@@ -566,7 +564,7 @@ private slots:
         st.groupModel = model;
         QCOMPARE(st.groupCrossAxisCount(screen(width, 800, insets, insets)), columns);
         // Without metrics: the current window.
-        ScreenMetrics::setCurrent(screen(width, 800, insets, insets));
+        Utils::state().setScreenMetrics(screen(width, 800, insets, insets));
         QCOMPARE(st.groupCrossAxisCount(), columns);
     }
 
@@ -646,7 +644,7 @@ private slots:
         QCOMPARE(ProductTile::mainAxisCellCount(MenuModel::staggered, context, true), rowsWithSubtitle);
 
         // The same through the current window and the installation's flag.
-        ScreenMetrics::setCurrent(screen(width, height));
+        Utils::state().setScreenMetrics(screen(width, height));
         Utils::state().setIsFullScreen(fullScreen);
         Product p;
         p.model = MenuModel::staggered;
@@ -656,7 +654,7 @@ private slots:
 
     void tileContextReadsTheWindow()
     {
-        ScreenMetrics::setCurrent(screen(1920, 1080, 100, 100));
+        Utils::state().setScreenMetrics(screen(1920, 1080, 100, 100));
         TileContext c = TileContext::current();
         QCOMPARE(c.screenWidth, 1920.0); // the whole width, not the safe area
         QVERIFY(!c.portrait);

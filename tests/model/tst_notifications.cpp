@@ -1,3 +1,4 @@
+#include "countingTokenRepair.h"
 #include "clock.h"
 #include "customNotificationPaging.h"
 #include "demoOrders.h"
@@ -46,7 +47,6 @@ private slots:
     {
         TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
         ThemeColors::setCurrent(ThemeColors::light());
     }
 
@@ -54,7 +54,6 @@ private slots:
     {
         service.stop();
         Clock::reset();
-        Utils::setTokenRepair({});
     }
 
     // ---- Reader ----
@@ -306,16 +305,12 @@ private slots:
         QVERIFY(last.body.isEmpty());
 
         // A 401 comes back as a failure; no new token is asked for.
-        int repairs = 0;
-        Utils::setTokenRepair([&repairs](QUrl, RequestOptions, QString) -> QCoro::Task<MyResult> {
-            ++repairs;
-            co_return MyResult::success();
-        });
+        CountingTokenRepair repairer;
         service->script("GET", s("notification/paging"), FakeReply::raw(401, "no"));
         r = await(CustomNotificationPaging::request(1));
         QVERIFY(r);
         QVERIFY(!r->status);
-        QCOMPARE(repairs, 0);
+        QCOMPARE(repairer.repairs, 0);
         QCOMPARE(service->count(), 2);
     }
 

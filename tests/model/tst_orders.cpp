@@ -100,7 +100,6 @@ private slots:
     {
         TestSupport::freshState();
         QVERIFY(service.start());
-        Utils::setTokenRepair({});
         Utils::state().setAppMode(AppMode::user);
         Utils::state().setOrderType(OrderType::none);
         ThemeColors::setCurrent(ThemeColors::light());

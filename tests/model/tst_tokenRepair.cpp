@@ -29,6 +29,7 @@ class TestTokenRepair : public QObject
     Q_OBJECT
 
     MainServiceFixture service;
+    MemberTokenRepair repairer;
     TestSupport::RecordingDialogs *dialogs = nullptr;
     int modeChanges = 0;
 
@@ -51,19 +52,19 @@ private slots:
     {
         TestSupport::isolate();
         dialogs = new TestSupport::RecordingDialogs;
-        TokenRepair::install();
         connect(DataProvider::instance(), &DataProvider::appModeChangeRequested, this, [this] { ++modeChanges; });
     }
 
     void cleanupTestCase()
     {
-        Utils::setTokenRepair(nullptr);
+        Utils::state().setTokenRepairer(nullptr);
         delete dialogs;
     }
 
     void init()
     {
         TestSupport::freshState();
+        Utils::state().setTokenRepairer(&repairer);
         QVERIFY(service.start());
         service->addAccount(phone, password);
         service->on("GET", s("member"), [](const RecordedRequest &r) {

@@ -214,7 +214,8 @@ private slots:
         QTest::newRow("not found") << FakeReply::envelope(merchant(false, s(""))) << false << registerText() << false;
         QTest::newRow("not found with a name") << FakeReply::envelope(merchant(false, s("Хуучин"))) << false << registerText() << false;
         QTest::newRow("no data") << FakeReply::envelope() << false << registerText() << false;
-        QTest::newRow("data of another shape") << FakeReply::envelope(QJsonObject{{s("name"), s("X")}}) << false << registerText() << false;
+        // An answer that does not read is told as such, not taken for a taxpayer not found.
+        QTest::newRow("data of another shape") << FakeReply::envelope(QJsonObject{{s("name"), s("X")}}) << false << registerText() << true;
         QTest::newRow("refused") << FakeReply::envelope(QJsonValue(), false, s("Алдаа")) << false << registerText() << true;
         QTest::newRow("server error") << FakeReply::raw(500, "boom") << false << registerText() << true;
         QTest::newRow("not JSON") << FakeReply::raw(200, "<html>", "text/html") << false << registerText() << true;
@@ -244,6 +245,8 @@ private slots:
         QCOMPARE(!model.error().isEmpty(), failed);
         if (QTest::currentDataTag() == QByteArrayLiteral("refused"))
             QCOMPARE(model.error(), s("Алдаа"));
+        if (QTest::currentDataTag() == QByteArrayLiteral("data of another shape"))
+            QVERIFY(model.error().startsWith(Lang::get(s("server_reply_unreadable"))));
         // The next look-up starts without the old message.
         if (failed) {
             model.backspace();

@@ -4,6 +4,7 @@
 #include "serviceFixture.h"
 #include "invoiceSamples.h"
 #include "invoices.h"
+#include "lang.h"
 #include "paymentHub.h"
 #include "paymentType.h"
 #include "request.h"
@@ -249,8 +250,9 @@ private slots:
                         FakeReply::envelope(QJsonObject{{"found", true}, {"vatpayer", true}, {"citypayer", true}, {"name", "Номин ХХК"}}));
         const auto r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
         QVERIFY(r);
-        QVERIFY(r->status);
-        QCOMPARE(dataToMerchantInfo(*r)->name, QStringLiteral("Номин ХХК"));
+        QVERIFY(r->ok());
+        QVERIFY(r->value().found);
+        QCOMPARE(r->value().name, QStringLiteral("Номин ХХК"));
         const RecordedRequest sent = service->last();
         QCOMPARE(sent.method, QByteArray("GET"));
         QCOMPARE(sent.path, QStringLiteral("merchant/info"));
@@ -262,25 +264,36 @@ private slots:
         QCOMPARE(service->last().query, (QList<QPair<QString, QString>>{{"regno", "УБ12&regno=1 #"}}));
     }
 
-    void merchantInfoFailuresComeBackAsEnvelopes()
+    void merchantInfoFailuresComeBackByKind()
     {
         service->script("GET", QStringLiteral("merchant/info"), FakeReply::raw(500, "boom"));
         auto r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
         QVERIFY(r);
-        QVERIFY(!r->status);
+        QVERIFY(!r->ok());
+        QCOMPARE(r->kind(), FailureKind::serverStatus);
 
         service->script("GET", QStringLiteral("merchant/info"), FakeReply::failure(QStringLiteral("Регистр олдсонгүй")));
         r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
         QVERIFY(r);
-        QVERIFY(!r->status);
-        QCOMPARE(r->message.value_or(QString()), QStringLiteral("Регистр олдсонгүй"));
+        QVERIFY(!r->ok());
+        QCOMPARE(r->kind(), FailureKind::refusedByService);
+        QCOMPARE(r->message(), QStringLiteral("Регистр олдсонгүй"));
+
+        // Data of another shape is an unreadable reply, not a taxpayer who was not found.
+        service->script("GET", QStringLiteral("merchant/info"), FakeReply::envelope(QJsonObject{{"found", "true"}}));
+        r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
+        QVERIFY(r);
+        QVERIFY(!r->ok());
+        QCOMPARE(r->kind(), FailureKind::unreadableReply);
+        QVERIFY(r->message().startsWith(Lang::get(QStringLiteral("server_reply_unreadable"))));
 
         const QString base = service->baseUrl();
         service.stop();
         TestSupport::useBaseUrl(base); // nobody listens there any more
         r = await(EbarimtRegiserCheck::request(QStringLiteral("5317878")));
         QVERIFY(r);
-        QVERIFY(!r->status);
+        QVERIFY(!r->ok());
+        QCOMPARE(r->kind(), FailureKind::noConnection);
     }
 
     void saleStatusRule_data()
