@@ -8,6 +8,7 @@
 #include "lifetime.h"
 #include "loadingOverlay.h"
 #include "memberSale.h"
+#include "menuSeams.h"
 #include "navigator.h"
 #include "textFormat.h"
 #include "utils.h"
@@ -242,7 +243,9 @@ QCoro::Task<std::optional<QString>> CartSheetModel::onTap()
 
 QCoro::Task<bool> CartSheetModel::askPagerNumber()
 {
-    auto ask = showConusNumberDialog(int(*m_branch.conusStartNo), int(*m_branch.conusEndNo), false);
+    // A cash desk's staff enter the number; a customer's kiosk shows the pager picture.
+    const bool cashDesk = MenuDevice::instance().currentRole().isCashDesk;
+    auto ask = showConusNumberDialog(int(*m_branch.conusStartNo), int(*m_branch.conusEndNo), cashDesk);
     const bool stored = co_await std::move(ask);
     co_return stored;
 }

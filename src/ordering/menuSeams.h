@@ -16,6 +16,9 @@ struct MenuRole
     QString deviceId;
     // The role is a kiosk role (the footer's cancel button).
     bool isKiosk = false;
+    // The role's kiosk settings mark it as a cash desk (the pager dialog then asks with digit
+    // boxes instead of the customer's pager picture).
+    bool isCashDesk = false;
     // Groups behind a PIN ask for this role's PIN; a role whose login does not read always asks,
     // and no typed PIN opens it.
     bool hasPin = false;

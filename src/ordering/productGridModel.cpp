@@ -37,6 +37,7 @@ QVariant ProductGridModel::data(const QModelIndex &index, int role) const
     case DiscountedRole: return ProductCards::isDiscounted(product.price, product.discountedPrice);
     case NoteLinesRole: return ProductCards::noteLineLimit(product.model);
     case IngredsRole: return ingredsOf(product);
+    case RowRole: return index.row();
     default: return {};
     }
 }
@@ -46,7 +47,8 @@ QHash<int, QByteArray> ProductGridModel::roleNames() const
     return {{ProductRole, "product"}, {CardRole, "card"}, {CrossCellsRole, "crossCells"},
             {MainCellsRole, "mainCells"}, {XRole, "tileX"}, {YRole, "tileY"},
             {TileWidthRole, "tileWidth"}, {TileHeightRole, "tileHeight"}, {QtyRole, "qty"},
-            {DiscountedRole, "discounted"}, {NoteLinesRole, "noteLines"}, {IngredsRole, "ingreds"}};
+            {DiscountedRole, "discounted"}, {NoteLinesRole, "noteLines"}, {IngredsRole, "ingreds"},
+            {RowRole, "row"}};
 }
 
 QVariantList ProductGridModel::ingredsOf(const Product &product)

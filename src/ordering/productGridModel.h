@@ -50,6 +50,8 @@ public:
         DiscountedRole,
         NoteLinesRole,
         IngredsRole,
+        // The row itself (a view over some of the rows passes it to the cart operations).
+        RowRole,
     };
 
     // The ingredient icons of a product as {name, url, size} maps, in list order.

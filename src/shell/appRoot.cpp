@@ -122,6 +122,7 @@ public:
         out.branchId = role.branchId;
         out.deviceId = role.deviceId;
         out.isKiosk = role.memberType == BranchMemberType::kiosk;
+        out.isCashDesk = role.kiosk.isKass;
         out.hasPin = role.hasPin;
         out.pinUnreadable = role.keyUnreadable;
         out.pin = role.keyUnreadable ? QString() : role.pin;

@@ -1,10 +1,12 @@
 #include "svgColorMapper.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSvgRenderer>
 
 Q_LOGGING_CATEGORY(lcSvg, "vurn.ui.svg")
@@ -150,6 +152,16 @@ QImage SvgImageProvider::requestImage(const QString &id, QSize *size, const QSiz
 SvgAssets::SvgAssets(QObject *parent)
     : QObject(parent)
 {
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &SvgAssets::pixelRatioChanged);
+        connect(app, &QGuiApplication::screenRemoved, this, &SvgAssets::pixelRatioChanged);
+    }
+}
+
+qreal SvgAssets::pixelRatio() const
+{
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return app ? app->devicePixelRatio() : 1.0;
 }
 
 SvgAssets *SvgAssets::create(QQmlEngine *engine, QJSEngine *)

@@ -49,11 +49,15 @@ public:
 
 // The SVG assets for QML: SvgAssets.url(source, color) is the address of the asset drawn with
 // the brand colour replaced by the colour. Installs the image provider on first use.
+// pixelRatio is the largest pixel ratio of the screens, at which pictures are rasterised: one
+// value for every picture, where each picture's own Screen attachment would tie it to the screen
+// by connections that cost more to undo the more pictures exist.
 class SvgAssets : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(qreal pixelRatio READ pixelRatio NOTIFY pixelRatioChanged)
 
 public:
     // No default argument: QML must take the shared instance through create().
@@ -64,4 +68,9 @@ public:
     static void install(QQmlEngine *engine);
 
     Q_INVOKABLE QUrl url(const QString &source, const QColor &color) const;
+
+    qreal pixelRatio() const;
+
+signals:
+    void pixelRatioChanged();
 };

@@ -11,11 +11,13 @@
 #include "utils.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 
 #include "vurnPlugins.h"
@@ -57,6 +59,23 @@ public:
 
 class Bench : public ScreenHarness
 {
+    // Asks for a frame and returns as soon as it has been swapped. The harness's own wait polls
+    // with pauses of up to 10 ms, which would count as frame time here.
+    bool nextFrame()
+    {
+        QEventLoop loop;
+        bool drawn = false;
+        const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+            drawn = true;
+            loop.quit();
+        });
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        window->update();
+        loop.exec();
+        QObject::disconnect(swapped);
+        return drawn;
+    }
+
 public:
     Bench()
         : ScreenHarness({.pictures = QStringLiteral("bench"), .overlayDialogs = true, .activate = false})
@@ -99,7 +118,8 @@ public:
         QMetaObject::invokeMethod(window, "showMenu");
         for (int round = 0; round < 2; ++round) {
         if (round == 1) {
-            // One category of 1,000 products, for a long scroll.
+            // One category of 1,000 products (list rows: the generated layouts include the list),
+            // for a long scroll.
             groups = 5;
             bytes = BenchMenu::generatedMenu(groups, products);
             repliedNs = -1;
@@ -116,7 +136,8 @@ public:
         const bool loaded = QTest::qWaitFor([&] {
             grid = find(QStringLiteral("productGrid"));
             return repliedNs >= 0 && grid && !frames.isEmpty() && frames.last() > repliedNs
-                   && grid->property("contentHeight").toDouble() > 0 && find(QStringLiteral("productTile"));
+                   && grid->property("contentHeight").toDouble() > 0
+                   && (find(QStringLiteral("productTile")) || find(QStringLiteral("productList")));
         }, 60000);
         if (!loaded) {
             out << "the menu did not show\n";
@@ -126,17 +147,20 @@ public:
         out << QStringLiteral("%1 products in %2 groups: from the menu reply to the first frame %3 ms\n")
                    .arg(products).arg(groups).arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
         out.flush();
-
         // Scroll the product area to its end, one step per frame.
-        (void)waitForFrame();
-        const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
-        // At most 300 steps of at least 24 pixels.
+        (void)nextFrame();
+        // The end as the area knows it at each step: a list measures its rows as it makes them.
+        const auto endNow = [grid] {
+            return std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
+        };
+        const double end = endNow();
+        // About 300 steps of at least 24 pixels.
         const double step = std::max(24.0, end / 300);
         frames.clear();
         const qint64 scrollStart = clock.nsecsElapsed();
-        for (double y = 0; y <= end + step; y += step) {
-            grid->setProperty("contentY", std::min(y, end));
-            if (!waitForFrame())
+        for (double y = 0; frames.size() < 3000; y += step) {
+            grid->setProperty("contentY", std::min(y, endNow()));
+            if (!nextFrame() || y >= endNow())
                 break;
         }
         QList<double> gaps;
@@ -152,7 +176,7 @@ public:
         }
         out << QStringLiteral("scrolling %1 px in %2 frames: median frame %3 ms, 95th percentile %4 ms, worst %5 ms, "
                               "frames over 33 ms: %6\n")
-                   .arg(end, 0, 'f', 0).arg(gaps.size()).arg(gaps.at(gaps.size() / 2), 0, 'f', 1)
+                   .arg(endNow(), 0, 'f', 0).arg(gaps.size()).arg(gaps.at(gaps.size() / 2), 0, 'f', 1)
                    .arg(gaps.at(std::min<qsizetype>(gaps.size() - 1, gaps.size() * 95 / 100)), 0, 'f', 1)
                    .arg(gaps.last(), 0, 'f', 1)
                    .arg(std::count_if(gaps.cbegin(), gaps.cend(), [](double g) { return g > 33; }));

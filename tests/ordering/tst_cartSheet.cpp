@@ -9,6 +9,7 @@
 #include "lang.h"
 #include "loading.h"
 #include "loadingOverlay.h"
+#include "menuSeams.h"
 #include "overlayBridge.h"
 #include "pickUpTime.h"
 #include "productMini.h"
@@ -31,6 +32,20 @@ const QString branchId = QStringLiteral("B1");
 
 // Stands in for the window's overlay host: records every dialog and sheet it is asked to open
 // and answers each from the script (the loading overlay stays until it is closed).
+// A device whose current role is a kiosk role, a cash desk or not.
+class KioskRole final : public MenuDevice
+{
+public:
+    bool cashDesk = false;
+    MenuRole currentRole() const override
+    {
+        MenuRole role;
+        role.isKiosk = true;
+        role.isCashDesk = cashDesk;
+        return role;
+    }
+};
+
 class ScriptedHost : public QObject
 {
 public:
@@ -493,11 +508,13 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("pushed");
         QTest::addColumn<QString>("tableNo");
-        QTest::newRow("kiosk, pager entered") << AppMode::kiosk << 0 << true << s("success") << true << true << s("15");
-        QTest::newRow("kiosk, pager closed") << AppMode::kiosk << 0 << true << s("") << true << false << s("");
-        QTest::newRow("kiosk, automatic numbers") << AppMode::kiosk << 1 << true << s("") << false << true << s("");
-        QTest::newRow("kiosk, pager without range") << AppMode::kiosk << 0 << false << s("") << false << true << s("");
-        QTest::newRow("user") << AppMode::user << 0 << true << s("") << false << true << s("7");
+        QTest::addColumn<bool>("cashDesk");
+        QTest::newRow("kiosk, pager entered") << AppMode::kiosk << 0 << true << s("success") << true << true << s("15") << false;
+        QTest::newRow("cash desk, pager entered") << AppMode::kiosk << 0 << true << s("success") << true << true << s("15") << true;
+        QTest::newRow("kiosk, pager closed") << AppMode::kiosk << 0 << true << s("") << true << false << s("") << false;
+        QTest::newRow("kiosk, automatic numbers") << AppMode::kiosk << 1 << true << s("") << false << true << s("") << false;
+        QTest::newRow("kiosk, pager without range") << AppMode::kiosk << 0 << false << s("") << false << true << s("") << false;
+        QTest::newRow("user") << AppMode::user << 0 << true << s("") << false << true << s("7") << false;
     }
 
     void paymentRoad()
@@ -509,6 +526,11 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(bool, pushed);
         QFETCH(QString, tableNo);
+        QFETCH(bool, cashDesk);
+        KioskRole role;
+        role.cashDesk = cashDesk;
+        MenuDevice::install(&role);
+        const auto uninstall = qScopeGuard([] { MenuDevice::install(nullptr); });
         RecordingNavigator navigator;
         ScriptedHost host;
         QVariantMap pagerProperties;
@@ -536,6 +558,8 @@ private slots:
             QCOMPARE(pagerProperties.value(s("number")).toString(), QString());
             QCOMPARE(pagerProperties.value(s("startNo")).toInt(), 10);
             QCOMPARE(pagerProperties.value(s("endNo")).toInt(), 99);
+            // The dialog knows whether the current role is a cash desk.
+            QCOMPARE(pagerProperties.value(s("cashDesk")).toBool(), cashDesk);
         }
         QCOMPARE(navigator.opened.size(), pushed ? 1 : 0);
         if (pushed) {

@@ -176,6 +176,21 @@ private:
         }, 10000);
     }
 
+    // Scrolls the grid from its top, half a view at a time, until an item by that name shows.
+    bool scrolledIntoView(QQuickItem *grid, const QString &name)
+    {
+        const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
+        for (double y = 0;; y += std::max(1.0, grid->height() / 2)) {
+            grid->setProperty("contentY", std::min(y, end));
+            if (!waitForFrame())
+                return false;
+            if (find(name))
+                return true;
+            if (y >= end)
+                return false;
+        }
+    }
+
     void showMenu(MenuModel only = MenuModel::r1W1H1, bool gallery = true)
     {
         window->setProperty("view", QStringLiteral("menu"));
@@ -289,8 +304,12 @@ private slots:
         resize(width, height);
         showMenu();
         QVERIFY(picturesSettled());
+        // The grid makes cards near its view only: each layout is looked for down the whole grid.
+        auto *productGrid = qobject_cast<QQuickItem *>(find(QStringLiteral("productGrid")));
+        QVERIFY(productGrid);
         for (const char *name : {"product4x4", "product4x2", "product4x3x1", "product2xn", "product2x3b", "product3xn", "product1x1"})
-            QVERIFY2(find(QString::fromLatin1(name)), name);
+            QVERIFY2(scrolledIntoView(productGrid, QString::fromLatin1(name)), name);
+        productGrid->setProperty("contentY", 0);
         // Into the cart: two of the half-width card, one of the first.
         cards()->add(4);
         cards()->add(4);

@@ -23,10 +23,13 @@ Item {
         smooth: true
         visible: root.tint.a === 0
     }
-    ColorOverlay {
+    // The tint's effect is made only for a tint.
+    Loader {
         anchors.fill: image
-        source: image
-        visible: root.tint.a > 0
-        color: root.tint
+        active: root.tint.a > 0
+        sourceComponent: ColorOverlay {
+            source: image
+            color: root.tint
+        }
     }
 }

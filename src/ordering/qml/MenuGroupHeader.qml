@@ -47,8 +47,10 @@ Item {
                 width: root.strip.tileWidth
                 height: root.strip.tileHeight
 
+                // Only the tiles the grid shows are made.
                 Loader {
                     anchors.fill: parent
+                    active: cell.inGrid
                     sourceComponent: root.strip.layout === 0 ? textTile : iconTile
                 }
                 Component {

@@ -41,7 +41,7 @@ Item {
         fillMode: root.fillMode
         asynchronous: true
         smooth: true
-        sourceSize.width: Math.max(1, Math.ceil(width * Screen.devicePixelRatio))
+        sourceSize.width: Math.max(1, Math.ceil(width * SvgAssets.pixelRatio))
         layer.enabled: root.radius > 0
         layer.effect: OpacityMask {
             maskSource: Item {

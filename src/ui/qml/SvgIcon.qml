@@ -23,8 +23,8 @@ Item {
         // The colour goes into the picture opaque; its transparency is the image's opacity.
         source: root.isNetwork ? root.source : SvgAssets.url(root.source, Qt.rgba(root.color.r, root.color.g, root.color.b, 1))
         opacity: root.isNetwork ? 1 : root.color.a
-        sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)),
-                            Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
+        sourceSize: Qt.size(Math.max(1, Math.ceil(width * SvgAssets.pixelRatio)),
+                            Math.max(1, Math.ceil(height * SvgAssets.pixelRatio)))
         fillMode: root.isNetwork ? Image.PreserveAspectCrop : Image.PreserveAspectFit
         clip: root.isNetwork
         smooth: true
