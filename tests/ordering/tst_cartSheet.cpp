@@ -1,7 +1,7 @@
 #include "cartSheet.h"
 #include "cartSheetModel.h"
 #include "cartTile.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "demoMenu.h"
 #include "fakeMainService.h"
@@ -174,7 +174,6 @@ private slots:
     void cleanup()
     {
         DataProvider::instance()->clear();
-        Clock::reset();
         PickUpTime::times.clear();
     }
 
@@ -569,7 +568,7 @@ private slots:
     {
         QFETCH(QTime, now);
         QFETCH(QStringList, expected);
-        Clock::fix(QDateTime(QDate(2026, 12, 15), now));
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), now));
         Utils::state().setOrderType(OrderType::pickup);
         PickUpTime::setTimes(branchOf(SaleNoType::auto_).pickupClosedHour);
         add(s("P-BUUZ"), 1);
@@ -590,7 +589,7 @@ private slots:
     void choosingASlot()
     {
         const QDate day(2026, 12, 15);
-        Clock::fix(QDateTime(day, QTime(23, 10)));
+        FixedClock clock(QDateTime(day, QTime(23, 10)));
         Utils::state().setOrderType(OrderType::pickup);
         PickUpTime::setTimes(branchOf(SaleNoType::auto_).pickupClosedHour);
         add(s("P-BUUZ"), 1);
@@ -603,7 +602,7 @@ private slots:
         QVERIFY(sheet->slotModel()->get(2).value<CartSlot>().selected);
 
         // Twenty minutes later 23:40 is less than 14 minutes ahead: only 23:50 is left.
-        Clock::fix(QDateTime(day, QTime(23, 30)));
+        clock.fix(QDateTime(day, QTime(23, 30)));
         sheet->chooseSlot(1);
         QCOMPARE(sheet->slotModel()->count(), 1);
         QCOMPARE(sheet->slotModel()->get(0).value<CartSlot>().text, s("23:50"));
@@ -687,7 +686,7 @@ private slots:
     void openingAPickupOrderMakesTheSlots()
     {
         ScriptedHost host;
-        Clock::fix(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
         Utils::state().setOrderType(OrderType::pickup);
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(branchOf(SaleNoType::auto_))));
         const auto answer = await(CartSheet::cartModal(branchId, 1));
