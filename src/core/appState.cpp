@@ -1,5 +1,7 @@
 #include "appState.h"
 
+#include "processLauncher.h"
+
 #include <QQmlEngine>
 
 namespace {
@@ -205,4 +207,19 @@ void AppState::setScreenMetrics(const ScreenMetrics &value)
         return;
     m_screenMetrics = value;
     emit screenMetricsChanged();
+}
+
+void AppState::setThemeColors(const ThemeColors &value)
+{
+    if (m_themeColors == value)
+        return;
+    m_themeColors = value;
+    emit themeColorsChanged();
+}
+
+ProcessLauncher &AppState::processLauncher() const
+{
+    // The system's launcher holds nothing, so one serves every state.
+    static SystemProcessLauncher system;
+    return m_processLauncher ? *m_processLauncher : system;
 }

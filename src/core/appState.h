@@ -3,6 +3,7 @@
 #include "enums.h"
 #include "initType.h"
 #include "screenMetrics.h"
+#include "themeColors.h"
 
 #include <QObject>
 #include <QString>
@@ -12,18 +13,21 @@
 
 class QQmlEngine;
 class QJSEngine;
+class ProcessLauncher;
+class TimeSource;
 class TokenRepairer;
 
 // A span of time with microsecond precision (arrival times, branch hours, discount hours).
 using Duration = std::chrono::microseconds;
 
 // The values that live for the whole process: the mode, the current order's choices, the
-// sign-in token, the language, the home tab, the window's metrics and a few values learnt from
-// peers. One instance, owned by the program's root, is installed for the process and is QML's
+// sign-in token, the language, the home tab, the window's metrics, the theme's colours and a few
+// values learnt from peers. One instance, owned by the program's root, is installed for the process and is QML's
 // AppState singleton; code reads it through Utils::state(). Each value has a property, a setter
 // that notifies only on a real change, and a change signal. Nothing here is stored; the owners
-// of each value store it themselves. Beside the values it holds the token repairer the root
-// installs, so that a fresh state (every test's) starts without one.
+// of each value store it themselves. Beside the values it holds the interfaces installed from
+// above (token repairer, process launcher, time source), so that a fresh state (every test's)
+// starts with none: no token repair, the system's launcher and the system clock.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -49,6 +53,7 @@ class AppState : public QObject
     Q_PROPERTY(QString localServiceVersion READ localServiceVersion WRITE setLocalServiceVersion NOTIFY localServiceVersionChanged)
     Q_PROPERTY(QVariant branch READ branch WRITE setBranch NOTIFY branchChanged)
     Q_PROPERTY(ScreenMetrics screenMetrics READ screenMetrics WRITE setScreenMetrics NOTIFY screenMetricsChanged)
+    Q_PROPERTY(ThemeColors themeColors READ themeColors WRITE setThemeColors NOTIFY themeColorsChanged)
 
 public:
     // No default argument: QML must take the installed instance through create().
@@ -120,11 +125,22 @@ public:
     // as it resizes.
     const ScreenMetrics &screenMetrics() const { return m_screenMetrics; }
     void setScreenMetrics(const ScreenMetrics &value);
+    // The current theme's colour roles that records use (ThemeColors::current()); the light
+    // scheme until the root follows the theme.
+    const ThemeColors &themeColors() const { return m_themeColors; }
+    void setThemeColors(const ThemeColors &value);
 
     // The answer to a request of the main service refused with 401 (not owned): the root
     // installs the member's token repair; none answers with the refusal itself.
     TokenRepairer *tokenRepairer() const { return m_tokenRepairer; }
     void setTokenRepairer(TokenRepairer *repairer) { m_tokenRepairer = repairer; }
+    // What starts programs that outlive this one (the update step): the installed launcher (not
+    // owned), or the system's when none is.
+    ProcessLauncher &processLauncher() const;
+    void setProcessLauncher(ProcessLauncher *launcher) { m_processLauncher = launcher; }
+    // The source of "now" that Clock::now() reads (not owned); none: the system clock.
+    TimeSource *timeSource() const { return m_timeSource; }
+    void setTimeSource(TimeSource *source) { m_timeSource = source; }
 
     // No access token: signed out.
     bool tokenIsEmpty() const { return m_userToken.isEmpty(); }
@@ -150,6 +166,7 @@ signals:
     void localServiceVersionChanged();
     void branchChanged();
     void screenMetricsChanged();
+    void themeColorsChanged();
 
 private:
     AppMode m_appMode = AppMode::user;
@@ -172,5 +189,8 @@ private:
     QString m_localServiceVersion;
     QVariant m_branch;
     ScreenMetrics m_screenMetrics;
+    ThemeColors m_themeColors = ThemeColors::light();
     TokenRepairer *m_tokenRepairer = nullptr;
+    ProcessLauncher *m_processLauncher = nullptr;
+    TimeSource *m_timeSource = nullptr;
 };

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QDateTime>
-#include <functional>
 
-// The one source of "now" for every rule that reads the time. Tests fix it.
+// A source of "now": the application state holds the one in use (AppState::timeSource); tests
+// install a fixed one.
+class TimeSource
+{
+public:
+    virtual ~TimeSource() = default;
+    virtual QDateTime now() const = 0;
+};
+
+// The one source of "now" for every rule that reads the time.
 namespace Clock {
+// The state's time source, or the system clock when none is installed.
 QDateTime now();
-// Replaces the clock; an empty function goes back to the system clock.
-void set(std::function<QDateTime()> source);
-// Fixes the clock at one instant.
-void fix(const QDateTime &instant);
-void reset();
 } // namespace Clock

@@ -1,12 +1,6 @@
 #include "themeColors.h"
 
-namespace {
-ThemeColors &currentColors()
-{
-    static ThemeColors colors = ThemeColors::light();
-    return colors;
-}
-} // namespace
+#include "appState.h"
 
 ThemeColors ThemeColors::light()
 {
@@ -22,10 +16,10 @@ ThemeColors ThemeColors::dark()
 
 const ThemeColors &ThemeColors::current()
 {
-    return currentColors();
+    return AppState::current().themeColors();
 }
 
 void ThemeColors::setCurrent(const ThemeColors &colors)
 {
-    currentColors() = colors;
+    AppState::current().setThemeColors(colors);
 }

@@ -4,8 +4,10 @@
 #include "dialogs.h"
 #include "folders.h"
 #include "lang.h"
+#include "processLauncher.h"
 #include "request.h"
 #include "updateProgress.h"
+#include "utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,15 +15,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <memory>
 #include <qcoro/qcorosignal.h>
-
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcUpdate, "vurn.core.update")
 
@@ -173,33 +170,10 @@ QCoro::Task<bool> Update::startBatch()
     arguments << folder << appName() << archivePath() << QCoreApplication::applicationFilePath()
               << QString::number(QCoreApplication::applicationPid());
 #endif
-    const bool started = startDetached ? startDetached(program, arguments, folder)
-                                       : startProcessDetached(program, arguments, folder);
+    const bool started = Utils::state().processLauncher().startDetached(program, arguments, folder);
     if (!started)
         qCWarning(lcUpdate) << "the update step could not be started:" << program;
     co_return started;
-}
-
-bool Update::startProcessDetached(const QString &program, const QStringList &arguments, const QString &workingDirectory)
-{
-    const QFileInfo file(program);
-    if (!file.isAbsolute() || !file.isFile()) {
-        qCWarning(lcUpdate) << "not a program at an absolute path:" << program;
-        return false;
-    }
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingDirectory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-#if defined(Q_OS_WIN)
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
-        args->flags |= CREATE_NO_WINDOW;
-    });
-#endif
-    return process.startDetached();
 }
 
 QCoro::Task<QString> Update::getCommandPath(QString name)

@@ -42,7 +42,8 @@ public:
     // Downloads url() to archivePath(), reporting floor(received / total x 100) to the progress
     // (nothing while the total is unknown). False on any error; a partial file never stays.
     static QCoro::Task<bool> downloadUpdate(UpdateProgress *progress);
-    // Starts the update step detached. False when it could not be started.
+    // Starts the update step detached through the state's process launcher
+    // (AppState::processLauncher). False when it could not be started.
     static QCoro::Task<bool> startBatch();
 
     // Copies the shipped command ":/commands/<name>" byte for byte into commandFolder() and
@@ -69,16 +70,6 @@ public:
 
     // Desktop systems have no storage permission to ask for: always true.
     static QCoro::Task<bool> checkAndRequestStoragePermission();
-
-    // Starts a program detached, by absolute path, with an argument list and no shell; true when
-    // it started. Empty: the real start. Tests install a recorder.
-    using StartDetached = std::function<bool(const QString &program, const QStringList &arguments,
-                                             const QString &workingDirectory)>;
-    static inline StartDetached startDetached;
-
-    // The real detached start behind startDetached.
-    static bool startProcessDetached(const QString &program, const QStringList &arguments,
-                                     const QString &workingDirectory);
 
     // The texts of the failure dialog.
     static inline const QString errorTitle = QStringLiteral("Алдаа гарлаа");

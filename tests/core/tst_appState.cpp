@@ -1,5 +1,8 @@
 #include "appState.h"
 #include "branch.h"
+#include "fixedClock.h"
+#include "processLauncher.h"
+#include "recordingLauncher.h"
 #include "request.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -56,7 +59,7 @@ private slots:
             QStringLiteral("initType"), QStringLiteral("userToken"), QStringLiteral("tokenType"),
             QStringLiteral("langCode"), QStringLiteral("tabIndex"), QStringLiteral("supportPhone"),
             QStringLiteral("driveFolderId"), QStringLiteral("isFullScreen"), QStringLiteral("localServiceVersion"),
-            QStringLiteral("branch"), QStringLiteral("screenMetrics")};
+            QStringLiteral("branch"), QStringLiteral("screenMetrics"), QStringLiteral("themeColors")};
         QCOMPARE(names, expected);
     }
 
@@ -84,6 +87,7 @@ private slots:
         QTest::newRow("localServiceVersion") << QByteArray("localServiceVersion") << QVariant(QStringLiteral("2.4.1"));
         QTest::newRow("branch") << QByteArray("branch") << QVariant::fromValue(branchB1());
         QTest::newRow("screenMetrics") << QByteArray("screenMetrics") << QVariant::fromValue(narrowWindow());
+        QTest::newRow("themeColors") << QByteArray("themeColors") << QVariant::fromValue(ThemeColors::dark());
     }
 
     void eachValueNotifiesOnceOnARealChange()
@@ -155,8 +159,11 @@ private slots:
         Utils::state().setOrderTableNo(QStringLiteral("7"));
         Utils::state().setBranch(QVariant::fromValue(branchB1()));
         Utils::state().setScreenMetrics(narrowWindow());
+        ThemeColors::setCurrent(ThemeColors::dark());
         SilentRepair repair;
         Utils::state().setTokenRepairer(&repair);
+        RecordingLauncher launcher;
+        FixedClock clock(QDateTime(QDate(2020, 1, 2), QTime(3, 4)));
         AppState *installed = &Utils::state();
         TestSupport::freshState();
         QCOMPARE(&Utils::state(), installed);
@@ -167,6 +174,11 @@ private slots:
         QCOMPARE(Utils::state().screenMetrics(), ScreenMetrics());
         QCOMPARE(&ScreenMetrics::current(), &Utils::state().screenMetrics());
         QVERIFY(!Utils::state().tokenRepairer());
+        QCOMPARE(ThemeColors::current(), ThemeColors::light());
+        QCOMPARE(&ThemeColors::current(), &Utils::state().themeColors());
+        QVERIFY(dynamic_cast<SystemProcessLauncher *>(&Utils::state().processLauncher()));
+        QVERIFY(!Utils::state().timeSource());
+        QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 5);
     }
 };
 

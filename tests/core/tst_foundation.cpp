@@ -1,6 +1,7 @@
 #include "appSettings.h"
 #include "clock.h"
 #include "enums.h"
+#include "fixedClock.h"
 #include "jsonReader.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -155,12 +156,18 @@ private slots:
         QCOMPARE(s.passwordKey.size(), 16);
     }
 
-    void clockCanBeFixed()
+    void clockReadsTheStatesTimeSource()
     {
+        QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 5);
         const QDateTime instant(QDate(2026, 12, 16), QTime(10, 30));
-        Clock::fix(instant);
-        QCOMPARE(Clock::now(), instant);
-        Clock::reset();
+        {
+            FixedClock clock(instant);
+            QCOMPARE(Clock::now(), instant);
+            clock.fix(instant.addSecs(90));
+            QCOMPARE(Clock::now(), instant.addSecs(90));
+        }
+        // The clock that goes away leaves the system clock.
+        QVERIFY(!Utils::state().timeSource());
         QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 5);
     }
 

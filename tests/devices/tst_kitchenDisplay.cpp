@@ -3,7 +3,7 @@
 #include "chefOrderCard.h"
 #include "chefOrderCss.h"
 #include "chefWidget.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "demoKitchen.h"
 #include "deviceHub.h"
@@ -137,7 +137,6 @@ private slots:
     {
         KitchenDeviceCalls::install(nullptr);
         SoundPlayer::setFactory({});
-        Clock::reset();
     }
 
     void init()
@@ -162,7 +161,6 @@ private slots:
         delete server;
         server = nullptr;
         service.stop();
-        Clock::reset();
     }
 
     void columnsFollowTheWidth_data()
@@ -429,7 +427,7 @@ private slots:
     {
         QFETCH(QDateTime, now);
         QFETCH(QString, text);
-        Clock::fix(now);
+        FixedClock clock(now);
         ChefOrderCard card;
         card.setOrder(order(1, "5"));
         QCOMPARE(card.waitText(), text);

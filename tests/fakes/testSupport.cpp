@@ -67,8 +67,11 @@ void freshState()
     }
     // The tests run in Mongolian unless they choose otherwise.
     own->setLangCode(QStringLiteral("mn"));
-    // No token repair: a test that wants one installs it.
+    // No token repair, the system's process launcher and the system clock: a test that wants
+    // another installs it.
     own->setTokenRepairer(nullptr);
+    own->setProcessLauncher(nullptr);
+    own->setTimeSource(nullptr);
 }
 
 void useBaseUrl(const QString &baseUrl)

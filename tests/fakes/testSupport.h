@@ -106,8 +106,9 @@ QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &va
 // translation tables; call from initTestCase.
 void isolate();
 // Installs the test program's own application state (on the first call) and puts every value
-// back to a new state's (Mongolian texts, the default window metrics, no token repairer), so that no test sees another's leftovers. isolate()
-// calls it; every test's init() calls it too.
+// back to a new state's (Mongolian texts, the default window metrics, the light theme colours, no
+// token repairer, the system's process launcher and clock), so that no test sees another's
+// leftovers. isolate() calls it; every test's init() calls it too.
 void freshState();
 // Points the main service's base address at a fake.
 void useBaseUrl(const QString &baseUrl);

@@ -1,5 +1,5 @@
 #include "appBanner.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "pickUpTime.h"
@@ -69,7 +69,6 @@ private slots:
     void init() { TestSupport::freshState(); }
 
     void initTestCase() { TestSupport::isolate(); }
-    void cleanup() { Clock::reset(); }
 
     void bannerReader_data()
     {
@@ -202,7 +201,7 @@ private slots:
         QFETCH(int, closeMinutes);
         QFETCH(QStringList, expected);
 
-        Clock::fix(now);
+        FixedClock clock(now);
         // A stale list and a stale arrival time from an earlier opening of the cart.
         PickUpTime::times = {PickUpTime{QTime(8, 0), true}};
         Utils::state().setArrivalTime(5h);
@@ -226,7 +225,7 @@ private slots:
 
     void timeOfDayHelpers()
     {
-        Clock::fix(QDateTime(QDate(2025, 6, 14), QTime(21, 59, 30)));
+        FixedClock clock(QDateTime(QDate(2025, 6, 14), QTime(21, 59, 30)));
         QCOMPARE(TimeOfDayExtension::toDuration(QTime(10, 30, 45)), 10h + 30min);
         QCOMPARE(TimeOfDayExtension::toDuration(QTime(0, 0)), Duration{0});
         QCOMPARE(TimeOfDayExtension::toDateTime(QTime(8, 5, 40)), QDateTime(QDate(2025, 6, 14), QTime(8, 5)));

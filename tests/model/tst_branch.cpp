@@ -1,7 +1,7 @@
 #include "branch.h"
 #include "smallUtils.h"
 #include "branchFloor.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "request.h"
@@ -70,7 +70,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Clock::reset();
     }
 
     // ---- Reader ----
@@ -334,7 +333,7 @@ private slots:
         const auto b = Branch::fromJson(json);
         QVERIFY(b);
         QCOMPARE(b->isOpenAt(now), isOpen);
-        Clock::fix(QDateTime(QDate(2026, 3, 10), now));
+        FixedClock clock(QDateTime(QDate(2026, 3, 10), now));
         QCOMPARE(b->isOpen(), isOpen);
     }
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
@@ -139,7 +139,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Clock::reset();
     }
 
     // ---- the initial state and the plain setters ----
@@ -567,7 +566,7 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(std::optional<QDateTime>, date);
         QFETCH(QString, group);
-        Clock::fix(now);
+        FixedClock clock(now);
         DataProvider dp(nullptr);
         dp.setNotifications({notification("N1", date)});
         QCOMPARE(describe(dp.notificationGroups()), group + s(":N1"));
@@ -577,7 +576,7 @@ private slots:
 
     void notificationGroupsInOrderWithoutEmptyOnes()
     {
-        Clock::fix(at(2024, 3, 6, 10, 0));
+        FixedClock clock(at(2024, 3, 6, 10, 0));
         DataProvider dp(nullptr);
         dp.setNotifications({notification("OLD", at(2024, 1, 1, 0, 0)), notification("NOW", at(2024, 3, 6, 9, 59)),
                              notification("NODATE", std::nullopt), notification("MON", at(2024, 3, 4, 8, 0)),
@@ -589,7 +588,7 @@ private slots:
 
     void duplicateIdsShownOncePerGroup()
     {
-        Clock::fix(at(2024, 3, 6, 10, 0));
+        FixedClock clock(at(2024, 3, 6, 10, 0));
         DataProvider dp(nullptr);
         QSignalSpy spy(&dp, &DataProvider::changed);
         dp.setNotifications({notification("N1", at(2024, 3, 6, 9, 30)), notification("N1", at(2024, 3, 6, 9, 45)),
@@ -608,7 +607,7 @@ private slots:
 
     void titlesFollowTheLanguage()
     {
-        Clock::fix(at(2024, 3, 6, 10, 0));
+        FixedClock clock(at(2024, 3, 6, 10, 0));
         const QString before = Utils::state().langCode();
         Utils::state().setLangCode(s("en"));
         const auto groups = DataProvider::groupByAge({notification("N1", at(2024, 3, 6, 9, 30))}, Clock::now());
@@ -627,7 +626,7 @@ private slots:
         dp->setMember(m);
         dp->setMasters({master("M1"), master("M2", true, {branch("B1", "Төв")})});
         dp->setBannerIndex(0);
-        Clock::fix(at(2024, 3, 6, 10, 0));
+        FixedClock clock(at(2024, 3, 6, 10, 0));
         dp->setNotifications({notification("N1", at(2024, 3, 6, 9, 30)), notification("N2", at(2024, 3, 6, 9, 40))});
 
         QQmlEngine engine;

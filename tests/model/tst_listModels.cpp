@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "gadgetListModel.h"
 #include "testSupport.h"
@@ -109,7 +109,7 @@ private slots:
     // Notifications compare field by field: an unchanged row sends nothing.
     void notificationsOfTheProvider()
     {
-        Clock::fix(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
+        FixedClock clock(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
         DataProvider dp(nullptr);
         GadgetListModel *model = dp.notificationModel();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -136,7 +136,6 @@ private slots:
         dp.setNotifications({});
         QCOMPARE(model->count(), 0);
         QCOMPARE(spies.reset.size(), 0);
-        Clock::reset();
     }
 
     // Each property has its own signal; an operation emits only the signals of what it changed.

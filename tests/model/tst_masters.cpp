@@ -1,6 +1,6 @@
 #include "bank.h"
 #include "bankIban.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
@@ -75,7 +75,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Clock::reset();
     }
 
     // ---- Readers ----
@@ -330,7 +329,7 @@ private slots:
         QFETCH(Duration, close);
         QFETCH(QDateTime, now);
         QFETCH(QString, expected);
-        Clock::fix(now);
+        FixedClock clock(now);
         MasterPublic p;
         p.openHour = open;
         p.closeHour = close;

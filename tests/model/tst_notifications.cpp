@@ -1,5 +1,5 @@
 #include "countingTokenRepair.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "customNotificationPaging.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
@@ -53,7 +53,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Clock::reset();
     }
 
     // ---- Reader ----
@@ -213,7 +212,7 @@ private slots:
         QFETCH(QDateTime, date);
         QFETCH(QDateTime, now);
         QFETCH(QString, expected);
-        Clock::fix(now);
+        FixedClock clock(now);
         CustomNotification n;
         n.date = date;
         QCOMPARE(n.myDate(), expected);
@@ -223,7 +222,7 @@ private slots:
     void ageOfAUtcDateIsLocal()
     {
         const QDateTime local = at(2024, 3, 5, 12, 0, 0);
-        Clock::fix(local.addSecs(90));
+        FixedClock clock(local.addSecs(90));
         const auto n = CustomNotification::fromJson({{s("date"), local.toUTC().toString(Qt::ISODate)}});
         QVERIFY(n);
         QCOMPARE(n->myDate(), ago("any_minute_ago", 1));

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
@@ -108,7 +108,6 @@ private slots:
     void cleanup()
     {
         service.stop();
-        Clock::reset();
         Utils::state().setAppMode(AppMode::user);
         Utils::state().setOrderType(OrderType::none);
     }

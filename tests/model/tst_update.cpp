@@ -3,6 +3,7 @@
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "lang.h"
+#include "recordingLauncher.h"
 #include "testSupport.h"
 #include "update.h"
 #include "updateProgress.h"
@@ -126,13 +127,6 @@ QJsonObject entry(const QString &platform, const QString &version, bool force = 
                        {QStringLiteral("trackViewUrl"), QJsonValue(QJsonValue::Null)}};
 }
 
-struct Start
-{
-    QString program;
-    QStringList arguments;
-    QString workingDirectory;
-};
-
 QCoro::Task<> recordCall(QStringList *steps, QString step)
 {
     steps->append(step);
@@ -147,10 +141,9 @@ class TestUpdate : public QObject
 private:
     MainServiceFixture service;
     std::unique_ptr<TestSupport::RecordingDialogs> dialogs;
-    QList<Start> starts;
-    // What the recorded start answers; true also ends the program (closes the dialog) as the
-    // update step would.
-    bool startSucceeds = true;
+    // Records the update step's start; a start that succeeds also ends the program (closes the
+    // dialog) as the update step would.
+    std::unique_ptr<RecordingLauncher> launcher;
     // The stop of the local service program the root hands the update.
     Update::StopLocalService stopLocalService;
     QStringList steps;
@@ -178,16 +171,13 @@ private slots:
         AppSettings::instance().updateRepoUrl = service->baseUrl() + QStringLiteral("updates/");
         AppSettings::instance().receiveTimeoutMs = 30000;
         dialogs = std::make_unique<TestSupport::RecordingDialogs>();
-        starts.clear();
         steps.clear();
-        startSucceeds = true;
         Update::installingVersion.clear();
-        Update::startDetached = [this](const QString &program, const QStringList &arguments, const QString &folder) {
-            starts.append({program, arguments, folder});
+        launcher = std::make_unique<RecordingLauncher>();
+        launcher->whenStarted = [this] {
             steps << QStringLiteral("start");
-            if (startSucceeds)
+            if (launcher->succeeds)
                 QTimer::singleShot(0, UpdateProgress::instance(), &UpdateProgress::close);
-            return startSucceeds;
         };
         stopLocalService = [this] { return recordCall(&steps, QStringLiteral("stop")); };
         Utils::state().setSupportPhone({});
@@ -197,7 +187,7 @@ private slots:
 
     void cleanup()
     {
-        Update::startDetached = {};
+        launcher.reset();
         stopLocalService = {};
         dialogs.reset();
         service.stop();
@@ -304,13 +294,13 @@ private slots:
             downloads += r.path.startsWith(QStringLiteral("updates/")) ? 1 : 0;
         if (installed.isEmpty()) {
             QCOMPARE(downloads, 0);
-            QVERIFY(starts.isEmpty());
+            QVERIFY(launcher->starts.isEmpty());
             QVERIFY(steps.isEmpty());
         } else {
             QCOMPARE(service->requestsTo(archiveRoute(installed)).size(), 1);
             QCOMPARE(downloads, 1);
-            QCOMPARE(starts.size(), 1);
-            QCOMPARE(starts.first().arguments.value(1), QStringLiteral("app-") + installed);
+            QCOMPARE(launcher->starts.size(), 1);
+            QCOMPARE(launcher->starts.first().arguments.value(1), QStringLiteral("app-") + installed);
             // The local service program is stopped before anything else.
             QCOMPARE(steps, (QStringList{QStringLiteral("stop"), QStringLiteral("start")}));
         }
@@ -344,7 +334,7 @@ private slots:
             QCOMPARE(r.path, QStringLiteral("version"));
         QVERIFY(dialogs->infos.isEmpty());
         QVERIFY(dialogs->questions.isEmpty());
-        QVERIFY(starts.isEmpty());
+        QVERIFY(launcher->starts.isEmpty());
         QCOMPARE(Utils::state().supportPhone(), QStringLiteral("kept"));
     }
 
@@ -443,27 +433,24 @@ private slots:
         QCOMPARE(service->requestsTo(archiveRoute(QStringLiteral("1.3.21"))).size(), 1);
         QVERIFY(openStates.contains(true));
         QVERIFY(!UpdateProgress::instance()->isOpen());
-        QVERIFY(starts.isEmpty());
+        QVERIFY(launcher->starts.isEmpty());
         QCOMPARE(dialogs->infos, QStringList{errorText()});
     }
 
     void theStepStartsByAbsolutePathAndTheDialogStays()
     {
         serveArchive(QStringLiteral("1.3.21"));
-        startSucceeds = true;
-        Update::startDetached = [this](const QString &program, const QStringList &arguments, const QString &folder) {
-            starts.append({program, arguments, folder});
-            return true;
-        };
+        // The step starts and the program goes on: nothing closes the dialog.
+        launcher->whenStarted = {};
         bool finished = false;
         auto run = [](bool *done, Update::StopLocalService stop) -> QCoro::Task<> {
             co_await Update::update(QStringLiteral("1.3.21"), std::move(stop));
             *done = true;
         };
         auto task = run(&finished, stopLocalService);
-        QTRY_COMPARE(starts.size(), 1);
+        QTRY_COMPARE(launcher->starts.size(), 1);
 
-        const Start &start = starts.first();
+        const RecordingLauncher::Start &start = launcher->starts.first();
         QVERIFY(QFileInfo(start.program).isAbsolute());
         QCOMPARE(QFileInfo(start.program).fileName(), QStringLiteral("update.sh"));
         QCOMPARE(QFileInfo(start.program).path(), QFileInfo(Update::archivePath()).path());
@@ -492,15 +479,16 @@ private slots:
     void aStepThatCannotStartClosesTheDialog()
     {
         serveArchive(QStringLiteral("1.3.21"));
-        startSucceeds = false;
+        launcher->succeeds = false;
         QVERIFY(await(Update::update(QStringLiteral("1.3.21"), stopLocalService)));
-        QCOMPARE(starts.size(), 1);
+        QCOMPARE(launcher->starts.size(), 1);
         QVERIFY(!UpdateProgress::instance()->isOpen());
         QCOMPARE(dialogs->infos, QStringList{errorText()});
 
         // The real start refuses what is not a file at an absolute path, without a shell.
-        QVERIFY(!Update::startProcessDetached(QStringLiteral("update.sh"), {}, QDir::currentPath()));
-        QVERIFY(!Update::startProcessDetached(QStringLiteral("/nonexistent/update.sh"), {}, QDir::currentPath()));
+        SystemProcessLauncher system;
+        QVERIFY(!system.startDetached(QStringLiteral("update.sh"), {}, QDir::currentPath()));
+        QVERIFY(!system.startDetached(QStringLiteral("/nonexistent/update.sh"), {}, QDir::currentPath()));
     }
 
     void commandsAreCopiedOutByPlainName()

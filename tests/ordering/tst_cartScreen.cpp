@@ -1,6 +1,6 @@
 #include "cartSheet.h"
 #include "cartSheetModel.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "demoMenu.h"
 #include "fakeMainService.h"
@@ -143,7 +143,6 @@ private slots:
     {
         QVERIFY(closeOverlays());
         DataProvider::instance()->clear();
-        Clock::reset();
         PickUpTime::times.clear();
         window->setProperty("chosen", QVariantList());
     }
@@ -237,7 +236,7 @@ private slots:
     // chosen; a later slot becomes the arrival time.
     void pickupSlotsOnScreen()
     {
-        Clock::fix(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
         Utils::state().setAppMode(AppMode::user);
         Utils::state().setOrderType(OrderType::pickup);
         auto load = DataProvider::instance()->reqMenu(s("B1"));
@@ -259,7 +258,6 @@ private slots:
         QCOMPARE(Utils::state().arrivalTime(), Duration(std::chrono::hours(12) + std::chrono::minutes(20)));
         QVERIFY(waitForFrame());
         save(s("sheet-pickup"));
-        Clock::reset();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "cartSheet.h"
 #include "cartSheetModel.h"
 #include "cartTile.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "demoMenu.h"
 #include "fakeMainService.h"
@@ -189,7 +189,6 @@ private slots:
     void cleanup()
     {
         DataProvider::instance()->clear();
-        Clock::reset();
         PickUpTime::times.clear();
     }
 
@@ -593,7 +592,7 @@ private slots:
     {
         QFETCH(QTime, now);
         QFETCH(QStringList, expected);
-        Clock::fix(QDateTime(QDate(2026, 12, 15), now));
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), now));
         Utils::state().setOrderType(OrderType::pickup);
         PickUpTime::setTimes(branchOf(SaleNoType::auto_).pickupClosedHour);
         add(s("P-BUUZ"), 1);
@@ -614,7 +613,7 @@ private slots:
     void choosingASlot()
     {
         const QDate day(2026, 12, 15);
-        Clock::fix(QDateTime(day, QTime(23, 10)));
+        FixedClock clock(QDateTime(day, QTime(23, 10)));
         Utils::state().setOrderType(OrderType::pickup);
         PickUpTime::setTimes(branchOf(SaleNoType::auto_).pickupClosedHour);
         add(s("P-BUUZ"), 1);
@@ -627,7 +626,7 @@ private slots:
         QVERIFY(sheet->slotModel()->get(2).value<CartSlot>().selected);
 
         // Twenty minutes later 23:40 is less than 14 minutes ahead: only 23:50 is left.
-        Clock::fix(QDateTime(day, QTime(23, 30)));
+        clock.fix(QDateTime(day, QTime(23, 30)));
         sheet->chooseSlot(1);
         QCOMPARE(sheet->slotModel()->count(), 1);
         QCOMPARE(sheet->slotModel()->get(0).value<CartSlot>().text, s("23:50"));
@@ -711,7 +710,7 @@ private slots:
     void openingAPickupOrderMakesTheSlots()
     {
         ScriptedHost host;
-        Clock::fix(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
         Utils::state().setOrderType(OrderType::pickup);
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(branchOf(SaleNoType::auto_))));
         const auto answer = await(CartSheet::cartModal(branchId, 1));

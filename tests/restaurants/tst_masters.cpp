@@ -1,5 +1,5 @@
 #include "branchesSheet.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "dataProvider.h"
 #include "demoHome.h"
 #include "demoOrders.h"
@@ -62,7 +62,6 @@ private slots:
     void init()
     {
         TestSupport::freshState();
-        Clock::reset();
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoHome::install(*service);
@@ -70,7 +69,6 @@ private slots:
         loadingTimings().closeDelayMs = 10;
     }
 
-    void cleanup() { Clock::reset(); }
 
     void fortyFiveRestaurantsGiveThreePagesWithoutDuplicates()
     {
@@ -224,7 +222,7 @@ private slots:
         QFETCH(QString, now);
         QFETCH(QString, state);
         QFETCH(QString, hours);
-        Clock::fix(QDateTime(QDate(2026, 3, 10), QTime::fromString(now, QStringLiteral("HH:mm"))));
+        FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime::fromString(now, QStringLiteral("HH:mm"))));
         const auto restaurant = MasterPublic::fromJson(QJsonObject{{"id", "X"}, {"openHour", open}, {"closeHour", close}});
         QVERIFY(restaurant);
         QCOMPARE(restaurant->times(), Lang::get(state) + hours);

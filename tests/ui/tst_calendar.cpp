@@ -1,5 +1,5 @@
 #include "calendarModel.h"
-#include "clock.h"
+#include "fixedClock.h"
 #include "datePickers.h"
 #include "lang.h"
 #include "testSupport.h"
@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 
 namespace {
 [[maybe_unused]] QDate day(const QString &key)
@@ -46,17 +47,25 @@ class TestCalendar : public QObject
 {
     Q_OBJECT
 
+private:
+    // The whole case runs at one instant; each test installs it again in its fresh state.
+    std::unique_ptr<FixedClock> clock;
+
 private slots:
     // Every test starts from a new application state.
-    void init() { TestSupport::freshState(); }
+    void init()
+    {
+        TestSupport::freshState();
+        clock->install();
+    }
 
     void initTestCase()
     {
         TestSupport::isolate();
-        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     }
 
-    void cleanupTestCase() { Clock::reset(); }
+    void cleanupTestCase() { clock.reset(); }
 
     void gridShowsEveryDayOfTheMonth_data()
     {
@@ -153,7 +162,7 @@ private slots:
 
     void arrowsMoveByWholeMonths()
     {
-        Clock::fix(QDateTime(QDate(2024, 1, 31), QTime(23, 10)));
+        clock->fix(QDateTime(QDate(2024, 1, 31), QTime(23, 10)));
         Utils::state().setLangCode(QStringLiteral("en"));
         CalendarModel model;
         QCOMPARE(model.shownMonthDate(), QDate(2024, 1, 1));
@@ -169,7 +178,7 @@ private slots:
         QCOMPARE(CalendarModel::monthTitle(QDate(2024, 1, 1), QStringLiteral("zh")), QStringLiteral("2024年1月"));
         QVERIFY(CalendarModel::monthTitle(QDate(2024, 1, 1), QStringLiteral("mn")).startsWith(QStringLiteral("2024 оны")));
         Utils::state().setLangCode(QStringLiteral("mn"));
-        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+        clock->fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     }
 
     void singleModeMarksOnlyTheSelectedDay()
@@ -450,7 +459,7 @@ private slots:
 
     void periodSheet()
     {
-        Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
+        clock->fix(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
         TestSupport::RecordingDialogs dialogs;
         PeriodForm form;
         QCOMPARE(form.start(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
@@ -494,7 +503,7 @@ private slots:
         QCOMPARE(period->start, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
         QCOMPARE(period->end, QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
         QVERIFY(!PeriodForm::parseAnswer(QString()));
-        Clock::fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+        clock->fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "datePickers.h"
 #include "lang.h"
 #include "screenHarness.h"
@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <memory>
 
 #include "vurnPlugins.h"
 
@@ -39,21 +40,29 @@ public:
     {
     }
 
+private:
+    // The whole case runs at one instant; each test installs it again in its fresh state.
+    std::unique_ptr<FixedClock> clock;
+
 private slots:
     // Every test starts from a new application state.
-    void init() { TestSupport::freshState(); }
+    void init()
+    {
+        TestSupport::freshState();
+        clock->install();
+    }
 
     void initTestCase()
     {
         TestSupport::isolate();
-        Clock::fix(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 20), QTime(15, 45)));
         QVERIFY2(open(windowQml, QStringLiteral("tst_calendar")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
         closeWindow();
-        Clock::reset();
+        clock.reset();
     }
 
     void cleanup()

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "imageActions.h"
@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <memory>
 
 #include "vurnPlugins.h"
 
@@ -83,22 +84,30 @@ private:
         return page ? page->property("lastAction").toString() : QStringLiteral("<missing page>");
     }
 
+private:
+    // The whole case runs at one instant; each test installs it again in its fresh state.
+    std::unique_ptr<FixedClock> clock;
+
 private slots:
     // Every test starts from a new application state.
-    void init() { TestSupport::freshState(); }
+    void init()
+    {
+        TestSupport::freshState();
+        clock->install();
+    }
 
     void initTestCase()
     {
         TestSupport::isolate();
         QVERIFY(TestSupport::serve(service));
-        Clock::fix(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
         QVERIFY2(open(windowQml, QStringLiteral("tst_entrySheets")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
     {
         closeWindow();
-        Clock::reset();
+        clock.reset();
     }
 
     void cleanup()

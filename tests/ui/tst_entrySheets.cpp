@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "fixedClock.h"
 #include "datePicker.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
@@ -71,7 +71,6 @@ private slots:
     void init() { TestSupport::freshState(); }
 
     void initTestCase() { TestSupport::isolate(); }
-    void cleanup() { Clock::reset(); }
 
     // One-line text ---------------------------------------------------------------------------
 
@@ -404,7 +403,7 @@ private slots:
 
     void dayStripOrderAndSelection()
     {
-        Clock::fix(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
+        FixedClock clock(QDateTime(QDate(2025, 3, 1), QTime(15, 30)));
         DateStripModel strip;
         QAbstractItemModelTester tester(&strip, QAbstractItemModelTester::FailureReportingMode::QtTest);
         strip.setStartDate(DateStripModel::today(3));
