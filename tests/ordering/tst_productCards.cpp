@@ -2,6 +2,7 @@
 #include "productCardRules.h"
 #include "productCards.h"
 #include "productGridModel.h"
+#include "productGridWindow.h"
 #include "productTile.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -28,7 +29,8 @@ Product product(const QString &id, MenuModel model, double price = 9500, double 
 } // namespace
 
 // The card rules: the factory, the staggered scale at exact widths, the badges' texts, the
-// ingredient chips' tint and size, and the product grid's tiles and cart quantities.
+// ingredient chips' tint and size, the product grid's tiles and cart quantities, and the band of
+// tiles the product area makes cards for.
 class TestProductCards : public QObject
 {
     Q_OBJECT
@@ -283,6 +285,123 @@ private slots:
         // One list product turns the whole category into rows.
         grid.setProducts({product("P-1", MenuModel::r1W1H1), product("P-4", MenuModel::list)});
         QVERIFY(grid.isList());
+    }
+    void windowFollowsTheBand_data()
+    {
+        // Ten full-width tiles in a grid 1000 wide with a gap of 8: tile k spans
+        // [8 + 992 k, 992 + 992 k], with 8 pixels free between two tiles.
+        QTest::addColumn<double>("fromTop");
+        QTest::addColumn<double>("fromBottom");
+        QTest::addColumn<QList<int>>("fromRows");
+        QTest::addColumn<double>("toTop");
+        QTest::addColumn<double>("toBottom");
+        QTest::addColumn<QList<int>>("toRows");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("down one tile") << 0.0 << 500.0 << QList<int>{0} << 1200.0 << 1700.0 << QList<int>{1} << 1 << 1;
+        QTest::newRow("grows over two") << 0.0 << 500.0 << QList<int>{0} << 0.0 << 1500.0 << QList<int>{0, 1} << 1 << 0;
+        QTest::newRow("shrinks to one") << 0.0 << 2500.0 << QList<int>{0, 1, 2} << 2000.0 << 2500.0 << QList<int>{2} << 0 << 2;
+        QTest::newRow("jumps far") << 0.0 << 1500.0 << QList<int>{0, 1} << 7000.0 << 8000.0 << QList<int>{7, 8} << 2 << 2;
+        QTest::newRow("into a gap") << 0.0 << 500.0 << QList<int>{0} << 993.0 << 999.0 << QList<int>{} << 0 << 1;
+        QTest::newRow("over a gap") << 993.0 << 999.0 << QList<int>{} << 990.0 << 1002.0 << QList<int>{0, 1} << 2 << 0;
+        QTest::newRow("past the end") << 9000.0 << 9500.0 << QList<int>{9} << 12000.0 << 13000.0 << QList<int>{} << 0 << 1;
+    }
+
+    // The band's rows as it moves: rows come and go one by one (the cards of the tiles that stay
+    // are kept), never by a reset.
+    void windowFollowsTheBand()
+    {
+        QFETCH(double, fromTop);
+        QFETCH(double, fromBottom);
+        QFETCH(QList<int>, fromRows);
+        QFETCH(double, toTop);
+        QFETCH(double, toBottom);
+        QFETCH(QList<int>, toRows);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+
+        ProductGridModel grid;
+        grid.setWidth(1000);
+        grid.setScreenWidth(1000);
+        grid.setPortrait(false);
+        QList<Product> products;
+        for (int i = 0; i < 10; ++i)
+            products.append(product(QStringLiteral("P-%1").arg(i), MenuModel::r1W1H1));
+        grid.setProducts(products);
+        QCOMPARE(grid.rowCount(), 10);
+
+        ProductGridWindow band;
+        QAbstractItemModelTester tester(&band, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        band.setTop(fromTop);
+        band.setBottom(fromBottom);
+        band.setGrid(&grid);
+        const auto rows = [&band] {
+            QList<int> held;
+            for (int i = 0; i < band.rowCount(); ++i)
+                held.append(band.data(band.index(i, 0), ProductGridModel::RowRole).toInt());
+            return held;
+        };
+        QCOMPARE(rows(), fromRows);
+
+        QSignalSpy in(&band, &QAbstractItemModel::rowsInserted);
+        QSignalSpy out(&band, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&band, &QAbstractItemModel::modelReset);
+        const auto count = [](const QSignalSpy &spy) {
+            int n = 0;
+            for (const QList<QVariant> &args : spy)
+                n += args.at(2).toInt() - args.at(1).toInt() + 1;
+            return n;
+        };
+        band.setTop(toTop);
+        band.setBottom(toBottom);
+        QCOMPARE(rows(), toRows);
+        QCOMPARE(count(in), inserted);
+        QCOMPARE(count(out), removed);
+        QCOMPARE(reset.size(), 0);
+        // The band's rows carry the grid's roles.
+        for (int i = 0; i < band.rowCount(); ++i)
+            QCOMPARE(band.data(band.index(i, 0), ProductGridModel::ProductRole).value<Product>().id,
+                     QStringLiteral("P-%1").arg(toRows.at(i)));
+    }
+
+    // A new menu resets the band to the new tiles; a hidden product area holds none; a new width
+    // moves the tiles and the band follows.
+    void windowFollowsTheGrid()
+    {
+        ProductGridModel grid;
+        grid.setWidth(1000);
+        grid.setScreenWidth(1000);
+        grid.setPortrait(false);
+        QList<Product> products;
+        for (int i = 0; i < 6; ++i)
+            products.append(product(QStringLiteral("P-%1").arg(i), MenuModel::r1W1H1));
+        grid.setProducts(products);
+
+        ProductGridWindow band;
+        QAbstractItemModelTester tester(&band, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        band.setGrid(&grid);
+        band.setTop(0);
+        band.setBottom(1500);
+        QCOMPARE(band.rowCount(), 2);
+
+        QSignalSpy reset(&band, &QAbstractItemModel::modelReset);
+        grid.setProducts({product("N-1", MenuModel::r1W1H1)});
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(band.rowCount(), 1);
+        QCOMPARE(band.data(band.index(0, 0), ProductGridModel::ProductRole).value<Product>().id, QStringLiteral("N-1"));
+
+        band.setActive(false);
+        QCOMPARE(band.rowCount(), 0);
+        band.setActive(true);
+        QCOMPARE(band.rowCount(), 1);
+
+        // Half as wide: tiles half as high, so the same band holds more of them.
+        grid.setProducts(products);
+        QCOMPARE(band.rowCount(), 2);
+        grid.setWidth(500);
+        QCOMPARE(band.rowCount(), 4);
+        grid.setProducts({});
+        QCOMPARE(band.rowCount(), 0);
     }
 };
 
