@@ -15,6 +15,10 @@ Rectangle {
     readonly property real s: model.footerScale
 
     color: "white"
+    // What the content needs, 8 pixels above and below it; the screen never makes the footer
+    // lower than that, so a tall scale does not cut the payment row.
+    implicitHeight: 16 + (!model.loggedIn ? signIn.implicitHeight
+                                          : model.footerIsRow ? widePay.implicitHeight : narrowColumn.implicitHeight)
 
     // The products in the cart.
     Component {
@@ -91,6 +95,7 @@ Rectangle {
         anchors.bottomMargin: 8
 
         NextButton {
+            id: signIn
             objectName: "menuFooterSignIn"
             visible: !root.model.loggedIn
             anchors.left: parent.left
@@ -105,6 +110,7 @@ Rectangle {
 
         // Narrow windows: the strip above the payment row.
         ColumnLayout {
+            id: narrowColumn
             visible: root.model.loggedIn && !root.model.footerIsRow
             anchors.fill: parent
             spacing: 0
@@ -141,6 +147,7 @@ Rectangle {
                 sourceComponent: stripComponent
             }
             Loader {
+                id: widePay
                 Layout.preferredWidth: Math.max(420, parent.width * 0.45)
                 Layout.fillHeight: true
                 active: parent.visible

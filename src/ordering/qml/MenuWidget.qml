@@ -254,7 +254,7 @@ Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: menu.footerHeight
+        height: Math.max(menu.footerHeight, implicitHeight)
         model: menu
     }
 }
