@@ -4,7 +4,7 @@
 
 DtbLink::DtbLink() : m_platform(DtbLinkPlatform::instance()) {}
 
-QCoro::Task<QJsonObject> DtbLink::doSale(PinEntry *context, double amount, std::optional<QString> traceNo, QString reference)
+QCoro::Task<QJsonObject> DtbLink::doSale(CardPinEntry *context, double amount, std::optional<QString> traceNo, QString reference)
 {
     DtbSaleRequest request;
     request.pinEntry = context;

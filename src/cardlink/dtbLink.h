@@ -8,7 +8,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class PinEntry;
+class CardPinEntry;
 
 // The card-terminal link as the rest of the application sees it: every operation goes to the
 // link's one platform instance (DtbLinkPlatform::instance()), so all facades share its
@@ -26,7 +26,7 @@ public:
     // "resp_code" is "000"), {"status_code": "ng", "msg": {"code", "body"}}, or for a card not
     // read the reader's answer with "code" and "msg". A sale the processor approved carries
     // "journal_id": its entry in the journal of card sales, to be reported to the service.
-    QCoro::Task<QJsonObject> doSale(PinEntry *context, double amount, std::optional<QString> traceNo = std::nullopt,
+    QCoro::Task<QJsonObject> doSale(CardPinEntry *context, double amount, std::optional<QString> traceNo = std::nullopt,
                                     QString reference = QString());
     // Asks the reader to stop waiting for a card; answers at once.
     QJsonObject doCancelCardRead();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class PinEntry;
+class CardPinEntry;
 
 // How a command to the card-reader plug-in ended. Every wait ends: with the plug-in's answer,
 // at once when no plug-in is there or another command of the same kind still waits, or after
@@ -39,7 +39,7 @@ struct DtbSaleRequest
 {
     // Asks for the PIN when the card or the amount requires one; none: a sale that needs a
     // PIN ends as a refused PIN.
-    PinEntry *pinEntry = nullptr;
+    CardPinEntry *pinEntry = nullptr;
     // The amount in the main currency unit.
     double amount = 0;
     // The trace number; none takes the next one from the terminal store.

@@ -8,9 +8,9 @@
 // it. ask shows the PIN pad for the amount (main currency unit) and ends when the pad closes:
 // {"result": true, "pin": the enciphered PIN} when the customer confirmed, none when the pad
 // was left any other way (or gave up waiting).
-class PinEntry
+class CardPinEntry
 {
 public:
-    virtual ~PinEntry() = default;
+    virtual ~CardPinEntry() = default;
     virtual QCoro::Task<std::optional<QJsonObject>> ask(double amount) = 0;
 };

@@ -83,7 +83,7 @@ QUrl forRoute(const QString &route);
 
 // The PIN pad as the card sale asks for it: opens the page on the navigator and waits for the
 // customer, at most the PIN time-out of the card link's settings.
-class PinPadPrompt final : public PinEntry
+class PinPadPrompt final : public CardPinEntry
 {
 public:
     static inline const QString route = QStringLiteral("PinCodeScreen");

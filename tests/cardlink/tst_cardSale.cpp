@@ -15,7 +15,7 @@
 
 namespace {
 // The customer at the PIN pad.
-class FakePinEntry final : public PinEntry
+class FakePinEntry final : public CardPinEntry
 {
 public:
     std::optional<QJsonObject> answer;
