@@ -17,6 +17,7 @@ std::optional<PaymentRole> PaymentDeviceLink::roleOf(const BranchMember &member)
     role.terminalId = member.kiosk.terminalId;
     role.devport = member.kiosk.devport;
     role.printerName = member.kiosk.printerName;
+    role.isCashDesk = member.kiosk.isKass;
     return role;
 }
 

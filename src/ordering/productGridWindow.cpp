@@ -9,9 +9,8 @@ ProductGridWindow::ProductGridWindow(QObject *parent)
 
 void ProductGridWindow::setGrid(ProductGridModel *grid)
 {
-    if (m_grid == grid)
+    if (this->grid() == grid)
         return;
-    m_grid = grid;
     setSourceModel(grid);
     emit gridChanged();
 }
@@ -50,9 +49,10 @@ bool ProductGridWindow::inBand(double y, double height, double top, double botto
 
 bool ProductGridWindow::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (!m_active || !m_grid || sourceParent.isValid())
+    const ProductGridModel *source = grid();
+    if (!m_active || !source || sourceParent.isValid())
         return false;
-    const QList<ProductGridModel::Tile> &tiles = m_grid->tiles();
+    const QList<ProductGridModel::Tile> &tiles = source->tiles();
     if (sourceRow < 0 || sourceRow >= tiles.size())
         return false;
     const ProductGridModel::Tile &tile = tiles.at(sourceRow);

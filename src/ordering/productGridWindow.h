@@ -2,7 +2,6 @@
 
 #include "productGridModel.h"
 
-#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <qqmlintegration.h>
 
@@ -24,7 +23,7 @@ class ProductGridWindow : public QSortFilterProxyModel
 public:
     explicit ProductGridWindow(QObject *parent = nullptr);
 
-    ProductGridModel *grid() const { return m_grid; }
+    ProductGridModel *grid() const { return qobject_cast<ProductGridModel *>(sourceModel()); }
     void setGrid(ProductGridModel *grid);
     double top() const { return m_top; }
     void setTop(double top);
@@ -44,7 +43,6 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    QPointer<ProductGridModel> m_grid;
     double m_top = 0;
     double m_bottom = 0;
     bool m_active = true;

@@ -29,6 +29,9 @@ struct PaymentRole
     QString terminalId;
     std::optional<QString> devport;
     QString printerName;
+    // The role's kiosk settings mark it as a cash desk: the pager dialog asks with digit boxes
+    // instead of the customer's pager picture.
+    bool isCashDesk = false;
 
     bool needsPin() const { return hasPin || keyUnreadable; }
 };

@@ -438,8 +438,10 @@ QCoro::Task<> PaymentWidgetModel::tapPagerTask()
 {
     AppState &state = Utils::state();
     const QString before = state.orderTableNo();
+    // A cash desk's staff enter the number; a customer's kiosk shows the pager picture.
+    const bool cashDesk = PaymentDevice::instance().role().value_or(PaymentRole()).isCashDesk;
     auto asked = Lifetime::whileAlive(this, showConusNumberDialog(static_cast<int>(m_branch.conusStartNo.value_or(1)),
-                                                                  static_cast<int>(m_branch.conusEndNo.value_or(99)), false));
+                                                                  static_cast<int>(m_branch.conusEndNo.value_or(99)), cashDesk));
     const std::optional<bool> stored = co_await std::move(asked);
     if (!stored || !*stored)
         co_return;

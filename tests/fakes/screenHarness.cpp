@@ -8,6 +8,7 @@
 #include "svgColorMapper.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -156,6 +157,44 @@ QQuickItem *ScreenHarness::findDepthFirst(const QString &name, QQuickItem *under
         if (QQuickItem *found = findDepthFirst(name, child))
             return found;
     }
+    return nullptr;
+}
+
+QList<QQuickItem *> ScreenHarness::findAll(const QString &name, QQuickItem *under, bool visibleOnly) const
+{
+    QList<QQuickItem *> found;
+    if (!under)
+        return found;
+    const auto children = under->childItems();
+    for (QQuickItem *child : children) {
+        if (visibleOnly && !child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            found.append(child);
+        found.append(findAll(name, child, visibleOnly));
+    }
+    return found;
+}
+
+bool ScreenHarness::picturesSettled(const QString &name, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] {
+        const auto pictures = findAll(name, window ? window->contentItem() : nullptr);
+        return std::none_of(pictures.cbegin(), pictures.cend(),
+                            [](QQuickItem *picture) { return picture->property("status").toInt() == 2; }); // Image.Loading
+    }, timeoutMs);
+}
+
+QQuickItem *ScreenHarness::listRow(const QString &listName, const std::function<bool(QQuickItem *row)> &picks) const
+{
+    QQuickItem *list = shown(listName);
+    QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!content)
+        return nullptr;
+    const auto rows = content->childItems();
+    for (QQuickItem *row : rows)
+        if (picks(row))
+            return row;
     return nullptr;
 }
 

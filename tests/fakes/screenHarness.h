@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -54,6 +55,14 @@ protected:
     QQuickItem *shown(const QString &name, QQuickItem *under = nullptr) const;
     // The first visible item by that name in drawing order (depth first; hidden branches skipped).
     QQuickItem *findDepthFirst(const QString &name, QQuickItem *under) const;
+    // Every item by that name drawn under the item (its visual children at any depth), in
+    // drawing order; with visibleOnly, hidden ones and what lies under them are skipped.
+    QList<QQuickItem *> findAll(const QString &name, QQuickItem *under, bool visibleOnly = false) const;
+    // The row of a list view (by its name) that the test picks, among its made rows.
+    QQuickItem *listRow(const QString &listName, const std::function<bool(QQuickItem *row)> &picks) const;
+    // Waits until no picture by that name in the window is still loading; false when one still
+    // was in time.
+    bool picturesSettled(const QString &name = QStringLiteral("productPicture"), int timeoutMs = 10000) const;
     // Waits until a visible item by that name shows; null when it did not in time.
     QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const;
     // The "text" property of the item by that name, or "<missing>".

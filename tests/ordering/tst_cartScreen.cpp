@@ -109,16 +109,9 @@ private:
     // The row of the sheet for the product.
     QQuickItem *rowOf(const QString &productId) const
     {
-        QQuickItem *list = shown(s("cartSheetRows"));
-        QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
-        if (!content)
-            return nullptr;
-        const QList<QQuickItem *> rows = content->childItems();
-        for (QQuickItem *row : rows)
-            if (row->objectName() == QLatin1String("cartTile")
-                && row->property("row").value<CartRow>().productId == productId)
-                return row;
-        return nullptr;
+        return listRow(s("cartSheetRows"), [&productId](QQuickItem *row) {
+            return row->objectName() == QLatin1String("cartTile") && row->property("row").value<CartRow>().productId == productId;
+        });
     }
 
 private slots:

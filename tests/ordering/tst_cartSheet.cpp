@@ -9,7 +9,7 @@
 #include "lang.h"
 #include "loading.h"
 #include "loadingOverlay.h"
-#include "menuSeams.h"
+#include "menuFakes.h"
 #include "overlayBridge.h"
 #include "pickUpTime.h"
 #include "productMini.h"
@@ -32,20 +32,6 @@ const QString branchId = QStringLiteral("B1");
 
 // Stands in for the window's overlay host: records every dialog and sheet it is asked to open
 // and answers each from the script (the loading overlay stays until it is closed).
-// A device whose current role is a kiosk role, a cash desk or not.
-class KioskRole final : public MenuDevice
-{
-public:
-    bool cashDesk = false;
-    MenuRole currentRole() const override
-    {
-        MenuRole role;
-        role.isKiosk = true;
-        role.isCashDesk = cashDesk;
-        return role;
-    }
-};
-
 class ScriptedHost : public QObject
 {
 public:
@@ -526,10 +512,10 @@ private slots:
         QFETCH(bool, pushed);
         QFETCH(QString, tableNo);
         QFETCH(bool, cashDesk);
-        KioskRole role;
-        role.cashDesk = cashDesk;
-        MenuDevice::install(&role);
-        const auto uninstall = qScopeGuard([] { MenuDevice::install(nullptr); });
+        // The device's current role: a kiosk role, a cash desk or not.
+        FakeMenuDevice device;
+        device.role.isKiosk = true;
+        device.role.isCashDesk = cashDesk;
         RecordingNavigator navigator;
         ScriptedHost host;
         QVariantMap pagerProperties;

@@ -105,17 +105,7 @@ private:
         QTRY_COMPARE(window->height(), height);
     }
 
-    int countNamed(const QString &name, QQuickItem *under) const
-    {
-        int n = 0;
-        const QList<QQuickItem *> children = under->childItems();
-        for (QQuickItem *child : children) {
-            if (child->objectName() == name && child->isVisible())
-                ++n;
-            n += countNamed(name, child);
-        }
-        return n;
-    }
+    int countNamed(const QString &name, QQuickItem *under) const { return int(findAll(name, under, true).size()); }
 
 private slots:
     void initTestCase()

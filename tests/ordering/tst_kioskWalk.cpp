@@ -8,6 +8,7 @@
 #include "fakeMainService.h"
 #include "homeFakes.h"
 #include "loadingOverlay.h"
+#include "menuFakes.h"
 #include "menuSeams.h"
 #include "menuWidgetModel.h"
 #include "navigator.h"
@@ -69,22 +70,6 @@ ApplicationWindow {
 }
 )";
 
-// A customer's kiosk.
-class KioskDevice final : public MenuDevice
-{
-public:
-    MenuRole currentRole() const override
-    {
-        MenuRole role;
-        role.branchId = s("B1");
-        role.deviceId = s("D1");
-        role.isKiosk = true;
-        return role;
-    }
-    int roleCount() const override { return 1; }
-    QCoro::Task<std::optional<bool>> useSearch(QString) override { co_return false; }
-};
-
 // Pushes the page of a route on the window's stack, as the application's navigator does.
 class StackNavigator final : public Navigator
 {
@@ -125,7 +110,8 @@ public:
 private:
     MainServiceFixture service;
     FakeHubServer *hubs = nullptr;
-    KioskDevice device;
+    // A customer's kiosk: one kiosk role, no search.
+    FakeMenuDevice device;
     StackNavigator *navigator = nullptr;
 
     QQuickItem *page() const
@@ -143,49 +129,15 @@ private:
         return none;
     }
 
-    bool picturesSettled()
-    {
-        return QTest::qWaitFor([this] {
-            const auto images = drawn(window->contentItem(), s("productPicture"));
-            for (QQuickItem *image : images) {
-                if (image->property("status").toInt() == 2)
-                    return false;
-            }
-            return true;
-        }, 10000);
-    }
 
     // The group's tile in the group bar.
     QQuickItem *groupTile(const QString &name) const
     {
         QQuickItem *groups = shown(s("menuGroups"));
-        return groups ? namedTile(groups, name) : nullptr;
-    }
-    // The items of that name drawn under the item (its visual children, at any depth).
-    static QList<QQuickItem *> drawn(QQuickItem *under, const QString &name)
-    {
-        QList<QQuickItem *> found;
-        const auto children = under->childItems();
-        for (QQuickItem *child : children) {
-            if (child->objectName() == name)
-                found.append(child);
-            found.append(drawn(child, name));
-        }
-        return found;
-    }
-    // The tile whose visible "groupName" text is the name, among the items drawn under the item.
-    static QQuickItem *namedTile(QQuickItem *under, const QString &name)
-    {
-        const auto children = under->childItems();
-        for (QQuickItem *child : children) {
-            if (!child->isVisible())
-                continue;
-            if (child->objectName() == QLatin1String("groupName")
-                && child->property("text").toString().simplified() == name)
-                return child->parentItem();
-            if (QQuickItem *found = namedTile(child, name))
-                return found;
-        }
+        const auto names = groups ? findAll(s("groupName"), groups, true) : QList<QQuickItem *>();
+        for (QQuickItem *text : names)
+            if (text->property("text").toString().simplified() == name)
+                return text->parentItem();
         return nullptr;
     }
 
@@ -209,10 +161,10 @@ private:
         area->setProperty("contentY", std::clamp(y + height / 2 - area->height() / 2, 0.0, most));
         QQuickItem *found = nullptr;
         const bool made = QTest::qWaitFor([&] {
-            const auto tiles = drawn(area, s("productTile"));
+            const auto tiles = findAll(s("productTile"), area);
             for (QQuickItem *tile : tiles)
                 if (tile->property("product").value<Product>().id == productId) {
-                    const auto taps = drawn(tile, s("productCardTap"));
+                    const auto taps = findAll(s("productCardTap"), tile);
                     found = taps.isEmpty() ? nullptr : taps.first();
                     return found != nullptr;
                 }
@@ -227,7 +179,7 @@ private:
         QQuickItem *footer = shown(s("menuFooter"));
         if (!footer)
             return nullptr;
-        const auto minis = drawn(footer, s("productMini"));
+        const auto minis = findAll(s("productMini"), footer);
         for (QQuickItem *mini : minis)
             if (mini->isVisible() && mini->property("product").value<Product>().id == productId)
                 return mini;
@@ -237,16 +189,9 @@ private:
     // The row of the cart sheet for the product.
     QQuickItem *rowOf(const QString &productId) const
     {
-        QQuickItem *list = shown(s("cartSheetRows"));
-        QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
-        if (!content)
-            return nullptr;
-        const QList<QQuickItem *> rows = content->childItems();
-        for (QQuickItem *row : rows)
-            if (row->objectName() == QLatin1String("cartTile")
-                && row->property("row").value<CartRow>().productId == productId)
-                return row;
-        return nullptr;
+        return listRow(s("cartSheetRows"), [&productId](QQuickItem *row) {
+            return row->objectName() == QLatin1String("cartTile") && row->property("row").value<CartRow>().productId == productId;
+        });
     }
 
     void step(const QString &name)
@@ -266,18 +211,17 @@ private slots:
         hubs = new FakeHubServer(this);
         QVERIFY(hubs->start());
         AppSettings::instance().hubUrl = hubs->baseUrl();
-        MenuDevice::install(&device);
+        device.role.branchId = s("B1");
+        device.role.deviceId = s("D1");
+        device.role.isKiosk = true;
         navigator = new StackNavigator(window);
         loadingTimings().closeDelayMs = 10;
-        addPendingTexts(s("menu"));
-        addPendingTexts(s("payments"));
     }
 
     void cleanupTestCase()
     {
         closeWindow();
         delete navigator;
-        MenuDevice::install(nullptr);
     }
 
     void init()

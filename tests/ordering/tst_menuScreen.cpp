@@ -114,17 +114,6 @@ private:
         QTRY_COMPARE(window->height(), height);
     }
 
-    bool picturesSettled()
-    {
-        return QTest::qWaitFor([this] {
-            const auto images = window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("productPicture"));
-            for (QQuickItem *image : images) {
-                if (image->property("status").toInt() == 2)
-                    return false;
-            }
-            return true;
-        }, 10000);
-    }
 
 private slots:
     void initTestCase()

@@ -163,18 +163,6 @@ private:
     }
 
     // Waits until no picture of the window is still loading.
-    bool picturesSettled()
-    {
-        return QTest::qWaitFor([this] {
-            const auto images = window->contentItem()->findChildren<QQuickItem *>(QStringLiteral("productPicture"));
-            for (QQuickItem *image : images) {
-                const int status = image->property("status").toInt();
-                if (status == 2) // loading
-                    return false;
-            }
-            return true;
-        }, 10000);
-    }
 
     // Scrolls the grid from its top, half a view at a time, until an item by that name shows.
     bool scrolledIntoView(QQuickItem *grid, const QString &name)

@@ -5,6 +5,7 @@
 #include "extensions.h"
 #include "fakeMainService.h"
 #include "lang.h"
+#include "overlayBridge.h"
 #include "paymentDoubles.h"
 #include "paymentHub.h"
 #include "paymentWidgetModel.h"
@@ -134,6 +135,34 @@ private slots:
             QTRY_COMPARE(service->requestsTo("member/sale/get").size(), 1);
             QCOMPARE(service->requestsTo("member/sale/get").first().queryValue("id"), saleId);
         }
+    }
+
+    // The kiosk's pager tile asks with digit boxes on a cash desk, with the pager picture on a
+    // customer's kiosk; a dialog closed without a number changes nothing.
+    void pagerDialogFollowsTheRole_data()
+    {
+        QTest::addColumn<bool>("cashDesk");
+        QTest::newRow("customer's kiosk") << false;
+        QTest::newRow("cash desk") << true;
+    }
+    void pagerDialogFollowsTheRole()
+    {
+        QFETCH(bool, cashDesk);
+        Utils::state().setAppMode(AppMode::kiosk);
+        device->held->isCashDesk = cashDesk;
+        QList<QVariantMap> asked;
+        QMetaObject::Connection opened = connect(OverlayBridge::instance(), &OverlayBridge::openRequested, this,
+                                                 [&asked](int id, const QString &, const QVariantMap &properties, bool) {
+                                                     asked.append(properties);
+                                                     OverlayBridge::instance()->answer(id, QString());
+                                                 });
+        auto vm = screen();
+        QVERIFY(vm->pagerTappable());
+        vm->tapPager();
+        QTRY_COMPARE(asked.size(), 1);
+        disconnect(opened);
+        QCOMPARE(asked.first().value(QStringLiteral("cashDesk")).toBool(), cashDesk);
+        QVERIFY(service->requestsTo("member/sale/update/tableNo").isEmpty());
     }
 
     // An order on the service that does not read is said once, and the screen stays.

@@ -86,17 +86,9 @@ private:
     // The restaurant row with the title.
     QQuickItem *rowTitled(const QString &title) const
     {
-        QQuickItem *list = shown(QStringLiteral("mastersList"));
-        if (!list)
-            return nullptr;
-        QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
-        if (!content)
-            return nullptr;
-        const QList<QQuickItem *> rows = content->childItems();
-        for (QQuickItem *row : rows)
-            if (row->objectName() == QLatin1String("masterRow") && row->property("title").toString() == title)
-                return row;
-        return nullptr;
+        return listRow(QStringLiteral("mastersList"), [&title](QQuickItem *row) {
+            return row->objectName() == QLatin1String("masterRow") && row->property("title").toString() == title;
+        });
     }
 
 private slots:
