@@ -22,9 +22,11 @@ ApplicationWindow {
 
     RootStack {
         anchors.fill: parent
+        overlay: overlayHost
     }
 
     // Every dialog and sheet opens here, over the whole window.
     OverlayHost {
+        id: overlayHost
     }
 }

@@ -4,7 +4,7 @@ namespace {
 class SilentNavigator final : public Navigator
 {
 public:
-    void open(const QString &, const QVariantMap &) override {}
+    void open(const QString &, const QVariantMap &, Transition) override {}
 };
 
 Navigator *&installed()

@@ -11,8 +11,12 @@ class Navigator
 public:
     virtual ~Navigator() = default;
 
+    // How a pushed screen comes in: with the stack's push transition, or at once.
+    enum class Transition { animated, immediate };
+
     // Pushes the screen of the route with its arguments (the screen's required properties).
-    virtual void open(const QString &route, const QVariantMap &arguments) = 0;
+    virtual void open(const QString &route, const QVariantMap &arguments, Transition transition) = 0;
+    void open(const QString &route, const QVariantMap &arguments) { open(route, arguments, Transition::animated); }
 
     // The installed implementation; one that opens nothing when none is installed.
     static Navigator &instance();

@@ -284,6 +284,8 @@ QCoro::Task<std::optional<QString>> CartSheetModel::sendTableService()
 
 void CartSheetModel::pushPaymentWidget()
 {
+    // The payment screen comes in at once over the sheet, which stays open beneath it.
     Navigator::instance().open(Routes::paymentWidget,
-                               {{QStringLiteral("branch"), QVariant::fromValue(m_branch)}, {QStringLiteral("isVip"), false}});
+                               {{QStringLiteral("branch"), QVariant::fromValue(m_branch)}, {QStringLiteral("isVip"), false}},
+                               Navigator::Transition::immediate);
 }

@@ -66,7 +66,7 @@ QUrl menuScreenFor(const QString &route)
 class RootNavigator final : public Navigator
 {
 public:
-    void open(const QString &route, const QVariantMap &arguments) override
+    void open(const QString &route, const QVariantMap &arguments, Transition transition) override
     {
         QUrl page = ManagerScreens::forRoute(route);
         if (page.isEmpty())
@@ -83,7 +83,7 @@ public:
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
         }
-        AppRoot::instance()->push(page, arguments);
+        AppRoot::instance()->push(page, arguments, transition == Transition::immediate);
     }
 };
 
@@ -397,9 +397,9 @@ double AppRoot::dynamicSize(double x, double width)
     return Utils::dynamicSize(x, Utils::getScreenMaxWidth(width));
 }
 
-void AppRoot::push(const QUrl &page, const QVariantMap &properties)
+void AppRoot::push(const QUrl &page, const QVariantMap &properties, bool immediate)
 {
-    emit pushRequested(page, properties);
+    emit pushRequested(page, properties, immediate);
 }
 
 void AppRoot::reset()

@@ -109,15 +109,16 @@ public:
     // A size designed for a 390-wide column, in a window of this width.
     Q_INVOKABLE static double dynamicSize(double x, double width);
 
-    // Opens the page of a route with its properties (the program's Navigator).
-    void push(const QUrl &page, const QVariantMap &properties);
+    // Opens the page of a route with its properties (the program's Navigator); an immediate
+    // page comes in without the push transition.
+    void push(const QUrl &page, const QVariantMap &properties, bool immediate = false);
     void reset();
     // Asks the program to close (the program quits on closeRequested).
     void closeApp();
 
 signals:
     void closeRequested();
-    void pushRequested(const QUrl &page, const QVariantMap &properties);
+    void pushRequested(const QUrl &page, const QVariantMap &properties, bool immediate);
     void resetRequested();
 
 private:

@@ -17,8 +17,13 @@ public:
     struct Opened {
         QString route;
         QVariantMap arguments;
+        Transition transition = Transition::animated;
     };
     QList<Opened> opened;
 
-    void open(const QString &route, const QVariantMap &arguments) override { opened.append({route, arguments}); }
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition transition) override
+    {
+        opened.append({route, arguments, transition});
+    }
 };

@@ -22,7 +22,7 @@ public:
     explicit PageNavigator(QQmlEngine &engine) : m_engine(engine) { Navigator::install(this); }
     ~PageNavigator() override { Navigator::install(nullptr); }
 
-    void open(const QString &route, const QVariantMap &arguments) override
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
     {
         QQmlComponent component(&m_engine, ManagerScreens::forRoute(route));
         page.reset(component.createWithInitialProperties(arguments));

@@ -549,6 +549,8 @@ private slots:
         QCOMPARE(navigator.opened.size(), pushed ? 1 : 0);
         if (pushed) {
             QCOMPARE(navigator.opened.first().route, Routes::paymentWidget);
+            // Pushed without a transition, over the sheet.
+            QCOMPARE(navigator.opened.first().transition, Navigator::Transition::immediate);
             const QVariantMap arguments = navigator.opened.first().arguments;
             QCOMPARE(arguments.value(s("isVip")), QVariant(false));
             QVERIFY(arguments.value(s("branch")).canConvert<Branch>());

@@ -20,6 +20,7 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -49,23 +50,24 @@ ApplicationWindow {
     Material.foreground: Theme.outline
 
     function showMenu() {
-        stack.clear(StackView.Immediate)
-        stack.push(menuPage, {branchId: "", showBackButton: false, isKiosk: true}, StackView.Immediate)
+        stack.resetTo(menuPage, {branchId: "", showBackButton: false, isKiosk: true})
     }
-    function pushPage(page, properties) {
-        stack.push(page, properties)
+    function pushPage(page, properties, immediate) {
+        stack.pushPage(page, properties, immediate)
     }
 
-    StackView {
+    PageStack {
         id: stack
         objectName: "stack"
         anchors.fill: parent
+        overlay: overlayHost
     }
     Component {
         id: menuPage
         MenuWidget {}
     }
     OverlayHost {
+        id: overlayHost
     }
 }
 )";
@@ -77,13 +79,14 @@ public:
     explicit StackNavigator(QQuickWindow *&window) : m_window(window) { Navigator::install(this); }
     ~StackNavigator() override { Navigator::install(nullptr); }
 
-    void open(const QString &route, const QVariantMap &arguments) override
+    void open(const QString &route, const QVariantMap &arguments, Transition transition) override
     {
         routes.append(route);
         const QUrl page = PaymentScreens::forRoute(route);
         if (page.isEmpty() || !m_window)
             return;
-        QMetaObject::invokeMethod(m_window, "pushPage", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+        QMetaObject::invokeMethod(m_window, "pushPage", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments),
+                                  Q_ARG(QVariant, transition == Transition::immediate));
     }
 
     QStringList routes;
@@ -95,8 +98,8 @@ private:
 
 // A customer's whole walk on a kiosk against the demo service, by taps on the screen: a group,
 // three products, a quantity typed in the footer's strip, the cart sheet with a line taken away
-// and another removed, and the payment screen with the order created. Every step is saved as a
-// picture.
+// and another removed, the payment screen with the order created over the sheet, and back to
+// the sheet when the order is cancelled. Every step is saved as a picture.
 class TestKioskWalk : public QObject, public ScreenHarness
 {
     Q_OBJECT
@@ -389,7 +392,57 @@ private slots:
         QQuickItem *stack = find(s("stack"));
         QVERIFY(stack);
         QTRY_VERIFY(!stack->property("busy").toBool());
+        // The payment screen is on top: the sheet stays open beneath it, hidden, and the
+        // payment screen takes the taps.
+        QObject *sheet = popupOf(s("cartSheet"));
+        QVERIFY(sheet);
+        QVERIFY(sheet->property("covered").toBool());
+        QVERIFY(!sheet->property("visible").toBool());
+        QVERIFY(!shown(s("cartSheetPay")));
+        QTRY_VERIFY(PaymentHub::instance()->state() == HubConnection::State::Connected);
         step(s("10-payment"));
+
+        // Leaving the payment screen cancels the order after its question and goes back to the
+        // sheet, which shows again over the menu with the cart as it was.
+        QQuickItem *close = shown(s("closeButton"), page());
+        QVERIFY(close);
+        click(close);
+        QQuickItem *cancelYes = waitFor(s("yesButton"));
+        QVERIFY(cancelYes);
+        QVERIFY(waitSettled());
+        step(s("11-cancel-question"));
+        click(cancelYes);
+        QTRY_VERIFY(page() && page()->objectName() == s("menuWidget"));
+        QTRY_COMPARE(service->requestsTo(s("member/sale/cancel")).size(), 1);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTRY_VERIFY(!sheet->property("covered").toBool());
+        QVERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY(shown(s("cartSheetPay")));
+        QTRY_VERIFY(rowOf(s("P-MILKTEA")) && rowOf(s("P-COLA")));
+        QCOMPARE(textOf(s("cartSheetTotal")), model->totalText());
+        QVERIFY(waitSettled());
+        step(s("12-back-to-sheet"));
+
+        // The sheet takes taps again.
+        QQuickItem *colaRow = rowOf(s("P-COLA"));
+        QVERIFY(colaRow);
+        QQuickItem *plus = shown(s("cartTilePlus"), colaRow);
+        QVERIFY(plus);
+        click(plus);
+        QTRY_COMPARE(product(s("P-COLA")).qty(), 4);
+
+        // Paying again and then going home (the stack replaced) closes the sheet with the pages.
+        sheetPay = shown(s("cartSheetPay"));
+        QVERIFY(sheetPay);
+        click(sheetPay);
+        QTRY_VERIFY(page() && page()->objectName() == s("paymentWidget"));
+        QTRY_VERIFY(sheet->property("covered").toBool());
+        QPointer<QObject> coveredSheet = sheet;
+        QMetaObject::invokeMethod(window, "showMenu");
+        QTRY_VERIFY(page() && page()->objectName() == s("menuWidget"));
+        QTRY_VERIFY(!coveredSheet || !coveredSheet->property("visible").toBool());
+        QVERIFY(waitNoOverlay());
+        QTRY_VERIFY(!popupOf(s("cartSheet")));
 
         QVERIFY(await(PaymentHub::instance()->leaveAndStop()));
     }

@@ -1,23 +1,28 @@
 import QtQuick
 import QtQuick.Controls
+import Vurn.Ui
 import Vurn.Shell
 
 // The window's screen stack: the home shell at its root, pages pushed over it by route, and
-// the whole stack replaced by a new home shell when the program returns home.
+// the whole stack replaced by a new home shell when the program returns home. A pushed page
+// covers the dialogs and sheets open beneath it (PageStack).
 Item {
     id: root
     objectName: "rootStack"
 
     readonly property alias stack: stack
+    // The window's overlay host.
+    property Item overlay: null
 
     onWidthChanged: AppRoot.setScreenSize(width, height)
     onHeightChanged: AppRoot.setScreenSize(width, height)
     Component.onCompleted: AppRoot.setScreenSize(width, height)
 
-    StackView {
+    PageStack {
         id: stack
         anchors.fill: parent
         initialItem: myApp
+        overlay: root.overlay
 
         // A pushed screen grows from the centre.
         pushEnter: Transition {
@@ -38,12 +43,11 @@ Item {
 
     Connections {
         target: AppRoot
-        function onPushRequested(page, properties) {
-            stack.push(page, properties)
+        function onPushRequested(page, properties, immediate) {
+            stack.pushPage(page, properties, immediate)
         }
         function onResetRequested() {
-            stack.clear(StackView.Immediate)
-            stack.push(myApp, {}, StackView.Immediate)
+            stack.resetTo(myApp)
         }
     }
 }

@@ -41,6 +41,38 @@ Item {
 
     Component.onCompleted: followUpdate()
 
+    // A page pushed over the dialogs that are open now covers them (the page stack calls this
+    // just before it pushes the page that will be at `depth`): they stay open underneath, hidden,
+    // as the pages beneath it are. Dialogs the new page opens itself are not covered.
+    function coverOpen(depth) {
+        for (const id in root.popups) {
+            const popup = root.popups[id]
+            if (popup && popup.coveredBy === 0)
+                popup.coveredBy = depth
+        }
+    }
+
+    // The page stack is now `depth` deep: a dialog shows again once the page that covered it
+    // has gone.
+    function followDepth(depth) {
+        for (const id in root.popups) {
+            const popup = root.popups[id]
+            if (!popup || popup.coveredBy === 0)
+                continue
+            if (depth < popup.coveredBy)
+                popup.coveredBy = 0
+            popup.covered = popup.coveredBy !== 0 && depth >= popup.coveredBy
+        }
+    }
+
+    // The pages beneath the top are gone (the program went home): the dialogs they covered go
+    // with them, with no answer.
+    function closeCovered() {
+        const covered = Object.values(root.popups).filter(popup => popup && popup.coveredBy !== 0)
+        for (const popup of covered)
+            popup.finish("")
+    }
+
     // The dialog that is open under an id, or null.
     function popup(id) {
         return root.popups[id] ?? null

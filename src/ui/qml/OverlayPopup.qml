@@ -7,12 +7,19 @@ import QtQuick.Templates as T
 // answer, on a tap outside it or Escape. finished(answer) comes once, as soon as it is decided.
 // Each takes the keyboard focus when it opens (Escape reaches only a popup with the focus), so
 // Escape closes the one on top; the focus then goes back to the one beneath it.
+// A page pushed over the page a dialog opened on covers it: while `covered`, the dialog stays open
+// but draws nothing, dims nothing and takes no input; it shows again when that page is back on
+// top (the overlay host decides).
 T.Popup {
     id: root
 
     property int overlayId: 0
     property bool barrierDismissible: true
     property bool answered: false
+    // Hidden under a page pushed after it opened (see above); coveredBy is the depth of the page
+    // stack at which it is covered, 0 while no page covers it.
+    property bool covered: false
+    property int coveredBy: 0
     // The width of the window the dialog covers (its parent is the overlay host).
     readonly property real windowWidth: parent ? parent.width : 0
 
@@ -31,11 +38,11 @@ T.Popup {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     anchors.centerIn: parent
-    modal: true
-    dim: true
+    modal: !covered
+    dim: !covered
     focus: true
     padding: 0
-    closePolicy: barrierDismissible ? (T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape) : T.Popup.NoAutoClose
+    closePolicy: barrierDismissible && !covered ? (T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape) : T.Popup.NoAutoClose
     background: null
 
     T.Overlay.modal: Rectangle {
@@ -51,6 +58,20 @@ T.Popup {
     exit: Transition {
         NumberAnimation { property: "scale"; from: 1; to: 0; duration: 150; easing.type: Easing.InCubic }
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    }
+
+    // The popup's own item (the parent of its background and content) is what draws and takes
+    // input; hiding it leaves the popup open. A covered popup also holds no area, so the overlay
+    // lets every tap where it stands through to the page on top.
+    readonly property Item noArea: Item { width: 0; height: 0 }
+    onCoveredChanged: {
+        const item = root.contentItem ? root.contentItem.parent : null
+        if (item) {
+            item.visible = !root.covered
+            item.containmentMask = root.covered ? root.noArea : null
+        }
+        if (!root.covered && root.opened)
+            root.forceActiveFocus()
     }
 
     onClosed: {
