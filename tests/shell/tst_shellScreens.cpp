@@ -72,8 +72,10 @@ ApplicationWindow {
     RootStack {
         objectName: "rootStack"
         anchors.fill: parent
+        overlay: overlayHost
     }
     OverlayHost {
+        id: overlayHost
     }
 }
 )";

@@ -104,8 +104,10 @@ ApplicationWindow {
 
     RootStack {
         anchors.fill: parent
+        overlay: overlayHost
     }
     OverlayHost {
+        id: overlayHost
     }
 }
 )";
