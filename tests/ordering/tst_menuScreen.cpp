@@ -3,6 +3,7 @@
 #include "demoMenu.h"
 #include "fakeMainService.h"
 #include "homeFakes.h"
+#include "menuFakes.h"
 #include "menuSeams.h"
 #include "menuWidgetModel.h"
 #include "screenHarness.h"
@@ -53,22 +54,6 @@ ApplicationWindow {
     }
 }
 )";
-
-// The kiosk's role, with the search switched on.
-class KioskDevice final : public MenuDevice
-{
-public:
-    MenuRole currentRole() const override
-    {
-        MenuRole role;
-        role.branchId = QStringLiteral("B1");
-        role.deviceId = QStringLiteral("D1");
-        role.isKiosk = true;
-        return role;
-    }
-    int roleCount() const override { return 2; }
-    QCoro::Task<std::optional<bool>> useSearch(QString) override { co_return true; }
-};
 } // namespace
 
 // The menu screen of a kiosk on the demo menu: groups, categories, cards, the search and the
@@ -85,7 +70,8 @@ public:
 
 private:
     MainServiceFixture service;
-    KioskDevice device;
+    // A kiosk with two roles and the search on.
+    FakeMenuDevice device;
 
     QQuickItem *stack() const { return find(QStringLiteral("stack")); }
     QQuickItem *page() const
@@ -121,7 +107,11 @@ private slots:
         TestSupport::isolate();
         QVERIFY(service.start());
         DemoMenu::install(*service);
-        MenuDevice::install(&device);
+        device.role.branchId = QStringLiteral("B1");
+        device.role.deviceId = QStringLiteral("D1");
+        device.role.isKiosk = true;
+        device.roles = 2;
+        device.search = true;
         addPendingTexts(QStringLiteral("menu"));
         QVERIFY2(open(windowQml, QStringLiteral("tst_menuScreen")), qPrintable(failure()));
     }
@@ -129,7 +119,6 @@ private slots:
     void cleanupTestCase()
     {
         closeWindow();
-        MenuDevice::install(nullptr);
     }
 
     void init()
