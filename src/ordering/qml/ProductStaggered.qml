@@ -219,54 +219,60 @@ Rectangle {
         visible: tap.pressed
     }
 
-    Rectangle {
-        objectName: "productFillOverlay"
+    // The quantity layers are made only while the product is in the cart.
+    Loader {
         anchors.fill: parent
-        radius: root.radius
-        visible: root.fill && root.qty >= 1
-        color: Qt.rgba(0, 0, 0, 0.45)
-        MyText {
-            objectName: "productFillQty"
-            anchors.centerIn: parent
-            text: ProductRules.count(root.qty)
-            fontSize: 64
-            lineHeightPx: 80
-            fontWeight: Font.Bold
-            wrapMode: Text.NoWrap
-            color: "white"
-        }
-        MyIconButton {
-            objectName: "productFillCross"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            icon.source: Icons.close
-            icon.width: 24
-            icon.color: "white"
-            iconPadding: 12
-            onTapped: root.removedAll()
+        active: root.fill && root.qty >= 1
+        sourceComponent: Rectangle {
+            objectName: "productFillOverlay"
+            anchors.fill: parent
+            radius: root.radius
+            color: Qt.rgba(0, 0, 0, 0.45)
+            MyText {
+                objectName: "productFillQty"
+                anchors.centerIn: parent
+                text: ProductRules.count(root.qty)
+                fontSize: 64
+                lineHeightPx: 80
+                fontWeight: Font.Bold
+                wrapMode: Text.NoWrap
+                color: "white"
+            }
+            MyIconButton {
+                objectName: "productFillCross"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                icon.source: Icons.close
+                icon.width: 24
+                icon.color: "white"
+                iconPadding: 12
+                onTapped: root.removedAll()
+            }
         }
     }
 
-    Item {
-        objectName: "productSimpleButtons"
-        x: 6
-        y: Math.max(0, root.metrics.buttonRowTop)
-        width: root.width - 12
-        height: trash.height
-        visible: !root.fill && root.qty >= 1
-        ProductRemoveButton {
-            anchors.left: parent.left
-            visible: root.qty >= 2
-            iconSize: 20 * root.s
-            inner: 8
-            onTapped: root.removed()
-        }
-        ProductTrashButton {
-            id: trash
-            anchors.right: parent.right
-            iconSize: 20 * root.s
-            inner: 8
-            onTapped: root.removedAll()
+    Loader {
+        active: !root.fill && root.qty >= 1
+        sourceComponent: Item {
+            objectName: "productSimpleButtons"
+            x: 6
+            y: Math.max(0, root.metrics.buttonRowTop)
+            width: root.width - 12
+            height: trash.height
+            ProductRemoveButton {
+                anchors.left: parent.left
+                visible: root.qty >= 2
+                iconSize: 20 * root.s
+                inner: 8
+                onTapped: root.removed()
+            }
+            ProductTrashButton {
+                id: trash
+                anchors.right: parent.right
+                iconSize: 20 * root.s
+                inner: 8
+                onTapped: root.removedAll()
+            }
         }
     }
 }
