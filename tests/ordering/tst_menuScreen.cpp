@@ -222,6 +222,45 @@ private slots:
         QVERIFY(waitForFrame());
         save(QStringLiteral("guest-footer"));
     }
+    // A card in the cart shows its cross, and its minus from two on: they take one or all of
+    // the product out; a card out of the cart has neither.
+    void cardButtonsTakeProductsOut()
+    {
+        resize(1280, 800);
+        MenuWidgetModel *model = showMenu();
+        QVERIFY(model);
+        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty() && !model->busy());
+        ProductGridModel *cards = model->cards();
+        QTRY_VERIFY(cards->rowCount() > 0);
+        const auto qty = [cards] { return cards->data(cards->index(0), ProductGridModel::QtyRole).toInt(); };
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY([&] {
+            QQuickItem *grid = shown(QStringLiteral("productGrid"));
+            const auto tiles = grid ? findAll(QStringLiteral("productTile"), grid) : QList<QQuickItem *>();
+            const auto first = std::find_if(tiles.cbegin(), tiles.cend(), [](QQuickItem *t) { return t->property("row").toInt() == 0; });
+            tile = first == tiles.cend() ? nullptr : *first;
+            return tile && !findAll(QStringLiteral("productStaggered"), tile).isEmpty();
+        }());
+        const auto made = [this, &tile](const char *name) { return !findAll(QString::fromLatin1(name), tile).isEmpty(); };
+        QVERIFY(!made("productTrashButton"));
+        QVERIFY(!made("productRemoveButton"));
+
+        cards->add(0);
+        QTRY_VERIFY(shown(QStringLiteral("productTrashButton"), tile));
+        QVERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
+        cards->add(0);
+        QTRY_VERIFY(shown(QStringLiteral("productRemoveButton"), tile));
+        QVERIFY(shown(QStringLiteral("productTimes"), tile));
+
+        click(shown(QStringLiteral("productRemoveButton"), tile));
+        QTRY_COMPARE(qty(), 1);
+        QTRY_VERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
+        click(shown(QStringLiteral("productTrashButton"), tile));
+        QTRY_COMPARE(qty(), 0);
+        QTRY_VERIFY(!made("productTrashButton"));
+        QVERIFY(!made("productTimes"));
+    }
+
     // Where the engine incubates (the program's does), the product area makes the cards of the
     // band beyond its view between frames, and every card in its view at once: also the ones
     // that scroll into view before they are done.
