@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -105,6 +106,10 @@ public:
             return 1;
         }
 
+        // The program's engine loads its window and so incubates asynchronous items between frames
+        // through the window's controller; the harness creates its window from a component.
+        if (QQmlEngine *engine = qmlEngine(window); engine && !engine->incubationController())
+            engine->setIncubationController(window->incubationController());
         // Frames are stamped as they are swapped.
         QList<qint64> frames;
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { frames.append(clock.nsecsElapsed()); },

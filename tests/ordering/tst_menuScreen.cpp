@@ -1,3 +1,4 @@
+#include "../bench/benchMenuData.h"
 #include "branch.h"
 #include "dataProvider.h"
 #include "demoMenu.h"
@@ -12,8 +13,10 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "vurnPlugins.h"
@@ -207,6 +210,101 @@ private slots:
         QTRY_COMPARE(page()->width(), 1280.0);
         QVERIFY(waitForFrame());
         save(QStringLiteral("guest-footer"));
+    }
+    // A card in the cart shows its cross, and its minus from two on: they take one or all of
+    // the product out; a card out of the cart has neither.
+    void cardButtonsTakeProductsOut()
+    {
+        resize(1280, 800);
+        MenuWidgetModel *model = showMenu();
+        QVERIFY(model);
+        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty() && !model->busy());
+        ProductGridModel *cards = model->cards();
+        QTRY_VERIFY(cards->rowCount() > 0);
+        const auto qty = [cards] { return cards->data(cards->index(0), ProductGridModel::QtyRole).toInt(); };
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY([&] {
+            QQuickItem *grid = shown(QStringLiteral("productGrid"));
+            const auto tiles = grid ? findAll(QStringLiteral("productTile"), grid) : QList<QQuickItem *>();
+            const auto first = std::find_if(tiles.cbegin(), tiles.cend(), [](QQuickItem *t) { return t->property("row").toInt() == 0; });
+            tile = first == tiles.cend() ? nullptr : *first;
+            return tile && !findAll(QStringLiteral("productStaggered"), tile).isEmpty();
+        }());
+        const auto made = [this, &tile](const char *name) { return !findAll(QString::fromLatin1(name), tile).isEmpty(); };
+        QVERIFY(!made("productTrashButton"));
+        QVERIFY(!made("productRemoveButton"));
+
+        cards->add(0);
+        QTRY_VERIFY(shown(QStringLiteral("productTrashButton"), tile));
+        QVERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
+        cards->add(0);
+        QTRY_VERIFY(shown(QStringLiteral("productRemoveButton"), tile));
+        QVERIFY(shown(QStringLiteral("productTimes"), tile));
+
+        click(shown(QStringLiteral("productRemoveButton"), tile));
+        QTRY_COMPARE(qty(), 1);
+        QTRY_VERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
+        click(shown(QStringLiteral("productTrashButton"), tile));
+        QTRY_COMPARE(qty(), 0);
+        QTRY_VERIFY(!made("productTrashButton"));
+        QVERIFY(!made("productTimes"));
+    }
+
+    // Where the engine incubates (the program's does), the product area makes the cards of the
+    // band beyond its view between frames, and every card in its view at once: also the ones
+    // that scroll into view before they are done.
+    void cardsInViewAreMadeAtOnce()
+    {
+        QQmlEngine *engine = qmlEngine(window);
+        QVERIFY(engine);
+        engine->setIncubationController(window->incubationController());
+        const QByteArray bytes = BenchMenu::generatedMenu(2, 120);
+        service->on("GET", QStringLiteral("branch/menu"),
+                    [bytes](const RecordedRequest &) { return FakeReply::raw(200, bytes, "application/json"); });
+        const auto restore = qScopeGuard([&] {
+            engine->setIncubationController(nullptr);
+            DemoMenu::install(*service);
+        });
+        resize(1280, 800);
+        MenuWidgetModel *model = showMenu();
+        QVERIFY(model);
+        model->refreshData();
+        QTRY_COMPARE(model->cards()->rowCount(), 60);
+        QQuickItem *grid = nullptr;
+        QTRY_VERIFY((grid = find(QStringLiteral("productGrid")))
+                    && grid->property("contentHeight").toDouble() > 4 * grid->height());
+
+        // Every tile in the view has its card; with `pending`, some tile of the band beyond the
+        // view has none yet.
+        const auto cardsInView = [&](bool pending) {
+            const QRectF view(0, 0, grid->width(), grid->height());
+            int inView = 0;
+            int waiting = 0;
+            for (QQuickItem *tile : findAll(QStringLiteral("productTile"), grid)) {
+                const QRectF place = tile->mapRectToItem(grid, QRectF(0, 0, tile->width(), tile->height()));
+                const bool made = !findAll(QStringLiteral("productStaggered"), tile).isEmpty();
+                if (place.intersects(view)) {
+                    ++inView;
+                    if (!made)
+                        return false;
+                } else if (!made) {
+                    ++waiting;
+                }
+            }
+            return inView > 0 && (!pending || waiting > 0);
+        };
+        const double step = grid->height() / 3;
+        for (int i = 1; i <= 6; ++i) {
+            grid->setProperty("contentY", i * step);
+            QVERIFY2(cardsInView(true), qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+        // Given time, the band beyond the view is made too.
+        QTRY_VERIFY(cardsInView(false) && [&] {
+            const auto tiles = findAll(QStringLiteral("productTile"), grid);
+            return std::all_of(tiles.cbegin(), tiles.cend(), [&](QQuickItem *tile) {
+                return !findAll(QStringLiteral("productStaggered"), tile).isEmpty();
+            });
+        }());
     }
 };
 

@@ -73,59 +73,65 @@ Rectangle {
         visible: tap.pressed
     }
 
-    // Fill type: the dark layer with the quantity, and its cross.
-    Rectangle {
-        objectName: "productFillOverlay"
+    // Fill type: the dark layer with the quantity, and its cross. Both quantity layers are made
+    // only while the product is in the cart.
+    Loader {
         anchors.fill: parent
-        radius: root.radius
-        visible: root.fill && root.qty >= 1
-        color: Qt.rgba(0, 0, 0, 0.45)
+        active: root.fill && root.qty >= 1
+        sourceComponent: Rectangle {
+            objectName: "productFillOverlay"
+            anchors.fill: parent
+            radius: root.radius
+            color: Qt.rgba(0, 0, 0, 0.45)
 
-        MyText {
-            objectName: "productFillQty"
-            anchors.centerIn: parent
-            text: ProductRules.count(root.qty)
-            fontSize: root.overlayFont
-            lineHeightPx: root.overlayLine
-            fontWeight: Font.Bold
-            color: "white"
-            maxLines: 1
-            wrapMode: Text.NoWrap
-        }
-        MyIconButton {
-            objectName: "productFillCross"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            icon.source: Icons.close
-            icon.width: root.crossSize
-            icon.color: "white"
-            iconPadding: root.crossMargin
-            onTapped: root.removedAll()
+            MyText {
+                objectName: "productFillQty"
+                anchors.centerIn: parent
+                text: ProductRules.count(root.qty)
+                fontSize: root.overlayFont
+                lineHeightPx: root.overlayLine
+                fontWeight: Font.Bold
+                color: "white"
+                maxLines: 1
+                wrapMode: Text.NoWrap
+            }
+            MyIconButton {
+                objectName: "productFillCross"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                icon.source: Icons.close
+                icon.width: root.crossSize
+                icon.color: "white"
+                iconPadding: root.crossMargin
+                onTapped: root.removedAll()
+            }
         }
     }
 
     // Simple type: minus from 2 on, and the cross.
-    Item {
-        objectName: "productSimpleButtons"
-        x: root.buttonsInset
-        y: root.buttonsTop
-        width: root.width - 2 * root.buttonsInset
-        height: trash.height
-        visible: !root.fill && root.qty >= 1
+    Loader {
+        active: !root.fill && root.qty >= 1
+        sourceComponent: Item {
+            objectName: "productSimpleButtons"
+            x: root.buttonsInset
+            y: root.buttonsTop
+            width: root.width - 2 * root.buttonsInset
+            height: trash.height
 
-        ProductRemoveButton {
-            anchors.left: parent.left
-            visible: root.qty >= 2
-            iconSize: root.buttonIconSize
-            inner: root.buttonInner
-            onTapped: root.removed()
-        }
-        ProductTrashButton {
-            id: trash
-            anchors.right: parent.right
-            iconSize: root.buttonIconSize
-            inner: root.buttonInner
-            onTapped: root.removedAll()
+            ProductRemoveButton {
+                anchors.left: parent.left
+                visible: root.qty >= 2
+                iconSize: root.buttonIconSize
+                inner: root.buttonInner
+                onTapped: root.removed()
+            }
+            ProductTrashButton {
+                id: trash
+                anchors.right: parent.right
+                iconSize: root.buttonIconSize
+                inner: root.buttonInner
+                onTapped: root.removedAll()
+            }
         }
     }
 }

@@ -109,6 +109,10 @@ ListView {
 
                     Loader {
                         anchors.fill: parent
+                        // A card in the band beyond the view is made between frames (where the
+                        // engine incubates); one in view, or one that scrolls into view before it
+                        // is done, is made at once.
+                        asynchronous: tile.tileY > root.contentY + root.height || tile.tileY + tile.tileHeight < root.contentY
                         sourceComponent: ({
                             "Product4x4": c4x4, "Product4x2": c4x2, "Product4x3x1": c4x3x1, "Product2xn": c2xn,
                             "Product2x3b": c2x3b, "Product3xn": c3xn, "Product1x1": c1x1,

@@ -104,15 +104,18 @@ Rectangle {
                 maxLines: textZone.nameLines
                 color: root.ink
             }
-            MyText {
-                objectName: "productSubtitle"
+            // Parts that show only for some products or states are made only then.
+            Loader {
                 width: parent.width
-                visible: textZone.subLines > 0
-                text: root.product.subTitle ?? ""
-                fontSize: 16 * root.s
-                lineHeightPx: 15 * root.s
-                maxLines: Math.max(1, textZone.subLines)
-                color: root.ink
+                active: textZone.subLines > 0
+                sourceComponent: MyText {
+                    objectName: "productSubtitle"
+                    text: root.product.subTitle ?? ""
+                    fontSize: 16 * root.s
+                    lineHeightPx: 15 * root.s
+                    maxLines: Math.max(1, textZone.subLines)
+                    color: root.ink
+                }
             }
         }
 
@@ -173,43 +176,54 @@ Rectangle {
                 wrapMode: Text.NoWrap
                 color: ProductRules.red
             }
-            MyText {
-                objectName: "productTimes"
+            Loader {
                 anchors.baseline: parent.bottom
-                visible: root.qty >= 1 && !root.fill
-                text: " × "
-                fontSize: 24 * root.s
-                lineHeightPx: 24 * root.s
-                letterSpacing: 0.25
-                fontWeight: Font.Bold
-                wrapMode: Text.NoWrap
-                color: Qt.rgba(0, 0.22, 0.3, 0.87)
-            }
-            MyText {
-                objectName: "productQty"
-                anchors.baseline: parent.bottom
-                visible: root.qty >= 1 && !root.fill
-                text: ProductRules.count(root.qty)
-                fontSize: 24 * root.s
-                lineHeightPx: 24 * root.s
-                letterSpacing: 0.25
-                fontWeight: Font.Bold
-                wrapMode: Text.NoWrap
-                color: root.ink
+                baselineOffset: item ? item.baselineOffset : 0
+                active: root.qty >= 1 && !root.fill
+                sourceComponent: Row {
+                    baselineOffset: times.baselineOffset
+                    MyText {
+                        id: times
+                        objectName: "productTimes"
+                        text: " × "
+                        fontSize: 24 * root.s
+                        lineHeightPx: 24 * root.s
+                        letterSpacing: 0.25
+                        fontWeight: Font.Bold
+                        wrapMode: Text.NoWrap
+                        color: Qt.rgba(0, 0.22, 0.3, 0.87)
+                    }
+                    MyText {
+                        objectName: "productQty"
+                        text: ProductRules.count(root.qty)
+                        fontSize: 24 * root.s
+                        lineHeightPx: 24 * root.s
+                        letterSpacing: 0.25
+                        fontWeight: Font.Bold
+                        wrapMode: Text.NoWrap
+                        color: root.ink
+                    }
+                }
             }
         }
     }
 
-    ProductIngredChips {
+    Loader {
         x: 8
         y: 8
-        ingreds: root.ingreds
+        active: (root.ingreds || []).length > 0
+        sourceComponent: ProductIngredChips {
+            ingreds: root.ingreds
+        }
     }
-    CaloriesWidget {
+    Loader {
         anchors.right: parent.right
         anchors.rightMargin: 8
         y: 8
-        calories: root.product.calories ?? 0
+        active: (root.product.calories ?? 0) > 0
+        sourceComponent: CaloriesWidget {
+            calories: root.product.calories ?? 0
+        }
     }
 
     Rectangle {
@@ -219,54 +233,60 @@ Rectangle {
         visible: tap.pressed
     }
 
-    Rectangle {
-        objectName: "productFillOverlay"
+    // The quantity layers are made only while the product is in the cart.
+    Loader {
         anchors.fill: parent
-        radius: root.radius
-        visible: root.fill && root.qty >= 1
-        color: Qt.rgba(0, 0, 0, 0.45)
-        MyText {
-            objectName: "productFillQty"
-            anchors.centerIn: parent
-            text: ProductRules.count(root.qty)
-            fontSize: 64
-            lineHeightPx: 80
-            fontWeight: Font.Bold
-            wrapMode: Text.NoWrap
-            color: "white"
-        }
-        MyIconButton {
-            objectName: "productFillCross"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            icon.source: Icons.close
-            icon.width: 24
-            icon.color: "white"
-            iconPadding: 12
-            onTapped: root.removedAll()
+        active: root.fill && root.qty >= 1
+        sourceComponent: Rectangle {
+            objectName: "productFillOverlay"
+            anchors.fill: parent
+            radius: root.radius
+            color: Qt.rgba(0, 0, 0, 0.45)
+            MyText {
+                objectName: "productFillQty"
+                anchors.centerIn: parent
+                text: ProductRules.count(root.qty)
+                fontSize: 64
+                lineHeightPx: 80
+                fontWeight: Font.Bold
+                wrapMode: Text.NoWrap
+                color: "white"
+            }
+            MyIconButton {
+                objectName: "productFillCross"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                icon.source: Icons.close
+                icon.width: 24
+                icon.color: "white"
+                iconPadding: 12
+                onTapped: root.removedAll()
+            }
         }
     }
 
-    Item {
-        objectName: "productSimpleButtons"
-        x: 6
-        y: Math.max(0, root.metrics.buttonRowTop)
-        width: root.width - 12
-        height: trash.height
-        visible: !root.fill && root.qty >= 1
-        ProductRemoveButton {
-            anchors.left: parent.left
-            visible: root.qty >= 2
-            iconSize: 20 * root.s
-            inner: 8
-            onTapped: root.removed()
-        }
-        ProductTrashButton {
-            id: trash
-            anchors.right: parent.right
-            iconSize: 20 * root.s
-            inner: 8
-            onTapped: root.removedAll()
+    Loader {
+        active: !root.fill && root.qty >= 1
+        sourceComponent: Item {
+            objectName: "productSimpleButtons"
+            x: 6
+            y: Math.max(0, root.metrics.buttonRowTop)
+            width: root.width - 12
+            height: trash.height
+            ProductRemoveButton {
+                anchors.left: parent.left
+                visible: root.qty >= 2
+                iconSize: 20 * root.s
+                inner: 8
+                onTapped: root.removed()
+            }
+            ProductTrashButton {
+                id: trash
+                anchors.right: parent.right
+                iconSize: 20 * root.s
+                inner: 8
+                onTapped: root.removedAll()
+            }
         }
     }
 }
