@@ -190,6 +190,23 @@ private slots:
         QVERIFY(picturesSettled());
         save(QStringLiteral("kiosk-%1x%2-%3").arg(width).arg(height).arg(dark ? "dark" : "light"));
 
+        // A card's picture is shaded towards the bottom of its zone (two thirds of the card), so
+        // the texts stay readable: clear at the top, black at 38 % at the foot.
+        QQuickItem *free = nullptr;
+        for (QQuickItem *tile : findAll(QStringLiteral("productTile"), shown(QStringLiteral("productGrid")), true))
+            if (tile->property("qty").toInt() == 0)
+                free = tile;
+        if (free) {
+            QVERIFY(waitForFrame());
+            const QImage shot = window->grabWindow();
+            const QPointF corner = free->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio();
+            const double zone = free->height() * 2 / 3 * shot.devicePixelRatio();
+            const QColor top = shot.pixelColor(QPoint(int(corner.x() + 12), int(corner.y() + 12)));
+            const QColor foot = shot.pixelColor(QPoint(int(corner.x() + 12), int(corner.y() + zone - 3)));
+            QVERIFY2(foot.lightness() < top.lightness() * 0.8,
+                     qPrintable(QStringLiteral("top %1, foot %2").arg(top.name(), foot.name())));
+        }
+
         // The search offers.
         model->setSearchText(QStringLiteral("а"));
         QTRY_VERIFY(model->searchOpen());
