@@ -11,8 +11,8 @@ namespace BenchMenu {
 inline QString s(const char *text) { return QString::fromUtf8(text); }
 
 // A "branch/menu" reply: `groups` groups with one category each and `products` products spread
-// over them in turn, every card layout among them.
-inline QByteArray generatedMenu(int groups, int products)
+// over them in turn, every card layout among them; each with the picture when one is given.
+inline QByteArray generatedMenu(int groups, int products, const QString &pictureUrl = QString())
 {
     QJsonArray groupList, categories, productList;
     for (int g = 0; g < groups; ++g) {
@@ -31,6 +31,13 @@ inline QByteArray generatedMenu(int groups, int products)
             {s("packageInQty"), 2}, {s("packageId"), s("BOX")}, {s("model"), p % 14}, {s("calories"), 0},
             {s("portion"), s("")}, {s("groupId"), QStringLiteral("G%1").arg(g)},
             {s("categoryId"), QStringLiteral("K%1").arg(g)}});
+        if (!pictureUrl.isEmpty()) {
+            QJsonObject product = productList.last().toObject();
+            product.insert(s("imageUrl"), pictureUrl);
+            // Other products than the same menu's without pictures.
+            product.insert(s("id"), QStringLiteral("PP%1").arg(p));
+            productList.replace(productList.size() - 1, product);
+        }
     }
     const QJsonObject style{{s("name"), s("Bench")}, {s("branchName"), s("Төв")}, {s("currency"), 0},
                             {s("logoUrl"), s("")}, {s("defaultColor"), s("")}, {s("backgroundColor"), s("")},

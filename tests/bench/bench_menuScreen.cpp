@@ -10,7 +10,9 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -97,6 +99,18 @@ public:
         service.on("GET", QStringLiteral("branch/menu"), [&bytes](const RecordedRequest &) {
             return FakeReply::raw(200, bytes, "application/json");
         });
+        // A product picture, 600 x 400.
+        QImage dish(600, 400, QImage::Format_RGB32);
+        dish.fill(QColor(0xC0, 0x39, 0x2B));
+        QByteArray dishPng;
+        QBuffer dishBuffer(&dishPng);
+        dishBuffer.open(QIODevice::WriteOnly);
+        dish.save(&dishBuffer, "PNG");
+        service.on("GET", QStringLiteral("pictures/dish.png"), [&dishPng](const RecordedRequest &) {
+            FakeReply reply = FakeReply::raw(200, dishPng, "image/png");
+            return reply;
+        });
+        const QString pictureUrl = service.baseUrl() + QStringLiteral("pictures/dish.png");
         Utils::state().setAppMode(AppMode::kiosk);
         Utils::state().setUserToken(QStringLiteral("bench"));
         KioskDevice device;
@@ -121,12 +135,12 @@ public:
         });
         clock.start();
         QMetaObject::invokeMethod(window, "showMenu");
-        for (int round = 0; round < 2; ++round) {
-        if (round == 1) {
-            // One category of 1,000 products (list rows: the generated layouts include the list),
-            // for a long scroll.
+        for (int round = 0; round < 3; ++round) {
+        if (round >= 1) {
+            // One category of 1,000 products (staggered cards, as a kiosk shows every product),
+            // for a long scroll; in the last round each with a picture.
             groups = 5;
-            bytes = BenchMenu::generatedMenu(groups, products);
+            bytes = BenchMenu::generatedMenu(groups, products, round == 2 ? pictureUrl : QString());
             repliedNs = -1;
             frames.clear();
             QQuickItem *page = find(QStringLiteral("menuWidget"));
@@ -149,8 +163,9 @@ public:
             return 1;
         }
         const auto firstFrame = std::find_if(frames.cbegin(), frames.cend(), [&](qint64 t) { return t > repliedNs; });
-        out << QStringLiteral("%1 products in %2 groups: from the menu reply to the first frame %3 ms\n")
-                   .arg(products).arg(groups).arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
+        out << QStringLiteral("%1 products in %2 groups%3: from the menu reply to the first frame %4 ms\n")
+                   .arg(products).arg(groups).arg(round == 2 ? QStringLiteral(" with pictures") : QString())
+                   .arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
         out.flush();
         // Scroll the product area to its end, one step per frame.
         (void)nextFrame();

@@ -201,8 +201,9 @@ private slots:
             const QImage shot = window->grabWindow();
             const QPointF corner = free->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio();
             const double zone = free->height() * 2 / 3 * shot.devicePixelRatio();
-            const QColor top = shot.pixelColor(QPoint(int(corner.x() + 12), int(corner.y() + 12)));
-            const QColor foot = shot.pixelColor(QPoint(int(corner.x() + 12), int(corner.y() + zone - 3)));
+            const auto at = [&](double x, double y) { return shot.pixelColor(QPoint(int(corner.x() + x), int(corner.y() + y))); };
+            const QColor top = at(12, 12);
+            const QColor foot = at(12, zone - 3);
             QVERIFY2(foot.lightness() < top.lightness() * 0.8,
                      qPrintable(QStringLiteral("top %1, foot %2").arg(top.name(), foot.name())));
         }

@@ -32,17 +32,23 @@ Item {
         }
     }
 
+    // A cropped picture with rounded corners is drawn by a shader straight from the image's
+    // texture (the image itself stays in the scene, fully transparent, to provide it); any other
+    // rounded picture goes through a mask layer, which costs a render pass of its own.
+    readonly property bool shaded: root.radius > 0 && root.fillMode === Image.PreserveAspectCrop
+
     Image {
         id: image
         objectName: "productPicture"
         anchors.fill: parent
         visible: root.ready
+        opacity: root.shaded ? 0 : 1
         source: root.source
         fillMode: root.fillMode
         asynchronous: true
         smooth: true
         sourceSize.width: Math.max(1, Math.ceil(width * SvgAssets.pixelRatio))
-        layer.enabled: root.radius > 0
+        layer.enabled: root.radius > 0 && !root.shaded
         layer.effect: OpacityMask {
             maskSource: Item {
                 width: image.width
@@ -65,5 +71,20 @@ Item {
                 }
             }
         }
+    }
+
+    ShaderEffect {
+        objectName: "productPictureRounded"
+        anchors.fill: parent
+        visible: root.shaded && root.ready
+        readonly property Image source: image
+        readonly property size itemSize: Qt.size(width, height)
+        readonly property size cropScale: Qt.size(image.paintedWidth > 0 ? width / image.paintedWidth : 1,
+                                                  image.paintedHeight > 0 ? height / image.paintedHeight : 1)
+        readonly property real radius: root.radius
+        readonly property real roundTop: root.roundTop ? 1 : 0
+        readonly property real roundBottom: root.roundBottom ? 1 : 0
+        vertexShader: "qrc:/vurn/ordering/shaders/roundedPicture.vert.qsb"
+        fragmentShader: "qrc:/vurn/ordering/shaders/roundedPicture.frag.qsb"
     }
 }
