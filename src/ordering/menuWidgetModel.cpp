@@ -441,6 +441,9 @@ QCoro::Task<> MenuWidgetModel::refreshTask()
             emit closeRequested(QString());
         co_return;
     }
+    // A fresh menu: the cards take its records even where the same products stand in the same
+    // places (a price, a name or a picture may have changed).
+    m_shownKey.clear();
     if (!m_memberSaleId.isEmpty())
         provider()->setMemberSaleId(m_memberSaleId);
     if (kioskMode()) {

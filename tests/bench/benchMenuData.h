@@ -34,8 +34,6 @@ inline QByteArray generatedMenu(int groups, int products, const QString &picture
         if (!pictureUrl.isEmpty()) {
             QJsonObject product = productList.last().toObject();
             product.insert(s("imageUrl"), pictureUrl);
-            // Other products than the same menu's without pictures.
-            product.insert(s("id"), QStringLiteral("PP%1").arg(p));
             productList.replace(productList.size() - 1, product);
         }
     }

@@ -169,6 +169,39 @@ private slots:
         QVERIFY(!model.showFooter());
     }
 
+    // Refreshing shows the menu as the service has it now: a card whose product changed its
+    // price and name shows the new ones, though it stands where it stood.
+    void refreshShowsChangedProducts()
+    {
+        const auto model = opened(false);
+        QVERIFY(model);
+        ProductGridModel *cards = model->cards();
+        QVERIFY(cards && cards->rowCount() > 0);
+        const Product before = cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>();
+        QVERIFY(!before.id.isEmpty());
+        QJsonArray &products = service->collection(QStringLiteral("menu.products"));
+        bool changed = false;
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            QJsonObject product = products.at(i).toObject();
+            if (product.value(QStringLiteral("id")).toString() != before.id)
+                continue;
+            product.insert(QStringLiteral("name"), QStringLiteral("Шинэ нэр"));
+            product.insert(QStringLiteral("price"), product.value(QStringLiteral("price")).toDouble() + 500);
+            products.replace(i, product);
+            changed = true;
+        }
+        QVERIFY(changed);
+
+        model->refreshData();
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("branch/menu")).size(), 2);
+        QTRY_VERIFY(!model->busy());
+        QTRY_COMPARE(cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>().name,
+                     QStringLiteral("Шинэ нэр"));
+        const Product after = cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>();
+        QCOMPARE(after.id, before.id);
+        QCOMPARE(after.price, before.price + 500);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");
