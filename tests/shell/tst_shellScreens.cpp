@@ -10,6 +10,7 @@
 #include "fakePlatform.h"
 #include "homeShell.h"
 #include "lang.h"
+#include "navigator.h"
 #include "overlayBridge.h"
 #include "preferences.h"
 #include "restaurantScreens.h"
@@ -247,6 +248,28 @@ private slots:
         QTRY_VERIFY(findShown(QStringLiteral("restaurantCreate")));
         QCOMPARE(view->property("currentItem").value<QObject *>()->property("first"), QVariant(true));
         save(QStringLiteral("restaurant-create"));
+    }
+
+    // A page the program pushes over an open dialog covers it, and going home closes it.
+    void pushedPageCoversTheOpenDialog()
+    {
+        QQuickItem *root = findShown(QStringLiteral("rootStack"));
+        QVERIFY(root);
+        QObject *view = root->property("stack").value<QObject *>();
+        QVERIFY(view);
+        const int depth = view->property("depth").toInt();
+        const int id = OverlayBridge::instance()->open(QStringLiteral("info"), {{QStringLiteral("title"), QStringLiteral("…")}}, false);
+        QTRY_VERIFY(findShown(QStringLiteral("infoButton")));
+        Navigator::instance().open(Routes::login, {{QStringLiteral("showBackButton"), true}}, Navigator::Transition::immediate);
+        QTRY_COMPARE(view->property("depth").toInt(), depth + 1);
+        QTRY_VERIFY(findShown(QStringLiteral("login")));
+        QVERIFY(OverlayBridge::instance()->isOpen(id));
+        QVERIFY(!findShown(QStringLiteral("infoButton")));
+        save(QStringLiteral("covered-dialog"));
+
+        AppRoot::instance()->goHome();
+        QTRY_COMPARE(view->property("depth").toInt(), 1);
+        QTRY_VERIFY(!OverlayBridge::instance()->isOpen(id));
     }
 };
 
