@@ -21,12 +21,12 @@ ApplicationWindow {
     Material.foreground: Theme.outline
 
     RootStack {
+        id: rootStack
         anchors.fill: parent
-        overlay: overlayHost
     }
 
     // Every dialog and sheet opens here, over the whole window.
     OverlayHost {
-        id: overlayHost
+        stack: rootStack.stack
     }
 }

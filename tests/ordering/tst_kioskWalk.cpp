@@ -50,24 +50,24 @@ ApplicationWindow {
     Material.foreground: Theme.outline
 
     function showMenu() {
-        stack.resetTo(menuPage, {branchId: "", showBackButton: false, isKiosk: true})
+        stack.clear(StackView.Immediate)
+        stack.push(menuPage, {branchId: "", showBackButton: false, isKiosk: true}, StackView.Immediate)
     }
     function pushPage(page, properties, immediate) {
-        stack.pushPage(page, properties, immediate)
+        stack.push(page, properties, immediate ? StackView.Immediate : StackView.PushTransition)
     }
 
-    PageStack {
+    StackView {
         id: stack
         objectName: "stack"
         anchors.fill: parent
-        overlay: overlayHost
     }
     Component {
         id: menuPage
         MenuWidget {}
     }
     OverlayHost {
-        id: overlayHost
+        stack: stack
     }
 }
 )";

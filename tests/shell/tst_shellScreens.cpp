@@ -71,12 +71,12 @@ ApplicationWindow {
     Material.foreground: Theme.outline
 
     RootStack {
+        id: rootStack
         objectName: "rootStack"
         anchors.fill: parent
-        overlay: overlayHost
     }
     OverlayHost {
-        id: overlayHost
+        stack: rootStack.stack
     }
 }
 )";
@@ -260,6 +260,8 @@ private slots:
         const int depth = view->property("depth").toInt();
         const int id = OverlayBridge::instance()->open(QStringLiteral("info"), {{QStringLiteral("title"), QStringLiteral("…")}}, false);
         QTRY_VERIFY(findShown(QStringLiteral("infoButton")));
+        // The dialog belongs to the page on top once its opening has run.
+        QVERIFY(waitForFrame());
         Navigator::instance().open(Routes::login, {{QStringLiteral("showBackButton"), true}}, Navigator::Transition::immediate);
         QTRY_COMPARE(view->property("depth").toInt(), depth + 1);
         QTRY_VERIFY(findShown(QStringLiteral("login")));

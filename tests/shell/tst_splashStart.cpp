@@ -103,11 +103,11 @@ ApplicationWindow {
     }
 
     RootStack {
+        id: rootStack
         anchors.fill: parent
-        overlay: overlayHost
     }
     OverlayHost {
-        id: overlayHost
+        stack: rootStack.stack
     }
 }
 )";

@@ -1,28 +1,24 @@
 import QtQuick
 import QtQuick.Controls
-import Vurn.Ui
 import Vurn.Shell
 
 // The window's screen stack: the home shell at its root, pages pushed over it by route, and
-// the whole stack replaced by a new home shell when the program returns home. A pushed page
-// covers the dialogs and sheets open beneath it (PageStack).
+// the whole stack replaced by a new home shell when the program returns home. The window's
+// overlay host follows it: a pushed page covers the dialogs and sheets of the pages beneath it.
 Item {
     id: root
     objectName: "rootStack"
 
     readonly property alias stack: stack
-    // The window's overlay host.
-    property Item overlay: null
 
     onWidthChanged: AppRoot.setScreenSize(width, height)
     onHeightChanged: AppRoot.setScreenSize(width, height)
     Component.onCompleted: AppRoot.setScreenSize(width, height)
 
-    PageStack {
+    StackView {
         id: stack
         anchors.fill: parent
         initialItem: myApp
-        overlay: root.overlay
 
         // A pushed screen grows from the centre.
         pushEnter: Transition {
@@ -44,10 +40,11 @@ Item {
     Connections {
         target: AppRoot
         function onPushRequested(page, properties, immediate) {
-            stack.pushPage(page, properties, immediate)
+            stack.push(page, properties, immediate ? StackView.Immediate : StackView.PushTransition)
         }
         function onResetRequested() {
-            stack.resetTo(myApp)
+            stack.clear(StackView.Immediate)
+            stack.push(myApp, {}, StackView.Immediate)
         }
     }
 }

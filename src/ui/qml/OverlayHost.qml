@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vurn.Ui
 import Vurn.Core
 
@@ -41,36 +42,49 @@ Item {
 
     Component.onCompleted: followUpdate()
 
-    // A page pushed over the dialogs that are open now covers them (the page stack calls this
-    // just before it pushes the page that will be at `depth`): they stay open underneath, hidden,
-    // as the pages beneath it are. Dialogs the new page opens itself are not covered.
-    function coverOpen(depth) {
-        for (const id in root.popups) {
-            const popup = root.popups[id]
-            if (popup && popup.coveredBy === 0)
-                popup.coveredBy = depth
-        }
+    // The window's page stack, when it has one. Each dialog belongs to the page on top when it
+    // opened (taken once the opening has run its course, so a dialog that a page opens while it
+    // is pushed is that page's own). A page pushed over that page covers the dialog: it stays
+    // open, hidden, and shows again when its page is back on top. When its page leaves the stack
+    // while it is covered (the program went home), it closes with no answer.
+    property var stack: null
+
+    function belong(id, popup) {
+        Qt.callLater(() => {
+            if (root.stack && root.popups[id] === popup) {
+                popup.page = root.stack.currentItem
+                root.followStack()
+            }
+        })
     }
 
-    // The page stack is now `depth` deep: a dialog shows again once the page that covered it
-    // has gone.
-    function followDepth(depth) {
+    function followStack() {
+        if (!root.stack)
+            return
+        const current = root.stack.currentItem
+        const covered = []
         for (const id in root.popups) {
             const popup = root.popups[id]
-            if (!popup || popup.coveredBy === 0)
+            if (!popup || popup.page === undefined)
                 continue
-            if (depth < popup.coveredBy)
-                popup.coveredBy = 0
-            popup.covered = popup.coveredBy !== 0 && depth >= popup.coveredBy
+            const page = popup.page
+            const stacked = page !== null && root.stack.find(item => item === page, StackView.DontLoad) !== null
+            if (stacked && page !== current)
+                popup.covered = true
+            else if (!stacked && popup.covered)
+                covered.push(popup)
+            else
+                popup.covered = false
         }
-    }
-
-    // The pages beneath the top are gone (the program went home): the dialogs they covered go
-    // with them, with no answer.
-    function closeCovered() {
-        const covered = Object.values(root.popups).filter(popup => popup && popup.coveredBy !== 0)
         for (const popup of covered)
             popup.finish("")
+    }
+
+    Connections {
+        target: root.stack
+        function onCurrentItemChanged() {
+            root.followStack()
+        }
     }
 
     // The dialog that is open under an id, or null.
@@ -102,6 +116,7 @@ Item {
         })
         popup.closed.connect(() => popup.destroy())
         popup.open()
+        root.belong(id, popup)
     }
 
     Connections {

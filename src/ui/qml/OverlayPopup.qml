@@ -7,19 +7,19 @@ import QtQuick.Templates as T
 // answer, on a tap outside it or Escape. finished(answer) comes once, as soon as it is decided.
 // Each takes the keyboard focus when it opens (Escape reaches only a popup with the focus), so
 // Escape closes the one on top; the focus then goes back to the one beneath it.
-// A page pushed over the page a dialog opened on covers it: while `covered`, the dialog stays open
-// but draws nothing, dims nothing and takes no input; it shows again when that page is back on
-// top (the overlay host decides).
+// A page pushed over the page a dialog belongs to covers it: while `covered`, the dialog stays
+// open but draws nothing, dims nothing and takes no input; it shows again when that page is back
+// on top (the overlay host decides).
 T.Popup {
     id: root
 
     property int overlayId: 0
     property bool barrierDismissible: true
     property bool answered: false
-    // Hidden under a page pushed after it opened (see above); coveredBy is the depth of the page
-    // stack at which it is covered, 0 while no page covers it.
+    // Hidden under a page pushed over its own page (see above); page is the page of the window's
+    // stack it belongs to (undefined where the window has no stack).
     property bool covered: false
-    property int coveredBy: 0
+    property var page: undefined
     // The width of the window the dialog covers (its parent is the overlay host).
     readonly property real windowWidth: parent ? parent.width : 0
 

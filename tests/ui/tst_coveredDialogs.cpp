@@ -29,16 +29,20 @@ ApplicationWindow {
     property int taps: 0
 
     function push(name, immediate) {
-        stack.pushPage(name === "opening" ? openingPage : plainPage, {title: name}, immediate)
+        stack.push(name === "opening" ? openingPage : plainPage, {title: name},
+                   immediate ? StackView.Immediate : StackView.PushTransition)
     }
     function pop() { stack.pop(StackView.Immediate) }
-    function reset() { stack.resetTo(plainPage, {title: "home"}) }
+    // Replaces every page, as the program does when it goes home.
+    function reset() {
+        stack.clear(StackView.Immediate)
+        stack.push(plainPage, {title: "home"}, StackView.Immediate)
+    }
 
-    PageStack {
+    StackView {
         id: stack
         objectName: "stack"
         anchors.fill: parent
-        overlay: overlayHost
         initialItem: plainPage
     }
 
@@ -67,7 +71,7 @@ ApplicationWindow {
     }
 
     OverlayHost {
-        id: overlayHost
+        stack: stack
     }
 }
 )";
@@ -75,13 +79,13 @@ ApplicationWindow {
 
 // A pushed page covers the dialogs and sheets open beneath it: they stay open, hidden, and take
 // no taps; they show again when the page is popped and close when the stack is replaced.
-class TestPageStack : public QObject, public ScreenHarness
+class TestCoveredDialogs : public QObject, public ScreenHarness
 {
     Q_OBJECT
 
 public:
-    TestPageStack()
-        : ScreenHarness({.pictures = s("page-stack"), .activate = false})
+    TestCoveredDialogs()
+        : ScreenHarness({.pictures = s("covered-dialogs"), .activate = false})
     {
     }
 
@@ -127,7 +131,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
-        QVERIFY2(open(windowQml, s("tst_pageStack")), qPrintable(failure()));
+        QVERIFY2(open(windowQml, s("tst_coveredDialogs")), qPrintable(failure()));
     }
 
     void cleanupTestCase() { closeWindow(); }
@@ -235,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageStack)
-#include "tst_pageStack.moc"
+QTEST_MAIN(TestCoveredDialogs)
+#include "tst_coveredDialogs.moc"
