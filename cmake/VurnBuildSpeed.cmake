@@ -13,7 +13,7 @@ option(VURN_QML_CACHEGEN "Compile the screens ahead of time" ON)
 # ccache caches compilations that use a precompiled header only when it may ignore the
 # header's time stamps and __DATE__/__TIME__.
 if(VURN_CCACHE AND VURN_PCH)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${VURN_CCACHE_ENV}
     "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${VURN_CCACHE})
 endif()
 

@@ -1,6 +1,7 @@
-// The card sale: card read, PIN, sale build, processor sale, sale parse, chip finish, register
-// and complete. A sale the processor answered is kept in the journal of card sales from that
-// moment, so no later failure loses it.
+// The card sale: amount check, card read, PIN, sale build, processor sale, sale parse, chip
+// finish, register and complete. The sale is kept in the journal of card sales from just before
+// its request goes to the processor, so no later failure, lost reply or end of the program loses
+// it: a sale whose reply was lost stays in doubt and is reported as unfinished.
 
 #include "cardlinkLogging.h"
 #include "dtbLinkCrypto.h"
@@ -9,6 +10,7 @@
 #include "dtbLinkStorage.h"
 #include "dtbSaleJournal.h"
 #include "methodChannelDtbLink.h"
+#include "paymentAmount.h"
 #include "pinEntry.h"
 
 #include <QJsonDocument>
@@ -71,18 +73,42 @@ const QString keysMissing = QStringLiteral("Картын терминалын т
 const QString initMissing = QStringLiteral("Картын терминалын тохиргоо олдсонгүй. Терминалыг дахин тохируулна уу.");
 const QString readerIdMissing = QStringLiteral("Картын уншигчийн дугаар олдсонгүй. Уншигчийг дахин тохируулна уу.");
 const QString buildFailed = QStringLiteral("Картын терминал гүйлгээг үүсгэж чадсангүй.");
+const QString notKeptBody =
+    QStringLiteral("Гүйлгээг хадгалах боломжгүй байна: картаас мөнгө хасаагүй. Тохиргоог шалгаад дахин оролдоно уу.");
 const QString unfinishedBody = QStringLiteral(
     "Банк гүйлгээг зөвшөөрсөн боловч терминал гүйлгээг дуусгаж чадсангүй. Гүйлгээ хадгалагдсан; "
     "менежерт мэдэгдэж, банкаар шалгуулна уу.");
+
+// The result of a sale whose link ended after the processor answered: the journal keeps it,
+// unfinished, for its report.
+QJsonObject linkEnded(const std::optional<QString> &journalId)
+{
+    QJsonObject out = failed(MethodChannelDtbLink::unfinishedCode, unfinishedBody);
+    if (journalId)
+        out.insert(QStringLiteral("journal_id"), *journalId);
+    return out;
+}
 } // namespace
 
 QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
 {
     DtbLinkStorage &store = DtbLinkStorage::instance();
     DtbLinkNet &net = DtbLinkNet::instance();
+    const QPointer<MethodChannelDtbLink> self(this);
+
+    // An amount nobody can pay ends the sale before any peer is asked.
+    switch (PaymentAmount::check(request.amount)) {
+    case PaymentAmount::Fault::none: break;
+    case PaymentAmount::Fault::aboveMaximum:
+        qCInfo(lcCardLink) << "a card sale above the maximum amount was refused";
+        co_return failed(amountRefusedCode, amountTooLargeBody);
+    case PaymentAmount::Fault::notFinite:
+    case PaymentAmount::Fault::notAboveZero:
+        qCInfo(lcCardLink) << "a card sale for an amount that is not payable was refused";
+        co_return failed(amountRefusedCode, amountInvalidBody);
+    }
     const QString amount = amountText(request.amount);
-    const QString hundredths =
-        std::isfinite(request.amount) ? QString::number(qRound64(request.amount * 100)) : QStringLiteral("0");
+    const QString hundredths = QString::number(qRound64(request.amount * 100));
 
     // The terminal's keys and identity are checked before the card is read: without them the
     // plug-in would be handed the text "null".
@@ -111,6 +137,10 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
 
     // The card read.
     const ReaderAnswer read = co_await cardRead(amount, trace);
+    if (!self) {
+        wipe(*netKey);
+        co_return read.failureResult();
+    }
     if (!read.answered()) {
         wipe(*netKey);
         co_return read.failureResult();
@@ -140,6 +170,10 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
         if (request.pinEntry) {
             auto ask = request.pinEntry->ask(request.amount);
             entered = co_await std::move(ask);
+        if (!self) {
+            wipe(*netKey);
+            co_return failed(pinRefusedCode, pinRefusedBody);
+        }
         }
         if (!entered || entered->value(QStringLiteral("result")) != QJsonValue(true)) {
             wipe(*netKey);
@@ -178,6 +212,10 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
     wipe(pin);
     auto buildTask = terminal(QStringLiteral("dtb_terminal.sale_build"), buildArguments);
     const ReaderAnswer build = co_await std::move(buildTask);
+    if (!self) {
+        wipe(*netKey);
+        co_return build.failureResult();
+    }
     buildArguments.insert(QStringLiteral("pin"), QString());
     if (!build.answered())
         co_return build.failureResult();
@@ -201,22 +239,55 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                 *requestId = QString::fromUtf8(header.second);
         }
     };
-    auto saleTask = net.request(saleBody, QStringLiteral("/v1/sale"), QStringLiteral("sale tran"), std::move(saleOptions));
-    const DtbLinkNet::Response saleReply = co_await std::move(saleTask);
-    if (!saleReply.isOk()) {
-        qCInfo(lcCardLink) << "the processor did not carry out the sale:" << saleReply.msg.value_or(Msg{}).code.value_or(QString());
-        co_return saleReply.toJson();
-    }
+    auto delivered = std::make_shared<DtbLinkNet::Delivery>(DtbLinkNet::Delivery::notSent);
+    saleOptions.delivered = [delivered](DtbLinkNet::Delivery how) { *delivered = how; };
 
-    // From here the processor has decided: the sale is kept until the service has its report.
+    // The sale is kept before its request goes out: from the moment it is sent until its reply
+    // is read it exists only at the processor. Without a place to keep it, it is not sent.
+    DtbSaleJournal &journal = DtbSaleJournal::instance();
     QJsonObject known{{QStringLiteral("trace_no"), trace},
                       {QStringLiteral("amount"), hundredths},
                       {QStringLiteral("terminal_id"), terminalId},
                       {QStringLiteral("merchant_id"), merchantId},
                       {QStringLiteral("db_ref_no"), dbRefNo},
-                      {QStringLiteral("request_id"), *requestId}};
-    const std::optional<QString> journalId = DtbSaleJournal::instance().add(
-        DtbSaleJournal::readerPayment, request.reference, known, false, QStringLiteral("the terminal has not read the answer"));
+                      {QStringLiteral("request_id"), QString()}};
+    const std::optional<QString> journalId =
+        journal.addPending(DtbSaleJournal::readerPayment, request.reference, known, inDoubtBody);
+    if (!journalId) {
+        wipe(*netKey);
+        qCCritical(lcCardLink) << "the card sale could not be kept; it was not sent to the processor";
+        co_return failed(notReadyCode, notKeptBody);
+    }
+    m_heldSales.insert(*journalId);
+    auto saleTask = net.request(saleBody, QStringLiteral("/v1/sale"), QStringLiteral("sale tran"), std::move(saleOptions));
+    const DtbLinkNet::Response saleReply = co_await std::move(saleTask);
+    if (!self) {
+        // The link ended while the processor had the sale (as when the program ends): the sale
+        // stays pending for the next start to take as in doubt.
+        wipe(*netKey);
+        co_return failed(inDoubtCode, inDoubtBody);
+    }
+    m_heldSales.remove(*journalId);
+    if (*delivered == DtbLinkNet::Delivery::unknown) {
+        wipe(*netKey);
+        qCWarning(lcCardLink) << "the processor's reply to a card sale was lost; the sale is kept in doubt:"
+                              << saleReply.msg.value_or(Msg{}).code.value_or(QString());
+        journal.markInDoubt(*journalId, inDoubtBody);
+        QJsonObject out = failed(inDoubtCode, inDoubtBody);
+        out.insert(QStringLiteral("journal_id"), *journalId);
+        co_return out;
+    }
+    if (!saleReply.isOk()) {
+        // The processor refused the sale, or it never reached the processor: nothing was charged.
+        wipe(*netKey);
+        journal.remove(*journalId);
+        qCInfo(lcCardLink) << "the processor did not carry out the sale:" << saleReply.msg.value_or(Msg{}).code.value_or(QString());
+        co_return saleReply.toJson();
+    }
+
+    // The processor has decided: the sale is kept until the service has its report.
+    known.insert(QStringLiteral("request_id"), *requestId);
+    journal.replaceSale(*journalId, known, false, QStringLiteral("the terminal has not read the answer"));
     const auto unfinished = [&](const QJsonObject &parsed, const QString &step) {
         qCWarning(lcCardLink) << "an answered card sale was not finished at" << step;
         if (journalId)
@@ -237,6 +308,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                {QStringLiteral("tdk"), tdk},
                                {QStringLiteral("net_enc_key"), *netKey}});
     const ReaderAnswer parse = co_await std::move(parseTask);
+    if (!self)
+        co_return linkEnded(journalId);
     if (!parse.answered() || !parse.value.isObject())
         co_return unfinished({}, QStringLiteral("sale parse"));
     QJsonObject parsed = parse.value.toObject();
@@ -278,6 +351,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                QJsonObject{{QStringLiteral("f55"), f55.toString()}},
                                DtbLinkSettings::instance().readerAnswerTimeoutMs);
         const ReaderAnswer finish = co_await std::move(finishTask);
+        if (!self)
+            co_return linkEnded(journalId);
         if (!finish.answered())
             qCInfo(lcCardLink) << "the chip finish was not answered";
     }
@@ -301,6 +376,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                        {QStringLiteral("auth_code"), textOf(parsed.value(QStringLiteral("auth_code")))},
                                        {QStringLiteral("rrn"), parsed.value(QStringLiteral("rrn"))}});
     const ReaderAnswer registerBuild = co_await std::move(registerBuildTask);
+    if (!self)
+        co_return linkEnded(journalId);
     if (!registerBuild.answered() || !registerBuild.value.isObject())
         co_return notFinished(QStringLiteral("register build"));
     const std::optional<AuthResp> token = store.authResp(&why);
@@ -316,6 +393,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
     auto registerTask = net.request(compact(registerBuild.value.toObject()), QStringLiteral("/v1/register"),
                                     QStringLiteral("register tran"), std::move(registerOptions));
     const DtbLinkNet::Response registerReply = co_await std::move(registerTask);
+    if (!self)
+        co_return linkEnded(journalId);
     if (!registerReply.isOk())
         co_return notFinished(QStringLiteral("register"));
     auto registerParseTask =
@@ -324,6 +403,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                                                  : QStringLiteral("null")},
                   {QStringLiteral("net_enc_key"), *netKey}});
     const ReaderAnswer registerParse = co_await std::move(registerParseTask);
+    if (!self)
+        co_return linkEnded(journalId);
     if (!registerParse.answered())
         co_return notFinished(QStringLiteral("register parse"));
 
@@ -334,6 +415,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                        {QStringLiteral("terminal_id"), terminalId},
                                        {QStringLiteral("net_enc_key"), *netKey}});
     const ReaderAnswer completeBuild = co_await std::move(completeBuildTask);
+    if (!self)
+        co_return linkEnded(journalId);
     const QJsonValue serviceData = completeBuild.value.toObject().value(QStringLiteral("service_data"));
     if (!completeBuild.answered() || !serviceData.isString())
         co_return notFinished(QStringLiteral("complete build"));
@@ -344,6 +427,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                              {QStringLiteral("terminal_id"), terminalId}}),
                                     QStringLiteral("/v1/complete"), QStringLiteral("complete tran"), std::move(completeOptions));
     const DtbLinkNet::Response completeReply = co_await std::move(completeTask);
+    if (!self)
+        co_return linkEnded(journalId);
     if (!completeReply.isOk())
         co_return notFinished(QStringLiteral("complete"));
     auto completeParseTask =
@@ -352,6 +437,8 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                                                  : QStringLiteral("null")},
                   {QStringLiteral("net_enc_key"), *netKey}});
     const ReaderAnswer completeParse = co_await std::move(completeParseTask);
+    if (!self)
+        co_return linkEnded(journalId);
     wipe(*netKey);
     if (!completeParse.answered())
         co_return notFinished(QStringLiteral("complete parse"));

@@ -58,6 +58,9 @@ QCoro::Task<DtbLinkHttp::Reply> DtbLinkHttp::post(QUrl url, DtbHeaders headers, 
         co_return out;
     case HttpReply::Outcome::refused:
     case HttpReply::Outcome::hostNotFound:
+        out.mayHaveArrived = false;
+        out.failure = Reply::Failure::connection;
+        break;
     case HttpReply::Outcome::dropped:
     case HttpReply::Outcome::cutShort:
         out.failure = Reply::Failure::connection;

@@ -33,6 +33,10 @@ public:
         QByteArray body;
         // The failure's description.
         QString error;
+        // False only when the request surely never reached the peer (the connection was
+        // refused or the name did not resolve); any other failure, a time-out included, may
+        // have come after the peer had the whole request.
+        bool mayHaveArrived = true;
     };
 
     static QCoro::Task<Reply> post(QUrl url, DtbHeaders headers, QByteArray body, int timeoutMs, qint64 maxBytes);

@@ -243,6 +243,12 @@ QCoro::Task<DtbLinkNet::TokenOutcome> DtbLinkNet::newToken(QString password, QSt
 QCoro::Task<DtbLinkNet::Response> DtbLinkNet::request(QString body, QString path, QString title, Options options)
 {
     const DtbLinkSettings &settings = DtbLinkSettings::instance();
+    const std::function<void(Delivery)> delivered = options.delivered;
+    const auto ended = [&delivered](Delivery how) {
+        if (delivered)
+            delivered(how);
+    };
+    ended(Delivery::notSent);
     if (!DtbLinkStorage::instance().hasEnvironment()) {
         qCInfo(lcCardLinkNet) << title << "not sent: no processor environment is stored";
         co_return Response::failure(noEnvironmentCode, noEnvironmentMessage);
@@ -265,7 +271,11 @@ QCoro::Task<DtbLinkNet::Response> DtbLinkNet::request(QString body, QString path
 
     const DtbLinkHttp::Reply reply =
         co_await DtbLinkHttp::post(address, headers, body.toUtf8(), settings.requestTimeoutMs, settings.maxReplyBytes);
+    // From here on the processor may have the request; only its readable envelope says what it did.
+    ended(Delivery::unknown);
     if (reply.failure != DtbLinkHttp::Reply::Failure::none) {
+        if (!reply.mayHaveArrived)
+            ended(Delivery::notSent);
         const Msg failure = transportFailure(reply);
         qCInfo(lcCardLinkNet) << title << "failed:" << reply.error;
         co_return Response::failure(*failure.code, failure.body.value_or(QString()));
@@ -294,6 +304,7 @@ QCoro::Task<DtbLinkNet::Response> DtbLinkNet::request(QString body, QString path
         if (options.onRespHeader)
             options.onRespHeader(reply.headers);
         if (!options.fromJson) {
+            ended(Delivery::answered);
             Response out;
             out.statusCode = QStringLiteral("ok");
             out.msg = msg;
@@ -302,8 +313,11 @@ QCoro::Task<DtbLinkNet::Response> DtbLinkNet::request(QString body, QString path
         std::optional<Response> read = Response::fromJson(*json, options.fromJson, &why);
         if (!read)
             co_return Response::failure(errorCode, why);
+        ended(Delivery::answered);
         co_return *read;
     }
+    if (statusCode.toString() == QStringLiteral("ng"))
+        ended(Delivery::answered);
     Response out;
     out.statusCode = QStringLiteral("ng");
     out.msg = msg;

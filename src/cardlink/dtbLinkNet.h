@@ -37,6 +37,11 @@ public:
     // A token's lifetime when the processor gives none.
     static constexpr qint64 defaultExpiresIn = 36000;
 
+    // Whether the processor may have carried out a request: it was never sent, the processor's
+    // readable envelope came back, or the reply was lost (late, cut, too large, redirected, or
+    // not a readable envelope) after the request may have reached it.
+    enum class Delivery { notSent, answered, unknown };
+
     struct Options
     {
         // Replaces the default headers (buildAuthHeader).
@@ -45,6 +50,10 @@ public:
         std::function<void(const ResponseHeaders &)> onRespHeader;
         // Reads the reply's "ret" object; without it only "status_code" and "msg" are read.
         Response::Reader fromJson;
+        // Told how the request ended (see Delivery), once or more, the last time right before
+        // the request's result is given. An "ok" envelope whose "ret" does not read, or an
+        // envelope that is neither a 200 "ok" nor an "ng", counts as unknown.
+        std::function<void(Delivery)> delivered;
     };
 
     // The result of a token renewal: a token, none (no init data, or the processor refused),

@@ -75,7 +75,37 @@ void DtbLinkStorage::clearDtbInitType()
 
 std::optional<DownloadKeyRet> DtbLinkStorage::downloadKey(QString *error) const
 {
-    return DownloadKeyRet::fromRawJson(stored(keyDownloadKey), error);
+    const std::optional<QString> kept = stored(keyDownloadKey);
+    if (!kept)
+        return std::nullopt;
+    const QString trimmed = kept->trimmed();
+    if (trimmed.startsWith(QLatin1Char('{'))) {
+        // The plain form of an older version: read, then kept enciphered.
+        std::optional<DownloadKeyRet> keys = DownloadKeyRet::fromRawJson(*kept, error);
+        if (keys) {
+            if (prefs().setString(keyDownloadKey, DtbLinkCrypto::encrypt(keys->toRawJson())))
+                qCInfo(lcCardLink) << "the terminal keys kept in the clear are now kept enciphered";
+            else
+                qCWarning(lcCardLink) << "the terminal keys could not be kept enciphered";
+        }
+        return keys;
+    }
+    QString why;
+    std::optional<QString> text = DtbLinkCrypto::decrypt(*kept, &why);
+    if (!text) {
+        if (error)
+            *error = QStringLiteral("the stored terminal keys do not decipher: ") + why;
+        return std::nullopt;
+    }
+    std::optional<DownloadKeyRet> keys = DownloadKeyRet::fromRawJson(*text, error);
+    text->fill(QChar(u'\0'));
+    return keys;
+}
+
+void DtbLinkStorage::saveDownloadKey(const DownloadKeyRet &keys)
+{
+    if (!prefs().setString(keyDownloadKey, DtbLinkCrypto::encrypt(keys.toRawJson())))
+        qCWarning(lcCardLink) << "the terminal keys could not be stored";
 }
 
 std::optional<DataInitRet> DtbLinkStorage::initData(QString *error) const

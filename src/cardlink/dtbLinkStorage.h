@@ -42,7 +42,10 @@ public:
     bool hasEnvironment() const;
     void clearDtbInitType();
 
+    // The terminal's keys (TDK, TPK), kept enciphered with the link's cipher. Keys an older
+    // version kept as plain JSON are read once and kept enciphered from then on.
     std::optional<DownloadKeyRet> downloadKey(QString *error = nullptr) const;
+    void saveDownloadKey(const DownloadKeyRet &keys);
     std::optional<DataInitRet> initData(QString *error = nullptr) const;
 
     // The next trace number as six digits ("000001" ... "999999"), advancing the stored counter;

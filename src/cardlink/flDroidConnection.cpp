@@ -4,6 +4,7 @@
 #include "dtbLinkSettings.h"
 #include "methodChannel.h"
 #include "methodChannelDtbLink.h"
+#include "paymentAmount.h"
 
 #include <QJsonDocument>
 #include <qcoro/qcorosignal.h>
@@ -15,6 +16,22 @@ QString FlDroidConnectionRequest::toRawJson() const
 
 QCoro::Task<FlDroidConnection::Answer> FlDroidConnection::sale(QString requestJson)
 {
+    // The amount is checked before the app is asked: a sale for an amount nobody can pay is
+    // never handed to the terminal.
+    {
+        const QJsonValue amount = QJsonDocument::fromJson(requestJson.toUtf8()).object().value(QStringLiteral("amount"));
+        bool number = false;
+        const double value = amount.isString() ? amount.toString().trimmed().toDouble(&number) : amount.toDouble();
+        if (amount.isDouble())
+            number = true;
+        if (!number || !PaymentAmount::payable(value)) {
+            qCInfo(lcCardLink) << "a terminal sale for an amount that is not payable was refused";
+            Answer refused;
+            refused.outcome = Answer::Outcome::unavailable;
+            refused.error = QStringLiteral("the sale's amount is not payable");
+            co_return refused;
+        }
+    }
     // The invocation and the time-out race; the first to end decides, the other is ignored.
     auto *pending = new PendingReaderAnswer(saleMethod, nullptr);
     QCoro::Task<MethodChannel::Answer> call = MethodChannel::get(channelName).invokeMethod(saleMethod, QJsonValue(requestJson));

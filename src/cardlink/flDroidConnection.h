@@ -37,6 +37,7 @@ public:
     };
 
     // Hands the request's JSON text to the app (the text itself is the argument) and gives
-    // its answer text.
+    // its answer text. A request whose "amount" is not a payable number (PaymentAmount) is
+    // refused at once (unavailable) and never reaches the app.
     QCoro::Task<Answer> sale(QString requestJson);
 };

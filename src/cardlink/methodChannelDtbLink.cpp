@@ -4,10 +4,12 @@
 #include "dtbLinkErrors.h"
 #include "dtbLinkSettings.h"
 #include "dtbLinkStorage.h"
+#include "dtbSaleJournal.h"
 #include "methodChannel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
@@ -126,9 +128,17 @@ MethodChannelDtbLink::MethodChannelDtbLink(QObject *parent) : QObject(parent)
     connect(&m_socket, &ReaderSocket::eventReceived, this, &MethodChannelDtbLink::handleEvent);
     connect(&m_socket, &ReaderSocket::disconnected, this,
             [this] { failReaderWaits(QStringLiteral("the card-reader plug-in went away")); });
+    // A sale left waiting for the processor by a run that ended is in doubt from now on.
+    DtbSaleJournal::instance().settleAbandoned(inDoubtBody);
 }
 
-QCoro::Task<bool> MethodChannelDtbLink::sendCommand(QString method, QJsonValue arguments, QString *why)
+MethodChannelDtbLink::~MethodChannelDtbLink()
+{
+    for (const QString &id : std::as_const(m_heldSales))
+        DtbSaleJournal::instance().release(id);
+}
+
+QCoro::Task<bool> MethodChannelDtbLink::sendCommand(QString method, QJsonValue arguments, qint64 id, QString *why)
 {
     // A plug-in registered on the call channel by the platform carries the commands; the
     // desktop's own is the local socket.
@@ -141,7 +151,7 @@ QCoro::Task<bool> MethodChannelDtbLink::sendCommand(QString method, QJsonValue a
             co_return answer.ok;
         }
     }
-    co_return co_await m_socket.send(method, arguments, why);
+    co_return co_await m_socket.send(method, arguments, id, why);
 }
 
 QString MethodChannelDtbLink::amountText(double amount)
@@ -172,38 +182,55 @@ void MethodChannelDtbLink::onEvent(EventCallback callback)
 
 QCoro::Task<ReaderAnswer> MethodChannelDtbLink::call(QString slot, QString command, QJsonValue arguments, int timeoutMs)
 {
+    co_return co_await exchange(std::move(slot), std::move(command), std::move(arguments), timeoutMs, nullptr);
+}
+
+QCoro::Task<ReaderAnswer> MethodChannelDtbLink::exchange(QString slot, QString command, QJsonValue arguments, int timeoutMs,
+                                                         std::optional<qint64> *cardReadError)
+{
     if (const auto &held = m_slots.value(slot); held && !held->finished) {
         qCInfo(lcCardLink) << command << "refused: the reader still waits for" << held->command;
         co_return ReaderAnswer{ReaderAnswer::Outcome::busy, {}, QStringLiteral("%1 still waits").arg(held->command)};
     }
+    const QPointer<MethodChannelDtbLink> self(this);
     auto *pending = new PendingReaderAnswer(command, this);
+    pending->id = ++m_lastCommandId;
     m_slots.insert(slot, pending);
     QString why;
-    const bool sent = co_await sendCommand(command, arguments, &why);
+    const bool sent = co_await sendCommand(command, arguments, pending->id, &why);
+    if (!self)
+        co_return ReaderAnswer{ReaderAnswer::Outcome::unavailable, {}, QStringLiteral("the card link ended")};
     if (!sent)
         pending->finish(ReaderAnswer{ReaderAnswer::Outcome::unavailable, {}, why});
     if (!pending->finished) {
         pending->timer.start(timeoutMs);
+        QPointer<PendingReaderAnswer> waiting(pending);
         co_await qCoro(pending, &PendingReaderAnswer::done);
+        if (!self || !waiting)
+            co_return ReaderAnswer{ReaderAnswer::Outcome::unavailable, {}, QStringLiteral("the card link ended")};
     }
     ReaderAnswer answer = pending->answer;
+    if (cardReadError)
+        *cardReadError = pending->cardReadError;
     if (m_slots.value(slot) == pending)
         m_slots.remove(slot);
     pending->deleteLater();
-    if (!answer.answered())
+    if (!answer.answered()) {
         qCInfo(lcCardLink) << command << "ended without an answer:" << answer.error;
+        // Whatever part of a line came before the wait ended is not glued to the next line.
+        m_socket.dropUnfinishedLine();
+    }
     co_return answer;
 }
 
-void MethodChannelDtbLink::completeSlot(const QString &slot, const QString &command, const QJsonValue &value)
+void MethodChannelDtbLink::completeSlot(const QString &slot, const QString &command, std::optional<qint64> id,
+                                        const QJsonValue &value)
 {
     PendingReaderAnswer *pending = m_slots.value(slot);
-    if (!pending || pending->finished || pending->command != command) {
-        qCDebug(lcCardLink) << "an answer to" << command << "that no command waits for";
+    if (!pending || pending->finished || pending->command != command || !id || *id != pending->id) {
+        qCDebug(lcCardLink) << "an answer to" << command << "that no command waits for was dropped";
         return;
     }
-    if (command == QLatin1String("bluetooth.card_read"))
-        pending->cardReadError = m_cardReadError;
     pending->finish(ReaderAnswer{ReaderAnswer::Outcome::answered, value, {}});
 }
 
@@ -228,6 +255,14 @@ void MethodChannelDtbLink::handleEvent(const QByteArray &text)
     const QJsonObject event = doc.object();
     const QString command = event.value(QStringLiteral("command")).toString();
     const QJsonValue ret = event.value(QStringLiteral("ret"));
+    // The id of the command an answer belongs to; an event without a whole number there
+    // answers no command.
+    std::optional<qint64> id;
+    if (const QJsonValue idValue = event.value(QStringLiteral("id")); idValue.isDouble()) {
+        const double number = idValue.toDouble();
+        if (number >= 1 && number <= 9007199254740992.0 && number == std::floor(number))
+            id = static_cast<qint64>(number);
+    }
     const auto forward = [this, &text] {
         const QString eventText = QString::fromUtf8(text);
         const auto listeners = m_listeners;
@@ -241,9 +276,9 @@ void MethodChannelDtbLink::handleEvent(const QByteArray &text)
     };
 
     if (command == platformVersionCommand) {
-        completeSlot(platformVersionCommand, command, ret);
+        completeSlot(platformVersionCommand, command, id, ret);
     } else if (command == QLatin1String("bluetooth.isConnected")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command == QLatin1String("bluetooth.disconnect")) {
         const QString asText = ret.isString() ? ret.toString()
             : ret.isBool()                    ? (ret.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
@@ -251,49 +286,54 @@ void MethodChannelDtbLink::handleEvent(const QByteArray &text)
             : ret.isObject()                  ? QString::fromUtf8(QJsonDocument(ret.toObject()).toJson(QJsonDocument::Compact))
             : ret.isArray()                   ? QString::fromUtf8(QJsonDocument(ret.toArray()).toJson(QJsonDocument::Compact))
                                               : QStringLiteral("null");
-        completeSlot(readerSlot, command, asText);
+        completeSlot(readerSlot, command, id, asText);
     } else if (command == QLatin1String("bluetooth.device_found")) {
         const QJsonObject device = ret.toObject();
         if (device.value(QStringLiteral("device_id")).isString() && device.value(QStringLiteral("device_name")).isString())
             forward();
     } else if (command == QLatin1String("bluetooth.connect_device")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command == QLatin1String("bluetooth.device_disconnected")) {
         forward();
     } else if (command == QLatin1String("bluetooth.serial_no")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command == QLatin1String("dtb_terminal.sync_key_build") || command == QLatin1String("dtb_terminal.echo_build")) {
-        completeSlot(command, command, readRecord(&SyncKeyBuild::fromJson, ret));
+        completeSlot(command, command, id, readRecord(&SyncKeyBuild::fromJson, ret));
     } else if (command == QLatin1String("dtb_terminal.sync_key_parse")) {
-        completeSlot(command, command, readRecord(&DownloadKeyRet::fromJson, ret.toObject().value(QStringLiteral("ret"))));
+        completeSlot(command, command, id, readRecord(&DownloadKeyRet::fromJson, ret.toObject().value(QStringLiteral("ret"))));
     } else if (command == QLatin1String("dtb_terminal.echo_parse")) {
-        completeSlot(command, command, ret);
+        completeSlot(command, command, id, ret);
     } else if (command == QLatin1String("bluetooth.download_file")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command == QLatin1String("bluetooth.download_file.pregress")) {
         forward();
     } else if (command == QLatin1String("bluetooth.download_file.stopDownload")) {
     } else if (command == QLatin1String("bluetooth.battery_info")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command == QLatin1String("bluetooth.device_data")) {
-        completeSlot(readerSlot, command, readRecord(&DeviceData::fromJson, ret));
+        completeSlot(readerSlot, command, id, readRecord(&DeviceData::fromJson, ret));
     } else if (command == QLatin1String("bluetooth.card_read") || command == QLatin1String("bluetooth.card_finish")) {
-        completeSlot(readerSlot, command, ret);
+        completeSlot(readerSlot, command, id, ret);
     } else if (command.startsWith(QLatin1String("dtb_terminal."))
                && (command.endsWith(QLatin1String("_build")) || command.endsWith(QLatin1String("_parse")))
                && !command.startsWith(QLatin1String("dtb_terminal.do_void"))) {
-        completeSlot(command, command, ret);
+        completeSlot(command, command, id, ret);
     } else if (command == QLatin1String("card_read_error")) {
-        if (ret.isDouble())
-            m_cardReadError = static_cast<qint64>(ret.toDouble());
-        else
-            m_cardReadError.reset();
+        // A reader error counts only for the card read that waits and that it names.
+        PendingReaderAnswer *pending = m_slots.value(readerSlot);
+        if (pending && !pending->finished && pending->command == QLatin1String("bluetooth.card_read") && id
+            && *id == pending->id) {
+            if (ret.isDouble())
+                pending->cardReadError = static_cast<qint64>(ret.toDouble());
+            else
+                pending->cardReadError.reset();
+        }
     }
 }
 
 void MethodChannelDtbLink::doCancelCardRead()
 {
-    QCoro::Task<bool> task = sendCommand(QStringLiteral("bluetooth.card_read_cancel"), QJsonObject{});
+    QCoro::Task<bool> task = sendCommand(QStringLiteral("bluetooth.card_read_cancel"), QJsonObject{}, ++m_lastCommandId);
     QCoro::connect(std::move(task), this, [](bool sent) {
         if (!sent)
             qCDebug(lcCardLink) << "the card read's cancel could not be sent";
@@ -309,7 +349,8 @@ QCoro::Task<ReaderAnswer> MethodChannelDtbLink::bluetoothIsConnected()
 QCoro::Task<bool> MethodChannelDtbLink::bluetoothStartSearch()
 {
     QString why;
-    const bool sent = co_await sendCommand(QStringLiteral("bluetooth.start_search"), QJsonValue(QJsonValue::Null), &why);
+    const bool sent =
+        co_await sendCommand(QStringLiteral("bluetooth.start_search"), QJsonValue(QJsonValue::Null), ++m_lastCommandId, &why);
     if (!sent)
         qCInfo(lcCardLink) << "the reader search was not started:" << why;
     co_return sent;
@@ -332,45 +373,34 @@ QCoro::Task<ReaderAnswer> MethodChannelDtbLink::getPlatformVersion()
 QCoro::Task<ReaderAnswer> MethodChannelDtbLink::cardRead(QString amount, QString traceNo)
 {
     const DtbLinkSettings &settings = DtbLinkSettings::instance();
-    m_cardReadError.reset();
+    const QPointer<MethodChannelDtbLink> self(this);
     QJsonObject arguments{{QStringLiteral("amount"), amount},
                           {QStringLiteral("tran_type"), 1},
                           {QStringLiteral("trace_no"), traceNo},
                           {QStringLiteral("read_type"), QStringLiteral("4")}};
-    // The error is read from the moment the answer came, not from later events.
+    // No part of an earlier line stays to be glued to the card's answer.
+    m_socket.dropUnfinishedLine();
+    // The error is the one that came with the answer, for this read.
     std::optional<qint64> errorAtAnswer;
-    {
-        const QString command = QStringLiteral("bluetooth.card_read");
-        if (const auto &held = m_slots.value(readerSlot); held && !held->finished)
-            co_return ReaderAnswer{ReaderAnswer::Outcome::busy, {}, QStringLiteral("%1 still waits").arg(held->command)};
-        auto *pending = new PendingReaderAnswer(command, this);
-        m_slots.insert(readerSlot, pending);
-        QString why;
-        const bool sent = co_await sendCommand(command, arguments, &why);
-        if (!sent)
-            pending->finish(ReaderAnswer{ReaderAnswer::Outcome::unavailable, {}, why});
-        if (!pending->finished) {
-            pending->timer.start(settings.cardReadTimeoutMs);
-            co_await qCoro(pending, &PendingReaderAnswer::done);
-        }
-        const ReaderAnswer first = pending->answer;
-        errorAtAnswer = pending->cardReadError;
-        if (m_slots.value(readerSlot) == pending)
-            m_slots.remove(readerSlot);
-        pending->deleteLater();
-        if (first.outcome == ReaderAnswer::Outcome::timedOut) {
-            // The reader is told to stop, so a card presented later is not read for nothing.
-            doCancelCardRead();
-        }
-        if (!first.answered() || !errorAtAnswer)
-            co_return first;
+    const ReaderAnswer first = co_await exchange(readerSlot, QStringLiteral("bluetooth.card_read"), arguments,
+                                                 settings.cardReadTimeoutMs, &errorAtAnswer);
+    if (!self)
+        co_return first;
+    if (first.outcome == ReaderAnswer::Outcome::timedOut) {
+        // The reader is told to stop, so a card presented later is not read for nothing.
+        doCancelCardRead();
     }
+    if (!first.answered() || !errorAtAnswer)
+        co_return first;
     qCInfo(lcCardLink) << "the reader reported a read error; reading again";
     co_await QCoro::sleepFor(std::chrono::milliseconds(settings.cardReadRetryDelayMs));
+    if (!self)
+        co_return ReaderAnswer{ReaderAnswer::Outcome::unavailable, {}, QStringLiteral("the card link ended")};
     arguments.insert(QStringLiteral("read_type"), QStringLiteral("2"));
+    m_socket.dropUnfinishedLine();
     const ReaderAnswer second =
-        co_await call(readerSlot, QStringLiteral("bluetooth.card_read"), arguments, settings.cardReadTimeoutMs);
-    if (second.outcome == ReaderAnswer::Outcome::timedOut)
+        co_await exchange(readerSlot, QStringLiteral("bluetooth.card_read"), arguments, settings.cardReadTimeoutMs, nullptr);
+    if (self && second.outcome == ReaderAnswer::Outcome::timedOut)
         doCancelCardRead();
     co_return second;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 // One command waiting for its answer event.
@@ -18,6 +19,8 @@ public:
     void finish(ReaderAnswer answer);
 
     const QString command;
+    // The command's id: its answer must carry it.
+    qint64 id = 0;
     ReaderAnswer answer;
     bool finished = false;
     // For a card read: the reader error recorded when its answer came.
@@ -31,10 +34,12 @@ signals:
 // The card link's platform over the card-reader plug-in's channels: commands go out on the
 // call channel "dtb_link_method", answers and events come back on "dtb_link_event" (on the
 // desktop both are the plug-in's local socket, ReaderSocket). Each answer goes to the command
-// that asked for it: every "bluetooth." command shares the reader's pending-answer slot and
+// that asked for it: every command gets an id of its own (a number growing per link) that its
+// answer event must carry; every "bluetooth." command shares the reader's pending-answer slot and
 // each terminal command has its own; an answer event completes a slot only when the command
-// waiting there is the one the event names. A second command for a slot that still waits is
-// refused at once (busy) rather than taking the first one's answer. Every wait has a time-out.
+// waiting there is the one the event names, by name and id, so a late or repeated copy of an
+// earlier answer is dropped. A second command for a slot that still waits is refused at once
+// (busy) rather than taking the first one's answer. Every wait has a time-out.
 class MethodChannelDtbLink : public QObject, public DtbLinkPlatform
 {
     Q_OBJECT
@@ -53,9 +58,25 @@ public:
     static inline const QString notReadyCode = QStringLiteral("error");
     // The processor approved the sale but the terminal could not finish it.
     static inline const QString unfinishedCode = QStringLiteral("unfinished");
+    // The sale request went to the processor and its reply was lost (late, cut, too large,
+    // redirected, unreadable): the card may have been charged. The sale is kept in doubt and
+    // reported as unfinished with this message as its note.
+    static inline const QString inDoubtCode = QStringLiteral("in_doubt");
+    static inline const QString inDoubtBody = QStringLiteral(
+        "Банкны хариу ирсэнгүй: картаас мөнгө хасагдсан байж магадгүй. Дахин төлүүлэхээсээ өмнө "
+        "гүйлгээг банкаар шалгуулна уу.");
+    // An amount that is not finite, not above zero or above the maximum (PaymentAmount) ends
+    // the sale before the reader or the processor is asked.
+    static inline const QString amountRefusedCode = QStringLiteral("amount");
+    static inline const QString amountInvalidBody = QStringLiteral("Төлөх дүн буруу байна.");
+    static inline const QString amountTooLargeBody =
+        QStringLiteral("Төлөх дүн нэг гүйлгээний дээд хэмжээнээс их байна.");
     static constexpr double pinFreeLimit = 50000;
 
     explicit MethodChannelDtbLink(QObject *parent = nullptr);
+    // Lets go of the sales it still waits for: as when the program ends, they are left pending
+    // for the next start (or another link) to take as in doubt.
+    ~MethodChannelDtbLink() override;
 
     ReaderSocket &socket() { return m_socket; }
 
@@ -80,14 +101,23 @@ public:
     // Applies one event text as the dispatcher does (the socket's events come here).
     void handleEvent(const QByteArray &text);
 
+    int listenerCount() const { return int(m_listeners.size()); }
+    // The id the last command went out with (0 before the first).
+    qint64 lastCommandId() const { return m_lastCommandId; }
+
 private:
-    QCoro::Task<bool> sendCommand(QString method, QJsonValue arguments, QString *why = nullptr);
-    void completeSlot(const QString &slot, const QString &command, const QJsonValue &value);
+    QCoro::Task<bool> sendCommand(QString method, QJsonValue arguments, qint64 id, QString *why = nullptr);
+    // A command and its wait; for a card read, the reader error its answer came with.
+    QCoro::Task<ReaderAnswer> exchange(QString slot, QString command, QJsonValue arguments, int timeoutMs,
+                                       std::optional<qint64> *cardReadError);
+    void completeSlot(const QString &slot, const QString &command, std::optional<qint64> id, const QJsonValue &value);
     void failReaderWaits(const QString &why);
     QCoro::Task<ReaderAnswer> terminal(QString command, QJsonObject arguments);
 
     ReaderSocket m_socket;
     QHash<QString, QPointer<PendingReaderAnswer>> m_slots;
-    std::optional<qint64> m_cardReadError;
     QList<EventCallback> m_listeners;
+    qint64 m_lastCommandId = 0;
+    // The journal entries of the sales this link waits for.
+    QSet<QString> m_heldSales;
 };

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <qcoro/qcorolocalsocket.h>
 
 namespace {
@@ -67,7 +69,7 @@ QCoro::Task<bool> ReaderSocket::ensureConnected(QString *why)
     co_return true;
 }
 
-QCoro::Task<bool> ReaderSocket::send(QString method, QJsonValue arguments, QString *why)
+QCoro::Task<bool> ReaderSocket::send(QString method, QJsonValue arguments, qint64 id, QString *why)
 {
     QString reason;
     const bool connected = co_await ensureConnected(&reason);
@@ -76,7 +78,11 @@ QCoro::Task<bool> ReaderSocket::send(QString method, QJsonValue arguments, QStri
             *why = reason;
         co_return false;
     }
-    QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("arguments"), arguments}})
+    // An unfinished line that came before this command is not glued to its answer.
+    dropUnfinishedLine();
+    QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("method"), method},
+                                                {QStringLiteral("arguments"), arguments},
+                                                {QStringLiteral("id"), id}})
                           .toJson(QJsonDocument::Compact);
     line += '\n';
     const qint64 written = m_socket->write(line);
@@ -91,11 +97,26 @@ QCoro::Task<bool> ReaderSocket::send(QString method, QJsonValue arguments, QStri
     co_return true;
 }
 
+void ReaderSocket::dropUnfinishedLine()
+{
+    // While lines are being handed on, the bytes after the last line end came with them: a
+    // line on its way, not a stale one.
+    if (m_reading)
+        return;
+    const qsizetype end = m_buffer.lastIndexOf('\n');
+    if (end + 1 < m_buffer.size())
+        qCDebug(lcCardLink) << "an unfinished line from the card-reader plug-in was dropped";
+    // The bytes may be card data: overwritten before they are let go.
+    std::fill(m_buffer.begin() + (end + 1), m_buffer.end(), '\0');
+    m_buffer.truncate(end + 1);
+}
+
 void ReaderSocket::readLines()
 {
     if (!m_socket)
         return;
     m_buffer += m_socket->readAll();
+    const QScopedValueRollback reading(m_reading, true);
     while (true) {
         const qsizetype end = m_buffer.indexOf('\n');
         if (end < 0)

@@ -55,8 +55,9 @@ struct AppSettings
     int readerAnswerTimeoutMs = 3000;
 
     // The largest hub message, and the most text waiting for a record separator, in bytes:
-    // past it the hub connection ends with an error (HubConnection::setMessageLimit).
-    int hubMessageLimitBytes = 4 * 1024 * 1024; // VURN_HUB_MESSAGE_LIMIT
+    // past it the hub connection ends with an error (HubConnection::setMessageLimit). As large
+    // as the main service's replies: a busy kitchen's push of its paid orders is several MiB.
+    int hubMessageLimitBytes = 32 * 1024 * 1024; // VURN_HUB_MESSAGE_LIMIT
 
     // The printer test page: the network printer's address it starts with (a private LAN
     // address), how long a network printer's connection and writes are awaited, and the credit

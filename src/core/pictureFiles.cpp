@@ -2,7 +2,9 @@
 
 #include "appSettings.h"
 #include "dialogs.h"
+#include "fileWrite.h"
 #include "folders.h"
+#include "logging.h"
 #include "imageCompressor.h"
 #include "request.h"
 
@@ -12,6 +14,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QUrl>
+#include <cerrno>
 #include <memory>
 
 namespace Utils {
@@ -97,8 +100,13 @@ QCoro::Task<std::optional<QString>> fileFromImageUrl(QString url, QString name)
 
     const QString path = Folders::documents() + QLatin1Char('/') + *fileName;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+    QString why;
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly) || !FileWrite::writeAll(out, body, &why) || !out.commit()) {
+        const int systemError = errno;
+        qCWarning(lcStorage) << "cannot write" << path << (why.isEmpty() ? FileWrite::reasonOf(out, systemError) : why);
         co_return std::nullopt;
+    }
     co_return path;
 }
 

@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include "appSettings.h"
+#include "failureText.h"
 #include "lang.h"
 #include "logging.h"
 #include "requestLog.h"
@@ -71,11 +72,12 @@ HttpLimits Connection::limits()
             .maxReplyBytes = settings.maxReplyBytes};
 }
 
-QCoro::Task<HttpReply> Connection::send(QUrl url, HttpRequestType type, QJsonValue data)
+QCoro::Task<HttpReply> Connection::send(QUrl url, HttpRequestType type, QJsonValue data, bool sentOnce)
 {
     HttpCall call;
     call.url = url;
     call.verb = verbOf(type);
+    call.sentOnce = sentOnce;
     // Exactly these headers; the token and the language are read as each request is sent.
     call.headers = {{QByteArrayLiteral("Authorization"), (Utils::state().tokenType() + QLatin1Char(' ') + Utils::state().userToken()).toUtf8()},
                     {QByteArrayLiteral("lang"), Utils::state().langCode().toUtf8()}};
@@ -93,11 +95,18 @@ QCoro::Task<HttpReply> Connection::sendPlain(HttpCall call)
     return m_peer->send(std::move(call));
 }
 
+// The HTTP client's description of the failure goes to the log; the screens get the translated
+// text of its kind.
 std::optional<Failure> Connection::failureOf(const HttpReply &reply)
 {
     std::optional<Failure> failure = HttpPeer::failureOf(reply);
-    if (failure && reply.outcome == HttpReply::Outcome::hostNotFound)
-        failure->message = Lang::get(QStringLiteral("check_your_internet_connection"));
+    if (!failure)
+        return failure;
+    qCInfo(lcRequest).noquote() << "a call to the service failed:" << failure->message;
+    const bool statusFailure = reply.replied() || reply.outcome == HttpReply::Outcome::redirectRefused;
+    failure->message = reply.outcome == HttpReply::Outcome::hostNotFound
+        ? Lang::get(QStringLiteral("check_your_internet_connection"))
+        : Utils::failureText(failure->kind, statusFailure ? reply.status : 0);
     return failure;
 }
 
@@ -116,15 +125,32 @@ HttpPeer &downloadPeer()
 }
 
 namespace Utils {
+QString failureText(FailureKind kind, int status)
+{
+    switch (kind) {
+    case FailureKind::noConnection: return Lang::get(QStringLiteral("failure_no_connection"));
+    case FailureKind::timeout: return Lang::get(QStringLiteral("failure_timeout"));
+    case FailureKind::refusedSignIn: return Lang::get(QStringLiteral("failure_refused_sign_in"));
+    case FailureKind::unauthorised: return Lang::get(QStringLiteral("failure_unauthorised"));
+    case FailureKind::serverStatus: {
+        const QString text = Lang::get(QStringLiteral("failure_server_status"));
+        return status > 0 ? text + QStringLiteral(" (") + QString::number(status) + QLatin1Char(')') : text;
+    }
+    case FailureKind::refusedByService: return Lang::get(QStringLiteral("error_occurred"));
+    case FailureKind::unreadableReply: return Lang::get(QStringLiteral("server_reply_unreadable"));
+    }
+    return Lang::get(QStringLiteral("error_occurred"));
+}
+
 QCoro::Task<MyResult> request(QUrl url, RequestOptions options)
 {
-    const HttpReply reply = co_await Connection::instance().send(url, options.requestType, options.data);
+    const HttpReply reply = co_await Connection::instance().send(url, options.requestType, options.data, options.sentOnce);
 
     if (reply.success()) {
         if (reply.status != 200) {
-            MyResult other = MyResult::error(QString::fromLatin1(reply.reason));
-            other.failureKind = FailureKind::serverStatus;
-            co_return other;
+            qCInfo(lcRequest).noquote() << "a call to" << url.path() << "answered with status" << reply.status
+                                        << QString::fromLatin1(reply.reason);
+            co_return MyResult::failed({FailureKind::serverStatus, failureText(FailureKind::serverStatus, reply.status)});
         }
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &parseError);
@@ -135,8 +161,8 @@ QCoro::Task<MyResult> request(QUrl url, RequestOptions options)
         co_return MyResult::fromJson(doc.object());
     }
 
+    qCDebug(lcRequest) << "request to" << url.path() << "failed";
     const Failure failure = Connection::failureOf(reply).value_or(Failure{});
-    qCDebug(lcRequest) << "request to" << url.path() << "failed:" << failure.message;
     TokenRepairer *repairer = Utils::state().tokenRepairer();
     if (failure.kind == FailureKind::unauthorised && !options.returnError && repairer) {
         QCoro::Task<MyResult> repairing = repairer->repair(url, options, failure.message);
@@ -165,5 +191,5 @@ QCoro::Task<> RequestLog::requestLogCreate() const
     if (reply.replied())
         qCInfo(lcRequest) << "Log request sent successfully.";
     else
-        qCInfo(lcRequest).noquote() << "Failed to send log, error: " + Connection::failureOf(reply).value_or(Failure{}).message;
+        qCInfo(lcRequest).noquote() << "Failed to send log, error: " + HttpPeer::failureOf(reply).value_or(Failure{}).message;
 }

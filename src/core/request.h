@@ -27,6 +27,9 @@ struct RequestOptions
     HttpRequestType requestType = HttpRequestType::get;
     // True asks for the plain failure on status 401 instead of the token repair.
     bool returnError = false;
+    // A call that pays or changes something: never sent a second time when its connection drops,
+    // whatever its verb (HttpCall::sentOnce).
+    bool sentOnce = false;
 };
 
 // Takes over a request of the main service refused with 401 (when the caller did not ask for
@@ -56,7 +59,7 @@ public:
 
     // A call with the service's headers: exactly "Authorization" (the token type, a blank and
     // the token, read now) and "lang", and the content type "application/json".
-    QCoro::Task<HttpReply> send(QUrl url, HttpRequestType type, QJsonValue data);
+    QCoro::Task<HttpReply> send(QUrl url, HttpRequestType type, QJsonValue data, bool sentOnce = false);
     // A call with only its own headers (the grant, the remote log), with the smaller reply
     // limit of those calls.
     QCoro::Task<HttpReply> sendPlain(HttpCall call);

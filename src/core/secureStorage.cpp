@@ -2,6 +2,7 @@
 
 #include "appSettings.h"
 #include "cipher.h"
+#include "fileWrite.h"
 #include "folders.h"
 #include "logging.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 bool fail(QString *error, const QString &why)
@@ -113,13 +116,16 @@ bool SecureStorage::writeEntries(const QJsonObject &entries, QString *error)
     }
     const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
     // Flushed here, where a failure shows: the commit would not see a failed final flush.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
+    QString why;
+    if (!FileWrite::writeAll(file, bytes, &why)) {
         file.cancelWriting();
         return fail(error, QStringLiteral("The member file cannot be written: %1").arg(why));
     }
-    if (!file.commit())
-        return fail(error, QStringLiteral("The member file cannot be written: %1").arg(file.errorString()));
+    errno = 0;
+    if (!file.commit()) {
+        const int systemError = errno;
+        return fail(error, QStringLiteral("The member file cannot be written: %1").arg(FileWrite::reasonOf(file, systemError)));
+    }
     return true;
 }
 

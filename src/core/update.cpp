@@ -2,6 +2,7 @@
 
 #include "appSettings.h"
 #include "dialogs.h"
+#include "fileWrite.h"
 #include "folders.h"
 #include "lang.h"
 #include "processLauncher.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <memory>
 #include <qcoro/qcorosignal.h>
 
@@ -125,7 +127,8 @@ QCoro::Task<bool> Update::downloadUpdate(UpdateProgress *progress)
     call.maxReplyBytes = settings.maxUpdateBytes;
     call.deadlineMs = settings.updateDeadlineMs;
     QSaveFile *out = file.get();
-    call.sink = [out](const QByteArray &piece) { return out->write(piece) == piece.size(); };
+    auto writeFailure = std::make_shared<QString>();
+    call.sink = [out, writeFailure](const QByteArray &piece) { return FileWrite::writeAll(*out, piece, writeFailure.get()); };
     call.progress = [state](qint64 received, qint64 total) {
         // A total the server did not give fills no cells.
         if (state && total > 0 && received >= 0)
@@ -134,11 +137,15 @@ QCoro::Task<bool> Update::downloadUpdate(UpdateProgress *progress)
     const HttpReply reply = co_await downloadPeer().send(std::move(call));
     if (const auto failure = HttpPeer::failureOf(reply)) {
         qCWarning(lcUpdate) << "the download failed:" << failure->message;
+        if (!writeFailure->isEmpty())
+            qCWarning(lcUpdate) << "cannot write" << target << *writeFailure;
         file->cancelWriting();
         co_return false;
     }
+    errno = 0;
     if (!file->commit()) {
-        qCWarning(lcUpdate) << "cannot keep the archive" << target << file->errorString();
+        const int systemError = errno;
+        qCWarning(lcUpdate) << "cannot keep the archive" << target << FileWrite::reasonOf(*file, systemError);
         co_return false;
     }
     co_return true;
@@ -195,8 +202,12 @@ QCoro::Task<QString> Update::getCommandPath(QString name)
     const QString target = folder + QLatin1Char('/') + name;
     // Written to a new file and renamed over the old one, so a link there is replaced, not followed.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        qCWarning(lcUpdate) << "cannot copy the command to" << target << out.errorString();
+    QString why;
+    errno = 0;
+    const bool copied = out.open(QIODevice::WriteOnly) && FileWrite::writeAll(out, bytes, &why) && out.commit();
+    if (!copied) {
+        const int systemError = errno;
+        qCWarning(lcUpdate) << "cannot copy the command to" << target << (why.isEmpty() ? FileWrite::reasonOf(out, systemError) : why);
         co_return path;
     }
     QFile::setPermissions(target, ownerOnly);

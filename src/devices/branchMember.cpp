@@ -163,37 +163,98 @@ std::optional<Member> memberOf(const MyResult &reply)
     return member;
 }
 
-QCoro::Task<> signIn(BranchMember role)
+// How one attempt to sign in with a role's login ended.
+enum class Attempt { signedIn, refused, unreachable };
+
+// A failure that says nothing about the login: the service could not be reached, did not answer
+// in time, or answered with an error status instead of an answer.
+bool unreachable(const MyResult &reply)
+{
+    if (reply.status)
+        return false;
+    switch (reply.kind()) {
+    case FailureKind::noConnection:
+    case FailureKind::timeout:
+    case FailureKind::serverStatus:
+        return true;
+    case FailureKind::refusedSignIn:
+    case FailureKind::unauthorised:
+    case FailureKind::refusedByService:
+    case FailureKind::unreadableReply:
+        break;
+    }
+    return false;
+}
+
+QCoro::Task<Attempt> attemptSignIn(BranchMember role)
 {
     // 1. A held token that already belongs to this role's member is kept.
     if (!Utils::state().userToken().isEmpty()) {
         const MyResult current = co_await Member::request(true);
+        if (unreachable(current))
+            co_return Attempt::unreachable;
         const std::optional<Member> member = memberOf(current);
         if (member && member->id == role.memberId) {
             Member::set(*member);
-            co_return;
+            co_return Attempt::signedIn;
         }
     }
     // 2. Otherwise the role's login signs in.
-    bool signedIn = false;
-    if (role.canSignIn()) {
-        const MyResult grant = co_await Member::requestToken(role.username, role.password);
-        if (grant.status) {
-            const MyResult reply = co_await Member::request(true);
-            if (std::optional<Member> member = memberOf(reply)) {
-                // Member::set keeps the password enciphered under "password".
-                member->password = role.password;
-                Member::set(*member);
-                signedIn = true;
-            }
-        }
-    } else {
+    if (!role.canSignIn()) {
         qCWarning(lcDevices).noquote() << QStringLiteral("role \"%1\" has no usable login").arg(role.id);
+        co_return Attempt::refused;
     }
-    // 3. A role that cannot sign in is given up.
-    if (!signedIn) {
-        qCInfo(lcDevices).noquote() << QStringLiteral("the sign-in of role \"%1\" failed; the role is given up").arg(role.id);
-        co_await DeviceHub::instance()->removeDeviceMember(role);
+    const MyResult grant = co_await Member::requestToken(role.username, role.password);
+    if (!grant.status)
+        co_return unreachable(grant) ? Attempt::unreachable : Attempt::refused;
+    const MyResult reply = co_await Member::request(true);
+    if (unreachable(reply))
+        co_return Attempt::unreachable;
+    std::optional<Member> member = memberOf(reply);
+    if (!member)
+        co_return Attempt::refused;
+    // Member::set keeps the password enciphered under "password".
+    member->password = role.password;
+    Member::set(*member);
+    co_return Attempt::signedIn;
+}
+
+QCoro::Task<> signIn(BranchMember role)
+{
+    DeviceHub *hub = DeviceHub::instance();
+    const quint64 run = hub->beginSignIn();
+    for (int failures = 1;; ++failures) {
+        const Attempt attempt = co_await attemptSignIn(role);
+        // A later sign-in took over meanwhile: it decides.
+        if (!hub->isCurrentSignIn(run))
+            co_return;
+        if (attempt == Attempt::signedIn) {
+            hub->setSignInState(run, DeviceHub::SignInState::signedIn);
+            co_return;
+        }
+        if (attempt == Attempt::refused) {
+            // 3. A role whose login the service refuses is given up.
+            qCInfo(lcDevices).noquote() << QStringLiteral("the sign-in of role \"%1\" failed; the role is given up").arg(role.id);
+            co_await hub->removeDeviceMember(role);
+            hub->setSignInState(run, DeviceHub::SignInState::givenUp);
+            co_return;
+        }
+        // The service could not be reached: that says nothing about the login. The role is kept
+        // and signs in again once the service answers.
+        if (failures == 1)
+            qCInfo(lcDevices).noquote() << QStringLiteral("the sign-in of role \"%1\" could not reach the service; it is tried again").arg(role.id);
+        hub->setSignInState(run, DeviceHub::SignInState::waitingForService);
+        const bool goesOn = co_await hub->waitBeforeSignInRetry(run, failures);
+        if (!goesOn)
+            co_return;
+        // The role as held now: the service may have changed its login meanwhile, or detached it.
+        std::optional<BranchMember> held = hub->heldRole(role);
+        if (!held) {
+            hub->setSignInState(run, DeviceHub::SignInState::none);
+            co_return;
+        }
+        role = *held;
+        hub->setSignInState(run, DeviceHub::SignInState::signingIn);
     }
 }
 } // namespace

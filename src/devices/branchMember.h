@@ -100,8 +100,13 @@ public:
     QCoro::Task<MyResult> requestDelete() const;
 
     // Makes this role's member the signed-in member: kept when a held token already belongs to
-    // it, else signed in with the role's login (password grant, then GET "member"); when that
-    // fails the role is given up (DeviceHub::removeDeviceMember). Reports nothing.
+    // it, else signed in with the role's login (password grant, then GET "member"). When the
+    // service refuses the login (or the role has none) the role is given up
+    // (DeviceHub::removeDeviceMember). When the service cannot be reached (no connection, no
+    // answer in time, an error status) the role is kept, and the sign-in waits and tries again
+    // (DeviceHub::waitBeforeSignInRetry) until one of those ends it, the role goes away or a
+    // later sign-in takes over; DeviceHub::signInState tells where it stands. Done when it has
+    // ended. Reports nothing.
     QCoro::Task<> setMember() const;
 
     // The role's app name in the current language.

@@ -158,5 +158,7 @@ QCoro::Task<MyResult> ChefOrder::requestMenuUpdateStatus(ChefOrder order)
 
 QCoro::Task<MyResult> ChefOrder::requestCallToWaiters(QString memberSaleId)
 {
-    return Utils::request(myUrl(QStringLiteral("call/waiters"), queryOf({{QStringLiteral("saleId"), memberSaleId}})));
+    // A call the service acts on (the waiters are called): never sent twice.
+    return Utils::request(myUrl(QStringLiteral("call/waiters"), queryOf({{QStringLiteral("saleId"), memberSaleId}})),
+                          {.sentOnce = true});
 }

@@ -143,7 +143,15 @@ QList<ChefOrder> ChefWidgetModel::shownOrders() const
 
 QString ChefWidgetModel::subtitle() const
 {
-    return m_deviceMember.name.value_or(QString()) + QStringLiteral(": ") + (m_hub ? m_hub->stateName() : QString());
+    // A role without a name is called by its app; the role of no type before the screen opens
+    // is not called at all. The hub's state is said in the language of the screen.
+    QString role = m_deviceMember.name.value_or(QString()).trimmed();
+    if (role.isEmpty() && m_deviceMember.memberType != BranchMemberType::none)
+        role = m_deviceMember.deviceTypeName();
+    const QString state = m_hub ? Lang::get(m_hub->stateName().toLower()) : QString();
+    if (role.isEmpty() || state.isEmpty())
+        return role + state;
+    return role + QStringLiteral(": ") + state;
 }
 
 bool ChefWidgetModel::roleSwitch() const

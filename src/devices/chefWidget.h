@@ -131,6 +131,8 @@ public:
     ChefHub *hub() const;
 
     QList<ChefOrder> shownOrders() const override;
+    // The role's name (its app's name when it has none), ": " and the kitchen hub's connection
+    // state translated ("Гал тогоо 1: холбогдсон").
     QString subtitle() const;
     bool roleSwitch() const;
     // The device's record asks for the new-order sound (and the cards' re-announcement).

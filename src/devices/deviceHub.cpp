@@ -15,9 +15,11 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
 #include <algorithm>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -78,7 +80,10 @@ DeviceHub::DeviceHub(const QUrl &hubUrl, QObject *parent)
     : QObject(parent)
     , m_memberModel(new BranchMemberModel(this))
     , m_hub(new HubConnection(hubUrl, reconnectDelaysMs, this))
+    , m_signInRetry(new QTimer(this))
 {
+    m_signInRetry->setSingleShot(true);
+    connect(m_signInRetry, &QTimer::timeout, this, &DeviceHub::signInRetryDue);
     m_hub->on(onDeviceChangedMethod, [this](const QJsonArray &arguments) { onDeviceChanged(arguments); });
     m_hub->on(onHallVoiceChangedMethod, [this](const QJsonArray &arguments) { onHallVoiceChanged(arguments); });
     m_hub->on(onFoodOrderedMethod, [this](const QJsonArray &arguments) { onFoodOrdered(arguments); });
@@ -219,8 +224,11 @@ BranchMember DeviceHub::currentDeviceMember() const
 
 void DeviceHub::changeConnectionStatus(Connectivity state)
 {
+    const bool cameBack = m_connectivity == Connectivity::none && state != Connectivity::none;
     m_connectivity = state;
     emit changed();
+    if (cameBack)
+        retrySignInNow();
 }
 
 QCoro::Task<bool> DeviceHub::isConnected()
@@ -264,6 +272,7 @@ QCoro::Task<> DeviceHub::start()
         co_return;
     say(QStringLiteral("DeviceHub started successfully. Connection ID: ") + m_connectionId);
     emit changed();
+    retrySignInNow();
 }
 
 QCoro::Task<> DeviceHub::join()
@@ -288,6 +297,8 @@ void DeviceHub::onReconnected(const QString &connectionId)
     m_connectionId = connectionId;
     join();
     emit changed();
+    // The network is back: a sign-in waiting for the service tries at once.
+    retrySignInNow();
 }
 
 void DeviceHub::onDeviceChanged(const QJsonArray &arguments)
@@ -350,4 +361,50 @@ QCoro::Task<> DeviceHub::removeDeviceMember(BranchMember role)
     Member::remove();
     emit changed();
     co_return;
+}
+
+std::optional<BranchMember> DeviceHub::heldRole(const BranchMember &role) const
+{
+    for (const BranchMember &held : m_memberModel->members()) {
+        if (role.id.isEmpty() ? held == role : held.id == role.id)
+            return held;
+    }
+    return std::nullopt;
+}
+
+quint64 DeviceHub::beginSignIn()
+{
+    ++m_signIn;
+    m_signInRetry->stop();
+    // An earlier sign-in still waiting wakes up, finds itself superseded and ends.
+    emit signInRetryDue();
+    setSignInState(m_signIn, SignInState::signingIn);
+    return m_signIn;
+}
+
+void DeviceHub::setSignInState(quint64 signIn, SignInState state)
+{
+    if (!isCurrentSignIn(signIn) || m_signInState == state)
+        return;
+    m_signInState = state;
+    emit signInChanged();
+}
+
+QCoro::Task<bool> DeviceHub::waitBeforeSignInRetry(quint64 signIn, int failures)
+{
+    if (!isCurrentSignIn(signIn))
+        co_return false;
+    const qsizetype step = std::clamp<qsizetype>(failures - 1, 0, signInRetryDelaysMs.size() - 1);
+    m_signInRetry->start(signInRetryDelaysMs.at(step));
+    QPointer<DeviceHub> self(this);
+    co_await qCoro(this, &DeviceHub::signInRetryDue);
+    co_return self && isCurrentSignIn(signIn);
+}
+
+void DeviceHub::retrySignInNow()
+{
+    if (m_signInState != SignInState::waitingForService)
+        return;
+    m_signInRetry->stop();
+    emit signInRetryDue();
 }

@@ -11,7 +11,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -41,8 +43,23 @@ class DeviceHub : public QObject
     Q_PROPERTY(bool cardReaderConnected READ cardReaderConnected NOTIFY changed)
     Q_PROPERTY(bool showQrScreen READ showQrScreen NOTIFY changed)
     Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
+    Q_PROPERTY(SignInState signInState READ signInState NOTIFY signInChanged)
 
 public:
+    // Where the sign-in with the current role's login stands (BranchMember::setMember):
+    //   none              no sign-in since the program started (or the role went away meanwhile)
+    //   signingIn         an attempt is under way
+    //   waitingForService the last attempt could not reach the service; the role is kept and
+    //                     the next attempt comes after a pause, or sooner when the network or
+    //                     the device hub comes back
+    //   signedIn          the role's member is the signed-in member
+    //   givenUp           the service refused the login (or the role has none): the role was
+    //                     given up
+    enum class SignInState { none, signingIn, waitingForService, signedIn, givenUp };
+    Q_ENUM(SignInState)
+    // The pauses before the attempts that follow an unreachable service (the last repeats).
+    static inline const QList<int> signInRetryDelaysMs = {3000, 5000, 10000, 20000, 30000};
+
     // The preference that keeps the mode's index.
     static inline const QString appModeKey = QStringLiteral("appMode");
     // The hub's address under the hub server, its reconnect delays and the server's calls it handles.
@@ -122,6 +139,23 @@ public:
     // Removes the role from the held roles (by its id; a role without id by its whole value),
     // forgets the remembered member (Member::remove) and notifies.
     QCoro::Task<> removeDeviceMember(BranchMember role);
+    // The held role that is this one (by its id; a role without id by its whole value), as held
+    // now; none when it is not held.
+    std::optional<BranchMember> heldRole(const BranchMember &role) const;
+
+    // The role sign-in's state (BranchMember::setMember keeps it).
+    SignInState signInState() const { return m_signInState; }
+    // A new sign-in begins: it supersedes any earlier one still waiting for the service (that
+    // one ends without another attempt). Returns the new sign-in's number.
+    quint64 beginSignIn();
+    // Whether the sign-in of that number is the latest one.
+    bool isCurrentSignIn(quint64 signIn) const { return signIn == m_signIn; }
+    // The latest sign-in's state; a superseded sign-in changes nothing.
+    void setSignInState(quint64 signIn, SignInState state);
+    // After the failures-th attempt in a row that could not reach the service: waits for the
+    // pause of signInRetryDelaysMs, or less when the network or the device hub comes back.
+    // True when the sign-in is still the latest one and goes on.
+    QCoro::Task<bool> waitBeforeSignInRetry(quint64 signIn, int failures);
 
     // Asks the card reader whether it is connected and waits for its answer, at most
     // AppSettings::readerAnswerTimeoutMs; keeps the answer in cardReaderConnected (no answer,
@@ -133,6 +167,10 @@ signals:
     void appModeSwitched(Enums::AppMode mode);
     // The service's "OnHallVoiceChanged" arrived (with arguments).
     void hallVoiceChanged();
+    // The role sign-in's state changed.
+    void signInChanged();
+    // A sign-in waiting for the service may try again now.
+    void signInRetryDue();
 
 private:
     void setMode(AppMode mode);
@@ -141,6 +179,8 @@ private:
     void onHallVoiceChanged(const QJsonArray &arguments);
     void onFoodOrdered(const QJsonArray &arguments);
     void onReconnected(const QString &connectionId);
+    // A sign-in waiting for the service tries again at once (the network or the hub came back).
+    void retrySignInNow();
 
     AppMode m_appMode = AppMode::user;
     Connectivity m_connectivity = Connectivity::none;
@@ -151,4 +191,8 @@ private:
     // The SignalR connection to `path` with the reconnect delays and handlers above; a child.
     HubConnection *m_hub = nullptr;
     QString m_connectionId;
+    SignInState m_signInState = SignInState::none;
+    quint64 m_signIn = 0;
+    // The pause before the next attempt of a sign-in that could not reach the service.
+    QTimer *m_signInRetry;
 };

@@ -322,6 +322,7 @@ QCoro::Task<MyResult> LocalService::print(MemberSale order, QString printerName)
         printer = QByteArray("");
     call.headers = {{"Content-Type", jsonType}, {"Print", printer}};
     call.body = data->toJsonText();
+    call.sentOnce = true;
     QCoro::Task<MyResult> printing = ask(state().quick, std::move(call), Body::ignored, Unreached::asNoService);
     const MyResult result = co_await std::move(printing);
     if (!result.status)
@@ -337,6 +338,8 @@ QCoro::Task<MyResult> LocalService::pay(Headers headers)
     HttpCall call;
     call.url = serviceUrl();
     call.headers = headers;
+    // A purchase charges a card: never sent a second time.
+    call.sentOnce = true;
     QCoro::Task<MyResult> purchase = ask(state().terminal, std::move(call), Body::envelope, Unreached::asNoService);
     const MyResult result = co_await std::move(purchase);
     co_return result;
@@ -350,6 +353,7 @@ QCoro::Task<MyResult> LocalService::settlementGolomt(QString terminalId)
     HttpCall call;
     call.url = serviceUrl();
     call.headers = {{"Content-Type", jsonType}, {"settlementGolomt", "settlement"}, {"terminalId", terminalId.toUtf8()}};
+    call.sentOnce = true;
     QCoro::Task<MyResult> settling = ask(state().terminal, std::move(call), Body::envelope, Unreached::inTransportWords);
     const MyResult result = co_await std::move(settling);
     co_return result;

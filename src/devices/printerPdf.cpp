@@ -3,6 +3,7 @@
 #include "appSettings.h"
 #include "devicesLogging.h"
 #include "escPos.h"
+#include "fileWrite.h"
 #include "folders.h"
 
 #include <QBuffer>
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 
@@ -437,9 +439,16 @@ QString PdfApi::saveDocument(const ReceiptDocument &document)
         qCWarning(lcDevices) << "cannot write" << path << file.errorString();
         return QString();
     }
-    file.write(document.toPdf());
+    QString why;
+    if (!FileWrite::writeAll(file, document.toPdf(), &why)) {
+        qCWarning(lcDevices) << "cannot write" << path << why;
+        file.cancelWriting();
+        return QString();
+    }
+    errno = 0;
     if (!file.commit()) {
-        qCWarning(lcDevices) << "cannot write" << path << file.errorString();
+        const int systemError = errno;
+        qCWarning(lcDevices) << "cannot write" << path << FileWrite::reasonOf(file, systemError);
         return QString();
     }
     return path;

@@ -2,15 +2,64 @@
 
 #include "appSettings.h"
 #include "devicesLogging.h"
+#include "lifetime.h"
 
 #include <QAudioOutput>
+#include <QByteArray>
+#include <QLibrary>
+#include <QLibraryInfo>
 #include <QMediaPlayer>
 #include <QPointer>
-#include <QTimer>
+#include <QStringList>
+#include <QVersionNumber>
 #include <chrono>
+#include <optional>
 #include <qcoro/qcorosignal.h>
 
 namespace {
+
+// How long a start may take before it counts as failed.
+constexpr std::chrono::seconds startLimit(5);
+
+// Tells how one start of the media player ends: its sound plays (the file was read, decoded and
+// reached the audio output: buffered, or already played to its end), or why not. The first
+// answer counts.
+class StartWatch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    StartWatch(QMediaPlayer *player, QObject *parent)
+        : QObject(parent)
+    {
+        connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+            decide(text.isEmpty() ? QStringLiteral("the sound cannot be played") : text);
+        });
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia)
+                decide(QString());
+            else if (status == QMediaPlayer::InvalidMedia)
+                decide(player->errorString().isEmpty() ? QStringLiteral("the file cannot be played") : player->errorString());
+        });
+    }
+
+    std::optional<QString> verdict() const { return m_verdict; }
+
+    void decide(const QString &why)
+    {
+        if (m_verdict)
+            return;
+        m_verdict = why;
+        emit decided(why);
+    }
+
+signals:
+    void decided(const QString &why);
+
+private:
+    std::optional<QString> m_verdict;
+};
+
 // The player of the program: one QMediaPlayer on the default audio output.
 class MediaSoundPlayer final : public QObject, public SoundPlayer
 {
@@ -25,29 +74,91 @@ public:
     QCoro::Task<QString> play(QUrl url, bool lowLatency) override
     {
         Q_UNUSED(lowLatency); // the media player starts short WAV files without a noticeable delay
-        QPointer<QMediaPlayer> player(m_player);
-        player->stop();
-        player->setSource(url);
-        player->play();
-        if (player->playbackState() == QMediaPlayer::PlayingState && player->error() == QMediaPlayer::NoError)
-            co_return QString();
-        // Started, or failed, whichever comes first; a player that says nothing for five
-        // seconds is taken as failed.
-        auto started = qCoro(player.data(), &QMediaPlayer::playbackStateChanged, std::chrono::seconds(5));
-        const auto state = co_await std::move(started);
-        if (!player)
-            co_return QStringLiteral("the player was closed");
-        if (player->error() != QMediaPlayer::NoError)
-            co_return player->errorString();
-        if (!state)
-            co_return QStringLiteral("the sound did not start in time");
-        co_return QString();
+        // A start still waiting for its answer ends here: this sound takes its place.
+        if (m_watch)
+            m_watch->decide(QStringLiteral("another sound took its place"));
+        m_player->stop();
+        auto *watch = new StartWatch(m_player, this);
+        m_watch = watch;
+        m_player->setSource(url);
+        m_player->play();
+        if (m_player->error() != QMediaPlayer::NoError)
+            watch->decide(m_player->errorString());
+
+        std::optional<QString> verdict = watch->verdict();
+        if (!verdict) {
+            // The watch is a child of this player: gone, the player was closed meanwhile.
+            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &StartWatch::decided, startLimit));
+            const std::optional<std::optional<QString>> waited = co_await std::move(decided);
+            if (!waited)
+                co_return QStringLiteral("the player was closed");
+            verdict = waited->value_or(QStringLiteral("the sound did not start in time"));
+            watch->decide(*verdict);
+        }
+        watch->deleteLater();
+        co_return *verdict;
     }
 
 private:
     QAudioOutput *m_output;
     QMediaPlayer *m_player;
+    // The watch of the start under way, if any.
+    QPointer<StartWatch> m_watch;
 };
+
+// The player of a machine whose media back end cannot play.
+class SilentSoundPlayer final : public SoundPlayer
+{
+public:
+    QCoro::Task<QString> play(QUrl, bool) override { co_return QString(); }
+};
+
+// The GStreamer elements that Qt Multimedia's GStreamer back end (Qt 6.4) makes for an audio
+// output and a media player. Without "uridecodebin" (the base plug-ins' playback plug-in) the
+// media player's constructor crashes; without the others the pipeline is broken from the start.
+constexpr const char *backEndElements[] = {
+    "uridecodebin", "decodebin",     "typefind", "input-selector", "queue",        "fakesink",
+    "videoconvert", "audioconvert", "audioresample", "volume",      "autoaudiosink",
+};
+
+// Asks GStreamer's registry, through the library Qt's back end loads itself (by name, without
+// GStreamer's headers), for every element of the back end.
+QString gstreamerProblem()
+{
+    const QString chosen = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    if (!chosen.isEmpty() && chosen != QStringLiteral("gstreamer"))
+        return QString();
+    // From Qt 6.5 on, the default back end on Linux is FFmpeg's.
+    if (chosen.isEmpty() && QLibraryInfo::version() >= QVersionNumber(6, 5))
+        return QString();
+
+    QLibrary library(QStringLiteral("gstreamer-1.0"), 0);
+    if (!library.load())
+        return QStringLiteral("the GStreamer library cannot be loaded (%1)").arg(library.errorString());
+    using InitCheck = int (*)(int *, char ***, void **);
+    using FactoryFind = void *(*)(const char *);
+    using ObjectUnref = void (*)(void *);
+    const auto initCheck = reinterpret_cast<InitCheck>(library.resolve("gst_init_check"));
+    const auto factoryFind = reinterpret_cast<FactoryFind>(library.resolve("gst_element_factory_find"));
+    const auto objectUnref = reinterpret_cast<ObjectUnref>(library.resolve("gst_object_unref"));
+    if (!initCheck || !factoryFind || !objectUnref)
+        return QStringLiteral("the GStreamer library lacks its registry calls");
+    if (!initCheck(nullptr, nullptr, nullptr))
+        return QStringLiteral("GStreamer does not start");
+
+    QStringList missing;
+    for (const char *name : backEndElements) {
+        if (void *factory = factoryFind(name))
+            objectUnref(factory);
+        else
+            missing << QString::fromLatin1(name);
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("GStreamer lacks the elements %1 (the plug-ins gstreamer1.0-plugins-base and "
+                              "gstreamer1.0-plugins-good are missing)")
+            .arg(missing.join(QStringLiteral(", ")));
+    return QString();
+}
 
 SoundPlayer::Factory &factory()
 {
@@ -60,6 +171,15 @@ std::unique_ptr<SoundPlayer> SoundPlayer::make()
 {
     if (factory())
         return factory()();
+    const QString problem = backEndProblem();
+    if (!problem.isEmpty()) {
+        static const bool told = [&problem] {
+            qCWarning(lcDevices).noquote() << QStringLiteral("Sounds stay silent: %1.").arg(problem);
+            return true;
+        }();
+        Q_UNUSED(told);
+        return makeSilent();
+    }
     return std::make_unique<MediaSoundPlayer>();
 }
 
@@ -68,7 +188,20 @@ void SoundPlayer::setFactory(Factory f)
     factory() = std::move(f);
 }
 
+std::unique_ptr<SoundPlayer> SoundPlayer::makeSilent()
+{
+    return std::make_unique<SilentSoundPlayer>();
+}
+
+QString SoundPlayer::backEndProblem()
+{
+    static const QString problem = gstreamerProblem();
+    return problem;
+}
+
 QUrl SoundPlayer::audioUrl(const QString &path)
 {
     return QUrl(AppSettings::instance().audioBaseUrl + path);
 }
+
+#include "soundPlayer.moc"

@@ -10,20 +10,35 @@
 // Plays one sound file by address. The kitchen display announces new orders with it and the
 // order card calls orders out. The program plays through Qt Multimedia; tests install a player
 // that records what it was asked to play.
+//
+// A machine whose media back end cannot make a player (GStreamer without the plug-ins Qt's
+// back end builds its pipeline from) gets a silent player instead: the program says so once in
+// the log and carries on without sound, where Qt Multimedia would have crashed.
 class SoundPlayer
 {
 public:
     virtual ~SoundPlayer() = default;
 
     // Starts the file (lowLatency: the short-sound path, for the call-out's words) and ends once
-    // it plays or cannot: "" when it plays, else why not.
+    // it plays or cannot: "" when it plays (its sound reached the audio output), else why not.
+    // A start that neither plays nor fails within five seconds is taken as failed.
     virtual QCoro::Task<QString> play(QUrl url, bool lowLatency) = 0;
 
     using Factory = std::function<std::unique_ptr<SoundPlayer>()>;
-    // A new player of the installed kind (Qt Multimedia unless a test installed another).
+    // A new player of the installed kind (Qt Multimedia unless a test installed another, or the
+    // silent player when the media back end cannot play).
     static std::unique_ptr<SoundPlayer> make();
     // Installs the kind of player made from now on; an empty factory goes back to Qt Multimedia.
     static void setFactory(Factory factory);
+    // The silent player: it plays nothing and every play ends at once with "" (the reason for
+    // the silence is told once, in the log, not at every sound). Tests that want no sound
+    // install it with setFactory(&SoundPlayer::makeSilent).
+    static std::unique_ptr<SoundPlayer> makeSilent();
+
+    // Why Qt Multimedia cannot make a player on this machine, "" when it can. Found out once per
+    // process, before any player is made: with the GStreamer back end (Qt 6.4's default), every
+    // element that back end builds an audio output and a media player from must be registered.
+    static QString backEndProblem();
 
     // The audio base address (a setting) followed by the path, as the address of a sound file.
     static QUrl audioUrl(const QString &path);

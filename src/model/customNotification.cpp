@@ -124,5 +124,6 @@ bool CustomNotification::goRoute() const
 
 QCoro::Task<MyResult> CustomNotification::requestRead() const
 {
-    return Utils::request(myUrl(QStringLiteral("notification/update/read"), queryOf({{QStringLiteral("id"), id}})));
+    return Utils::request(myUrl(QStringLiteral("notification/update/read"), queryOf({{QStringLiteral("id"), id}})),
+                          {.sentOnce = true});
 }

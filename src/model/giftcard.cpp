@@ -80,5 +80,6 @@ QCoro::Task<MyResult> Giftcard::requestUse(QString promoCode, QString memberSale
     return Utils::request(myUrl(QStringLiteral("member/sale/giftcard/use"),
                                             queryOf({{QStringLiteral("promoCode"), promoCode},
                                                      {QStringLiteral("memberSaleId"), memberSaleId},
-                                                     {QStringLiteral("qr"), QString()}})));
+                                                     {QStringLiteral("qr"), QString()}})),
+                          {.sentOnce = true});
 }

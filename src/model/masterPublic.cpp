@@ -6,7 +6,33 @@
 #include "recordTime.h"
 #include "textFormat.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <chrono>
+
+namespace {
+// The public list's hours come as "HH:mm": a text of two parts is whole hours and whole minutes
+// (minutes below 60), so "09:00" is nine o'clock; a text of any other shape reads as a duration
+// text (RecordTime::readDuration). Missing or null gives zero; a text that does not read fails
+// the read.
+Duration readHourOfDay(JsonReader &reader, const QString &key)
+{
+    const auto text = reader.maybeText(key);
+    if (!text)
+        return Duration{0};
+    const QStringList parts = text->trimmed().split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return RecordTime::readDuration(reader, key);
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,4}")));
+    const QString hours = parts.at(0).trimmed();
+    const QString minutes = parts.at(1).trimmed();
+    if (!digits.match(hours).hasMatch() || !digits.match(minutes).hasMatch() || minutes.toInt() >= 60) {
+        reader.fail(QStringLiteral("\"%1\" is not an hour of the day").arg(key));
+        return Duration{0};
+    }
+    return std::chrono::hours(hours.toInt()) + std::chrono::minutes(minutes.toInt());
+}
+} // namespace
 
 std::optional<MasterPublic> MasterPublic::fromJson(const QJsonObject &json, QString *error)
 {
@@ -16,8 +42,8 @@ std::optional<MasterPublic> MasterPublic::fromJson(const QJsonObject &json, QStr
     m.name = r.maybeText(QStringLiteral("name"));
     m.hint = r.maybeText(QStringLiteral("hint"));
     m.logoUrl = r.maybeText(QStringLiteral("logoUrl"));
-    m.openHour = RecordTime::readDuration(r, QStringLiteral("openHour"));
-    m.closeHour = RecordTime::readDuration(r, QStringLiteral("closeHour"));
+    m.openHour = readHourOfDay(r, QStringLiteral("openHour"));
+    m.closeHour = readHourOfDay(r, QStringLiteral("closeHour"));
     if (!r.report(error))
         return std::nullopt;
     return m;

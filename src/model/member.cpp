@@ -114,9 +114,8 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
     const HttpReply reply = co_await Connection::instance().sendPlain(std::move(call));
 
     if (!reply.replied()) {
-        const Failure failure = Connection::failureOf(reply).value_or(Failure{});
-        qCDebug(lcMember) << "the token request failed:" << failure.message;
-        co_return MyResult::failed(failure);
+        qCDebug(lcMember) << "the token request failed";
+        co_return MyResult::failed(Connection::failureOf(reply).value_or(Failure{}));
     }
     const int status = reply.status;
 
@@ -136,10 +135,9 @@ QCoro::Task<MyResult> Member::requestToken(QString username, QString password)
             co_return MyResult::failed(unreadable);
         }
         if (token.toString().size() > maxTokenLength) {
-            qCWarning(lcMember) << "the token reply's access token is too long and is not kept";
-            co_return MyResult::failed(
-                {FailureKind::unreadableReply,
-                 QStringLiteral("The sign-in token is longer than %1 characters and was not kept.").arg(maxTokenLength)});
+            qCWarning(lcMember).noquote()
+                << QStringLiteral("The sign-in token is longer than %1 characters and was not kept.").arg(maxTokenLength);
+            co_return MyResult::failed(unreadable);
         }
         setToken(token.toString());
         MyResult ok;
@@ -266,7 +264,9 @@ QCoro::Task<MyResult> Member::requestPhoneApprove(QString phone, QString approve
 
 QCoro::Task<MyResult> Member::requestForgot(QString phone)
 {
-    return Utils::request(myUrl(QStringLiteral("member/forgot"), queryOf({{QStringLiteral("phone"), phone}})));
+    // The service sends a code to the phone: never asked twice by one tap.
+    return Utils::request(myUrl(QStringLiteral("member/forgot"), queryOf({{QStringLiteral("phone"), phone}})),
+                          {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> Member::requestPassword(QString phone, QString approveCode, QString password, QString passwordAgain)

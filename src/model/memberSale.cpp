@@ -60,11 +60,11 @@ std::optional<MemberSale> MemberSale::fromJson(const QJsonObject &json, QString 
     s.date = RecordTime::readDateTime(r, QStringLiteral("date"));
     s.arrivalTime = RecordTime::readDuration(r, QStringLiteral("arrivalTime"));
     s.orderType = r.index<OrderType>(QStringLiteral("orderType"));
-    s.price = r.real(QStringLiteral("price"));
-    s.priceService = r.optReal(QStringLiteral("priceService"));
+    s.price = r.money(QStringLiteral("price"));
+    s.priceService = r.optMoney(QStringLiteral("priceService"));
     s.voucherPercent = r.optReal(QStringLiteral("voucherPercent"));
-    s.pricePay = r.real(QStringLiteral("pricePay"));
-    s.pricePaid = r.real(QStringLiteral("pricePaid"));
+    s.pricePay = r.money(QStringLiteral("pricePay"));
+    s.pricePaid = r.money(QStringLiteral("pricePaid"));
     s.orderStatus = r.index<OrderStatus>(QStringLiteral("orderStatus"));
     s.isPrint = r.optBool(QStringLiteral("isPrint"));
     s.posApiBillType = r.optIndex<EbarimtType>(QStringLiteral("posApiBillType"), EbarimtType::person);
@@ -245,7 +245,7 @@ QCoro::Task<MyResult> MemberSale::requestGet(const QString &id)
 
 QCoro::Task<MyResult> MemberSale::requestPay(const QJsonObject &body)
 {
-    return Utils::request(myUrl(QStringLiteral("member/sale/pay")), {.data = body, .requestType = HttpRequestType::post});
+    return Utils::request(myUrl(QStringLiteral("member/sale/pay")), {.data = body, .requestType = HttpRequestType::post, .sentOnce = true});
 }
 
 QCoro::Task<MyResult> MemberSale::requestUseEmployeeCode(const QString &saleId, const QString &code)
@@ -253,14 +253,16 @@ QCoro::Task<MyResult> MemberSale::requestUseEmployeeCode(const QString &saleId, 
     if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}, {IdShape::Kind::employeeCode, code}}))
         return IdShape::done(*refused);
     return Utils::request(myUrl(QStringLiteral("member/sale/employee/code/use"),
-                                queryOf({{QStringLiteral("saleId"), saleId}, {QStringLiteral("code"), code}})));
+                                queryOf({{QStringLiteral("saleId"), saleId}, {QStringLiteral("code"), code}})),
+                          {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> MemberSale::requestCancel(const QString &id)
 {
     if (auto refused = IdShape::check({{IdShape::Kind::objectId, id}}))
         return IdShape::done(*refused);
-    return Utils::request(myUrl(QStringLiteral("member/sale/cancel"), queryOf({{QStringLiteral("id"), id}})));
+    return Utils::request(myUrl(QStringLiteral("member/sale/cancel"), queryOf({{QStringLiteral("id"), id}})),
+                          {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> MemberSale::requestUpdateTableNo(const QString &id, qint64 tableNo)
@@ -271,7 +273,8 @@ QCoro::Task<MyResult> MemberSale::requestUpdateTableNo(const QString &id, qint64
         return IdShape::done(IdShape::refusal());
     return Utils::request(
         myUrl(QStringLiteral("member/sale/update/tableNo"),
-              queryOf({{QStringLiteral("id"), id}, {QStringLiteral("tableNo"), QString::number(tableNo)}})));
+              queryOf({{QStringLiteral("id"), id}, {QStringLiteral("tableNo"), QString::number(tableNo)}})),
+        {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> MemberSale::requestEbarimtTakeAgain(const QString &saleId)
@@ -279,7 +282,8 @@ QCoro::Task<MyResult> MemberSale::requestEbarimtTakeAgain(const QString &saleId)
     if (auto refused = IdShape::check({{IdShape::Kind::objectId, saleId}}))
         return IdShape::done(*refused);
     return Utils::request(
-        myUrl(QStringLiteral("member/sale/ebarimt/take/again"), queryOf({{QStringLiteral("saleId"), saleId}})));
+        myUrl(QStringLiteral("member/sale/ebarimt/take/again"), queryOf({{QStringLiteral("saleId"), saleId}})),
+        {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> MemberSale::requestUpdateEbarimtInfo(const QString &id, EbarimtType type, const QString &name,

@@ -11,7 +11,7 @@ std::optional<MemberSalePayment> MemberSalePayment::fromJson(const QJsonObject &
     r.text(QStringLiteral("memberSaleId"));
     r.integer(QStringLiteral("memberSaleNo"));
     r.maybeText(QStringLiteral("branchId"));
-    p.price = r.real(QStringLiteral("price"));
+    p.price = r.money(QStringLiteral("price"));
     p.date = RecordTime::maybeDateTime(r, QStringLiteral("date"));
     p.paymentType = int(r.integer(QStringLiteral("paymentType")));
     p.paymentTypeName = r.optText(QStringLiteral("paymentTypeName"));

@@ -200,7 +200,7 @@ QCoro::Task<MyResult> Menu::requestItemVisible(const QString &productId, bool is
 {
     const QString query = queryOf({{QStringLiteral("id"), productId},
                                    {QStringLiteral("isActive"), isActive ? QStringLiteral("true") : QStringLiteral("false")}});
-    return Utils::request(myUrl(QStringLiteral("branch/menu/item/visible"), query));
+    return Utils::request(myUrl(QStringLiteral("branch/menu/item/visible"), query), {.sentOnce = true});
 }
 
 namespace {
@@ -217,7 +217,7 @@ QCoro::Task<MyResult> Menu::requestPlan(const QString &branchId, const QString &
 
 QCoro::Task<MyResult> Menu::requestPlanCreate(const QString &branchId, const QString &date)
 {
-    return Utils::request(myUrl(QStringLiteral("branch/plan/create"), planQuery(branchId, date)));
+    return Utils::request(myUrl(QStringLiteral("branch/plan/create"), planQuery(branchId, date)), {.sentOnce = true});
 }
 
 QCoro::Task<MyResult> Menu::requestPlanDelete(const QString &branchId, const QString &date)

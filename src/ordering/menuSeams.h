@@ -24,6 +24,8 @@ struct MenuRole
     bool hasPin = false;
     bool pinUnreadable = false;
     QString pin;
+
+    friend bool operator==(const MenuRole &, const MenuRole &) = default;
 };
 
 class MenuDevice : public QObject

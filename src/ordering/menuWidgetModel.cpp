@@ -150,6 +150,11 @@ bool MenuWidgetModel::kioskMode() const
 void MenuWidgetModel::draw()
 {
     m_idle->reset();
+    drawKeepingIdle();
+}
+
+void MenuWidgetModel::drawKeepingIdle()
+{
     m_idle->setWorthAsking(pickupBranch() || provider()->menu().totalQty() > 0);
     syncMenu();
     emit drawn();
@@ -452,7 +457,9 @@ QCoro::Task<> MenuWidgetModel::refreshTask()
         if (!useSearch.alive || !useSearch.value)
             co_return;
         m_useSearch = *useSearch.value;
-        draw();
+        // The device's answer arrives when the network gives it: it shows the search without
+        // giving the customer's idle countdown its whole period again.
+        drawKeepingIdle();
     }
 }
 

@@ -229,6 +229,8 @@ private:
     enum class Covered { none, vip };
 
     void draw();
+    // As draw(), leaving the idle countdown where it stands.
+    void drawKeepingIdle();
     void syncMenu();
     void runSearch();
     void askQuestion();

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QString>
 
+class QNetworkDiskCache;
 class QQmlEngine;
 
 // The one loader of the screens' network pictures (product pictures, group and ingredient
-// icons): every Image of an engine loads through a network manager with a disk cache, so a
-// picture seen once comes from the disk next time, also after a restart.
+// icons). Every Image of an engine loads through it, and every download goes through the
+// program's one client of downloads (downloadPeer(): the picture size limit, the connect and
+// receive time-outs, the whole-call deadline, redirects only within the same scheme, host and
+// port). A picture seen once is kept in a disk cache and comes from the disk next time, also
+// after a restart, until the expiry its server gave (Cache-Control max-age or Expires; "no-cache"
+// asks again every time, "no-store" keeps nothing).
 class ProductPictures : public QQmlNetworkAccessManagerFactory
 {
 public:
@@ -24,4 +30,21 @@ public:
 
 private:
     QString m_folder;
+};
+
+// The network manager an engine's picture loader gets (on the loader's thread): a GET of an
+// http(s) address is answered from the disk cache or downloaded through downloadPeer() on the
+// main thread; anything else is refused.
+class PictureNetwork : public QNetworkAccessManager
+{
+    Q_OBJECT
+
+public:
+    PictureNetwork(const QString &cacheFolder, QObject *parent = nullptr);
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+
+private:
+    QNetworkDiskCache *m_cache;
 };

@@ -8,6 +8,7 @@
 #include "utils.h"
 
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 PairingHost *installedHost = nullptr;
@@ -26,6 +27,8 @@ void PairingHost::install(PairingHost *host)
 QrScreenModel::QrScreenModel(QObject *parent)
     : ViewModel(parent)
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &QrScreenModel::refresh);
     if (PairingHost *host = PairingHost::instance())
         connect(host, &PairingHost::rolesChanged, this, &QrScreenModel::checkRoles);
 }
@@ -63,7 +66,7 @@ void QrScreenModel::open()
     checkRoles();
     PairingHost *host = PairingHost::instance();
     if (!host) {
-        refresh();
+        refreshCode();
         return;
     }
     opening(host);
@@ -82,11 +85,21 @@ QCoro::Task<> QrScreenModel::opening(PairingHost *host)
     const bool started = co_await std::move(starting);
     if (!started)
         co_return;
-    refresh();
+    // The roles were just asked on the way here: the first refresh asks only for the code.
+    refreshCode();
 }
 
 void QrScreenModel::refresh()
 {
+    refreshCode();
+    if (PairingHost *host = PairingHost::instance())
+        host->reloadRoles();
+}
+
+void QrScreenModel::refreshCode()
+{
+    // A refresh now replaces one that was waiting.
+    m_retry.stop();
     m_deviceCode = DeviceInfo::instance().deviceCode();
     emit changed();
     beginTask();
@@ -104,6 +117,12 @@ QCoro::Task<> QrScreenModel::askPairingCode(QUrl url)
     endTask();
     if (!reply.value.status)
         setError(reply.value.messageWS());
+    const FailureKind kind = reply.value.kind();
+    const bool unreachable = !reply.value.status
+        && (kind == FailureKind::noConnection || kind == FailureKind::timeout || kind == FailureKind::serverStatus);
+    m_unreachable = unreachable ? m_unreachable + 1 : 0;
+    if (unreachable && !m_left)
+        m_retry.start(retryDelaysMs.at(std::min<qsizetype>(m_unreachable, retryDelaysMs.size()) - 1));
     // A failed or unreadable reply leaves the cells empty; the QR code still pairs.
     m_pairingCode = reply.value.status ? pairingCodeOf(reply.value.data) : QString();
     emit changed();
@@ -122,6 +141,7 @@ void QrScreenModel::checkRoles()
     if (m_left || !host || !selectsMode(host->roleModes(), Utils::state().appMode()))
         return;
     m_left = true;
+    m_retry.stop();
     emit changed();
     host->openHome();
     emit homeRequested();

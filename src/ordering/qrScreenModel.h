@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -28,6 +29,8 @@ public:
     virtual QList<AppMode> roleModes() const = 0;
     // Pushes the home shell as a new page.
     virtual void openHome() = 0;
+    // Asks the service for this device's roles again; rolesChanged tells of any that arrive.
+    virtual QCoro::Task<> reloadRoles() { co_return; }
 
     // The installed host (not owned); none until the root installs one.
     static PairingHost *instance();
@@ -54,6 +57,12 @@ class QrScreenModel : public ViewModel
     Q_PROPERTY(bool left READ left NOTIFY changed)
 
 public:
+    // After a pairing request that could not reach the service (no connection, no answer in
+    // time, an error status) the screen refreshes by itself after these pauses (the last
+    // repeats), until the service answers: a device that started while the service was away
+    // finds its roles once it is back.
+    static inline const QList<int> retryDelaysMs = {3000, 5000, 10000, 20000, 30000};
+
     explicit QrScreenModel(QObject *parent = nullptr);
 
     QString deviceCode() const { return m_deviceCode; }
@@ -73,7 +82,8 @@ public:
 
     // The screen has drawn its first frame: grow the window, start the device hub, refresh.
     Q_INVOKABLE void open();
-    // Reads this computer's code and asks the service for its pairing code.
+    // Reads this computer's code and asks the service for its pairing code; asks for this
+    // device's roles again too (a role the service could not hand over before arrives so).
     Q_INVOKABLE void refresh();
     // Opens the companion app's page in Google Play ("google") or the App Store ("apple").
     Q_INVOKABLE void openStore(const QString &store);
@@ -85,10 +95,14 @@ signals:
 
 private:
     QCoro::Task<> opening(PairingHost *host);
+    void refreshCode();
     QCoro::Task<> askPairingCode(QUrl url);
     void checkRoles();
 
     QString m_deviceCode;
     QString m_pairingCode;
     bool m_left = false;
+    // The refresh after a request that could not reach the service, and how many failed in a row.
+    QTimer m_retry;
+    int m_unreachable = 0;
 };

@@ -4,6 +4,7 @@
 #include "databankPosSale.h"
 #include "dtbLinkErrors.h"
 #include "dtbSaleJournal.h"
+#include "methodChannelDtbLink.h"
 #include "paymentsLogging.h"
 #include "request.h"
 
@@ -63,6 +64,12 @@ std::optional<QJsonObject> CardSaleReports::bodyOf(const QString &journalId, QSt
             *error = QStringLiteral("no such card sale is kept");
         return std::nullopt;
     }
+    if (entry->stage == DtbSaleJournal::Stage::pending) {
+        // Its reply may still come: reported once it came or was lost.
+        if (error)
+            *error = QStringLiteral("the card sale still waits for the processor's reply");
+        return std::nullopt;
+    }
     if (entry->paymentType == DtbSaleJournal::terminalPayment) {
         QString why;
         auto sale = DatabankPosSale::fromJson(asText(entry->sale), &why);
@@ -98,8 +105,13 @@ QCoro::Task<MyResult> CardSaleReports::report(QString journalId)
             co_return ok ? MyResult::success() : MyResult::error(QStringLiteral("the card sale's report was not accepted"));
         }
     }
-    if (!DtbSaleJournal::instance().entry(journalId))
+    const std::optional<DtbSaleJournal::Entry> kept = DtbSaleJournal::instance().entry(journalId);
+    if (!kept)
         co_return MyResult::success();
+    if (kept->stage == DtbSaleJournal::Stage::pending) {
+        // A sale whose reply is awaited is not reported yet (not an error of the report).
+        co_return MyResult::error(QStringLiteral("the card sale still waits for the processor's reply"));
+    }
     QString why;
     const std::optional<QJsonObject> body = bodyOf(journalId, &why);
     if (!body) {
@@ -125,9 +137,12 @@ QCoro::Task<MyResult> CardSaleReports::report(QString journalId)
 
 QCoro::Task<int> CardSaleReports::reportAll()
 {
+    // A sale left waiting for the processor by a run that ended is in doubt: reported now.
+    if (DtbSaleJournal::instance().settleAbandoned(MethodChannelDtbLink::inDoubtBody) > 0)
+        emit changed();
     const auto entries = DtbSaleJournal::instance().entries();
     for (const auto &entry : entries) {
-        if (m_sending.contains(entry.id))
+        if (m_sending.contains(entry.id) || entry.stage == DtbSaleJournal::Stage::pending)
             continue;
         QCoro::Task<MyResult> task = report(entry.id);
         co_await std::move(task);

@@ -17,7 +17,10 @@
 //
 // The report of a reader sale says "status_code" "true" only when the processor approved it
 // ("resp_code" "000") and the terminal finished it; an unfinished one goes as "false" with the
-// reason as its note, for the staff to settle with the bank.
+// reason as its note, for the staff to settle with the bank; so does a sale in doubt (its
+// processor reply was lost), with the note that the card may have been charged. A sale still
+// waiting for its reply is not reported; one left waiting by a run that ended is taken as in
+// doubt by the next round (reportAll), so a restart reports it once.
 class CardSaleReports : public QObject
 {
     Q_OBJECT

@@ -25,6 +25,8 @@ QCoro::Task<MyResult> create(QString path, QString memberSaleId, double amount, 
 {
     RequestOptions options;
     options.requestType = type;
+    // An invoice asks for money: never sent twice.
+    options.sentOnce = true;
     co_return co_await Utils::request(myUrl(path, invoiceQuery(memberSaleId, amount)), options);
 }
 } // namespace

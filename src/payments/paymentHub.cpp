@@ -236,14 +236,45 @@ void PaymentHub::paymentChanged()
 {
     qCInfo(lcPaymentHub) << "_onPaymentChanged worked";
     emit heavyImpact();
-    reqGetSale(true);
+    reloadLatest();
     emit changed();
+}
+
+QCoro::Task<> PaymentHub::reloadLatest()
+{
+    if (m_reloading) {
+        // The running reload may have read the order before this news: one more follows it.
+        m_reloadAgain = true;
+        co_return;
+    }
+    QPointer<PaymentHub> self(this);
+    m_reloading = true;
+    do {
+        m_reloadAgain = false;
+        auto reloading = reloadSale(true);
+        co_await std::move(reloading);
+        if (!self)
+            co_return;
+    } while (m_reloadAgain);
+    m_reloading = false;
 }
 
 void PaymentHub::onReconnected()
 {
     qCInfo(lcPaymentHub) << "PaymentHub reconnected!";
     if (m_saleId && !m_saleId->isEmpty())
-        joinRoom(*m_saleId);
+        rejoin(*m_saleId);
     emit changed();
+}
+
+QCoro::Task<> PaymentHub::rejoin(QString id)
+{
+    QPointer<PaymentHub> self(this);
+    auto joining = joinRoom(id);
+    co_await std::move(joining);
+    if (!self || m_saleId != id)
+        co_return;
+    // Whatever was pushed while the connection was down is lost: the order is read again.
+    auto reloading = reloadLatest();
+    co_await std::move(reloading);
 }

@@ -25,7 +25,8 @@ struct MemberSalePrintLog
 
 // The payment hub: the live connection on which the program joins one room per order, so that
 // the service can say when a payment of that order changed. The program then reloads the order
-// into DataProvider, closes the invoice's QR dialog after a partial QR payment, and has the
+// into DataProvider (one reload at a time, however many pushes arrive, and once more after the
+// connection came back, since pushes sent meanwhile are lost), closes the invoice's QR dialog after a partial QR payment, and has the
 // receipt of a paid kiosk order printed once per run. One shared, change-notifying object lives
 // for the whole process; it is built without starting its connection.
 //
@@ -92,6 +93,9 @@ public:
     // When the connection is connected, stops it and waits for it; in every case forgets the
     // joined order and notifies. No "LeavePayment" is sent.
     QCoro::Task<> leaveAndStop();
+    // True while a reload asked by a push or a rejoin runs. One runs at a time; pushes that
+    // arrive meanwhile ask for one more, which reads the latest state once it ends.
+    bool reloading() const { return m_reloading; }
 
 signals:
     void changed();
@@ -112,6 +116,10 @@ private:
     QCoro::Task<> joinRoom(QString id);
     void paymentChanged();
     void onReconnected();
+    QCoro::Task<> rejoin(QString id);
+    // A reload of the joined order that waits for one already running, then runs once for all
+    // who asked meanwhile.
+    QCoro::Task<> reloadLatest();
 
     HubConnection *m_hub = nullptr;
     std::optional<QString> m_saleId;
@@ -119,4 +127,6 @@ private:
     int m_lastQrHandle = 0;
     int m_qrDialog = 0;         // the open QR dialog's handle; 0: none
     bool m_qrCloseAsked = false;
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
 };

@@ -15,6 +15,7 @@
 #include "member.h"
 #include "numberText.h"
 #include "overlayBridge.h"
+#include "paymentAmount.h"
 #include "paymentHub.h"
 #include "paymentsLogging.h"
 #include "pinCodeScreen.h"
@@ -24,6 +25,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 #include <cmath>
+#include <limits>
 
 namespace {
 PaymentDevice *installedDevice = nullptr;
@@ -231,6 +233,27 @@ double PaymentRoads::amountOf(const PaymentContext &context, std::optional<doubl
     return std::min(*price, due);
 }
 
+double PaymentRoads::toCents(double amount)
+{
+    return std::isfinite(amount) ? std::round(amount * 100) / 100 : amount;
+}
+
+std::optional<QString> PaymentRoads::refusalOf(double amount)
+{
+    switch (PaymentAmount::check(toCents(amount))) {
+    case PaymentAmount::Fault::none:
+        return std::nullopt;
+    case PaymentAmount::Fault::notFinite:
+        return Lang::get(QStringLiteral("payment_amount_unreadable"));
+    case PaymentAmount::Fault::notAboveZero:
+        return Lang::get(QStringLiteral("payment_amount_nothing_due"));
+    case PaymentAmount::Fault::aboveMaximum:
+        return Lang::getDynamic(QStringLiteral("payment_amount_above_maximum"),
+                                ExtendedDouble::toMoneyWithCurrency(PaymentAmount::maximum()));
+    }
+    return Lang::get(QStringLiteral("payment_amount_unreadable"));
+}
+
 QString PaymentRoads::decimalText(double amount) { return NumberText::decimal(amount); }
 
 PaymentDevice::Headers PaymentRoads::localCardHeaders(int type, const PaymentContext &context, double amount)
@@ -264,6 +287,21 @@ bool PaymentRoads::isPaymentLink(const QString &link)
     const QUrl url(link.trimmed(), QUrl::StrictMode);
     if (!url.isValid())
         return false;
+    // "https://pay.example@evil.example/" opens evil.example: a payment link carries no user
+    // information, not even an empty one ("https://@host/"), in its authority as written (up to
+    // the path, the query or the fragment), and the host checked is the host the link opener reads.
+    const QString written = link.trimmed();
+    const qsizetype start = written.indexOf(QStringLiteral("//"));
+    if (start >= 0) {
+        qsizetype end = start + 2;
+        while (end < written.size() && !QStringLiteral("/?#").contains(written.at(end)))
+            ++end;
+        if (written.mid(start + 2, end - start - 2).contains(QLatin1Char('@')))
+            return false;
+    }
+    const QUrl opened(link.trimmed(), QUrl::TolerantMode);
+    if (!opened.isValid() || opened.host().compare(url.host(), Qt::CaseInsensitive) != 0 || !opened.userInfo().isEmpty())
+        return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("https"))
         return !url.host().isEmpty();
@@ -273,7 +311,21 @@ bool PaymentRoads::isPaymentLink(const QString &link)
 
 QCoro::Task<RoadFollowUp> PaymentRoads::run(int type, QString name, std::optional<double> price, PaymentContext context)
 {
-    const double amount = amountOf(context, price);
+    const double amount = toCents(amountOf(context, price));
+    // A road that asks a peer for an amount refuses one it may not ask for before anyone is
+    // asked anything (the gift card, the employee code and the wallet have their own amounts).
+    static const QList<int> charging{PaymentTypes::hipay, PaymentTypes::toki, PaymentTypes::reader,
+                                     PaymentTypes::cardConfirmed, PaymentTypes::cash, PaymentTypes::qpay,
+                                     PaymentTypes::socialPay, PaymentTypes::localCard, PaymentTypes::account,
+                                     PaymentTypes::credit, PaymentTypes::digipay, PaymentTypes::terminal};
+    if (charging.contains(type)) {
+        if (const std::optional<QString> refusal = refusalOf(amount)) {
+            qCWarning(lcPayments) << "a payment of type" << type << "was refused before it started: its amount is" << amount;
+            auto shown = PaymentPrompts::instance().info(QString(), *refusal);
+            co_await std::move(shown);
+            co_return RoadFollowUp::none;
+        }
+    }
     switch (type) {
     case PaymentTypes::unavailable: {
         auto shown = PaymentPrompts::instance().info(QString(), PaymentTexts::unavailable);
@@ -372,8 +424,9 @@ QCoro::Task<RoadFollowUp> PaymentRoads::confirmed(int type, double amount, Payme
     options.isBarrierDismissible = !gated;
     RequestCall call = [type, amount, context]() { return pay(type, amount, context); };
     auto paid = prompts.request(std::move(call), options);
-    co_await std::move(paid);
-    co_return RoadFollowUp::none;
+    const std::optional<MyResult> reply = co_await std::move(paid);
+    // Paid: the order is read at once, whether or not the hub's news arrives.
+    co_return reply ? RoadFollowUp::refresh : RoadFollowUp::none;
 }
 
 QCoro::Task<RoadFollowUp> PaymentRoads::invoice(int type, QString name, double amount, PaymentContext context)
@@ -473,13 +526,20 @@ QCoro::Task<RoadFollowUp> PaymentRoads::giftCard(PaymentContext context)
     const QString id = context.order.id;
     RequestCall call = [promo, id]() { return Giftcard::requestUse(promo, id); };
     auto used = prompts.request(std::move(call), LoadingRequestOptions());
-    co_await std::move(used);
-    co_return RoadFollowUp::none;
+    const std::optional<MyResult> reply = co_await std::move(used);
+    co_return reply ? RoadFollowUp::refresh : RoadFollowUp::none;
 }
 
 QCoro::Task<RoadFollowUp> PaymentRoads::wallet(PaymentContext context)
 {
     PaymentPrompts &prompts = PaymentPrompts::instance();
+    const double due = toCents(context.due());
+    if (const std::optional<QString> refusal = refusalOf(due)) {
+        // Nothing to pay (or a due that cannot be paid): the wallet is not even asked.
+        auto shown = prompts.info(QString(), *refusal);
+        co_await std::move(shown);
+        co_return RoadFollowUp::none;
+    }
     const QString masterId = context.branch.masterId;
     RequestCall call = [masterId]() { return Member::requestWalletBalance(masterId); };
     auto asked = prompts.request(std::move(call), LoadingRequestOptions());
@@ -502,7 +562,6 @@ QCoro::Task<RoadFollowUp> PaymentRoads::wallet(PaymentContext context)
     if (answer != DialogAnswer::yes)
         co_return RoadFollowUp::none;
 
-    const double due = context.due();
     auto typed = prompts.textField(Lang::get(QStringLiteral("amount")),
                                    Lang::get(QStringLiteral("balance")) + QStringLiteral(": ") + ExtendedDouble::toMoneyWithCurrency(balance),
                                    Lang::get(QStringLiteral("pay_amount")) + QStringLiteral(": ") + ExtendedDouble::toMoneyWithCurrency(due));
@@ -510,21 +569,24 @@ QCoro::Task<RoadFollowUp> PaymentRoads::wallet(PaymentContext context)
     if (!text)
         co_return RoadFollowUp::none;
     bool ok = false;
-    const double amount = text->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    const double typedAmount = text->trimmed().toDouble(&ok);
+    // The figure checked is the figure posted: the typed amount rounded to the cent.
+    const double amount = ok ? toCents(typedAmount) : std::numeric_limits<double>::quiet_NaN();
+    if (const std::optional<QString> refusal = refusalOf(amount)) {
+        auto shown = prompts.error(*refusal);
+        co_await std::move(shown);
         co_return RoadFollowUp::none;
+    }
     // Compared in cents, so that 0.1 + 0.2 of a due amount is not refused by a rounding error.
     if (std::llround(amount * 100) > std::llround(due * 100)) {
         auto shown = prompts.error(PaymentTexts::moreThanDue);
         co_await std::move(shown);
         co_return RoadFollowUp::none;
     }
-    if (!(amount > 0))
-        co_return RoadFollowUp::none;
     RequestCall payCall = [amount, context]() { return pay(PaymentTypes::wallet, amount, context); };
     auto paid = prompts.request(std::move(payCall), LoadingRequestOptions{true, true, QString()});
-    co_await std::move(paid);
-    co_return RoadFollowUp::none;
+    const std::optional<MyResult> payReply = co_await std::move(paid);
+    co_return payReply ? RoadFollowUp::refresh : RoadFollowUp::none;
 }
 
 QCoro::Task<RoadFollowUp> PaymentRoads::employee(PaymentContext context)
@@ -612,8 +674,11 @@ QCoro::Task<RoadFollowUp> PaymentRoads::reader(double amount, PaymentContext con
         co_return co_await std::move(posted);
     };
     auto sold = prompts.cardSale(std::move(call), std::move(record));
-    co_await std::move(sold);
-    co_return RoadFollowUp::none;
+    const CardSaleResult result = co_await std::move(sold);
+    // The card was charged: the order is read at once, so a payment hub that dropped meanwhile
+    // (and lost the service's news) never leaves a paid order shown as unpaid.
+    const bool charged = result.outcome == CardSaleOutcome::approved || result.outcome == CardSaleOutcome::notRecorded;
+    co_return charged ? RoadFollowUp::refresh : RoadFollowUp::none;
 }
 
 QCoro::Task<RoadFollowUp> PaymentRoads::localCard(int type, double amount, PaymentContext context)
@@ -638,8 +703,8 @@ QCoro::Task<RoadFollowUp> PaymentRoads::localCard(int type, double amount, Payme
     LoadingRequestOptions options;
     options.text = Lang::get(QStringLiteral("swipe_card"));
     auto paid = prompts.request(std::move(call), options);
-    co_await std::move(paid);
-    co_return RoadFollowUp::none;
+    const std::optional<MyResult> reply = co_await std::move(paid);
+    co_return reply ? RoadFollowUp::refresh : RoadFollowUp::none;
 }
 
 QCoro::Task<RoadFollowUp> PaymentRoads::androidTerminal(double amount, PaymentContext context)
@@ -693,5 +758,6 @@ QCoro::Task<RoadFollowUp> PaymentRoads::androidTerminal(double amount, PaymentCo
         auto shown = prompts.info(QString(), reported.messageWS());
         co_await std::move(shown);
     }
-    co_return RoadFollowUp::none;
+    // The card was charged: the order is read at once.
+    co_return RoadFollowUp::refresh;
 }

@@ -163,7 +163,13 @@ struct PaymentContext
     AppMode mode = AppMode::user;
     std::optional<PaymentRole> role;
 
-    double due() const { return std::max(0.0, order.pricePay - order.pricePaid); }
+    // What is left to pay, never below zero; a figure that is not a number stays one, so that
+    // the road refuses it for what it is.
+    double due() const
+    {
+        const double left = order.pricePay - order.pricePaid;
+        return left != left ? left : std::max(0.0, left);
+    }
 };
 
 // What a road asks its screen for afterwards.
@@ -176,12 +182,18 @@ public:
     // The amount a road sends: the instalment amount when one is given, never more than is due;
     // otherwise what is due.
     static double amountOf(const PaymentContext &context, std::optional<double> price);
+    // An amount rounded to the cent (a figure that is not finite stays as it is).
+    static double toCents(double amount);
+    // Why an amount, rounded to the cent, may not be asked of any peer (translated): not
+    // finite, not above zero or above PaymentAmount::maximum(); nothing when it may.
+    static std::optional<QString> refusalOf(double amount);
     // The amount as the local service takes it: a decimal number with at least one decimal
     // digit ("15000.0", "12.5").
     static QString decimalText(double amount);
     // The local service's card purchase headers of type 16 or 24, in the order it reads them.
     static PaymentDevice::Headers localCardHeaders(int type, const PaymentContext &context, double amount);
-    // Whether an invoice's deep link may be opened: https or a known payment app's scheme.
+    // Whether an invoice's deep link may be opened: https or a known payment app's scheme, with
+    // no user information before its host (the host it names is the host it opens).
     static bool isPaymentLink(const QString &link);
 
     // Runs the road of the type. The road has done its part when the task ends (a QR road once

@@ -55,6 +55,8 @@ PaymentWidgetModel::PaymentWidgetModel(QObject *parent)
 {
     connect(DataProvider::instance(), &DataProvider::memberSaleChanged, this, &PaymentWidgetModel::rebuild);
     connect(PaymentHub::instance(), &PaymentHub::changed, this, &PaymentWidgetModel::changed);
+    // A kiosk receipt that did not print is told to the staff on the screen, not only logged.
+    connect(PaymentHub::instance(), &PaymentHub::printFailed, this, &PaymentWidgetModel::tellPrintFailed);
     rebuild();
 }
 
@@ -503,16 +505,44 @@ QCoro::Task<> PaymentWidgetModel::tapEbarimtTask(bool takeAgain)
     }
 }
 
-void PaymentWidgetModel::print()
+namespace {
+// The receipt through the local service program; a failure carries the text the screen shows:
+// without the program there is nothing to print with, any other failure says the receipt was
+// not printed (its reason goes to the log).
+QCoro::Task<MyResult> printReceipt(MemberSale order, QString printerName)
+{
+    auto printing = PaymentDevice::instance().print(order, printerName);
+    const MyResult result = co_await std::move(printing);
+    if (result.status)
+        co_return result;
+    qCWarning(lcPayments) << "the receipt of order" << order.id << "was not printed:" << result.messageWS();
+    const QString said = result.kind() == FailureKind::noConnection ? Lang::get(QStringLiteral("print_no_service"))
+                                                                     : Lang::get(QStringLiteral("print_failed"));
+    co_return MyResult::failed({result.kind(), said});
+}
+} // namespace
+
+void PaymentWidgetModel::print() { printTask(); }
+
+QCoro::Task<> PaymentWidgetModel::printTask()
 {
     if (!paid())
-        return;
+        co_return;
     const std::optional<PaymentRole> role = PaymentDevice::instance().role();
-    auto printing = PaymentDevice::instance().print(m_order, role ? role->printerName : QString());
-    Lifetime::deliver(std::move(printing), this, [this](const MyResult &result) {
-        if (!result.status)
-            setError(result.messageWS());
-    });
+    const MemberSale order = m_order;
+    const QString printerName = role ? role->printerName : QString();
+    // In the loading overlay; a failure says so there, in the screen's language.
+    RequestCall call = [order, printerName]() { return printReceipt(order, printerName); };
+    auto printing = Lifetime::whileAlive(this, PaymentPrompts::instance().request(std::move(call), LoadingRequestOptions()));
+    co_await std::move(printing);
+}
+
+void PaymentWidgetModel::tellPrintFailed(const QString &saleId, const QString &message)
+{
+    qCWarning(lcPayments) << "the receipt of order" << saleId << "was not printed; told on the payment screen";
+    const QString text = Lang::getDynamic(QStringLiteral("receipt_not_printed"), message);
+    setError(text);
+    PaymentPrompts::instance().info(QString(), text);
 }
 
 void PaymentWidgetModel::cancelCardRead() { PaymentDevice::instance().cancelCardRead(); }

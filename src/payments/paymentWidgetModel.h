@@ -129,7 +129,10 @@ public:
     Q_INVOKABLE void tapEbarimt();
     QCoro::Task<> tapEbarimtTask(bool takeAgain);
     Q_INVOKABLE void reissueEbarimt();
+    // The paid view's print icon: the receipt goes to the local service program in the loading
+    // overlay, which says so when it could not be printed.
     Q_INVOKABLE void print();
+    QCoro::Task<> printTask();
     Q_INVOKABLE void cancelCardRead();
     // The paid view's e-receipt button: the approval keypad, then the validation dialog.
     Q_INVOKABLE void openApproval();
@@ -145,6 +148,7 @@ signals:
 
 private:
     bool hasMethod(int type) const;
+    void tellPrintFailed(const QString &saleId, const QString &message);
     PaymentContext context() const;
     void leaveHome();
     void stopTimer();

@@ -52,7 +52,9 @@ QString PinCodeScreenModel::dots() const
 
 double PinCodeScreenModel::keypadWidth() const
 {
-    return std::max(0.0, std::min(m_width, m_height) - 20);
+    // Beside the PIN view, the pad leaves the view its width.
+    const double side = landscape() ? std::min(m_height, m_width - pinViewMinWidth) : std::min(m_width, m_height);
+    return std::max(0.0, side - 20);
 }
 
 double PinCodeScreenModel::keyWidth() const

@@ -11,9 +11,10 @@
 #include <qqmlintegration.h>
 
 // The PIN pad's state: the amount to pay, the digits typed (at most twelve, shown as dots) and
-// the pad's sizes for the area it is given. "=" hands back the PIN enciphered with the card
-// link's cipher; leaving the page any other way gives no PIN. The typed digits are wiped once
-// the pad is done.
+// the pad's sizes for the area it is given: the pad is as wide as the smaller side of the area
+// less 20, and beside the PIN view no wider than the area less the view's width. "=" hands back
+// the PIN enciphered with the card link's cipher; the cancel button, and leaving the page any
+// other way, give no PIN. The typed digits are wiped once the pad is done.
 class PinCodeScreenModel : public ViewModel
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ class PinCodeScreenModel : public ViewModel
 
 public:
     static constexpr int maxDigits = 12;
+    // The width the PIN view keeps beside the pad in a page wider than high: the amount's row
+    // and the cancel button fit in it.
+    static constexpr double pinViewMinWidth = 380;
 
     explicit PinCodeScreenModel(QObject *parent = nullptr);
     ~PinCodeScreenModel() override;

@@ -124,7 +124,16 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
     request.setMaximumRedirectsAllowed(5);
 
     QNetworkReply *raw = nullptr;
-    if (call.verb == "GET") {
+    if (call.verb == "GET" && call.sentOnce) {
+        // The HTTP client sends a GET again by itself when its connection closes before the
+        // reply, even as a verb of the caller's own; an empty body that can be read once only
+        // makes it give up instead.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OneShotBody(QByteArray());
+        raw = m_network->sendCustomRequest(request, call.verb, body);
+        body->setParent(raw);
+    } else if (call.verb == "GET") {
         raw = m_network->get(request);
     } else if (call.verb == "HEAD") {
         raw = m_network->head(request);

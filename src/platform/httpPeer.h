@@ -34,6 +34,10 @@ struct HttpCall
     QByteArray body;                 // sent with every verb but GET and HEAD
     QByteArray contentType;          // empty: no Content-Type header
     QList<QPair<QByteArray, QByteArray>> headers; // exactly these, besides Content-Type
+    // Sent once only, whatever the verb: a call that pays or changes something is never sent a
+    // second time when its connection drops before the reply (the HTTP client sends a GET again
+    // by itself). Every verb but GET and HEAD is always sent once; a HEAD never pays.
+    bool sentOnce = false;
     // Read the body of a reply whose status is not a success as well (by default it is dropped).
     bool readErrorBody = false;
     // Overrides the peer's reply limit for this call.
@@ -82,8 +86,9 @@ struct HttpReply
 
 // A client of one HTTP peer: one network access manager, the connect, idle and whole-call
 // time-outs, a reply size limit, a redirect policy and a closed failure kind for every
-// outcome. A request that changes something (every verb but GET and HEAD) is sent once only:
-// its body can be read once, so the HTTP client cannot send it again when a connection drops.
+// outcome. A request that changes something (every verb but GET and HEAD, and a call marked
+// sentOnce whatever its verb) is sent once only: it goes with a body that can be read once (empty for a GET),
+// so the HTTP client cannot send it again when a connection drops.
 class HttpPeer : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,13 @@
 #include "preferences.h"
 
+#include "fileWrite.h"
 #include "folders.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
+
+#include <cerrno>
 
 namespace {
 std::unique_ptr<Preferences> &storage()
@@ -117,13 +120,16 @@ bool Preferences::writeFile(const QVariantMap &values) const
     }
     const QByteArray bytes = iniText(values);
     // Flushed here, where a failure shows: the commit would not see a failed final flush.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        qWarning("preferences: the file cannot be written: %s", qPrintable(file.errorString()));
+    QString why;
+    if (!FileWrite::writeAll(file, bytes, &why)) {
+        qWarning("preferences: the file cannot be written: %s", qPrintable(why));
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        qWarning("preferences: the file cannot be written: %s", qPrintable(file.errorString()));
+        const int systemError = errno;
+        qWarning("preferences: the file cannot be written: %s", qPrintable(FileWrite::reasonOf(file, systemError)));
         return false;
     }
     return true;

@@ -112,7 +112,18 @@ class HubMenuDevice final : public MenuDevice
 public:
     HubMenuDevice()
     {
-        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, this, &MenuDevice::changed);
+        m_seen = seen();
+        // Only a change of what the menu reads draws it again. The hub's other news (its
+        // connection reconnecting, reconnected or closed, the network state, the card reader)
+        // leaves the menu as it is: every redraw gives a kiosk's idle countdown its whole period
+        // again, and an unsteady network would keep the last customer's cart for good.
+        QObject::connect(DeviceHub::instance(), &DeviceHub::changed, this, [this] {
+            const Seen now = seen();
+            if (now == m_seen)
+                return;
+            m_seen = now;
+            emit changed();
+        });
     }
 
     MenuRole currentRole() const override
@@ -160,6 +171,19 @@ public:
         auto sheet = deviceMembersModal();
         co_await std::move(sheet);
     }
+
+private:
+    // What the menu reads of the device.
+    struct Seen
+    {
+        MenuRole role;
+        int roleCount = 0;
+        bool firstRoleIsCashDesk = false;
+        bool isVertical = false;
+        friend bool operator==(const Seen &, const Seen &) = default;
+    };
+    Seen seen() const { return {currentRole(), roleCount(), firstRoleIsCashDesk(), isVertical()}; }
+    Seen m_seen;
 };
 } // namespace
 

@@ -32,3 +32,9 @@ void DevicePairingHost::openHome()
 {
     AppRoot::instance()->push(QUrl(QStringLiteral("qrc:/Vurn/Shell/qml/MyApp.qml")), {});
 }
+
+QCoro::Task<> DevicePairingHost::reloadRoles()
+{
+    QCoro::Task<MyResult> asking = DeviceHub::instance()->reqMembers();
+    co_await std::move(asking);
+}

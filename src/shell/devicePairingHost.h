@@ -16,4 +16,6 @@ public:
     QCoro::Task<> startHub() override;
     QList<AppMode> roleModes() const override;
     void openHome() override;
+    // DeviceHub::reqMembers: roles that read replace the held ones and the hub tells of them.
+    QCoro::Task<> reloadRoles() override;
 };

@@ -56,6 +56,8 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
 {
     DeviceHub *hub = DeviceHub::instance();
     connect(hub, &DeviceHub::changed, this, &HomeShell::rebuild);
+    connect(hub, &DeviceHub::signInChanged, this, &HomeShell::connectionNoteChanged);
+    connect(LangObject::instance(), &LangObject::languageChanged, this, &HomeShell::connectionNoteChanged);
     // The tab is the application state's; the bar follows it wherever it is set.
     connect(&Utils::state(), &AppState::tabIndexChanged, this, &HomeShell::changed);
     connect(DataProvider::instance(), &DataProvider::isMyMasterChanged, this, &HomeShell::rebuild);
@@ -93,6 +95,13 @@ QVariantList HomeShell::screenList() const
 bool HomeShell::hasLongPress() const
 {
     return m_ownsRestaurants && Utils::state().tabIndex() == 0;
+}
+
+QString HomeShell::connectionNote() const
+{
+    if (DeviceHub::instance()->signInState() != DeviceHub::SignInState::waitingForService)
+        return {};
+    return Lang::get(QStringLiteral("service_unreachable_signing_in"));
 }
 
 void HomeShell::rebuild()

@@ -29,6 +29,9 @@ class HomeShell : public QObject
     Q_PROPERTY(Screen currentScreen READ currentScreen NOTIFY changed)
     Q_PROPERTY(double itemSpacing READ itemSpacing NOTIFY changed)
     Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY changed)
+    // The device's connection state over whatever it shows: a translated note while the sign-in
+    // with its role's login waits for the service to answer; empty otherwise.
+    Q_PROPERTY(QString connectionNote READ connectionNote NOTIFY connectionNoteChanged)
 
 public:
     enum class View { NoInternet, Splash, QrScreen, Tabs };
@@ -64,6 +67,7 @@ public:
     Screen currentScreen() const;
     double itemSpacing() const { return m_tabs.spacing; }
     bool hasLongPress() const;
+    QString connectionNote() const;
 
     // A tap on the bar: the tab at the index.
     Q_INVOKABLE void selectTab(int index);
@@ -77,6 +81,7 @@ public:
 
 signals:
     void changed();
+    void connectionNoteChanged();
 
 private:
     void rebuild();

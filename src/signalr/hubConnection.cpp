@@ -34,6 +34,33 @@ QString canceledText()
     return QStringLiteral("Invocation canceled due to the underlying connection being closed.");
 }
 
+// Whether a member counts as given, as the official clients read one ("if (message.error)"):
+// missing, null, false, 0 and "" do not.
+bool isGiven(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0 && !std::isnan(value.toDouble());
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Array:
+    case QJsonValue::Object: return true;
+    default: return false;
+    }
+}
+
+// A given error member as text: a text as it is, anything else as its JSON.
+QString errorText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    if (value.isBool())
+        return QStringLiteral("true");
+    return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
 // The connection that a negotiation hands out.
 struct Negotiation
 {
@@ -520,8 +547,15 @@ void HubConnection::onSocketClosed(QWebSocket *socket)
 {
     if (socket != m_socket)
         return;
-    QString reason = m_socketError;
-    if (reason.isEmpty()) {
+    QString reason;
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        // The socket refused a message or a frame past the limit and closed (this client's own
+        // messages are small: a server has no cause to close with this code).
+        reason = overLimitText()
+            + (socket->closeReason().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(socket->closeReason()));
+    } else if (!m_socketError.isEmpty()) {
+        reason = QStringLiteral("WebSocket closed with an error: ") + m_socketError;
+    } else {
         reason = QStringLiteral("WebSocket closed with status code: %1 (%2).")
                      .arg(int(socket->closeCode()))
                      .arg(socket->closeReason().isEmpty() ? QStringLiteral("no reason given") : socket->closeReason());
@@ -579,36 +613,43 @@ void HubConnection::receiveText(const QString &text)
         failOversizedMessage();
 }
 
+QString HubConnection::overLimitText() const
+{
+    return QStringLiteral("message over the limit of %1 bytes").arg(m_messageLimit);
+}
+
 void HubConnection::failOversizedMessage()
 {
-    const QString error = QStringLiteral("A hub record exceeded the message limit of %1 bytes.").arg(m_messageLimit);
-    qCWarning(lcSignalr).noquote() << m_url.path() << error;
+    const QString error = overLimitText();
     m_buffer.clear();
     if (m_handshakeDone && m_state == State::Connected) {
         connectionLost(error);
         return;
     }
     // During start or a reconnect: that attempt fails.
+    qCWarning(lcSignalr).noquote() << m_url.path() << "connection ended:" << error;
     m_step.resolve(error);
     dropSocket();
 }
 
 void HubConnection::handleHandshake(const QString &record)
 {
+    // Members past "error" are allowed, and so are a "type" and an "error" that are not given
+    // (some servers answer {"type":0} or {"error":null}): only a message of a real type in
+    // place of the response, or an error, fails the handshake.
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(record.toUtf8(), &parseError);
     QString error;
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         error = QStringLiteral("the handshake response is not a JSON object");
-    } else if (doc.object().contains(QLatin1String("type"))) {
+    } else if (isGiven(doc.object().value(QLatin1String("type")))) {
         error = QStringLiteral("expected a handshake response from the server");
-    } else if (doc.object().contains(QLatin1String("error"))) {
-        error = doc.object().value(QLatin1String("error")).toString();
-        if (error.isEmpty())
-            error = QStringLiteral("the server refused the handshake");
+    } else if (isGiven(doc.object().value(QLatin1String("error")))) {
+        error = QStringLiteral("Server returned handshake error: ")
+            + errorText(doc.object().value(QLatin1String("error")));
     }
     if (!error.isEmpty()) {
-        qCWarning(lcSignalr).noquote() << m_url.path() << "handshake failed:" << error;
+        qCWarning(lcSignalr).noquote() << m_url.path() << "connection ended: handshake failed:" << error;
         m_step.resolve(error);
         dropSocket();
         return;
@@ -646,16 +687,14 @@ void HubConnection::handleMessage(const QString &record)
     case PingMessage:
         return;
     case CloseMessage: {
-        const QString error = message.value(QLatin1String("error")).toString();
+        const QJsonValue error = message.value(QLatin1String("error"));
         const bool allowReconnect = message.value(QLatin1String("allowReconnect")).toBool(false);
-        qCInfo(lcSignalr).noquote() << m_url.path() << "server closed the connection, reconnect allowed:"
-                                    << allowReconnect;
         if (m_state == State::Disconnecting) {
             m_closing.resolve(QString());
             return;
         }
-        connectionLost(error.isEmpty() ? QStringLiteral("Server closed the connection.")
-                                       : QStringLiteral("Server returned an error on close: ") + error,
+        connectionLost(isGiven(error) ? QStringLiteral("server closed: ") + errorText(error)
+                                      : QStringLiteral("server closed the connection"),
                        allowReconnect);
         return;
     }
@@ -717,9 +756,11 @@ void HubConnection::handleCompletion(const QJsonObject &message, int size)
     }
     const Deferred<HubResult> done = m_pending.take(id);
     qCDebug(lcSignalr).noquote() << m_url.path() << "completion of" << id << QStringLiteral("(%1 bytes)").arg(size);
-    if (message.contains(QLatin1String("error"))) {
-        const QString error = message.value(QLatin1String("error")).toString();
-        done.resolve(HubResult::failure(error.isEmpty() ? QStringLiteral("The server reported an error.") : error));
+    // An error that is not given ("error": null or "", as some servers send beside a result)
+    // is no error.
+    const QJsonValue error = message.value(QLatin1String("error"));
+    if (isGiven(error)) {
+        done.resolve(HubResult::failure(errorText(error)));
         return;
     }
     done.resolve(HubResult::success(message.value(QLatin1String("result"))));
@@ -729,11 +770,13 @@ void HubConnection::connectionLost(const QString &error, bool allowReconnect)
 {
     if (m_state != State::Connected)
         return;
-    qCInfo(lcSignalr).noquote() << m_url.path() << "connection lost:" << error;
+    const bool reconnect = allowReconnect && !m_reconnectDelays.isEmpty();
+    qCWarning(lcSignalr).noquote() << m_url.path() << "connection ended:" << error
+                                   << (reconnect ? "(reconnecting)" : "(closed)");
     stopTimers();
     dropSocket();
     failPending(canceledText());
-    if (allowReconnect && !m_reconnectDelays.isEmpty()) {
+    if (reconnect) {
         reconnectLoop(m_generation, error);
         return;
     }

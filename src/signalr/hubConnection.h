@@ -46,6 +46,12 @@ struct HubResult
 // connection then stays closed until start() runs again. Without delays a lost connection
 // closes at once. A server close message without "allowReconnect" closes for good.
 //
+// The replies are read as the official clients read them: a handshake response or a completion
+// whose "type" or "error" is null, false, 0 or "" (as some servers send beside a result) has none.
+// Why a connection ended ("message over the limit of N bytes", "server closed: <error>",
+// "handshake failed: ...", the server time-out, the WebSocket's close) is logged as a warning in
+// the category vurn.signalr.
+//
 // Every waiting coroutine survives the object's destruction: it ends with a failure.
 class HubConnection : public QObject
 {
@@ -109,7 +115,9 @@ public:
     // an unfinished record past it ends the connection with an error (lost: the reconnect
     // delays apply; during start: the start fails). Connections start with the default, which
     // the program sets from its settings (AppSettings::hubMessageLimitBytes) at start-up.
-    static constexpr qint64 builtInMessageLimit = 4 * 1024 * 1024;
+    // The default takes the largest push a busy kitchen sends (3,000 paid orders are about
+    // 6 MiB) with room, as large as the main service's replies may be (32 MiB).
+    static constexpr qint64 builtInMessageLimit = 32 * 1024 * 1024;
     static qint64 defaultMessageLimit();
     static void setDefaultMessageLimit(qint64 bytes);
     qint64 messageLimit() const { return m_messageLimit; }
@@ -141,6 +149,7 @@ private:
     void onText(QWebSocket *socket, const QString &text);
     void onSocketClosed(QWebSocket *socket);
     void handleHandshake(const QString &record);
+    QString overLimitText() const;
     void failOversizedMessage();
     void handleMessage(const QString &record);
     void handleInvocation(const QJsonObject &message, int size);

@@ -1,8 +1,11 @@
 // Start-up time, process start to first drawn frame: the program (its shell against the demo
-// service) beside a bare Qt Quick window, each started as a fresh process several times. Both
-// are measured the same way: from starting the process to the first "frame rendered" line of
-// Qt's render-loop timing (qt.scenegraph.time.renderloop), which the scene graph writes when a
-// window's first frame has been drawn and swapped. Prints the median and every run of both.
+// service) beside a bare Material window (Qt Quick Controls' ApplicationWindow in the Material
+// style, the program's size), each started as a fresh process several times. Both are measured
+// the same way, from Qt's scene graph timing: the first frame that the renderer drew
+// (qt.scenegraph.time.renderer writes "time in renderer" for it) and then swapped (the render
+// loop's next "frame rendered" line). Under the threaded render loop the first "frame rendered"
+// line is a pass that drew nothing, so it does not count. Prints the median and every run of both,
+// and their ratio.
 //
 //   bench_startup [--runs N]        (needs a display: run it under xvfb-run without one)
 #include <QCoreApplication>
@@ -11,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
@@ -18,18 +22,24 @@
 #include <optional>
 
 namespace {
-const QByteArray frameLine = "syncAndRender: frame rendered in";
+// The renderer drew a frame; the render loop's next line that says a frame was rendered is its swap.
+const QByteArray drawnLine = "time in renderer";
+const QByteArray frameLine = "rendered";
 
-// The bare window: a QML engine loading a Qt Quick window with one rectangle, nothing else.
+// The bare window: a QML engine loading a Material ApplicationWindow of the program's size with
+// one rectangle, nothing else.
 int bareWindow(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
     engine.loadData(R"(
 import QtQuick
-Window {
-    width: 1280
-    height: 800
+import QtQuick.Controls
+import QtQuick.Controls.Material
+ApplicationWindow {
+    width: 1024
+    height: 768
     visible: true
     Rectangle { anchors.fill: parent; color: "#00394D" }
 }
@@ -41,7 +51,8 @@ Window {
 // drew nothing within the time-out.
 std::optional<qint64> firstFrame(const QString &program, const QStringList &arguments, QProcessEnvironment env)
 {
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("qt.scenegraph.time.renderloop.debug=true\nqt.scenegraph.time.renderer.debug=true"));
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -54,7 +65,8 @@ std::optional<qint64> firstFrame(const QString &program, const QStringList &argu
         if (!process.waitForReadyRead(1000))
             continue;
         seen += process.readAll();
-        if (seen.contains(frameLine)) {
+        const qsizetype drawn = seen.indexOf(drawnLine);
+        if (drawn >= 0 && seen.indexOf(frameLine, drawn) >= 0) {
             result = clock.elapsed();
             break;
         }
@@ -137,6 +149,8 @@ int main(int argc, char *argv[])
     }
     out << "start-up, process start to first drawn frame (ms, median of " << runs << " runs):\n";
     out << "  program (shell, demo service) " << median(program) << "   runs: " << joined(program) << "\n";
-    out << "  bare Qt Quick window          " << median(bare) << "   runs: " << joined(bare) << "\n";
+    out << "  bare Material window          " << median(bare) << "   runs: " << joined(bare) << "\n";
+    out << "  ratio " << QString::number(double(median(program)) / double(std::max<qint64>(1, median(bare))), 'f', 2)
+        << "\n";
     return 0;
 }

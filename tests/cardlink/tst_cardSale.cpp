@@ -1,3 +1,4 @@
+#include "cardSaleReports.h"
 #include "dtbLink.h"
 #include "dtbLinkCrypto.h"
 #include "dtbLinkNet.h"
@@ -7,11 +8,17 @@
 #include "fakeCardProcessor.h"
 #include "fakeCardReader.h"
 #include "methodChannelDtbLink.h"
+#include "paymentAmount.h"
 #include "pinEntry.h"
 #include "preferences.h"
+#include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QLoggingCategory>
+#include <QTcpServer>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 namespace {
 // The customer at the PIN pad.
@@ -54,8 +61,7 @@ class TestCardSale : public QObject
         init.merchantName = QStringLiteral("Vurn cafe");
         init.networkEncryptionKey = DtbLinkCrypto::encrypt(QStringLiteral("NET-KEY"));
         Preferences::instance().setString(DtbLinkStorage::keyInitData, init.toRawJson());
-        DownloadKeyRet keys{QStringLiteral("TDK-1"), QStringLiteral("TPK-1")};
-        Preferences::instance().setString(DtbLinkStorage::keyDownloadKey, keys.toRawJson());
+        DtbLinkStorage::instance().saveDownloadKey(DownloadKeyRet{QStringLiteral("TDK-1"), QStringLiteral("TPK-1")});
         Preferences::instance().setString(DtbLinkStorage::keyReaderId, QStringLiteral("READER-9"));
     }
 
@@ -93,6 +99,7 @@ private slots:
         settings.cardReadTimeoutMs = 5000;
         settings.readerAnswerTimeoutMs = 5000;
         settings.requestTimeoutMs = 20000;
+        settings.maxReplyBytes = 1024 * 1024;
         processor->clearRequests();
         reader = new FakeCardReader(this);
         QVERIFY(!reader->start().isEmpty());
@@ -266,12 +273,16 @@ private slots:
         QTest::newRow("download keys") << DtbLinkStorage::keyDownloadKey;
         QTest::newRow("init data") << DtbLinkStorage::keyInitData;
         QTest::newRow("reader id") << DtbLinkStorage::keyReaderId;
+        QTest::newRow("reader id kept as the text null") << QStringLiteral("null reader id");
     }
 
     void missingTerminalDataEndsBeforeTheRead()
     {
         QFETCH(QString, key);
-        Preferences::instance().remove(key);
+        if (key == QLatin1String("null reader id"))
+            Preferences::instance().setString(DtbLinkStorage::keyReaderId, QStringLiteral("null"));
+        else
+            Preferences::instance().remove(key);
         const QJsonObject result = sale(1500);
         QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ng"));
         QVERIFY(!result.value(QStringLiteral("msg")).toObject().value(QStringLiteral("body")).toString().isEmpty());
@@ -365,6 +376,281 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().sale.value(QStringLiteral("amount")).toString(), QStringLiteral("150000"));
         QCOMPARE(entries.first().sale.value(QStringLiteral("db_ref_no")).toString(), QStringLiteral("DB-77"));
+    }
+
+    // The terminal's parsed sale lacks the amount: the kept sale has the amount the sale was for.
+    void theKnownAmountFillsAParsedSaleWithoutOne()
+    {
+        QJsonObject parsed = reader->answers.value(QStringLiteral("dtb_terminal.sale_parse")).toObject();
+        parsed.remove(QStringLiteral("amount"));
+        reader->answers.insert(QStringLiteral("dtb_terminal.sale_parse"), parsed);
+        QCOMPARE(sale(1234.5).value(QStringLiteral("status_code")).toString(), QStringLiteral("ok"));
+        const auto entries = DtbSaleJournal::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().sale.value(QStringLiteral("amount")).toString(), QStringLiteral("123450"));
+    }
+
+    // Without a stored environment the sale ends before the card is read.
+    void withoutAnEnvironmentTheCardIsNotRead()
+    {
+        DtbLinkStorage::instance().clearDtbInitType();
+        const QJsonObject result = sale(1500);
+        QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ng"));
+        QCOMPARE(result.value(QStringLiteral("msg")).toObject().value(QStringLiteral("body")).toString(),
+                 DtbLinkNet::noEnvironmentMessage);
+        QCOMPARE(reader->count(QStringLiteral("bluetooth.card_read")), 0);
+        QCOMPARE(processor->count(), 0);
+    }
+
+    // An amount nobody can pay is refused with a message before the reader or the processor
+    // is asked.
+    void unpayableAmountAsksNoPeer_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("body");
+        const QString invalid = MethodChannelDtbLink::amountInvalidBody;
+        QTest::newRow("-1500") << -1500.0 << invalid;
+        QTest::newRow("0") << 0.0 << invalid;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << invalid;
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity() << invalid;
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << invalid;
+        QTest::newRow("1e17") << 1e17 << MethodChannelDtbLink::amountTooLargeBody;
+        QTest::newRow("max+1") << PaymentAmount::maximum() + 1 << MethodChannelDtbLink::amountTooLargeBody;
+    }
+
+    void unpayableAmountAsksNoPeer()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, body);
+        const QJsonObject result = sale(amount);
+        QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ng"));
+        QCOMPARE(msgCode(result), MethodChannelDtbLink::amountRefusedCode);
+        QCOMPARE(result.value(QStringLiteral("msg")).toObject().value(QStringLiteral("body")).toString(), body);
+        QVERIFY(reader->commands().isEmpty());
+        QCOMPARE(processor->count(), 0);
+        QCOMPARE(pin.asked, 0);
+        QVERIFY(DtbSaleJournal::instance().entries().isEmpty());
+    }
+
+    // The plug-in repeats the first customer's card answer late, just before the next read's
+    // own: the next sale is made with the next customer's card.
+    void aLateCopyOfACardAnswerIsNotTheNextSale()
+    {
+        QCOMPARE(sale(1500).value(QStringLiteral("status_code")).toString(), QStringLiteral("ok"));
+        const auto firstRead = reader->last(QStringLiteral("bluetooth.card_read"));
+        QVERIFY(firstRead);
+        QVERIFY(firstRead->id);
+        const QJsonObject firstCard = reader->answers.value(QStringLiteral("bluetooth.card_read")).toObject();
+        reader->before.insert(QStringLiteral("bluetooth.card_read"),
+                              {FakeCardReader::event(QStringLiteral("bluetooth.card_read"), firstCard, firstRead->id)});
+        QJsonObject secondCard = firstCard;
+        secondCard.insert(QStringLiteral("track2"), QStringLiteral("5100000000000002=3001"));
+        reader->answers.insert(QStringLiteral("bluetooth.card_read"), secondCard);
+
+        QCOMPARE(sale(2500, QStringLiteral("000043")).value(QStringLiteral("status_code")).toString(), QStringLiteral("ok"));
+        QCOMPARE(sent(QStringLiteral("dtb_terminal.sale_build")).value(QStringLiteral("track2")).toString(),
+                 QStringLiteral("5100000000000002=3001"));
+        const auto secondRead = reader->last(QStringLiteral("bluetooth.card_read"));
+        QVERIFY(secondRead && secondRead->id);
+        QVERIFY(*secondRead->id > *firstRead->id);
+    }
+
+    // The processor's reply to the sale request is lost in one of these ways: the sale is kept
+    // in doubt (the card may have been charged), the staff are told so, and the next start
+    // reports it once as unfinished with that note.
+    void lostSaleReplyKeepsTheSaleInDoubt_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("maxReplyBytes");
+        QTest::addColumn<bool>("killed");
+        const int limit = 1024 * 1024;
+        FakeReply stall;
+        stall.stall = true;
+        QTest::newRow("late") << stall << limit << false;
+        FakeReply cut = FakeCardProcessor::envelope(QStringLiteral("ok"), QStringLiteral("000"), QString(400, QLatin1Char('a')),
+                                                    QJsonObject{{QStringLiteral("iso_data_1"), QStringLiteral("iso")}});
+        cut.resetAfterBytes = 250;
+        QTest::newRow("cut") << cut << limit << false;
+        FakeReply dropped;
+        dropped.drop = true;
+        QTest::newRow("dropped") << dropped << limit << false;
+        QTest::newRow("over the size limit")
+            << FakeCardProcessor::envelope(QStringLiteral("ok"), QStringLiteral("000"), QString(4096, QLatin1Char('x')),
+                                           QJsonObject{{QStringLiteral("iso_data_1"), QStringLiteral("iso")}})
+            << 1024 << false;
+        QTest::newRow("redirected") << FakeReply::redirect(QStringLiteral("http://127.0.0.1:1/v1/sale"), 307) << limit << false;
+        QTest::newRow("unreadable") << FakeReply::raw(200, "<html>") << limit << false;
+        QTest::newRow("ok, ret unreadable")
+            << FakeCardProcessor::envelope(QStringLiteral("ok"), QStringLiteral("000"), QStringLiteral("fine"),
+                                           QJsonObject{{QStringLiteral("iso_data_1"), 5}})
+            << limit << false;
+        QTest::newRow("program ended while waiting") << stall << limit << true;
+    }
+
+    void lostSaleReplyKeepsTheSaleInDoubt()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, maxReplyBytes);
+        QFETCH(bool, killed);
+        processor->script("POST", QStringLiteral("v1/sale"), reply);
+        DtbLinkSettings::instance().maxReplyBytes = maxReplyBytes;
+        DtbLinkSettings::instance().requestTimeoutMs = killed ? 1500 : 500;
+
+        auto oldSaleEnded = std::make_shared<bool>(false);
+        QObject oldSaleContext;
+        if (!killed) {
+            const QJsonObject result = sale(1500);
+            QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ng"));
+            QCOMPARE(msgCode(result), MethodChannelDtbLink::inDoubtCode);
+            QCOMPARE(result.value(QStringLiteral("msg")).toObject().value(QStringLiteral("body")).toString(),
+                     MethodChannelDtbLink::inDoubtBody);
+            const auto entries = DtbSaleJournal::instance().entries();
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(result.value(QStringLiteral("journal_id")).toString(), entries.first().id);
+        } else {
+            DtbSaleRequest request;
+            request.pinEntry = &pin;
+            request.amount = 1500;
+            request.traceNo = QStringLiteral("000042");
+            request.reference = QStringLiteral("order-1");
+            QCoro::connect(link->doSale(request), &oldSaleContext, [oldSaleEnded](const QJsonObject &) { *oldSaleEnded = true; });
+            QTRY_COMPARE(processor->requestsTo(QStringLiteral("v1/sale")).size(), 1);
+            // While the request waits the sale is already kept, pending.
+            const auto waiting = DtbSaleJournal::instance().entries();
+            QCOMPARE(waiting.size(), 1);
+            QCOMPARE(waiting.first().stage, DtbSaleJournal::Stage::pending);
+            // The program ends while it waits; the next start runs a fresh link on the same store.
+            DtbLinkPlatform::setInstance(nullptr);
+            delete link;
+            link = new MethodChannelDtbLink(this);
+            link->socket().setServerName(reader->name());
+            DtbLinkPlatform::setInstance(link);
+        }
+
+        const auto entries = DtbSaleJournal::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        const DtbSaleJournal::Entry kept = entries.first();
+        QCOMPARE(kept.stage, DtbSaleJournal::Stage::inDoubt);
+        QVERIFY(!kept.completed);
+        QCOMPARE(kept.note, MethodChannelDtbLink::inDoubtBody);
+        QCOMPARE(kept.reference, QStringLiteral("order-1"));
+        QCOMPARE(kept.sale.value(QStringLiteral("amount")).toString(), QStringLiteral("150000"));
+        QCOMPARE(kept.sale.value(QStringLiteral("db_ref_no")).toString(), QStringLiteral("DB-77"));
+        QCOMPARE(kept.sale.value(QStringLiteral("trace_no")).toString(), QStringLiteral("000042"));
+        QVERIFY(!kept.sale.contains(QStringLiteral("track2")));
+        // Sent once, never parsed as an answer.
+        QCOMPARE(processor->requestsTo(QStringLiteral("v1/sale")).size(), 1);
+        QCOMPARE(reader->count(QStringLiteral("dtb_terminal.sale_parse")), 0);
+
+        // The next start reports it once, as unfinished with the note.
+        MainServiceFixture service;
+        QVERIFY(service.start());
+        service->script("POST", QStringLiteral("databank/bt"), FakeReply::envelope());
+        CardSaleReports reports;
+        QCOMPARE(TestSupport::await(reports.reportAll()), std::optional<int>(0));
+        QCOMPARE(TestSupport::await(reports.reportAll()), std::optional<int>(0));
+        const auto posted = service->requestsTo(QStringLiteral("databank/bt"));
+        QCOMPARE(posted.size(), 1);
+        const QJsonObject report = posted.first().json().toObject();
+        QCOMPARE(report.value(QStringLiteral("memberSaleId")).toString(), QStringLiteral("order-1"));
+        QCOMPARE(report.value(QStringLiteral("status_code")).toString(), QStringLiteral("false"));
+        QCOMPARE(report.value(QStringLiteral("note")).toString(), MethodChannelDtbLink::inDoubtBody);
+        QCOMPARE(report.value(QStringLiteral("amount")).toDouble(), 1500.0);
+
+        if (killed) {
+            // The ended link's wait runs out without touching anything.
+            QTRY_VERIFY_WITH_TIMEOUT(*oldSaleEnded, 10000);
+            QVERIFY(DtbSaleJournal::instance().entries().isEmpty());
+            QCOMPARE(service->requestsTo(QStringLiteral("databank/bt")).size(), 1);
+        }
+    }
+
+    // A pending sale is not reported while its reply may still come.
+    void aWaitingSaleIsNotReported()
+    {
+        FakeReply stall;
+        stall.stall = true;
+        processor->script("POST", QStringLiteral("v1/sale"), stall);
+        DtbLinkSettings::instance().requestTimeoutMs = 1500;
+        MainServiceFixture service;
+        QVERIFY(service.start());
+        service->script("POST", QStringLiteral("databank/bt"), FakeReply::envelope());
+        std::optional<QJsonObject> result;
+        DtbSaleRequest request;
+        request.pinEntry = &pin;
+        request.amount = 1500;
+        request.traceNo = QStringLiteral("000042");
+        request.reference = QStringLiteral("order-1");
+        QCoro::connect(link->doSale(request), this, [&result](const QJsonObject &r) { result = r; });
+        QTRY_COMPARE(processor->requestsTo(QStringLiteral("v1/sale")).size(), 1);
+        CardSaleReports reports;
+        QCOMPARE(TestSupport::await(reports.reportAll()), std::optional<int>(1));
+        QCOMPARE(service->requestsTo(QStringLiteral("databank/bt")).size(), 0);
+        QCOMPARE(DtbSaleJournal::instance().entries().first().stage, DtbSaleJournal::Stage::pending);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QCOMPARE(msgCode(*result), MethodChannelDtbLink::inDoubtCode);
+    }
+
+    // The sale request never reached the processor (its address refused the connection):
+    // nothing was charged and nothing is kept.
+    void aSaleThatNeverLeftIsNotKept()
+    {
+        AuthResp token;
+        token.accessToken = QStringLiteral("valid-token");
+        token.tokenTime = DtbLinkNet::instance().now().toString(DtbLinkNet::dateFormat);
+        token.expiresIn = 3600;
+        DtbLinkStorage::instance().saveAuthResp(token);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        DtbLinkSettings::instance().stagingHost = QStringLiteral("127.0.0.1:%1").arg(port);
+        const QJsonObject result = sale(1500);
+        DtbLinkSettings::instance().stagingHost = processor->host();
+        QCOMPARE(msgCode(result), QStringLiteral("300"));
+        QVERIFY(DtbSaleJournal::instance().entries().isEmpty());
+        QCOMPARE(reader->count(QStringLiteral("dtb_terminal.sale_build")), 1);
+    }
+
+    // Neither the reader's events nor the track data nor the PIN reach the log.
+    void noCardDataIsLogged()
+    {
+        static QStringList captured;
+        captured.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        // The program's own lines (Qt's own categories are not the program's).
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (!context.category || !QByteArray(context.category).startsWith("qt."))
+                captured << text;
+        });
+        QJsonObject read = reader->answers.value(QStringLiteral("bluetooth.card_read")).toObject();
+        read.insert(QStringLiteral("detect_type"), 3);
+        reader->answers.insert(QStringLiteral("bluetooth.card_read"), read);
+        pin.answer = QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("pin"), DtbLinkCrypto::encrypt(QStringLiteral("9753"))}};
+        reader->before.insert(QStringLiteral("bluetooth.card_read"),
+                              {FakeCardReader::event(QStringLiteral("card_read_error"), QJsonValue()),
+                               FakeCardReader::event(QStringLiteral("bluetooth.device_found"),
+                                                     QJsonObject{{QStringLiteral("device_id"), QStringLiteral("EVT-DEVICE-7")},
+                                                                 {QStringLiteral("device_name"), QStringLiteral("EVT-NAME-7")}})});
+        // The socket is open; a stale answer without an id comes before the sale.
+        QVERIFY(TestSupport::await(link->getPlatformVersion()));
+        reader->sendRaw("{\"command\":\"bluetooth.card_read\",\"ret\":{\"track2\":\"STALE-TRACK-5\"}}");
+        const QJsonObject result = sale(1500);
+        reader->sendRaw("not json STRAY-LINE-9");
+        QVERIFY(TestSupport::await(link->getPlatformVersion()));
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ok"));
+        QCOMPARE(pin.asked, 1);
+        QCOMPARE(sent(QStringLiteral("dtb_terminal.sale_build")).value(QStringLiteral("pin")).toString(), QStringLiteral("9753"));
+        QVERIFY(!captured.isEmpty());
+        const QString log = captured.join(QLatin1Char('\n'));
+        const QStringList secrets{QStringLiteral("4000000000000001"), QStringLiteral("9F2608AABBCCDD"), QStringLiteral("9753"),
+                                  QStringLiteral("EVT-DEVICE-7"), QStringLiteral("EVT-NAME-7"), QStringLiteral("STALE-TRACK-5"),
+                                  QStringLiteral("STRAY-LINE-9"), QStringLiteral("TDK-1"), QStringLiteral("NET-KEY")};
+        for (const QString &secret : secrets)
+            QVERIFY2(!log.contains(secret), qPrintable(secret + QStringLiteral(" reached the log")));
     }
 };
 

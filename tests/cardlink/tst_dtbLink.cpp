@@ -112,10 +112,69 @@ private slots:
         reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
         const ReaderAnswer answer = callReader(QStringLiteral("bluetooth.isConnected"), 200);
         QCOMPARE(answer.outcome, ReaderAnswer::Outcome::timedOut);
-        QCOMPARE(answer.failureResult().value(QStringLiteral("msg")).toObject().value(QStringLiteral("code")).toString(),
-                 QStringLiteral("396"));
+        const QJsonObject msg = answer.failureResult().value(QStringLiteral("msg")).toObject();
+        QCOMPARE(msg.value(QStringLiteral("code")).toString(), QStringLiteral("396"));
+        QCOMPARE(msg.value(QStringLiteral("body")).toString(), QStringLiteral("Картын уншигч хариу өгсөнгүй."));
         // A late answer changes nothing, and the slot is free again.
         reader->answer(QStringLiteral("bluetooth.isConnected"), true);
+        reader->silent.clear();
+        const ReaderAnswer next = callReader(QStringLiteral("bluetooth.isConnected"));
+        QVERIFY(next.answered());
+        QCOMPARE(next.value, QJsonValue(true));
+    }
+
+    // Every command goes out with an id of its own; only an answer that carries the id of the
+    // command waiting is taken, so a late copy of an earlier answer is dropped.
+    void answersMustNameTheirCommand_data()
+    {
+        QTest::addColumn<QString>("stale");
+        QTest::newRow("an earlier command's id") << QStringLiteral("earlier");
+        QTest::newRow("no id") << QStringLiteral("none");
+        QTest::newRow("the id as text") << QStringLiteral("text");
+        QTest::newRow("a later id") << QStringLiteral("later");
+    }
+
+    void answersMustNameTheirCommand()
+    {
+        QFETCH(QString, stale);
+        QVERIFY(callReader(QStringLiteral("bluetooth.isConnected")).answered());
+        reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
+        std::optional<ReaderAnswer> answer;
+        QCoro::Task<ReaderAnswer> task =
+            link->call(MethodChannelDtbLink::readerSlot, QStringLiteral("bluetooth.isConnected"), QJsonValue(), 5000);
+        QCoro::connect(std::move(task), this, [&answer](const ReaderAnswer &a) { answer = a; });
+        QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.isConnected")), 2);
+        const std::optional<qint64> first = reader->commands().first().id;
+        const std::optional<qint64> waiting = reader->commands().last().id;
+        QVERIFY(first && waiting);
+        QVERIFY(*waiting > *first);
+        QJsonObject copy = FakeCardReader::event(QStringLiteral("bluetooth.isConnected"), QStringLiteral("stale"));
+        if (stale == QLatin1String("earlier"))
+            copy.insert(QStringLiteral("id"), *first);
+        else if (stale == QLatin1String("text"))
+            copy.insert(QStringLiteral("id"), QString::number(*waiting));
+        else if (stale == QLatin1String("later"))
+            copy.insert(QStringLiteral("id"), *waiting + 1);
+        reader->sendEvent(copy);
+        reader->sendEvent(FakeCardReader::event(QStringLiteral("bluetooth.isConnected"), true, waiting));
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(answer->answered());
+        QCOMPARE(answer->value, QJsonValue(true));
+    }
+
+    // Half a line, then silence: the command times out and the next command's answer is read
+    // whole, not glued to the half line.
+    void anUnfinishedLineIsNotGluedToTheNextAnswer()
+    {
+        reader->silent.insert(QStringLiteral("bluetooth.isConnected"));
+        std::optional<ReaderAnswer> first;
+        QCoro::Task<ReaderAnswer> task =
+            link->call(MethodChannelDtbLink::readerSlot, QStringLiteral("bluetooth.isConnected"), QJsonValue(), 300);
+        QCoro::connect(std::move(task), this, [&first](const ReaderAnswer &a) { first = a; });
+        QTRY_COMPARE(reader->count(QStringLiteral("bluetooth.isConnected")), 1);
+        reader->sendPartial(R"({"command":"bluetooth.isConnected","ret":tr)");
+        QTRY_VERIFY(first.has_value());
+        QCOMPARE(first->outcome, ReaderAnswer::Outcome::timedOut);
         reader->silent.clear();
         const ReaderAnswer next = callReader(QStringLiteral("bluetooth.isConnected"));
         QVERIFY(next.answered());

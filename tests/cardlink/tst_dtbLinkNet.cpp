@@ -70,7 +70,7 @@ private slots:
         settings.scheme = QStringLiteral("http");
         settings.stagingHost = processor->host();
         settings.productionHost = QStringLiteral("127.0.0.1:1");
-        settings.appVersion = QStringLiteral("1.3.20");
+        settings.appVersion = QStringLiteral(VURN_APP_VERSION);
         settings.buildNumber = QStringLiteral("7");
         processor->clientId = settings.clientId;
         processor->clientSecret = settings.clientSecret;
@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(r.header("model"), QByteArray("DtbLink"));
         QCOMPARE(r.header("operating-system"), QByteArray("windows"));
         QCOMPARE(r.header("term-app-name"), QByteArray("DtbLink"));
-        QCOMPARE(r.header("app-version"), QByteArray("1.3.20.7"));
-        QCOMPARE(r.header("dtbversion"), QByteArray("DtbLink/1.3.20.7(windows)"));
+        QCOMPARE(r.header("app-version"), QByteArray(VURN_APP_VERSION ".7"));
+        QCOMPARE(r.header("dtbversion"), QByteArray("DtbLink/" VURN_APP_VERSION ".7(windows)"));
         QCOMPARE(QString::fromUtf8(r.header("backend-address")), processor->host());
         QCOMPARE(r.header("version"), QByteArray("7"));
         QCOMPARE(r.header("readerid"), QByteArray("null"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(r.header("x-own"), QByteArray("1"));
         QVERIFY(!r.hasHeader("authorization"));
         QVERIFY(!r.hasHeader("appname"));
-        QVERIFY(r.header("user-agent").startsWith("DtbLink/1.3.20.7("));
+        QVERIFY(r.header("user-agent").startsWith("DtbLink/" VURN_APP_VERSION ".7("));
         QCOMPARE(QString::fromUtf8(r.header("user-agent")), DtbLinkNet::requestUserAgent());
     }
 
@@ -406,6 +406,19 @@ private slots:
         QVERIFY(!grant->token);
         QVERIFY(grant->failure);
         QCOMPARE(grant->failure->body, std::optional<QString>(DtbLinkNet::noEnvironmentMessage));
+        QCOMPARE(processor->count(), 0);
+    }
+
+    // A request that brings its own headers asks for no token; without an environment it is
+    // not sent either.
+    void withoutAnEnvironmentNoRequestOfItsOwnHeadersIsSent()
+    {
+        DtbLinkStorage::instance().clearDtbInitType();
+        storeInitData();
+        const auto response = send({.headers = DtbHeaders{{"content-type", "application/json"}}});
+        QCOMPARE(response.statusCode, std::optional<QString>(QStringLiteral("ng")));
+        QVERIFY(response.msg);
+        QCOMPARE(response.msg->body, std::optional<QString>(DtbLinkNet::noEnvironmentMessage));
         QCOMPARE(processor->count(), 0);
     }
 

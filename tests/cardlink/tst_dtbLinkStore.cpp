@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Known values, computed apart from this code (Python's hashlib.pbkdf2_hmac and the openssl
@@ -229,6 +231,53 @@ private slots:
         store.saveLastConnectedDevice(BluetoothDevice{QStringLiteral("AA:BB"), QStringLiteral("Reader")});
         QCOMPARE(QJsonDocument::fromJson(Preferences::instance().getString(DtbLinkStorage::keyLastConnectedDevice).toUtf8()).object(),
                  (QJsonObject{{"device_id", "AA:BB"}, {"device_name", "Reader"}}));
+    }
+
+    // The processor's client secret and the cipher's salt come from the environment when set.
+    void secretAndSaltFromTheEnvironment()
+    {
+        const DtbLinkSettings builtIn = DtbLinkSettings::load();
+        qputenv("VURN_DTB_CLIENT_SECRET", "secret-from-the-environment");
+        qputenv("VURN_DTB_SALT", "salt-from-the-environment");
+        const DtbLinkSettings set = DtbLinkSettings::load();
+        qunsetenv("VURN_DTB_CLIENT_SECRET");
+        qunsetenv("VURN_DTB_SALT");
+        QCOMPARE(set.clientSecret, QStringLiteral("secret-from-the-environment"));
+        QCOMPARE(set.salt, QStringLiteral("salt-from-the-environment"));
+        QVERIFY(builtIn.clientSecret != set.clientSecret);
+        QVERIFY(builtIn.salt != set.salt);
+    }
+
+    // The terminal's keys are kept enciphered; keys an older version kept in the clear are read
+    // back once and are no longer plain in the file.
+    void terminalKeysAreKeptEnciphered()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+        Preferences::useFile(path);
+        const auto fileText = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        DtbLinkStorage &store = DtbLinkStorage::instance();
+        QVERIFY(Preferences::instance().setString(DtbLinkStorage::keyDownloadKey,
+                                                  QStringLiteral(R"({"TDK": "PLAIN-TDK-1", "TPK": "PLAIN-TPK-2"})")));
+        QVERIFY(fileText().contains(QLatin1String("PLAIN-TDK-1")));
+        const DownloadKeyRet expected{QStringLiteral("PLAIN-TDK-1"), QStringLiteral("PLAIN-TPK-2")};
+        QCOMPARE(store.downloadKey(), std::optional<DownloadKeyRet>(expected));
+        QVERIFY(!fileText().isEmpty());
+        QVERIFY(!fileText().contains(QLatin1String("PLAIN-TDK-1")));
+        QVERIFY(!fileText().contains(QLatin1String("PLAIN-TPK-2")));
+        // Read again after a restart, from the enciphered form.
+        Preferences::useMemory();
+        Preferences::useFile(path);
+        QCOMPARE(store.downloadKey(), std::optional<DownloadKeyRet>(expected));
+
+        store.saveDownloadKey(DownloadKeyRet{QStringLiteral("NEW-TDK-3"), QStringLiteral("NEW-TPK-4")});
+        QVERIFY(!fileText().contains(QLatin1String("NEW-TDK-3")));
+        QCOMPARE(store.downloadKey()->tdk, std::optional<QString>(QStringLiteral("NEW-TDK-3")));
+        Preferences::useMemory();
     }
 
     void unreadableStoredTextFailsTheRead()

@@ -6,6 +6,7 @@
 #include "fakeMainService.h"
 #include "httpPeer.h"
 #include "lang.h"
+#include "logCapture.h"
 #include "myResult.h"
 #include "pictureFiles.h"
 #include "request.h"
@@ -44,17 +45,6 @@ std::optional<qint64> peakResident(bool reset)
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return std::nullopt;
-}
-
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 } // namespace
 
@@ -120,10 +110,12 @@ private slots:
         FakeMainService *target = sameOrigin ? service : elsewhere;
         service->script("GET", QStringLiteral("moved"), FakeReply::redirect(target->baseUrl() + QStringLiteral("stolen")));
         target->script("GET", QStringLiteral("stolen"), FakeReply::envelope(QStringLiteral("taken")));
+        LogCapture log;
         const MyResult r = call(QStringLiteral("moved"));
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::serverStatus);
-        QCOMPARE(r.messageWS(), QStringLiteral("The server answered with status 302 (Found)."));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_server_status")) + QStringLiteral(" (302)"));
+        QVERIFY(log.contains(QStringLiteral("The server answered with status 302 (Found).")));
         // The token and the language went to the service and nowhere else.
         QCOMPARE(target->requestsTo(QStringLiteral("stolen")).size(), 0);
         QCOMPARE(service->requestsTo(QStringLiteral("moved")).size(), 1);
@@ -166,7 +158,7 @@ private slots:
 
     void pictureDownloadStaysOnItsOrigin()
     {
-        const QByteArray png = pngBytes();
+        const QByteArray png = TestSupport::pngBytes();
         service->script("GET", QStringLiteral("pic.png"), FakeReply::redirect(elsewhere->baseUrl() + QStringLiteral("pic.png")));
         elsewhere->script("GET", QStringLiteral("pic.png"), FakeReply::raw(200, png, "image/png"));
         const auto refused = await(Utils::fileFromImageUrl(service->baseUrl() + QStringLiteral("pic.png"), QStringLiteral("a.png")));
@@ -198,13 +190,15 @@ private slots:
         huge.streamBytes = 64 * qint64(mib);
         huge.noLength = !announced;
         service->script("GET", QStringLiteral("huge"), huge);
+        LogCapture log;
         const auto before = peakResident(true);
         QElapsedTimer clock;
         clock.start();
         const MyResult r = call(QStringLiteral("huge"));
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::unreadableReply);
-        QVERIFY2(r.messageWS().contains(QLatin1String("larger than the allowed 1048576 bytes")), qPrintable(r.messageWS()));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("server_reply_unreadable")));
+        QVERIFY(log.contains(QStringLiteral("larger than the allowed 1048576 bytes")));
         QVERIFY(clock.elapsed() < 5000);
         const auto after = peakResident(false);
         if (before && after) {
@@ -251,12 +245,14 @@ private slots:
         drip.dripIntervalMs = 100;
         service->script("GET", QStringLiteral("drip"), drip);
         TestSupport::LoopTicker ticker;
+        LogCapture log;
         QElapsedTimer clock;
         clock.start();
         const MyResult r = call(QStringLiteral("drip"));
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::timeout);
-        QCOMPARE(r.messageWS(), QStringLiteral("The call timed out: it did not end within 1 s."));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_timeout")));
+        QVERIFY(log.contains(QStringLiteral("The call timed out: it did not end within 1 s.")));
         QVERIFY(clock.elapsed() >= 900);
         QVERIFY(clock.elapsed() < 4000);
         QVERIFY(ticker.ticks() > 5);
@@ -366,12 +362,15 @@ private slots:
         // A GET may be tried again by the HTTP client: every try meets the same fault.
         for (int i = 0; i < 3; ++i)
             service->script("GET", QStringLiteral("cut"), reply);
+        LogCapture log;
         const MyResult r = call(QStringLiteral("cut"));
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::noConnection);
-        QVERIFY2(r.messageWS().startsWith(text), qPrintable(r.messageWS()));
-        QVERIFY(!r.messageWS().contains(QLatin1String("status 200 (OK)")));
-        QVERIFY(!r.messageWS().contains(QLatin1String("Unknown error")));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_no_connection")));
+        // The log says what happened.
+        QVERIFY2(log.contains(text), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(!log.contains(QStringLiteral("status 200 (OK)")));
+        QVERIFY(!log.contains(QStringLiteral("Unknown error")));
     }
 
     void refusedConnectionIsNoConnection()
@@ -381,10 +380,12 @@ private slots:
         const quint16 port = probe.serverPort();
         probe.close();
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        LogCapture log;
         const MyResult r = call(QStringLiteral("x"));
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::noConnection);
-        QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_no_connection")));
+        QVERIFY(log.contains(QStringLiteral("Connection refused")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "countingTokenRepair.h"
 #include "appSettings.h"
 #include "fakeMainService.h"
+#include "logCapture.h"
 #include "serviceFixture.h"
 #include "lang.h"
 #include "myResult.h"
@@ -139,25 +140,109 @@ private slots:
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("201 created") << FakeReply::raw(201, "{}", "application/json") << QStringLiteral("Created");
-        QTest::newRow("204 no content") << FakeReply::raw(204, "") << QStringLiteral("No Content");
+        QTest::addColumn<QString>("logged");
+        const QString status = Lang::get(QStringLiteral("failure_server_status"));
+        QTest::newRow("201 created") << FakeReply::raw(201, "{}", "application/json") << status + QStringLiteral(" (201)")
+                                     << QStringLiteral("Created");
+        QTest::newRow("204 no content") << FakeReply::raw(204, "") << status + QStringLiteral(" (204)") << QStringLiteral("No Content");
         QTest::newRow("status false, null message")
-            << FakeReply::envelope(QJsonValue::Null, false) << QStringLiteral("200-статустай алдаа гарлаа.");
-        QTest::newRow("empty message stays empty") << FakeReply::envelope(QJsonValue::Null, false, QString()) << QString();
+            << FakeReply::envelope(QJsonValue::Null, false) << QStringLiteral("200-статустай алдаа гарлаа.") << QString();
+        QTest::newRow("empty message stays empty") << FakeReply::envelope(QJsonValue::Null, false, QString()) << QString() << QString();
         QTest::newRow("500 body not read")
             << FakeReply::json(QJsonObject{{QStringLiteral("status"), false}, {QStringLiteral("message"), QStringLiteral("secret body")}}, 500)
-            << QStringLiteral("The server answered with status 500 (Internal Server Error).");
-        QTest::newRow("404") << FakeReply::raw(404, "nope") << QStringLiteral("The server answered with status 404 (Not Found).");
+            << status + QStringLiteral(" (500)") << QStringLiteral("The server answered with status 500 (Internal Server Error).");
+        QTest::newRow("404") << FakeReply::raw(404, "nope") << status + QStringLiteral(" (404)")
+                             << QStringLiteral("The server answered with status 404 (Not Found).");
     }
 
     void failureMapping()
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, message);
+        QFETCH(QString, logged);
         service->script("GET", QStringLiteral("f"), reply);
+        LogCapture log;
         const MyResult r = call(QStringLiteral("f"));
         QVERIFY(!r.status);
         QCOMPARE(r.messageWS(), message);
+        if (!logged.isEmpty())
+            QVERIFY2(log.contains(logged), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    }
+
+    // What the transport says of a failure is the log's; the envelope carries the Mongolian
+    // text of the failure's kind.
+    void failuresReachTheScreenTranslated_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<FailureKind>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("refused connection") << QStringLiteral("refused") << FailureKind::noConnection
+                                            << QStringLiteral("Сервертэй холбогдож чадсангүй. Дахин оролдоно уу.")
+                                            << QStringLiteral("Connection refused");
+        QTest::newRow("dropped connection") << QStringLiteral("dropped") << FailureKind::noConnection
+                                            << QStringLiteral("Сервертэй холбогдож чадсангүй. Дахин оролдоно уу.")
+                                            << QStringLiteral("The connection was closed before the server answered.");
+        QTest::newRow("time-out") << QStringLiteral("stalled") << FailureKind::timeout
+                                  << QStringLiteral("Сервер хугацаандаа хариу өгсөнгүй. Дахин оролдоно уу.")
+                                  << QStringLiteral("The reply timed out: the server sent nothing for 0.3 s.");
+        QTest::newRow("reply over the limit") << QStringLiteral("oversized") << FailureKind::unreadableReply
+                                              << QStringLiteral("Серверийн хариуг уншиж чадсангүй")
+                                              << QStringLiteral("The reply is larger than the allowed 1024 bytes and was not read.");
+        QTest::newRow("server error") << QStringLiteral("status 503") << FailureKind::serverStatus
+                                      << QStringLiteral("Сервер алдаатай хариу өглөө (503)")
+                                      << QStringLiteral("The server answered with status 503 (Service Unavailable).");
+    }
+
+    void failuresReachTheScreenTranslated()
+    {
+        QFETCH(QString, fault);
+        QFETCH(FailureKind, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, logged);
+        AppSettings::instance().receiveTimeoutMs = 300;
+        const qint64 savedLimit = AppSettings::instance().maxReplyBytes;
+        AppSettings::instance().maxReplyBytes = 1024;
+        QTcpServer probe;
+        if (fault == QLatin1String("refused")) {
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        } else {
+            FakeReply reply;
+            if (fault == QLatin1String("dropped"))
+                reply.drop = true;
+            else if (fault == QLatin1String("stalled"))
+                reply.stall = true;
+            else if (fault == QLatin1String("oversized"))
+                reply = FakeReply::envelope(QString(4096, QLatin1Char('x')));
+            else
+                reply = FakeReply::raw(503, "down for maintenance");
+            // A GET may be tried again by the HTTP client after a drop: every try meets the fault.
+            for (int i = 0; i < 3; ++i)
+                service->script("GET", QStringLiteral("fault"), reply);
+        }
+        LogCapture log;
+        const MyResult r = call(QStringLiteral("fault"));
+        AppSettings::instance().maxReplyBytes = savedLimit;
+        QVERIFY(!r.status);
+        QCOMPARE(r.kind(), kind);
+        QCOMPARE(r.messageWS(), message);
+        QVERIFY2(log.contains(logged), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    }
+
+    // The same texts in the language chosen.
+    void failureTextsFollowTheLanguage()
+    {
+        Utils::state().setLangCode(QStringLiteral("en"));
+        FakeReply stall;
+        stall.stall = true;
+        AppSettings::instance().receiveTimeoutMs = 300;
+        service->script("GET", QStringLiteral("slow"), stall);
+        const MyResult r = call(QStringLiteral("slow"));
+        QCOMPARE(r.kind(), FailureKind::timeout);
+        QCOMPARE(r.messageWS(), QStringLiteral("The server did not answer in time. Please try again."));
     }
 
     void unreadableRepliesFailCleanly_data()
@@ -190,7 +275,7 @@ private slots:
         service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
         const MyResult r = call(QStringLiteral("p"), {.returnError = true});
         QVERIFY(!r.status);
-        QCOMPARE(r.messageWS(), QStringLiteral("The server answered with status 401 (Unauthorized)."));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_unauthorised")));
         QCOMPARE(repairer.repairs, 0);
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 0);
     }
@@ -206,16 +291,19 @@ private slots:
         QCOMPARE(r.data.toString(), QStringLiteral("again"));
         QCOMPARE(repairer.repairs, 1);
         QCOMPARE(repairer.lastUrl.path(), QStringLiteral("/p"));
-        QVERIFY(repairer.lastFailure.contains(QLatin1String("401")));
+        QCOMPARE(repairer.lastFailure, Lang::get(QStringLiteral("failure_unauthorised")));
         QCOMPARE(service->requestsTo(QStringLiteral("p")).size(), 2);
     }
 
     void unauthorizedWithoutRepairFailsPlainly()
     {
         service->script("GET", QStringLiteral("p"), FakeReply::raw(401, ""));
+        LogCapture log;
         const MyResult r = call(QStringLiteral("p"));
         QVERIFY(!r.status);
-        QVERIFY(r.messageWS().contains(QLatin1String("401")));
+        QCOMPARE(r.kind(), FailureKind::unauthorised);
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_unauthorised")));
+        QVERIFY(log.contains(QStringLiteral("status 401")));
     }
 
     void unresolvableHostAsksToCheckTheConnection()
@@ -234,11 +322,13 @@ private slots:
         stall.stall = true;
         service->script("GET", QStringLiteral("slow"), stall);
         TestSupport::LoopTicker ticker;
+        LogCapture log;
         QElapsedTimer clock;
         clock.start();
         const MyResult r = call(QStringLiteral("slow"));
         QVERIFY(!r.status);
-        QVERIFY2(r.messageWS().contains(QLatin1String("timed out")), qPrintable(r.messageWS()));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_timeout")));
+        QVERIFY(log.contains(QStringLiteral("timed out")));
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(ticker.ticks() > 5); // the event loop kept turning
@@ -276,12 +366,15 @@ private slots:
         }, 3000));
         AppSettings::instance().connectTimeoutMs = 300;
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(jammed.serverPort()));
+        LogCapture log;
         QElapsedTimer clock;
         clock.start();
         const MyResult r = call(QStringLiteral("x"));
         QVERIFY(!r.status);
         QVERIFY(clock.elapsed() < 5000);
-        QVERIFY2(r.messageWS().contains(QLatin1String("connection timed out")), qPrintable(r.messageWS()));
+        QCOMPARE(r.kind(), FailureKind::timeout);
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_timeout")));
+        QVERIFY2(log.contains(QStringLiteral("connection timed out")), qPrintable(log.messages().join(QLatin1Char('\n'))));
         qDeleteAll(fillers);
     }
 
@@ -330,7 +423,7 @@ private slots:
         QTest::newRow("reset mid-body") << reset << QString();
         QTest::newRow("500 with an HTML page")
             << FakeReply::raw(500, "<html><body>Internal error</body></html>", "text/html")
-            << QStringLiteral("status 500");
+            << Lang::get(QStringLiteral("failure_server_status")) + QStringLiteral(" (500)");
         QTest::newRow("truncated JSON")
             << FakeReply::raw(200, "{\"status\":true,\"data\":[1,2", "application/json")
             << Lang::get(QStringLiteral("server_reply_unreadable"));
@@ -342,7 +435,7 @@ private slots:
         // Over the service's reply limit (32 MB by default): stopped, not read.
         QByteArray huge(50 * 1024 * 1024, 'x');
         QTest::newRow("50 MB of garbage") << FakeReply::raw(200, huge, "application/json")
-                                          << QStringLiteral("larger than the allowed 33554432 bytes");
+                                          << Lang::get(QStringLiteral("server_reply_unreadable"));
     }
 
     void faultsEndInAClearFailure()

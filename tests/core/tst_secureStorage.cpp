@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -222,6 +223,26 @@ private slots:
         withFileSizeLimit(64, [&] { written = SecureStorage::removeItem(&why); });
         QVERIFY(!written);
         QCOMPARE(SecureStorage::getItem(), std::optional<QString>(stored));
+    }
+
+    // A write that cannot reach the disk says the system's reason, never Qt's "Unknown error":
+    // a small file fails at its flush, a large one part-way through its write.
+    void aFailedWriteSaysWhy_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("cut at the flush") << 200;
+        QTest::newRow("cut part-way through the write") << 40000;
+    }
+
+    void aFailedWriteSaysWhy()
+    {
+        QFETCH(int, length);
+        bool written = true;
+        QString why;
+        withFileSizeLimit(64, [&] { written = SecureStorage::setItem(QString(length, QLatin1Char('m')), &why); });
+        QVERIFY(!written);
+        QVERIFY2(why.contains(qt_error_string(EFBIG)), qPrintable(why));
+        QVERIFY2(!why.contains(QLatin1String("Unknown error")), qPrintable(why));
     }
 
     void aLeftOverTemporaryFileChangesNothing()

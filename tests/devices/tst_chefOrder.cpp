@@ -278,6 +278,33 @@ private slots:
         QCOMPARE(hub->orderModel()->rowCount(), 0);
     }
 
+    void aBusyKitchensPushArrivesWhole()
+    {
+        // 3,000 paid orders of four lines each: about 5 MiB as sent, past the 4 MiB that once
+        // was the hub's limit, in one WebSocket message.
+        QJsonArray rows;
+        for (int no = 1; no <= 3000; ++no) {
+            for (const QJsonValue &line : DemoKitchen::orderRows(no, 4, QString::number(no % 40), 1 + no % 4))
+                rows.append(line);
+        }
+        const QJsonArray push = pushOf(rows);
+        const qint64 bytes = push.at(0).toString().size();
+        QVERIFY2(bytes > 4 * 1024 * 1024 && bytes < 8 * 1024 * 1024, qPrintable(QString::number(bytes)));
+
+        QVERIFY(await(hub->start()));
+        QCOMPARE(hub->connection()->messageLimit(), HubConnection::builtInMessageLimit);
+        const QString id = hub->connectionId();
+        QSignalSpy reconnecting(hub->connection(), &HubConnection::reconnecting);
+        QSignalSpy orders(hub, &ChefHub::ordersChanged);
+        server->push(ChefHub::onOrderChanged, push);
+        QTRY_COMPARE_WITH_TIMEOUT(orders.count(), 1, 30000);
+        QCOMPARE(hub->orders().size(), 3000);
+        QCOMPARE(hub->orders().last().items.size(), 4);
+        QCOMPARE(reconnecting.count(), 0);
+        QCOMPARE(hub->stateName(), QStringLiteral("Connected"));
+        QCOMPARE(hub->connectionId(), id);
+    }
+
     void reqOrdersKeepsTheListOnFailure()
     {
         DemoKitchen::addOrder(*service, DemoKitchen::orderRows(1, 2));

@@ -1,4 +1,7 @@
 #include "demoDevices.h"
+#include "demoMembers.h"
+#include "demoMenu.h"
+#include "demoOrders.h"
 #include "device.h"
 #include "deviceHub.h"
 #include "fakeMainService.h"
@@ -105,18 +108,22 @@ private slots:
         const BranchMember &kiosk = roles.at(0);
         QCOMPARE(kiosk.memberType, BranchMemberType::kiosk);
         QCOMPARE(kiosk.branchId, DemoDevices::demoBranchId);
-        QCOMPARE(kiosk.username, QStringLiteral("99119911"));
+        // The kiosk's own staff member's login, not the owner's.
+        QCOMPARE(kiosk.username, DemoMembers::staff(DemoDevices::kiosk).phone);
+        QCOMPARE(kiosk.password, DemoMembers::staff(DemoDevices::kiosk).password);
+        QCOMPARE(kiosk.memberId, DemoMembers::staff(DemoDevices::kiosk).memberId);
         QCOMPARE(kiosk.pin, QStringLiteral("1234"));
         QVERIFY(!kiosk.hasPin);
         QCOMPARE(kiosk.kiosk.branchMemberId, kiosk.id);
         QVERIFY(!kiosk.kiosk.isKass);
-        QCOMPARE(kiosk.kiosk.paymentMethods.size(), 2);
+        QCOMPARE(kiosk.kiosk.paymentMethods.size(), DemoOrders::paymentMethods().size());
         QVERIFY(kiosk.section.id.isEmpty());
 
         const BranchMember &chef = roles.at(1);
         QCOMPARE(chef.memberType, BranchMemberType::chef);
         QCOMPARE(chef.section.branchMemberId, chef.id);
-        QCOMPARE(chef.section.products.size(), 1);
+        QCOMPARE(chef.section.products.size(), DemoMenu::products(*service).size());
+        QCOMPARE(chef.memberId, DemoMembers::staff(DemoDevices::chef).memberId);
         QVERIFY(chef.kiosk.id.isEmpty());
 
         // The pairing test: in user mode false; in waiter mode (no waiter role) the hub
@@ -198,7 +205,8 @@ private slots:
             QCOMPARE(device->id, QStringLiteral("D1"));
             QCOMPARE(device->code, code);
             QCOMPARE(device->branchMembers.size(), 1);
-            QCOMPARE(device->branchMembers.first().kiosk.paymentMethods.first().name, QStringLiteral("Бэлэн"));
+            QCOMPARE(device->branchMembers.first().kiosk.paymentMethods.first().name,
+                     DemoOrders::paymentMethods().first().toObject().value(QStringLiteral("name")).toString());
         } else {
             QVERIFY(!message.isEmpty());
         }

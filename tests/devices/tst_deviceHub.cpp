@@ -347,7 +347,7 @@ private slots:
                                                       {"name", "KIOSK-01"},
                                                       {"userName", ""},
                                                       {"code", code},
-                                                      {"version", "1.3.20"},
+                                                      {"version", VURN_APP_VERSION},
                                                       {"platform", 3},
                                                       {"hasSpeaker", false},
                                                       {"useSearch", false},

@@ -9,6 +9,7 @@
 #include "deviceHub.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
+#include "keypads.h"
 #include "kitchenDeviceCalls.h"
 #include "lang.h"
 #include "loadingOverlay.h"
@@ -23,6 +24,10 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+#include <qcoro/qcorosignal.h>
 
 using TestSupport::await;
 using TestSupport::RecordingDialogs;
@@ -50,14 +55,52 @@ public:
     }
 };
 
+// Holds one role's detach answer until the test gives it.
+class DetachGate final : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void answered(bool ok);
+};
+
 // The device road as the kitchen test wants it: a device record with the sound flag, roles
-// detached on the fake service, sign-out recorded.
+// detached on the fake service (or, gated, answered by the test one by one), sign-out recorded.
 class TestDeviceCalls final : public KitchenDeviceCalls
 {
 public:
     bool speaker = true;
     bool detailFails = false;
     int logouts = 0;
+    // Runs at each sign-out.
+    std::function<void()> onLogout;
+    // Gated: a role's update waits for answerDetach instead of going to the fake service.
+    bool gatedDetach = false;
+    QStringList detachesSent;
+    int detachesAnswered = 0;
+    std::map<QString, std::shared_ptr<DetachGate>> gates;
+
+    QCoro::Task<MyResult> detach(BranchMember role) override
+    {
+        if (!gatedDetach)
+            return KitchenDeviceCalls::detach(role);
+        detachesSent << role.id;
+        auto gate = std::make_shared<DetachGate>();
+        gates[role.id] = gate;
+        return waitForAnswer(gate);
+    }
+    QCoro::Task<MyResult> waitForAnswer(std::shared_ptr<DetachGate> gate)
+    {
+        const bool ok = co_await qCoro(gate.get(), &DetachGate::answered);
+        ++detachesAnswered;
+        co_return ok ? MyResult::success() : MyResult::error(QStringLiteral("Салгаж чадсангүй"));
+    }
+    void answerDetach(const QString &roleId, bool ok)
+    {
+        const auto gate = gates.find(roleId);
+        QVERIFY2(gate != gates.end(), qPrintable(roleId));
+        emit gate->second->answered(ok);
+    }
 
     QCoro::Task<Result<Device>> deviceDetail(QString) override
     {
@@ -71,6 +114,8 @@ public:
     QCoro::Task<> logout() override
     {
         ++logouts;
+        if (onLogout)
+            onLogout();
         co_return;
     }
     // The member stays whoever the test signed in.
@@ -523,6 +568,102 @@ private slots:
         QVERIFY(r && !*r);
         QVERIFY(dialogs.questions.isEmpty());
         QCOMPARE(calls.logouts, 0);
+    }
+
+    void signOutAfterDetachWaitsForEveryRoleUpdate()
+    {
+        loadRoles(QJsonArray{roleJson(BranchMemberType::chef, 1, false), roleJson(BranchMemberType::kiosk, 2, false),
+                             roleJson(BranchMemberType::manager, 3, false)});
+        calls.gatedDetach = true;
+        ChefWidgetModel model;
+        model.setHub(hub);
+        QSignalSpy home(KitchenNews::instance(), &KitchenNews::homeShellRequested);
+        RecordingDialogs dialogs;
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
+        qsizetype infosAtLogout = -1;
+        calls.onLogout = [&] { infosAtLogout = dialogs.infos.size(); };
+        auto detaching = model.detachTask();
+        // Every role's update goes out at once.
+        QTRY_COMPARE(calls.detachesSent, (QStringList{"role-1", "role-2", "role-3"}));
+
+        // The first and the last role answer; the second's answer is still on its way.
+        calls.answerDetach(QStringLiteral("role-3"), true);
+        calls.answerDetach(QStringLiteral("role-1"), true);
+        QTRY_COMPARE(calls.detachesAnswered, 2);
+        QCOMPARE(calls.logouts, 0);
+        QCOMPARE(home.count(), 0);
+        QVERIFY(dialogs.infos.isEmpty());
+
+        // Its failure comes last: it is shown, then the device signs out and a new home shell follows.
+        calls.answerDetach(QStringLiteral("role-2"), false);
+        const auto detached = await(std::move(detaching));
+        QVERIFY(detached && !*detached);
+        QCOMPARE(calls.detachesAnswered, 3);
+        QCOMPARE(calls.logouts, 1);
+        QCOMPARE(infosAtLogout, 1);
+        QVERIFY(dialogs.infos.first().contains(QStringLiteral("Салгаж чадсангүй")));
+        QCOMPARE(home.count(), 1);
+    }
+
+    void everyRoleActionAsksThePinFirst_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("rightPin");
+        for (const char *action : {"sign-out", "detach", "role switch"}) {
+            QTest::addRow("%s, wrong PIN", action) << QString::fromLatin1(action) << false;
+            QTest::addRow("%s, right PIN", action) << QString::fromLatin1(action) << true;
+        }
+    }
+
+    void everyRoleActionAsksThePinFirst()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, rightPin);
+        loadRoles(QJsonArray{roleJson(BranchMemberType::chef, 1, false, true), roleJson(BranchMemberType::kiosk, 2, false)});
+        Utils::state().setAppMode(AppMode::chef);
+        ChefWidgetModel model;
+        model.setHub(hub);
+        QVERIFY(await(model.openTask()));
+        QVERIFY(model.deviceMember().hasPin);
+        RecordingDialogs dialogs;
+        // The question that follows a right PIN is answered "no": nothing is sent.
+        dialogs.yesNoAnswers = {DialogAnswer::no};
+        QStringList opened;
+        QList<int> openedIds;
+        QVariantMap pinProperties;
+        auto *bridge = OverlayBridge::instance();
+        const auto watch = connect(bridge, &OverlayBridge::openRequested, this,
+                                   [&](int id, const QString &kind, const QVariantMap &properties) {
+                                       opened << kind;
+                                       openedIds << id;
+                                       if (kind == QStringLiteral("pin"))
+                                           pinProperties = properties;
+                                   });
+        service->clearRequests();
+        QCoro::Task<bool> acting = action == QStringLiteral("sign-out") ? model.signOutTask()
+                                   : action == QStringLiteral("detach") ? model.detachTask()
+                                                                        : model.switchRoleTask();
+        // The PIN dialog comes first, alone, and checks the role's own PIN.
+        QTRY_COMPARE(opened, QStringList{QStringLiteral("pin")});
+        QVERIFY(dialogs.questions.isEmpty());
+        QCOMPARE(pinProperties.value(QStringLiteral("pin")).toString(), QStringLiteral("1234"));
+        bridge->answer(openedIds.first(), rightPin ? Keypads::pinMatchedAnswer : QString());
+
+        const bool sheet = action == QStringLiteral("role switch") && rightPin;
+        if (sheet) {
+            // The right PIN opens the role sheet, which the test closes.
+            QTRY_COMPARE(opened.size(), 2);
+            QVERIFY2(opened.last().contains(QStringLiteral("DeviceMembersSheet")), qPrintable(opened.last()));
+            bridge->answer(openedIds.last(), QString());
+        }
+        const auto done = await(std::move(acting));
+        disconnect(watch);
+        QVERIFY(done);
+        QCOMPARE(*done, sheet);
+        QCOMPARE(opened.size(), sheet ? 2 : 1);
+        QCOMPARE(dialogs.questions.size(), rightPin && action != QStringLiteral("role switch") ? 1 : 0);
+        QCOMPARE(calls.logouts, 0);
+        QVERIFY(service->requestsTo(QStringLiteral("branch/member")).isEmpty());
     }
 };
 

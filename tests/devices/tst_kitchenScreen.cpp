@@ -123,7 +123,7 @@ private slots:
         QVERIFY(waitFor(s("chefTile_2"), 10000));
         QCOMPARE(tiles(), 3);
         QTRY_COMPARE(ChefHub::instance()->stateName(), s("Connected"));
-        QTRY_COMPARE(textOf(s("appBarSubTitle")), s("Гал тогоо 1: Connected"));
+        QTRY_COMPARE(textOf(s("appBarSubTitle")), s("Гал тогоо 1: холбогдсон"));
         QVERIFY(find(s("chefRoleSwitch")));
         QQuickItem *tile = find(s("chefTile_1"));
         QVERIFY(tile);

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -76,6 +77,23 @@ class TestLocalService : public QObject
     FakeLocalService *local = nullptr;
     LocalServiceProcess *process = nullptr;
     int receiveTimeout = 0;
+
+    // The paying or printing call named by a test row ("print", "pay", else the settlement),
+    // and the local service's header it is sent to.
+    static QByteArray headerOf(const QString &operation)
+    {
+        return operation == QLatin1String("print") ? FakeLocalService::print
+               : operation == QLatin1String("pay") ? FakeLocalService::purchaseGolomt
+                                                   : FakeLocalService::settlementGolomt;
+    }
+    std::optional<MyResult> runOperation(const QString &operation)
+    {
+        if (operation == QLatin1String("print"))
+            return await(LocalService::print(kioskOrder(), QStringLiteral("POS-80")));
+        if (operation == QLatin1String("pay"))
+            return await(LocalService::pay(golomtHeaders()));
+        return await(LocalService::settlementGolomt(QStringLiteral("T-9")));
+    }
 
 private slots:
     void initTestCase()
@@ -186,9 +204,7 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, how);
         QFETCH(QString, message);
-        const QByteArray header = operation == QLatin1String("print") ? FakeLocalService::print
-                                  : operation == QLatin1String("pay") ? FakeLocalService::purchaseGolomt
-                                                                      : FakeLocalService::settlementGolomt;
+        const QByteArray header = headerOf(operation);
         if (how == QLatin1String("refuse"))
             local->refuse();
         else if (how == QLatin1String("garbage"))
@@ -200,13 +216,7 @@ private slots:
         else
             local->script(header, FakeReply::raw(how.toInt(), "oops"));
 
-        std::optional<MyResult> result;
-        if (operation == QLatin1String("print"))
-            result = await(LocalService::print(kioskOrder(), QStringLiteral("POS-80")));
-        else if (operation == QLatin1String("pay"))
-            result = await(LocalService::pay(golomtHeaders()));
-        else
-            result = await(LocalService::settlementGolomt(QStringLiteral("T-9")));
+        const std::optional<MyResult> result = runOperation(operation);
         QVERIFY(result);
         QVERIFY(!result->status);
         QFETCH(FailureKind, kind);
@@ -219,6 +229,61 @@ private slots:
             QVERIFY(!result->messageWS().isEmpty());
             QVERIFY(result->messageWS() != LocalService::noServiceMessage);
         }
+    }
+
+    // A purchase, a settlement or a receipt whose connection is cut after the program read it
+    // is never sent again: the card is charged once, the receipt printed once.
+    void cutConnectionSendsOnlyOnce_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("purchase") << "pay";
+        QTest::newRow("settlement") << "settlement";
+        QTest::newRow("receipt") << "print";
+    }
+
+    void cutConnectionSendsOnlyOnce()
+    {
+        QFETCH(QString, operation);
+        const QByteArray header = headerOf(operation);
+        FakeReply cut;
+        cut.drop = true;
+        for (int i = 0; i < 3; ++i)
+            local->script(header, cut);
+        // A request sent again would be answered as a success.
+        local->script(header, FakeReply::envelope(QJsonObject{}, true, QStringLiteral("success")));
+        const std::optional<MyResult> result = runOperation(operation);
+        QVERIFY(result);
+        QVERIFY(!result->status);
+        QCOMPARE(result->kind(), FailureKind::noConnection);
+        QCOMPARE(local->requestsFor(header).size(), 1);
+    }
+
+    // Callers that ask for a restart while one runs wait for it and share it.
+    void callersShareARestartAlreadyRunning()
+    {
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        if (sleep.isEmpty())
+            QSKIP("no sleep program to stand in for the local service program");
+        process->setProgram(sleep);
+        process->setArguments({QStringLiteral("30")});
+        process->setGraceMs(300);
+        const int before = LocalService::restartCount();
+        int done = 0;
+        bool runningWhenDone = true;
+        auto restartTask = [&]() -> QCoro::Task<> {
+            co_await LocalService::restart();
+            runningWhenDone = runningWhenDone && process->isRunning();
+            ++done;
+        };
+        restartTask();
+        restartTask();
+        restartTask();
+        QTRY_COMPARE(done, 3);
+        QCOMPARE(LocalService::restartCount() - before, 1);
+        QCOMPARE(process->startCount(), 1);
+        // None came back before the program was started.
+        QVERIFY(runningWhenDone);
+        QVERIFY(await(process->stop()));
     }
 
     void operationsTakeTurns()

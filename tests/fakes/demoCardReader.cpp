@@ -57,14 +57,14 @@ void Terminal::answerCardRead()
     m_reader.answers.insert(s("dtb_terminal.sale_parse"), parsed);
 }
 
-bool Terminal::start(QString *error)
+bool Terminal::start(QString *error, const QString &readerSocket, quint16 processorPort)
 {
-    if (m_reader.start().isEmpty()) {
-        *error = s("cannot listen on a local socket for the card reader");
+    if (m_reader.start(readerSocket).isEmpty()) {
+        *error = s("cannot listen on the local socket \"%1\" for the card reader").arg(readerSocket);
         return false;
     }
-    if (!m_processor.start()) {
-        *error = s("cannot listen on 127.0.0.1 for the card processor");
+    if (!m_processor.start(processorPort)) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the card processor").arg(processorPort);
         return false;
     }
     return true;

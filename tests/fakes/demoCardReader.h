@@ -26,8 +26,11 @@ class Terminal : public QObject
 public:
     explicit Terminal(QObject *parent = nullptr);
 
-    // Starts the plug-in and the processor; false with the reason when one cannot listen.
-    bool start(QString *error);
+    // Starts the plug-in on the local socket readerSocket (a fresh name when empty; a stale
+    // socket file of that name is removed first) and the processor on processorPort of
+    // 127.0.0.1 (0: any free one); false with the reason when one cannot listen. The socket
+    // file is removed again when the terminal is destroyed.
+    bool start(QString *error, const QString &readerSocket = QString(), quint16 processorPort = 0);
 
     // The settings that point the program at them, "NAME=value" each: the reader's socket, the
     // processor's hosts (both environments) and its plain-HTTP scheme.

@@ -1,9 +1,11 @@
 #include "demoDevices.h"
 
 #include "demoCardReader.h"
+#include "demoMembers.h"
+#include "demoMenu.h"
+#include "demoOrders.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
-#include "paymentCodes.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -90,13 +92,28 @@ QJsonObject withRoles(FakeMainService &service, QJsonObject device)
     return device;
 }
 
+// The kiosk's payment methods are the ones the service offers on its orders (the payment
+// screen's), all matched, in the same order.
+QJsonArray kioskPaymentMethods(const QString &kioskId)
+{
+    QJsonArray out;
+    int order = 0;
+    for (const QJsonValue &value : DemoOrders::paymentMethods()) {
+        const QJsonObject offered = value.toObject();
+        out.append(QJsonObject{{s("id"), offered.value(s("id"))},
+                               {s("kioskId"), kioskId},
+                               {s("name"), offered.value(s("name"))},
+                               {s("isMatched"), true},
+                               {s("paymentType"), offered.value(s("paymentType"))},
+                               {s("order"), ++order},
+                               {s("imgUrl"), offered.value(s("imgUrl"))},
+                               {s("note"), offered.value(s("note"))}});
+    }
+    return out;
+}
+
 QJsonObject kioskSettings(const QString &roleId, const QString &kioskId)
 {
-    const auto method = [&](const char *id, const char *name, int paymentType, int order) {
-        return QJsonObject{{s("id"), s(id)},          {s("kioskId"), kioskId},   {s("name"), s(name)},
-                           {s("isMatched"), true},    {s("paymentType"), paymentType}, {s("order"), order},
-                           {s("imgUrl"), QJsonValue::Null}, {s("note"), QJsonValue::Null}};
-    };
     return QJsonObject{
         {s("id"), kioskId},
         {s("branchId"), demoBranchId},
@@ -112,12 +129,29 @@ QJsonObject kioskSettings(const QString &roleId, const QString &kioskId)
         {s("isNoVat"), false},
         {s("isKass"), false},
         {s("isAds"), false},
-        {s("paymentMethods"), QJsonArray{method("PM-cash", "Бэлэн", PaymentType::cash, 1),
-                                          method("PM-qpay", "QPay", PaymentType::qpay, 2)}},
+        {s("paymentMethods"), kioskPaymentMethods(kioskId)},
     };
 }
 
-QJsonObject sectionSettings(const QString &roleId, const QString &sectionId)
+// The kitchen section's products are the products of the demo menu, with their menu prices.
+QJsonArray sectionProducts(FakeMainService &service, const QString &sectionId)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : DemoMenu::products(service)) {
+        const QJsonObject product = value.toObject();
+        out.append(QJsonObject{{s("sectionId"), sectionId},
+                               {s("productId"), product.value(s("id"))},
+                               {s("name"), product.value(s("name"))},
+                               {s("imageUrl"), product.value(s("imageUrl"))},
+                               {s("categoryName"), product.value(s("categoryName"))},
+                               {s("groupName"), product.value(s("groupName"))},
+                               {s("price"), product.value(s("price"))},
+                               {s("isMatched"), true}});
+    }
+    return out;
+}
+
+QJsonObject sectionSettings(FakeMainService &service, const QString &roleId, const QString &sectionId)
 {
     return QJsonObject{
         {s("id"), sectionId},
@@ -128,14 +162,7 @@ QJsonObject sectionSettings(const QString &roleId, const QString &sectionId)
         {s("hint"), QString()},
         {s("isPrint"), false},
         {s("printerName"), QString()},
-        {s("products"), QJsonArray{QJsonObject{{s("sectionId"), sectionId},
-                                               {s("productId"), s("P1")},
-                                               {s("name"), s("Бууз")},
-                                               {s("imageUrl"), QJsonValue::Null},
-                                               {s("categoryName"), s("Хоол")},
-                                               {s("groupName"), s("Үндсэн хоол")},
-                                               {s("price"), 4500.0},
-                                               {s("isMatched"), true}}}},
+        {s("products"), sectionProducts(service, sectionId)},
     };
 }
 
@@ -143,19 +170,20 @@ QJsonObject newRole(FakeMainService &service, const QString &deviceId, RoleType 
 {
     const qsizetype n = service.collection(s("branchMembers")).size() + 1;
     const QString id = QStringLiteral("R%1").arg(n);
+    // Each kind of role runs as its own staff member, PIN 1234, not asked.
+    const DemoMembers::Account account = DemoMembers::staff(int(type));
     QJsonObject role{
         {s("id"), id},
         {s("branchId"), demoBranchId},
-        {s("memberId"), s("demo-member")},
+        {s("memberId"), account.memberId},
         {s("deviceId"), deviceId},
         {s("name"), QJsonValue::Null},
         {s("memberType"), int(type)},
         {s("lang"), s("mn")},
-        // The demo owner's account (see the demo data's password grant), PIN 1234, not asked.
-        {s("key"), roleKey(s("99119911"), s("Demo1234"), s("1234"), false)},
+        {s("key"), roleKey(account.phone, account.password, s("1234"), false)},
         {s("isNotified"), false},
         {s("kiosk"), type == kiosk ? QJsonValue(kioskSettings(id, QStringLiteral("K%1").arg(n))) : QJsonValue(QJsonValue::Null)},
-        {s("section"), type == chef ? QJsonValue(sectionSettings(id, QStringLiteral("S%1").arg(n))) : QJsonValue(QJsonValue::Null)},
+        {s("section"), type == chef ? QJsonValue(sectionSettings(service, id, QStringLiteral("S%1").arg(n))) : QJsonValue(QJsonValue::Null)},
     };
     return role;
 }
@@ -432,8 +460,9 @@ void installAdministration(FakeMainService &service)
         if (!applyField(role, body, field, {s("hasPin"), s("pin"), s("isNotified"), s("deviceId")}))
             return refused("field буруу байна");
         if (field == QLatin1String("pin") || field == QLatin1String("hasPin")) {
-            // The PIN travels in the key.
-            role.insert(s("key"), roleKey(s("99119911"), s("Demo1234"), body.value(s("pin")).toString(),
+            // The PIN travels in the key, with the login of the role's staff member.
+            const DemoMembers::Account account = DemoMembers::staff(role.value(s("memberType")).toInt());
+            role.insert(s("key"), roleKey(account.phone, account.password, body.value(s("pin")).toString(),
                                           body.value(s("hasPin")).toBool()));
         }
         roles.replace(at, role);

@@ -36,8 +36,10 @@ class FakeMainService;
 //   POST/DELETE "kiosk/paymentMethod", POST/DELETE/GET "section/product": a kiosk's payment
 //                          method or a section's product matched or not (GET: all at once).
 //
-// Roles are sent as the service sends them: the login in "key", a kiosk role with its kiosk
-// settings (two payment methods), a chef role with its kitchen section (one product).
+// Roles are sent as the service sends them: the login of the role type's staff member
+// (DemoMembers::staff) in "key" and that member's id in "memberId", a kiosk role with its kiosk
+// settings (the payment methods the service offers on its orders, DemoOrders::paymentMethods),
+// a chef role with its kitchen section (the products of the demo menu, DemoMenu::products).
 namespace DemoDevices {
 
 // The role types, by the index the service sends ("memberType").

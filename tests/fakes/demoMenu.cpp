@@ -322,6 +322,13 @@ void seed(FakeMainService &service)
     service.collection(planKey) = QJsonArray();
 }
 
+const QJsonArray &products(FakeMainService &service)
+{
+    if (service.collection(productsKey).isEmpty())
+        seed(service);
+    return service.collection(productsKey);
+}
+
 QJsonObject menu(FakeMainService &service, int role)
 {
     QJsonArray products;

@@ -38,6 +38,9 @@ void seed(FakeMainService &service);
 // A missing branch id, or an id that names nothing, gets a failed envelope.
 void install(FakeMainService &service);
 
+// The products of the menu in the store, seeding the menu first when the store has none.
+const QJsonArray &products(FakeMainService &service);
+
 // The menu reply's data as the handler builds it for a role.
 QJsonObject menu(FakeMainService &service, int role);
 

@@ -20,9 +20,10 @@ const QSet<QString> &FakeCardReader::unanswered()
     return methods;
 }
 
-QString FakeCardReader::start()
+QString FakeCardReader::start(const QString &wanted)
 {
-    const QString name = QStringLiteral("vurn-fake-reader-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        wanted.isEmpty() ? QStringLiteral("vurn-fake-reader-") + QUuid::createUuid().toString(QUuid::Id128) : wanted;
     QLocalServer::removeServer(name);
     return m_server.listen(name) ? m_server.serverName() : QString();
 }
@@ -49,9 +50,28 @@ std::optional<FakeCardReader::Command> FakeCardReader::last(const QString &metho
     return std::nullopt;
 }
 
-QJsonObject FakeCardReader::event(const QString &command, const QJsonValue &ret)
+QJsonObject FakeCardReader::event(const QString &command, const QJsonValue &ret, std::optional<qint64> id)
 {
-    return {{QStringLiteral("command"), command}, {QStringLiteral("ret"), ret}, {QStringLiteral("success"), true}};
+    QJsonObject out{{QStringLiteral("command"), command}, {QStringLiteral("ret"), ret}, {QStringLiteral("success"), true}};
+    if (id)
+        out.insert(QStringLiteral("id"), *id);
+    return out;
+}
+
+void FakeCardReader::answer(const QString &method, const QJsonValue &ret)
+{
+    const auto command = last(method);
+    sendEvent(event(method, ret, command ? command->id : std::nullopt));
+}
+
+void FakeCardReader::sendPartial(const QByteArray &bytes)
+{
+    for (const auto &client : m_clients) {
+        if (client && client->state() == QLocalSocket::ConnectedState) {
+            client->write(bytes);
+            client->flush();
+        }
+    }
 }
 
 void FakeCardReader::sendRaw(const QByteArray &line)
@@ -89,15 +109,22 @@ void FakeCardReader::read(QLocalSocket *socket)
         const QJsonObject line = QJsonDocument::fromJson(buffer.left(end)).object();
         buffer.remove(0, end + 1);
         const QString method = line.value(QStringLiteral("method")).toString();
-        m_commands.append(Command{method, line.value(QStringLiteral("arguments"))});
+        const QJsonValue idValue = line.value(QStringLiteral("id"));
+        const std::optional<qint64> id = idValue.isDouble() ? std::optional<qint64>(qint64(idValue.toDouble())) : std::nullopt;
+        m_commands.append(Command{method, line.value(QStringLiteral("arguments")), id});
         emit commandReceived(method);
         if (silent.contains(method) || unanswered().contains(method))
             continue;
+        const auto stamped = [id](QJsonObject e) {
+            if (!e.contains(QStringLiteral("id")) && id)
+                e.insert(QStringLiteral("id"), *id);
+            return e;
+        };
         for (const QJsonObject &e : before.take(method))
-            sendEvent(e);
-        sendEvent(event(method, answers.value(method, QJsonValue(QJsonValue::Null))));
+            sendEvent(stamped(e));
+        sendEvent(event(method, answers.value(method, QJsonValue(QJsonValue::Null)), id));
         for (const QJsonObject &e : after.take(method))
-            sendEvent(e);
+            sendEvent(stamped(e));
     }
 }
 

@@ -12,10 +12,11 @@
 #include <functional>
 
 // A fake card-reader plug-in on a local socket: it reads one JSON command a line
-// ({"method", "arguments"}), records it, and answers with event lines
-// {"command", "ret", "success"} from its answer table. Tests change the table, keep commands
-// unanswered (silent), answer late, put events before an answer (a reader error) and send
-// events of their own (found and lost readers).
+// ({"method", "arguments", "id"}), records it, and answers with event lines
+// {"command", "ret", "success", "id"} from its answer table, the id the command's. Tests change
+// the table, keep commands unanswered (silent), answer late, repeat old answers, put events
+// before an answer (a reader error) and send events of their own (found and lost readers) and
+// bytes of their own (half a line).
 class FakeCardReader : public QObject
 {
     Q_OBJECT
@@ -25,12 +26,15 @@ public:
     {
         QString method;
         QJsonValue arguments;
+        // The command's id; none when the command carried no number there.
+        std::optional<qint64> id;
     };
 
     explicit FakeCardReader(QObject *parent = nullptr);
 
-    // Listens on a fresh socket name; the name, empty on failure.
-    QString start();
+    // Listens on a fresh socket name, or on the one given (a stale socket of that name is
+    // removed first); the name, empty on failure.
+    QString start(const QString &name = QString());
     QString name() const { return m_server.serverName(); }
 
     QList<Command> commands() const { return m_commands; }
@@ -42,9 +46,11 @@ public:
     QHash<QString, QJsonValue> answers;
     // Commands that get no answer.
     QSet<QString> silent;
-    // Events sent just before the answer to a command (each used once).
+    // Events sent just before the answer to a command (each used once); one without an "id"
+    // gets the command's.
     QHash<QString, QList<QJsonObject>> before;
-    // Events sent just after the answer to a command (each used once).
+    // Events sent just after the answer to a command (each used once); one without an "id"
+    // gets the command's.
     QHash<QString, QList<QJsonObject>> after;
     // Commands that are never answered (the plug-in gives none): "bluetooth.start_search",
     // "bluetooth.card_read_cancel".
@@ -53,9 +59,13 @@ public:
     // An event line to every connected client.
     void sendEvent(const QJsonObject &event);
     void sendRaw(const QByteArray &line);
-    static QJsonObject event(const QString &command, const QJsonValue &ret);
-    // Answers a command later, as the plug-in would.
-    void answer(const QString &method, const QJsonValue &ret) { sendEvent(event(method, ret)); }
+    // An event without an id (an unsolicited one), or the answer to the command with the id.
+    static QJsonObject event(const QString &command, const QJsonValue &ret, std::optional<qint64> id = std::nullopt);
+    // Answers the last command of the method later, as the plug-in would (with its id; without
+    // an id when no such command came).
+    void answer(const QString &method, const QJsonValue &ret);
+    // Bytes without a line end (half a line).
+    void sendPartial(const QByteArray &bytes);
     // Drops every connection.
     void dropClients();
 

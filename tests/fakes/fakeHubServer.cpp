@@ -3,6 +3,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QWebSocket>
 
 namespace {
@@ -29,16 +30,30 @@ QString queryValue(const QUrl &url, const QString &name)
     return {};
 }
 
+// A connection token as a real server makes it: 16 random bytes in URL-safe Base64 without
+// padding.
+QString urlSafeToken()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 } // namespace
 
-FakeHubServer::FakeHubServer(QObject *parent)
+FakeHubServer::FakeHubServer(QObject *parent, int pingIntervalMs)
     : QAbstractHttpServer(parent)
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakeHubServer::acceptWebSockets);
     connect(&m_pingTimer, &QTimer::timeout, this, [this] {
-        for (const auto &socket : sockets(QString()))
-            sendTo(socket, QJsonObject{{QStringLiteral("type"), 6}});
+        for (const auto &socket : sockets(QString())) {
+            if (socket) {
+                sendTo(socket, QJsonObject{{QStringLiteral("type"), 6}});
+                ++m_pingsSent;
+            }
+        }
     });
+    setPingInterval(pingIntervalMs);
 }
 
 FakeHubServer::~FakeHubServer()
@@ -118,6 +133,7 @@ void FakeHubServer::clearRecords()
     m_handshakes.clear();
     m_invocations.clear();
     m_pings = 0;
+    m_pingsSent = 0;
     m_closes = 0;
 }
 
@@ -225,18 +241,15 @@ bool FakeHubServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     const QString hub = path.mid(1, path.size() - 1 - suffix.size());
     const int n = ++m_nextConnection;
     const QString connectionId = QStringLiteral("connection-%1").arg(n);
-    // Real tokens are Base64-like: these carry the characters that need encoding in an address.
-    const QString token = QStringLiteral("token+%1/a=").arg(n);
+    const QString token = m_unsafeTokens ? QStringLiteral("token+%1/a=").arg(n) : urlSafeToken();
     const QString ticket = m_negotiateVersion >= 1 ? token : connectionId;
     m_tickets.insert(ticket, Ticket{connectionId, hub});
+    // Only what is served: the WebSocket transport, with the JSON protocol's text messages.
     QJsonObject reply{{QStringLiteral("connectionId"), connectionId},
                       {QStringLiteral("availableTransports"),
                        QJsonArray{QJsonObject{{QStringLiteral("transport"), QStringLiteral("WebSockets")},
                                               {QStringLiteral("transferFormats"),
-                                               QJsonArray{QStringLiteral("Text"), QStringLiteral("Binary")}}},
-                                  QJsonObject{{QStringLiteral("transport"), QStringLiteral("LongPolling")},
-                                              {QStringLiteral("transferFormats"),
-                                               QJsonArray{QStringLiteral("Text"), QStringLiteral("Binary")}}}}}};
+                                               QJsonArray{QStringLiteral("Text")}}}}}};
     if (m_negotiateVersion >= 1) {
         reply.insert(QStringLiteral("negotiateVersion"), m_negotiateVersion);
         reply.insert(QStringLiteral("connectionToken"), token);
@@ -312,7 +325,7 @@ void FakeHubServer::onRecord(Connection &connection, const QString &record)
             return;
         }
         connection.handshaken = true;
-        connection.socket->sendTextMessage(QStringLiteral("{}") + recordSeparator);
+        connection.socket->sendTextMessage(recordOf(m_handshakeResponse));
         emit clientConnected(connection.id);
         return;
     }

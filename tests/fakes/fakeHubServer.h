@@ -31,12 +31,20 @@ Q_DECLARE_METATYPE(HubInvocation)
 // JSON hub protocol. It records negotiations, handshakes and invocations, answers invocations
 // with a scripted completion (a null result unless told otherwise), pushes server calls, and
 // on demand drops connections, refuses negotiations, fails handshakes or sends raw text.
+//
+// It behaves as a real server does towards any client: the negotiation offers only what it
+// serves (the WebSockets transport with text), connection tokens are URL-safe (letters, digits,
+// "-" and "_", so a client may put them into the address as they are), and every connection is
+// pinged every 15 s, so a client's standard 30 s server time-out never ends an idle one.
 class FakeHubServer : public QAbstractHttpServer
 {
     Q_OBJECT
 
 public:
-    explicit FakeHubServer(QObject *parent = nullptr);
+    static constexpr int defaultPingIntervalMs = 15000;
+
+    // pingIntervalMs: how often every connection is pinged (0: never).
+    explicit FakeHubServer(QObject *parent = nullptr, int pingIntervalMs = defaultPingIntervalMs);
     ~FakeHubServer() override;
 
     // Listens on a free port of 127.0.0.1 (or the given port); returns the port, 0 on failure.
@@ -60,8 +68,14 @@ public:
     void setNegotiateVersion(int version) { m_negotiateVersion = version; }
     // Handshakes are answered with this error and the connection closed ("" accepts them).
     void setHandshakeError(const QString &error) { m_handshakeError = error; }
-    // Pings every connection this often (0, the default: never).
+    // The record that accepts a handshake (default: the empty object).
+    void setHandshakeResponse(const QJsonObject &response) { m_handshakeResponse = response; }
+    // Tokens that carry "+", "/" and "=" (which a client must encode in the address), as some
+    // servers' Base64 tokens do; off by default.
+    void setUnsafeTokens(bool unsafe) { m_unsafeTokens = unsafe; }
+    // Pings every connection this often (0: never).
     void setPingInterval(int ms);
+    int pingInterval() const { return m_pingTimer.isActive() ? m_pingTimer.interval() : 0; }
 
     // What the server received.
     QList<QUrl> negotiations() const { return m_negotiations; }   // path and query, in order
@@ -69,6 +83,7 @@ public:
     QList<HubInvocation> invocations() const { return m_invocations; }
     QList<HubInvocation> invocationsOf(const QString &method) const;
     int pingsReceived() const { return m_pings; }
+    int pingsSent() const { return m_pingsSent; }
     int closesReceived() const { return m_closes; }
     void clearRecords();
 
@@ -128,6 +143,8 @@ private:
     int m_refusals = 0;
     bool m_refuseAll = false;
     QString m_handshakeError;
+    QJsonObject m_handshakeResponse;
+    bool m_unsafeTokens = false;
     int m_nextConnection = 0;
     QHash<QString, Answer> m_answers;
     QHash<QString, Ticket> m_tickets;     // tokens handed out and not used yet
@@ -136,6 +153,7 @@ private:
     QList<QJsonObject> m_handshakes;
     QList<HubInvocation> m_invocations;
     int m_pings = 0;
+    int m_pingsSent = 0;
     int m_closes = 0;
     QTimer m_pingTimer;
 };

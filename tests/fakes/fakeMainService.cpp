@@ -214,7 +214,8 @@ FakeReply FakeMainService::grant(const RecordedRequest &request)
                                             QStringLiteral("Утасны дугаар эсвэл нууц үг буруу байна.")}},
                                400);
     }
-    m_lastToken = QStringLiteral("token-%1").arg(++m_tokens);
+    m_lastToken = m_tokenPrefix + QString::number(++m_tokens);
+    m_tokenAccounts.insert(m_lastToken, user);
     return FakeReply::json(QJsonObject{{QStringLiteral("access_token"), m_lastToken},
                                        {QStringLiteral("token_type"), QStringLiteral("bearer")},
                                        {QStringLiteral("expires_in"), 86400}});

@@ -118,6 +118,10 @@ public:
     void addAccount(const QString &username, const QString &password);
     // The token that the next successful grant hands out ("token-1", "token-2", ... by default).
     QString lastIssuedToken() const { return m_lastToken; }
+    // The text before the number of every token granted from now on ("token-" by default).
+    void setTokenPrefix(const QString &prefix) { m_tokenPrefix = prefix; }
+    // The account (user name) a token was granted to; empty for a token this fake never issued.
+    QString accountOfToken(const QString &token) const { return m_tokenAccounts.value(token); }
 
     // The in-memory store: named lists of JSON objects that handlers read and write.
     QJsonArray &collection(const QString &name) { return m_store[name]; }
@@ -143,5 +147,7 @@ private:
     QHash<QString, QString> m_accounts;
     QHash<QString, QJsonArray> m_store;
     QString m_lastToken;
+    QString m_tokenPrefix = QStringLiteral("token-");
+    QHash<QString, QString> m_tokenAccounts;
     int m_tokens = 0;
 };

@@ -25,6 +25,12 @@ public:
     bool start();
     // Stops the fake; the base address keeps pointing at its (now closed) port.
     void stop() { m_service.reset(); }
+    // The service goes away as a stopped one does, keeping its data: it stops listening and
+    // closes every connection it accepted, so calls to it find nothing at its port.
+    void stopListening();
+    // The stopped service comes back on the same port (with the same data); false when the port
+    // could not be taken again.
+    bool listenAgain();
 
     FakeMainService *get() const { return m_service.get(); }
     FakeMainService *operator->() const { return m_service.get(); }

@@ -6,6 +6,9 @@
 #include "preferences.h"
 #include "utils.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace TestSupport {
 
 namespace {
@@ -77,6 +80,17 @@ void freshState()
 void useBaseUrl(const QString &baseUrl)
 {
     AppSettings::instance().baseUrl = baseUrl;
+}
+
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace TestSupport

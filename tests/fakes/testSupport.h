@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QSize>
 #include <QJsonValue>
 #include <QEventLoop>
 #include <QStringList>
@@ -110,6 +111,9 @@ void isolate();
 // token repairer, the system's process launcher and clock), so that no test sees another's
 // leftovers. isolate() calls it; every test's init() calls it too.
 void freshState();
+// A small PNG picture of one colour, as a picture server sends it.
+QByteArray pngBytes(QSize size = QSize(8, 6));
+
 // Points the main service's base address at a fake.
 void useBaseUrl(const QString &baseUrl);
 

@@ -4,6 +4,7 @@
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "lang.h"
+#include "logCapture.h"
 #include "member.h"
 #include "myResult.h"
 #include "preferences.h"
@@ -65,9 +66,11 @@ private slots:
         const quint16 port = probe.serverPort();
         probe.close();
         TestSupport::useBaseUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        LogCapture log;
         const MyResult r = grant();
         QVERIFY(!r.status);
-        QCOMPARE(r.messageWS(), QStringLiteral("Connection refused"));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_no_connection")));
+        QVERIFY(log.contains(QStringLiteral("Connection refused")));
         QVERIFY(Utils::state().userToken().isEmpty());
     }
 
@@ -79,11 +82,13 @@ private slots:
         stall.stall = true;
         service->script("POST", QStringLiteral("token"), stall);
         TestSupport::LoopTicker ticker;
+        LogCapture log;
         QElapsedTimer clock;
         clock.start();
         const MyResult r = grant();
         QVERIFY(!r.status);
-        QVERIFY2(r.messageWS().contains(QLatin1String("timed out")), qPrintable(r.messageWS()));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("failure_timeout")));
+        QVERIFY(log.contains(QStringLiteral("timed out")));
         QVERIFY(clock.elapsed() >= 250);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(ticker.ticks() > 5);
@@ -110,24 +115,26 @@ private slots:
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("contains");
+        QTest::addColumn<QString>("logged");
         const QString unreadable = Lang::get(QStringLiteral("server_reply_unreadable"));
+        const QString noConnection = Lang::get(QStringLiteral("failure_no_connection"));
         FakeReply reset = FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QString(200, QLatin1Char('t'))}});
         reset.resetAfterBytes = 120;
-        QTest::newRow("reset mid-body") << reset << QString();
+        QTest::newRow("reset mid-body") << reset << noConnection << QStringLiteral("The connection broke");
         FakeReply drop;
         drop.drop = true;
-        QTest::newRow("dropped without an answer") << drop << QString();
+        QTest::newRow("dropped without an answer") << drop << noConnection << QStringLiteral("The connection was closed");
         QTest::newRow("500 with an HTML page")
-            << FakeReply::raw(500, "<html><body>Internal error</body></html>", "text/html") << unreadable;
+            << FakeReply::raw(500, "<html><body>Internal error</body></html>", "text/html") << unreadable << QString();
         QTest::newRow("truncated JSON")
-            << FakeReply::raw(200, "{\"access_token\":\"t-", "application/json") << unreadable;
-        QTest::newRow("wrong shape: a list") << FakeReply::raw(200, "[\"t-1\"]", "application/json") << unreadable;
+            << FakeReply::raw(200, "{\"access_token\":\"t-", "application/json") << unreadable << QString();
+        QTest::newRow("wrong shape: a list") << FakeReply::raw(200, "[\"t-1\"]", "application/json") << unreadable << QString();
         QTest::newRow("wrong shape: token not a text")
-            << FakeReply::raw(200, "{\"access_token\":{\"value\":\"t-1\"}}", "application/json") << unreadable;
-        QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json") << unreadable;
+            << FakeReply::raw(200, "{\"access_token\":{\"value\":\"t-1\"}}", "application/json") << unreadable << QString();
+        QTest::newRow("empty body") << FakeReply::raw(200, "", "application/json") << unreadable << QString();
         // Stopped at the grant's reply limit (1 MB by default) instead of being read.
         QTest::newRow("50 MB of garbage")
-            << FakeReply::raw(200, QByteArray(50 * 1024 * 1024, 'x'), "application/json")
+            << FakeReply::raw(200, QByteArray(50 * 1024 * 1024, 'x'), "application/json") << unreadable
             << QStringLiteral("larger than the allowed 1048576 bytes");
     }
 
@@ -135,11 +142,15 @@ private slots:
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, contains);
+        QFETCH(QString, logged);
         service->script("POST", QStringLiteral("token"), reply);
+        LogCapture log;
         const MyResult r = grant();
         QVERIFY(!r.status);
         QVERIFY(!r.messageWS().isEmpty());
         QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
+        if (!logged.isEmpty())
+            QVERIFY2(log.contains(logged), qPrintable(log.messages().join(QLatin1Char('\n'))));
         QVERIFY(Utils::state().userToken().isEmpty());
         // The grant is a POST: the client never sends the password a second time.
         QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), 1);
@@ -148,7 +159,7 @@ private slots:
     void oversizedRepliesAndTokensAreNotKept_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::addColumn<QString>("contains");
+        QTest::addColumn<QString>("logged");
         QTest::newRow("reply over the grant's limit")
             << FakeReply::json(QJsonObject{{QStringLiteral("access_token"), QStringLiteral("t-1")},
                                            {QStringLiteral("padding"), QString(200 * 1024, QLatin1Char('p'))}})
@@ -161,13 +172,15 @@ private slots:
     void oversizedRepliesAndTokensAreNotKept()
     {
         QFETCH(FakeReply, reply);
-        QFETCH(QString, contains);
+        QFETCH(QString, logged);
         AppSettings::instance().maxGrantReplyBytes = 64 * 1024;
         service->script("POST", QStringLiteral("token"), reply);
+        LogCapture log;
         const MyResult r = grant();
         QVERIFY(!r.status);
         QCOMPARE(r.kind(), FailureKind::unreadableReply);
-        QVERIFY2(r.messageWS().contains(contains), qPrintable(r.messageWS()));
+        QCOMPARE(r.messageWS(), Lang::get(QStringLiteral("server_reply_unreadable")));
+        QVERIFY2(log.contains(logged), qPrintable(log.messages().join(QLatin1Char('\n'))));
         QVERIFY(Utils::state().userToken().isEmpty());
         QVERIFY(Preferences::instance().getString(QStringLiteral("token")).isEmpty());
     }

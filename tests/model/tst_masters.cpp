@@ -336,6 +336,50 @@ private slots:
         QCOMPARE(p.times(), expected);
     }
 
+    // The public list's hours come as "HH:mm": two parts are hours and minutes, three parts
+    // read as duration texts, as every other record's hours do.
+    void publicHoursRead_data()
+    {
+        QTest::addColumn<QString>("openText");
+        QTest::addColumn<QString>("closeText");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<Duration>("open");
+        QTest::addColumn<Duration>("close");
+        QTest::addColumn<QString>("line");
+        const QString open = Lang::get(s("open"));
+        const QString closed = Lang::get(s("closed"));
+        QTest::newRow("HH:mm") << s("09:00") << s("22:00") << true << Duration(9h) << Duration(22h) << open + s(" | 09:00-22:00");
+        QTest::newRow("HH:mm with minutes") << s("08:30") << s("11:45") << true << Duration(8h + 30min) << Duration(11h + 45min)
+                                            << closed + s(" | 08:30-11:45");
+        QTest::newRow("one-digit hour") << s("9:05") << s("23:59") << true << Duration(9h + 5min) << Duration(23h + 59min)
+                                        << open + s(" | 09:05-23:59");
+        QTest::newRow("HH:mm:ss") << s("09:30:00") << s("22:00:00") << true << Duration(9h + 30min) << Duration(22h)
+                                  << open + s(" | 09:30-22:00");
+        QTest::newRow("duration text") << s("9:00:00.000000") << s("21:15:30.500000") << true << Duration(9h)
+                                       << Duration(21h + 15min + 30500ms) << open + s(" | 09:00-21:15");
+        QTest::newRow("minutes past 59") << s("09:60") << s("22:00") << false << Duration(0) << Duration(0) << QString();
+        QTest::newRow("not a number") << s("09:x0") << s("22:00") << false << Duration(0) << Duration(0) << QString();
+        QTest::newRow("negative hour") << s("-1:00") << s("22:00") << false << Duration(0) << Duration(0) << QString();
+    }
+
+    void publicHoursRead()
+    {
+        QFETCH(QString, openText);
+        QFETCH(QString, closeText);
+        QFETCH(bool, reads);
+        QFETCH(Duration, open);
+        QFETCH(Duration, close);
+        QFETCH(QString, line);
+        FixedClock clock(today(12, 0));
+        const auto p = MasterPublic::fromJson({{s("openHour"), openText}, {s("closeHour"), closeText}});
+        QCOMPARE(bool(p), reads);
+        if (!reads)
+            return;
+        QCOMPARE(p->openHour, open);
+        QCOMPARE(p->closeHour, close);
+        QCOMPARE(p->times(), line);
+    }
+
     // ---- Calls ----
 
     void calls_data()

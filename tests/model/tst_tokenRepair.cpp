@@ -1,4 +1,5 @@
 #include "dataProvider.h"
+#include "failureText.h"
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "member.h"
@@ -83,7 +84,8 @@ private slots:
         service->script("GET", s("member"), refused());
         const auto result = await(callMember());
         QVERIFY(result && !result->status);
-        QVERIFY(result->message->contains(s("401")));
+        QCOMPARE(result->kind(), FailureKind::unauthorised);
+        QCOMPARE(*result->message, Utils::failureText(FailureKind::unauthorised));
         QCOMPARE(service->requestsTo(s("token")).size(), 0);
         QCOMPARE(service->requestsTo(s("member")).size(), 1);
     }
@@ -94,7 +96,8 @@ private slots:
         service->script("GET", s("member"), refused());
         const auto result = await(callMember());
         QVERIFY(result && !result->status);
-        QVERIFY(result->message->contains(s("401")));
+        QCOMPARE(result->kind(), FailureKind::unauthorised);
+        QCOMPARE(*result->message, Utils::failureText(FailureKind::unauthorised));
         QCOMPARE(service->requestsTo(s("token")).size(), 0);
         QCOMPARE(Utils::state().userToken(), QString());
         QCOMPARE(Member::getToken(), QString());
@@ -124,7 +127,8 @@ private slots:
         service->script("GET", s("member"), refused());
         const auto result = await(callMember());
         QVERIFY(result && !result->status);
-        QVERIFY(result->message->contains(s("401")));
+        QCOMPARE(result->kind(), FailureKind::unauthorised);
+        QCOMPARE(*result->message, Utils::failureText(FailureKind::unauthorised));
         QCOMPARE(service->requestsTo(s("token")).size(), 2);
         QCOMPARE(service->requestsTo(s("member")).size(), 2);
         QCOMPARE(Utils::state().userToken(), s("token-2"));
@@ -207,7 +211,8 @@ private slots:
         service->script("GET", s("member"), refused());
         const auto result = await(Member::request(true));
         QVERIFY(result && !result->status);
-        QVERIFY(result->message->contains(s("401")));
+        QCOMPARE(result->kind(), FailureKind::unauthorised);
+        QCOMPARE(*result->message, Utils::failureText(FailureKind::unauthorised));
         QCOMPARE(service->requestsTo(s("token")).size(), 0);
         QCOMPARE(service->requestsTo(s("member")).size(), 1);
     }

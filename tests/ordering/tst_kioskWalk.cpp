@@ -10,6 +10,7 @@
 #include "loadingOverlay.h"
 #include "menuFakes.h"
 #include "menuSeams.h"
+#include "menuWindow.h"
 #include "menuWidgetModel.h"
 #include "navigator.h"
 #include "paymentHub.h"
@@ -32,45 +33,6 @@ using TestSupport::await;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Ordering
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 1280
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showMenu() {
-        stack.clear(StackView.Immediate)
-        stack.push(menuPage, {branchId: "", showBackButton: false, isKiosk: true}, StackView.Immediate)
-    }
-    function pushPage(page, properties, immediate) {
-        stack.push(page, properties, immediate ? StackView.Immediate : StackView.PushTransition)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    Component {
-        id: menuPage
-        MenuWidget {}
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
 
 // Pushes the page of a route on the window's stack, as the application's navigator does.
 class StackNavigator final : public Navigator
@@ -244,7 +206,7 @@ private slots:
 
     void walkToPayment()
     {
-        QVERIFY2(open(windowQml, s("tst_kioskWalk")), qPrintable(failure()));
+        QVERIFY2(open(menuWindowQml(800, 1280), s("tst_kioskWalk")), qPrintable(failure()));
         QMetaObject::invokeMethod(window, "showMenu");
         QQuickItem *menu = page();
         QVERIFY(menu);

@@ -6,6 +6,7 @@
 #include "homeFakes.h"
 #include "menuFakes.h"
 #include "menuSeams.h"
+#include "menuWindow.h"
 #include "menuWidgetModel.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
@@ -20,44 +21,6 @@
 #include <QtTest>
 
 #include "vurnPlugins.h"
-
-namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Ordering
-
-ApplicationWindow {
-    id: window
-    width: 1280
-    height: 800
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showMenu() {
-        stack.clear(StackView.Immediate)
-        stack.push(menuPage, {branchId: "", showBackButton: false, isKiosk: true}, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    Component {
-        id: menuPage
-        MenuWidget {}
-    }
-    OverlayHost {
-    }
-}
-)";
-} // namespace
 
 // The menu screen of a kiosk on the demo menu: groups, categories, cards, the search and the
 // footer's strip, light and dark, at two window sizes; each state is saved as a picture.
@@ -116,7 +79,7 @@ private slots:
         device.roles = 2;
         device.search = true;
         addPendingTexts(QStringLiteral("menu"));
-        QVERIFY2(open(windowQml, QStringLiteral("tst_menuScreen")), qPrintable(failure()));
+        QVERIFY2(open(menuWindowQml(1280, 800), QStringLiteral("tst_menuScreen")), qPrintable(failure()));
     }
 
     void cleanupTestCase()
@@ -311,7 +274,13 @@ private slots:
             }
             return inView > 0 && (!pending || waiting > 0);
         };
-        const double step = grid->height() / 3;
+        // Each step brings at least one new row of tiles into the band beyond the view, so some
+        // of them wait to be made.
+        double tallest = 0;
+        for (QQuickItem *tile : findAll(QStringLiteral("productTile"), grid))
+            tallest = std::max(tallest, tile->height());
+        QVERIFY(tallest > 0);
+        const double step = std::max(grid->height() / 3, tallest + 1);
         for (int i = 1; i <= 6; ++i) {
             grid->setProperty("contentY", i * step);
             QVERIFY2(cardsInView(true), qPrintable(QStringLiteral("step %1").arg(i)));

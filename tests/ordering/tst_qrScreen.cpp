@@ -39,6 +39,12 @@ public:
     }
     QList<AppMode> roleModes() const override { return modes; }
     void openHome() override { ++homes; }
+    int reloads = 0;
+    QCoro::Task<> reloadRoles() override
+    {
+        ++reloads;
+        co_return;
+    }
 
     void rolesArrive(QList<AppMode> arrived)
     {
@@ -155,6 +161,40 @@ private slots:
         QTRY_COMPARE(screen.pairingCode(), QStringLiteral("111111"));
         screen.refresh();
         QTRY_COMPARE(screen.pairingCode(), QStringLiteral("222222"));
+    }
+
+    // A refresh asks for the roles again too (the opening does not: they were just asked).
+    void refreshAsksForTheRolesAgain()
+    {
+        FakeDeviceInfo device;
+        FakePairingHost host;
+        PairingHost::install(&host);
+        QrScreenModel screen;
+        screen.open();
+        QTRY_VERIFY(!screen.busy());
+        QCOMPARE(host.reloads, 0);
+        screen.refresh();
+        QCOMPARE(host.reloads, 1);
+    }
+
+    // While the service cannot be reached the screen refreshes by itself, after a pause; once
+    // it answers, the code shows and the roles were asked again.
+    void unreachableServiceRefreshesByItself()
+    {
+        FakeDeviceInfo device;
+        FakePairingHost host;
+        PairingHost::install(&host);
+        service.stopListening();
+        QrScreenModel screen;
+        screen.refresh();
+        QTRY_VERIFY(!screen.error().isEmpty());
+        QCOMPARE(host.reloads, 1);
+        QVERIFY(service.listenAgain());
+        service->script("GET", QStringLiteral("device"), FakeReply::envelope(QJsonObject{{"auth", "654321"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(screen.pairingCode(), QStringLiteral("654321"), 10000);
+        QVERIFY(screen.error().isEmpty());
+        QCOMPARE(host.reloads, 2);
+        QCOMPARE(service->requestsTo(QStringLiteral("device")).size(), 1);
     }
 
     void openingGrowsStartsThenRefreshes()

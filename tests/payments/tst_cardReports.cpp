@@ -3,6 +3,7 @@
 #include "dtbSaleJournal.h"
 #include "dtbLinkSettings.h"
 #include "fakeAndroidTerminal.h"
+#include "paymentAmount.h"
 #include "flDroidConnection.h"
 #include "preferences.h"
 #include "serviceFixture.h"
@@ -106,6 +107,35 @@ private slots:
         const auto silent = await(bridge.sale(QStringLiteral("{\"amount\":\"1\"}")));
         QVERIFY(silent);
         QCOMPARE(silent->outcome, FlDroidConnection::Answer::Outcome::timedOut);
+    }
+
+    // The terminal app is never handed a sale for an amount nobody can pay.
+    void terminalSaleAmountIsChecked_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("-1500") << QStringLiteral("-1500") << false;
+        QTest::newRow("0") << QStringLiteral("0") << false;
+        QTest::newRow("NaN") << QStringLiteral("nan") << false;
+        QTest::newRow("inf") << QStringLiteral("inf") << false;
+        QTest::newRow("-inf") << QStringLiteral("-inf") << false;
+        QTest::newRow("1e17") << QStringLiteral("100000000000000000") << false;
+        QTest::newRow("max+1") << QString::number(PaymentAmount::maximum() + 1, 'f', 0) << false;
+        QTest::newRow("not a number") << QStringLiteral("fifteen") << false;
+        QTest::newRow("15000") << QStringLiteral("15000") << true;
+    }
+
+    void terminalSaleAmountIsChecked()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, asked);
+        FakeAndroidTerminal terminal;
+        terminal.answer = QString::fromUtf8(QJsonDocument(FakeAndroidTerminal::approved(amount)).toJson(QJsonDocument::Compact));
+        FlDroidConnection bridge;
+        const auto answer = await(bridge.sale(FlDroidConnectionRequest{amount}.toRawJson()));
+        QVERIFY(answer);
+        QCOMPARE(answer->outcome, asked ? FlDroidConnection::Answer::Outcome::answered : FlDroidConnection::Answer::Outcome::unavailable);
+        QCOMPARE(terminal.methods.size(), asked ? 1 : 0);
     }
 
     void unfinishedReaderSaleIsReportedAsNotApproved()

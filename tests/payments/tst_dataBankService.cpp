@@ -124,6 +124,31 @@ private slots:
                  QStringLiteral("id-2"));
     }
 
+    // A reader already connected in this run is not connected again when it is found again:
+    // a later event, handled after the repeat, shows the chance to reconnect has passed.
+    void aKnownReaderIsNotReconnected()
+    {
+        DataBankService service;
+        service.searchWaitMs = 5000;
+        connect(reader, &FakeCardReader::commandReceived, this, [this](const QString &method) {
+            if (method == QLatin1String("bluetooth.start_search"))
+                reader->sendEvent(found(QStringLiteral("id-1"), QStringLiteral("PAX-D135-7")));
+        });
+        const auto connected = TestSupport::await(service.init(&hub), 20000);
+        QVERIFY(connected && *connected);
+        QCOMPARE(reader->count(QStringLiteral("bluetooth.connect_device")), 1);
+        QTRY_COMPARE(reader->count(QStringLiteral("system.platform_version")), 1);
+        // The stored reader is found again, then lost.
+        reader->sendEvent(found(QStringLiteral("id-1"), QStringLiteral("PAX-D135-7")));
+        reader->sendEvent(FakeCardReader::event(QStringLiteral("bluetooth.device_disconnected"), QJsonValue()));
+        QTRY_VERIFY(!service.connected());
+        // A command of its own slot: the plug-in reads commands in order, so any reconnect
+        // started by the repeat has reached it before this answer comes.
+        const auto version = TestSupport::await(link->getPlatformVersion());
+        QVERIFY(version && version->answered());
+        QCOMPARE(reader->count(QStringLiteral("bluetooth.connect_device")), 1);
+    }
+
     // A second init installs no second listener: a found reader is handled once.
     void secondInitAddsNoListener()
     {
@@ -131,8 +156,10 @@ private slots:
         DataBankService first;
         QVERIFY(TestSupport::await(first.init(&hub)));
         QTRY_COMPARE(reader->count(QStringLiteral("system.platform_version")), 1);
+        QCOMPARE(link->listenerCount(), 1);
         DataBankService second;
         QVERIFY(TestSupport::await(second.init(&hub)));
+        QCOMPARE(link->listenerCount(), 1);
         // The second version query reaches the plug-in only when the first one was answered
         // already (one query waits at a time); either way both inits have ended.
         QVERIFY(reader->count(QStringLiteral("system.platform_version")) >= 1);

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -206,6 +207,48 @@ private slots:
         QCOMPARE(again.arguments, QJsonArray{"sale-A"});
         QVERIFY(again.connectionId != first);
         QCOMPARE(hub->state(), PaymentHub::State::Connected);
+    }
+
+    // Pushes sent while the connection was down are lost: after it joins the room again, the
+    // order is read again.
+    void reloadsTheOrderAfterARejoin()
+    {
+        joinRoom(QStringLiteral("sale-A"));
+        DataProvider::instance()->setMemberSale(MemberSale::fromJson(order(underPayment, restaurant, QJsonArray{})));
+        // Meanwhile the service took the payment; its push went nowhere.
+        service->script("GET", QStringLiteral("member/sale/get"),
+                        FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
+        server->dropAll();
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("JoinPayment")).size(), 2);
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("member/sale/get")).size(), 1);
+        QCOMPARE(service->requestsTo(QStringLiteral("member/sale/get")).first().queryValue("id"), QStringLiteral("sale-A"));
+        QTRY_VERIFY(DataProvider::instance()->memberSale()
+                    && DataProvider::instance()->memberSale()->orderStatus == OrderStatus::paid);
+    }
+
+    // However many pushes arrive, one reload runs at a time and at most one more follows it,
+    // which reads the latest state.
+    void manyPushesGiveAtMostTwoReloads()
+    {
+        joinRoom(QStringLiteral("sale-A"));
+        // The first reload is slow, so that the pushes arrive while it runs.
+        FakeReply slow = FakeReply::envelope(order(underPayment, restaurant, QJsonArray{}));
+        slow.delayMs = 300;
+        service->script("GET", QStringLiteral("member/sale/get"), slow);
+        service->on("GET", QStringLiteral("member/sale/get"), [](const RecordedRequest &) {
+            return FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")}));
+        });
+        QSignalSpy pulses(hub, &PaymentHub::heavyImpact);
+        QLoggingCategory::setFilterRules(QStringLiteral("vurn.payments.hub.info=false"));
+        for (int i = 0; i < 2000; ++i)
+            server->push(PaymentHub::onPaymentChanged, QJsonArray{QJsonObject{{"n", i}}});
+        QTRY_COMPARE_WITH_TIMEOUT(pulses.count(), 2000, 20000);
+        QTRY_VERIFY(!hub->reloading());
+        QLoggingCategory::setFilterRules(QString());
+        const int reloads = service->requestsTo(QStringLiteral("member/sale/get")).size();
+        QVERIFY2(reloads >= 1 && reloads <= 2, qPrintable(QString::number(reloads)));
+        QVERIFY(DataProvider::instance()->memberSale());
+        QCOMPARE(DataProvider::instance()->memberSale()->orderStatus, OrderStatus::paid);
     }
 
     void reloadSortsPaymentsNewestFirst_data()

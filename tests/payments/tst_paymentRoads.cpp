@@ -6,7 +6,9 @@
 #include "invoiceSamples.h"
 #include "lang.h"
 #include "paymentDoubles.h"
+#include "paymentAmount.h"
 #include "paymentRoads.h"
+#include "extensions.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
+#include <limits>
 
 using namespace PaymentDoubles;
 using TestSupport::await;
@@ -103,6 +106,8 @@ private slots:
         QTest::addColumn<QString>("question");
         const int kiosk = int(AppMode::kiosk), waiter = int(AppMode::waiter);
         QTest::newRow("card no pin") << 9 << kiosk << false << true << false << true << "are_you_sure_you_want_to_pay_in_card";
+        QTest::newRow("card with pin") << 9 << kiosk << true << true << true << true << "are_you_sure_you_want_to_pay_in_card";
+        QTest::newRow("card wrong pin") << 9 << waiter << true << false << true << false << "are_you_sure_you_want_to_pay_in_card";
         QTest::newRow("cash with pin") << 10 << kiosk << true << true << true << true << "are_you_sure_you_want_to_pay_in_cash";
         QTest::newRow("cash wrong pin") << 10 << kiosk << true << false << true << false << "are_you_sure_you_want_to_pay_in_cash";
         QTest::newRow("account with pin") << 21 << waiter << true << true << true << true << "account_text";
@@ -121,7 +126,8 @@ private slots:
         QFETCH(QString, question);
         device->held = role(hasPin);
         prompts->pinAnswer = pinAnswer;
-        QVERIFY(run(type, context(AppMode(mode), 15000, 4000)));
+        // Paid: the order is read again at once.
+        QCOMPARE(run(type, context(AppMode(mode), 15000, 4000)), paying ? RoadFollowUp::refresh : RoadFollowUp::none);
         QCOMPARE(prompts->asked.first(), "yesNo:" + Lang::get(question));
         QCOMPARE(prompts->asked.contains("pin:4321"), asksPin);
         QCOMPARE(pays().size(), paying ? 1 : 0);
@@ -160,6 +166,97 @@ private slots:
         QVERIFY(run(10, context(AppMode::kiosk, 15000, 4000), price));
         QCOMPARE(pays().size(), 1);
         QCOMPARE(pays().first().json().toObject().value("price").toDouble(), sent);
+    }
+
+    // An amount that may not be asked for is refused with a message before any peer hears of
+    // it, on every road that charges one.
+    void unpayableAmountsAskNoPeer_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("pricePay");
+        QTest::addColumn<std::optional<double>>("price");
+        QTest::addColumn<QString>("message");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const QString nothing = Lang::get("payment_amount_nothing_due");
+        const QString unreadable = Lang::get("payment_amount_unreadable");
+        const QString above = Lang::getDynamic("payment_amount_above_maximum", ExtendedDouble::toMoneyWithCurrency(PaymentAmount::maximum()));
+        const double max = PaymentAmount::maximum();
+        for (int type : {6, 7, 8, 9, 10, 12, 13, 16, 21, 22, 23, 24}) {
+            QTest::addRow("%d, -1500 due", type) << type << -1500.0 << std::optional<double>() << nothing;
+            QTest::addRow("%d, nothing due", type) << type << 0.0 << std::optional<double>() << nothing;
+            QTest::addRow("%d, NaN due", type) << type << nan << std::optional<double>() << unreadable;
+            QTest::addRow("%d, infinite due", type) << type << inf << std::optional<double>() << unreadable;
+            QTest::addRow("%d, 1e17 due", type) << type << 1e17 << std::optional<double>() << above;
+            QTest::addRow("%d, max+1 due", type) << type << max + 1 << std::optional<double>() << above;
+            QTest::addRow("%d, 0.001 due", type) << type << 0.001 << std::optional<double>() << nothing;
+            QTest::addRow("%d, NaN instalment", type) << type << 15000.0 << std::optional<double>(nan) << unreadable;
+            QTest::addRow("%d, 0.001 instalment", type) << type << 15000.0 << std::optional<double>(0.001) << nothing;
+        }
+    }
+    void unpayableAmountsAskNoPeer()
+    {
+        QFETCH(int, type);
+        QFETCH(double, pricePay);
+        QFETCH(std::optional<double>, price);
+        QFETCH(QString, message);
+        device->reader = true;
+        PaymentContext c = context(AppMode::kiosk);
+        // Straight into the context: the order's reader never lets such amounts in.
+        c.order.pricePay = pricePay;
+        c.order.pricePaid = 0;
+        QCOMPARE(run(type, c, price), RoadFollowUp::none);
+        QCOMPARE(prompts->asked, QStringList{"info:|" + message});
+        QCOMPARE(prompts->requests, 0);
+        QCOMPARE(service->requests().size(), 0);
+        QCOMPARE(device->payments.size(), 0);
+        QCOMPARE(device->readerQuestions, 0);
+        QCOMPARE(device->readerReferences.size(), 0);
+        QCOMPARE(device->androidRequests.size(), 0);
+        QCOMPARE(device->restarts, 0);
+    }
+
+    // The figure the wallet checks is the figure it posts: rounded to the cent, and never one that
+    // may not be paid.
+    void walletAmounts_data()
+    {
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<double>("posted");
+        QTest::addColumn<bool>("asksBalance");
+        const QString nothing = Lang::get("payment_amount_nothing_due");
+        QTest::newRow("0.001") << 15000.0 << "0.001" << nothing << 0.0 << true;
+        QTest::newRow("15000.004") << 15000.0 << "15000.004" << "" << 15000.0 << true;
+        QTest::newRow("15000.006") << 15000.0 << "15000.006" << PaymentTexts::moreThanDue << 0.0 << true;
+        QTest::newRow("-1500") << 15000.0 << "-1500" << nothing << 0.0 << true;
+        QTest::newRow("0") << 15000.0 << "0" << nothing << 0.0 << true;
+        QTest::newRow("NaN") << 15000.0 << "nan" << Lang::get("payment_amount_unreadable") << 0.0 << true;
+        QTest::newRow("inf") << 15000.0 << "inf" << Lang::get("payment_amount_unreadable") << 0.0 << true;
+        QTest::newRow("not a number") << 15000.0 << "15 000" << Lang::get("payment_amount_unreadable") << 0.0 << true;
+        QTest::newRow("1e17") << 15000.0 << "1e17"
+                              << Lang::getDynamic("payment_amount_above_maximum",
+                                                  ExtendedDouble::toMoneyWithCurrency(PaymentAmount::maximum()))
+                              << 0.0 << true;
+        QTest::newRow("nothing due") << 0.0 << "100" << "" << 0.0 << false;
+    }
+    void walletAmounts()
+    {
+        QFETCH(double, due);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(double, posted);
+        QFETCH(bool, asksBalance);
+        service->script("GET", "member/wallet/balance", FakeReply::envelope(1e6));
+        prompts->textAnswer = typed;
+        QVERIFY(run(15, context(AppMode::user, due, 0)));
+        QCOMPARE(service->requestsTo("member/wallet/balance").size(), asksBalance ? 1 : 0);
+        if (!asksBalance)
+            QCOMPARE(prompts->asked, QStringList{"info:|" + Lang::get("payment_amount_nothing_due")});
+        QCOMPARE(prompts->errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(pays().size(), posted > 0 ? 1 : 0);
+        if (posted > 0)
+            QCOMPARE(pays().first().json().toObject().value("price").toDouble(), posted);
     }
 
     // The invoices: the service's invoice, then its QR dialog with the road's title and payload.
@@ -209,6 +306,9 @@ private slots:
         QTest::newRow("https") << "https://pay.example.mn/i/1" << true << "";
         QTest::newRow("file") << "file:///etc/passwd" << false << "";
         QTest::newRow("javascript") << "javascript:alert(1)" << false << "";
+        QTest::newRow("another host behind user information") << "https://pay.example@evil.example/" << false << "";
+        QTest::newRow("user and password") << "https://user:pw@pay.example.mn/i/1" << false << "";
+        QTest::newRow("app scheme with user information") << "socialpay-payment://pay@evil.example/x" << false << "";
         QTest::newRow("no link: QR of qrLink") << "" << false << "https://q";
     }
     void socialPayDeepLink()
@@ -343,7 +443,8 @@ private slots:
         device->readerAnswer = {{"status_code", "ok"},
                                 {"ret", QJsonObject{{"resp_code", "000"}, {"amount", "1100000"}, {"trace_no", "1042"}}}};
         service->script("POST", "databank/bt", FakeReply::envelope());
-        QVERIFY(run(8, context(AppMode::kiosk, 15000, 4000)));
+        // Charged: the order is read again at once, whether or not the hub's news arrives.
+        QCOMPARE(run(8, context(AppMode::kiosk, 15000, 4000)), RoadFollowUp::refresh);
         QCOMPARE(prompts->asked, QStringList{"cardSale"});
         const QList<RecordedRequest> sent = service->requestsTo("databank/bt");
         QCOMPARE(sent.size(), 1);
@@ -356,7 +457,7 @@ private slots:
     {
         device->reader = true;
         device->readerAnswer = {{"status_code", "ng"}, {"msg", QJsonObject{{"code", "300"}, {"body", "no connection"}}}};
-        QVERIFY(run(8, context()));
+        QCOMPARE(run(8, context()), RoadFollowUp::none);
         QCOMPARE(service->requestsTo("databank/bt").size(), 0);
     }
 
@@ -380,7 +481,8 @@ private slots:
         QFETCH(QStringList, headers);
         Utils::state().setUserToken("tok-9");
         device->running = false;
-        QVERIFY(run(type, context(AppMode::kiosk, 15000, 4000)));
+        // The purchase went through: the order is read again at once.
+        QCOMPARE(run(type, context(AppMode::kiosk, 15000, 4000)), RoadFollowUp::refresh);
         QCOMPARE(device->restarts, 1);
         QCOMPARE(device->payments.size(), 1);
         QStringList got;
@@ -420,7 +522,7 @@ private slots:
                                  {"ret", QJsonObject{{"response_code", "000"}, {"amount", "1100075"}, {"rrn", "R1"}}}};
         device->androidAnswer.text = QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
         service->script("POST", "databank/bt", FakeReply::envelope());
-        QVERIFY(run(24, context(AppMode::waiter, 15000, 3999.25)));
+        QCOMPARE(run(24, context(AppMode::waiter, 15000, 3999.25)), RoadFollowUp::refresh);
         QCOMPARE(device->androidRequests, QStringList{R"({"amount":"11000"})"});
         QCOMPARE(service->requestsTo("databank/bt").size(), 1);
         QCOMPARE(prompts->loadings, 1);
@@ -454,7 +556,7 @@ private slots:
         device->held = role(false, terminalId, devport.isEmpty() ? std::nullopt : std::optional<QString>(devport));
         device->androidAnswer.outcome = FlDroidConnection::Answer::Outcome(outcome);
         device->androidAnswer.text = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-        QVERIFY(run(24, context(AppMode::user)));
+        QCOMPARE(run(24, context(AppMode::user)), RoadFollowUp::none);
         QCOMPARE(prompts->asked, QStringList{asked});
         QCOMPARE(service->requestsTo("databank/bt").size(), 0);
         // The overlay never stays open.
@@ -466,6 +568,30 @@ private slots:
         QVERIFY(run(19, context()));
         QCOMPARE(prompts->launched, QStringList{AppSettings::instance().fixedPayLink});
         QVERIFY(PaymentRoads::isPaymentLink(AppSettings::instance().fixedPayLink));
+    }
+
+    // The deep-link rule names the host a link really opens.
+    void paymentLinkHost_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://pay.example.mn/i/1" << true;
+        QTest::newRow("https in capitals") << "HTTPS://PAY.EXAMPLE.MN/i/1" << true;
+        QTest::newRow("https with a port") << "https://pay.example.mn:8443/i/1" << true;
+        QTest::newRow("payment app") << "qpay://q?id=1" << true;
+        QTest::newRow("user information hides the host") << "https://pay.example@evil.example/" << false;
+        QTest::newRow("user and password") << "https://pay.example:x@evil.example/" << false;
+        QTest::newRow("empty user information") << "https://@evil.example/" << false;
+        QTest::newRow("app with user information") << "socialpay-payment://pay.example@evil.example/" << false;
+        QTest::newRow("surrounding blanks and user information") << "  https://pay.example@evil.example/  " << false;
+        QTest::newRow("no host") << "https:///i/1" << false;
+        QTest::newRow("plain http") << "http://pay.example.mn/" << false;
+    }
+    void paymentLinkHost()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, allowed);
+        QCOMPARE(PaymentRoads::isPaymentLink(link), allowed);
     }
 
     void decimalText_data()

@@ -9,6 +9,7 @@
 #include "memberSale.h"
 #include "paymentDoubles.h"
 #include "paymentHub.h"
+#include "paymentWindow.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -25,37 +26,6 @@ using TestSupport::await;
 
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
-
-QByteArray windowQml()
-{
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 900
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Item {}
-        function pushPayment(branch) {
-            return stack.push("qrc:/Vurn/Payments/qml/PaymentWidget.qml", {"branch": branch, "isVip": false})
-        }
-    }
-    OverlayHost {
-    }
-}
-)");
-}
 } // namespace
 
 // The payment screen in a window against the demo service: a kiosk order paid by a QPay
@@ -124,7 +94,7 @@ private slots:
         Utils::state().setOrderTableNo(s("17"));
         DataProvider::instance()->setMemberSale(MemberSale::fromJson(stored));
 
-        QVERIFY2(open(windowQml(), s("tst_payment_") + tag), qPrintable(failure()));
+        QVERIFY2(open(paymentWindowQml(900, 1000), s("tst_payment_") + tag), qPrintable(failure()));
         QQuickItem *page = openScreen();
         QVERIFY(page);
         // The screen joins the order's room and reloads it.

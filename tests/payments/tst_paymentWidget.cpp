@@ -435,6 +435,43 @@ private slots:
         QCOMPARE(dialog.orderPaid(), closes);
     }
 
+    // A QR dialog closes when the hub names its own handle, and only then.
+    void qrDialogClosesOnlyOnItsOwnHandle()
+    {
+        OverlayBridge *bridge = OverlayBridge::instance();
+        QSignalSpy opened(bridge, &OverlayBridge::openRequested);
+        PaymentPrompts window; // the window's prompts, not the scripted ones
+        window.qr(QStringLiteral("QPay"), QStringLiteral("QR"));
+        QCOMPARE(opened.count(), 1);
+        const int dialog = opened.first().first().toInt();
+        QVERIFY(bridge->isOpen(dialog));
+        PaymentHub *hub = PaymentHub::instance();
+        // The handle the dialog was given is the one before the next.
+        const int next = hub->qrDialogOpened();
+        hub->qrDialogClosed(next);
+        const int own = next - 1;
+        for (int other : {0, next, own + 100}) {
+            emit hub->closeQrDialog(other);
+            QVERIFY2(bridge->isOpen(dialog), qPrintable(QString::number(other)));
+        }
+        emit hub->closeQrDialog(own);
+        QVERIFY(!bridge->isOpen(dialog));
+    }
+
+    // A kiosk receipt that did not print is told on the payment screen, in a dialog the staff see.
+    void failedReceiptIsTold()
+    {
+        auto vm = screen();
+        QSignalSpy errors(vm.get(), &ViewModel::errorChanged);
+        PaymentHub::instance()->printFinished(saleId, false, QStringLiteral("Алдаа гарлаа 500"));
+        const QString text = Lang::getDynamic(QStringLiteral("receipt_not_printed"), QStringLiteral("Алдаа гарлаа 500"));
+        QVERIFY(text.contains(QStringLiteral("Алдаа гарлаа 500")));
+        QVERIFY(text != QStringLiteral("Алдаа гарлаа 500"));
+        QTRY_COMPARE(prompts->asked, QStringList{"info:|" + text});
+        QCOMPARE(vm->error(), text);
+        QCOMPARE(errors.count(), 1);
+    }
+
     // The code pad: at most six characters, "done" only at exactly six.
     void voucherPad()
     {

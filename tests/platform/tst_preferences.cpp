@@ -1,4 +1,5 @@
 #include "folders.h"
+#include "logCapture.h"
 #include "testSupport.h"
 #include "preferences.h"
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -123,6 +125,29 @@ private slots:
         QVERIFY(Preferences::instance().setString(QStringLiteral("token"), big));
         Preferences::useFile(path);
         QCOMPARE(Preferences::instance().getString(QStringLiteral("token")), big);
+        Preferences::useMemory();
+    }
+
+    // The warning of a failed write names the system's reason, never Qt's "Unknown error".
+    void aFailedWriteSaysWhy_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("cut at the flush") << 200;
+        QTest::newRow("cut part-way through the write") << 40000;
+    }
+
+    void aFailedWriteSaysWhy()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        Preferences::useFile(dir.filePath(QStringLiteral("preferences.ini")));
+        LogCapture log;
+        const bool written = withFileSizeLimit(64, [&] {
+            return Preferences::instance().setString(QStringLiteral("token"), QString(length, QLatin1Char('t')));
+        });
+        QVERIFY(!written);
+        QVERIFY2(log.contains(qt_error_string(EFBIG)), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY2(!log.contains(QStringLiteral("Unknown error")), qPrintable(log.messages().join(QLatin1Char('\n'))));
         Preferences::useMemory();
     }
 

@@ -567,7 +567,7 @@ private slots:
         const auto posts = service->requestsTo(QStringLiteral("device"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().method, QByteArray("POST"));
-        QCOMPARE(posts.first().json().toObject().value(QStringLiteral("version")).toString(), QStringLiteral("1.3.20"));
+        QCOMPARE(posts.first().json().toObject().value(QStringLiteral("version")).toString(), QStringLiteral(VURN_APP_VERSION));
         QCOMPARE(posts.first().json().toObject().value(QStringLiteral("code")).toString(), deviceCode);
         QCOMPARE(checks, 1);
         QCOMPARE(registrationsSeen, 1);

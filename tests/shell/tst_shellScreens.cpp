@@ -1,6 +1,7 @@
 #include "appRoot.h"
 #include "branch.h"
 #include "dataProvider.h"
+#include "demoMembers.h"
 #include "demoDevices.h"
 #include "demoOrders.h"
 #include "deviceHub.h"
@@ -15,6 +16,8 @@
 #include "preferences.h"
 #include "restaurantScreens.h"
 #include "screenHarness.h"
+#include "shellWindow.h"
+#include "silentSound.h"
 #include "splashProvider.h"
 #include "startupRun.h"
 #include "testSupport.h"
@@ -50,36 +53,6 @@ public:
     }
 };
 const QString deviceCode = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
-
-// The program's window as app/Main.qml builds it.
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Shell
-
-ApplicationWindow {
-    width: 1024
-    height: 768
-    visible: true
-    title: "Vurn"
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.primary: Theme.primary
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    RootStack {
-        id: rootStack
-        objectName: "rootStack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: rootStack.stack
-    }
-}
-)";
 } // namespace
 
 // Starts the real root against the fake service and walks from the splash to the first screen
@@ -132,9 +105,13 @@ private slots:
         TestSupport::isolate();
         addPendingTexts(QStringLiteral("shell"));
 
+        // The kitchen's screens are made here too: they play through the silent double.
+        SoundPlayer::setFactory(SilentSound::factory());
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoDevices::install(*service);
+        // The logins the demo roles sign in with, as the demo service has them.
+        DemoMembers::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
         windowControl = std::make_unique<FakeWindowControl>();
         // The paired kiosk first.
@@ -145,7 +122,7 @@ private slots:
 
         AppRoot::install();
         AppRoot::applyStoredSettings();
-        QVERIFY2(open(windowQml, QStringLiteral("tst_shellScreens")), qPrintable(failure()));
+        QVERIFY2(open(shellWindowQml, QStringLiteral("tst_shellScreens")), qPrintable(failure()));
         AppRoot::registerAfterFirstFrame(window);
     }
 
@@ -154,6 +131,7 @@ private slots:
         closeWindow();
         AppRoot::setConnectivityFactory(nullptr);
         AppRoot::setStartupPause(nullptr);
+        SoundPlayer::setFactory({});
     }
 
     void pairedKioskReachesItsHome()
@@ -161,20 +139,60 @@ private slots:
         // The splash first, with its status line and version.
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("splashWidget"), 3000);
         QTRY_COMPARE(textOf("statusText"), Lang::get(QStringLiteral("please_wait")));
-        QCOMPARE(textOf("versionText"), QStringLiteral("v1.3.20"));
+        QCOMPARE(textOf("versionText"), QStringLiteral("v" VURN_APP_VERSION));
         save(QStringLiteral("splash"));
         holdSplash = false;
 
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
+        // The home signs in with the kiosk role's login; what it shows is settled once that ends.
+        DeviceHub *hub = DeviceHub::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(hub->signInState() != DeviceHub::SignInState::signingIn
+                                     && hub->signInState() != DeviceHub::SignInState::none,
+                                 10000);
+        QCOMPARE(hub->signInState(), DeviceHub::SignInState::signedIn);
+        QCOMPARE(hub->branchMembers().size(), 1);
+        QCOMPARE(DataProvider::instance()->member().id, DemoMembers::staff(int(DemoDevices::kiosk)).memberId);
+        QTRY_COMPARE(shownName(), QStringLiteral("homeNew"));
         QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
         QCOMPARE(Utils::state().branch().value<Branch>().id, DemoDevices::demoBranchId);
         QVERIFY(shownScreen()->findChild<QObject *>(QStringLiteral("eatHereButton")));
-        // A kiosk is light and has no tab bar items.
+        QVERIFY(!findShown(QStringLiteral("connectionNote")));
+        // A kiosk is light; it has tab bar items only when its role's member owns restaurants
+        // (an owner has the owner's tabs in every mode).
         QVERIFY(!Theme::instance()->dark());
-        QVERIFY(!findShown(QStringLiteral("bottomBarPill")));
+        QTRY_COMPARE(findShown(QStringLiteral("bottomBarPill")) != nullptr, DataProvider::instance()->member().hasMaster);
         // The installation registered itself after the first frame.
         QTRY_COMPARE(service->requestsTo(QStringLiteral("device")).size(), 1);
         save(QStringLiteral("kiosk-home"));
+    }
+
+    // The service stops: going home again (as after a sale) the kiosk keeps its role, shows that
+    // it cannot reach the service, and signs in again by itself once the service is back.
+    void stoppedServiceKeepsTheKioskHome()
+    {
+        DeviceHub *hub = DeviceHub::instance();
+        QCOMPARE(hub->signInState(), DeviceHub::SignInState::signedIn);
+        service.stopListening();
+        AppRoot::instance()->goHome();
+        QTRY_COMPARE_WITH_TIMEOUT(hub->signInState(), DeviceHub::SignInState::waitingForService, 10000);
+        QCOMPARE(hub->branchMembers().size(), 1);
+        QTRY_COMPARE(shownName(), QStringLiteral("homeNew"));
+        QQuickItem *note = findShown(QStringLiteral("connectionNoteText"));
+        QVERIFY(note);
+        QCOMPARE(note->property("text").toString(), Lang::get(QStringLiteral("service_unreachable_signing_in")));
+        QTRY_VERIFY(waitForFrame());
+        save(QStringLiteral("kiosk-service-stopped"));
+
+        const qsizetype memberCalls = service->requestsTo(QStringLiteral("member")).size();
+        const qsizetype bannerCalls = service->requestsTo(QStringLiteral("banners")).size();
+        QVERIFY(service.listenAgain());
+        QTRY_COMPARE_WITH_TIMEOUT(hub->signInState(), DeviceHub::SignInState::signedIn, 15000);
+        QVERIFY(service->requestsTo(QStringLiteral("member")).size() > memberCalls);
+        QCOMPARE(hub->branchMembers().size(), 1);
+        QCOMPARE(shownName(), QStringLiteral("homeNew"));
+        QTRY_VERIFY(!findShown(QStringLiteral("connectionNote")));
+        // The home goes on to load its banners once signed in.
+        QTRY_VERIFY(service->requestsTo(QStringLiteral("banners")).size() > bannerCalls);
     }
 
     void unpairedInstallationShowsThePairingScreen()
@@ -187,11 +205,28 @@ private slots:
         QQuickItem *stack = findShown(QStringLiteral("rootStack"));
         QVERIFY(stack);
         QCOMPARE(stack->property("stack").value<QObject *>()->property("depth").toInt(), 1);
+        // The picture once the opening has asked for the pairing code and it arrived.
+        QObject *screen = shownScreen()->property("screen").value<QObject *>();
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->property("pairingCode").toString().isEmpty(), 5000);
+        QTRY_VERIFY(!screen->property("busy").toBool());
+        QVERIFY(waitForFrame());
         save(QStringLiteral("pairing"));
+
+        // The refresh is in reach of a mouse: a click asks for the pairing code and the roles again.
+        QQuickItem *refresh = findShown(QStringLiteral("pairingRefresh"));
+        QVERIFY(refresh);
+        const qsizetype codes = service->requestsTo(QStringLiteral("device")).size();
+        const qsizetype roles = service->requestsTo(QStringLiteral("device/members")).size();
+        QTest::mouseClick(window, Qt::LeftButton, {}, refresh->mapToScene(QPointF(refresh->width() / 2, refresh->height() / 2)).toPoint());
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("device")).size(), codes + 1);
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("device/members")).size(), roles + 1);
     }
 
     void userModeShowsTheTabBar()
     {
+        // A user who owns no restaurant (the kiosk role's member is signed out).
+        DataProvider::instance()->removeMember();
         QVERIFY(await(AppRoot::changeAppMode(AppMode::business)));
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("homeNew"), 5000);
         QCOMPARE(Utils::state().appMode(), AppMode::user);
@@ -210,13 +245,19 @@ private slots:
                     const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
                     for (const HomeShell::Screen screen : tabs.screens) {
                         QVariant made;
-                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenComponent", Q_RETURN_ARG(QVariant, made),
+                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenSource", Q_RETURN_ARG(QVariant, made),
                                                           Q_ARG(QVariant, QVariant::fromValue(int(screen)))));
-                        auto *component = made.value<QQmlComponent *>();
+                        const QVariantMap source = made.toMap();
                         const QByteArray name = QMetaEnum::fromType<HomeShell::Screen>().valueToKey(int(screen));
-                        QVERIFY2(component, name.constData());
-                        std::unique_ptr<QObject> page(component->create());
-                        QVERIFY2(page, qPrintable(component->errorString()));
+                        const QUrl url(source.value(QStringLiteral("url")).toString());
+                        QVERIFY2(url.isValid() && !url.isEmpty(), name.constData());
+                        QQmlEngine *engine = qmlEngine(myApp);
+                        QVERIFY(engine);
+                        QQmlComponent component(engine, url);
+                        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+                        std::unique_ptr<QObject> page(component.createWithInitialProperties(
+                            source.value(QStringLiteral("properties")).toMap()));
+                        QVERIFY2(page, qPrintable(component.errorString()));
                         QVERIFY(!page->objectName().isEmpty());
                     }
                 }

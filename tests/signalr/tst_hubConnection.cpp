@@ -1,3 +1,4 @@
+#include "appSettings.h"
 #include "fakeHubServer.h"
 #include "hubConnection.h"
 #include "hubPayload.h"
@@ -137,14 +138,18 @@ private slots:
     void negotiatesAndShakesHands_data()
     {
         QTest::addColumn<int>("negotiateVersion");
-        QTest::newRow("version 1: connection token") << 1;
-        QTest::newRow("version 0: connection id") << 0;
+        QTest::addColumn<bool>("unsafeTokens");
+        QTest::newRow("version 1: connection token") << 1 << false;
+        QTest::newRow("version 1: a token the address must encode") << 1 << true;
+        QTest::newRow("version 0: connection id") << 0 << false;
     }
 
     void negotiatesAndShakesHands()
     {
         QFETCH(int, negotiateVersion);
+        QFETCH(bool, unsafeTokens);
         server->setNegotiateVersion(negotiateVersion);
+        server->setUnsafeTokens(unsafeTokens);
         QSignalSpy states(hub, &HubConnection::stateChanged);
 
         const HubResult result = startHub();
@@ -160,8 +165,8 @@ private slots:
         QCOMPARE(server->negotiations().at(0).query(), QStringLiteral("negotiateVersion=1"));
         QCOMPARE(server->handshakes(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("protocol"), QStringLiteral("json")},
                                                                       {QStringLiteral("version"), 1}}}));
-        // The server only lets in the WebSocket that carries the token it handed out (which
-        // holds "+", "/" and "=": the address must encode them).
+        // The server only lets in the WebSocket that carries the token it handed out (one that
+        // holds "+", "/" and "=" only when the address encodes them).
         QCOMPARE(server->connectionIds(QStringLiteral("deviceHub")), QStringList{hub->connectionId()});
         QCOMPARE(hub->connectionId(), QStringLiteral("connection-1"));
     }
@@ -230,6 +235,78 @@ private slots:
         QVERIFY(!third.ok);
         QCOMPARE(hub->state(), State::Connected);
         QCOMPARE(server->connectionIds().size(), 1);
+    }
+
+    void handshakeResponses_data()
+    {
+        QTest::addColumn<QJsonObject>("response");
+        QTest::addColumn<QString>("refusal");   // empty: accepted
+        QTest::newRow("empty object") << QJsonObject{} << QString();
+        QTest::newRow("type 0") << QJsonObject{{"type", 0}} << QString();
+        QTest::newRow("null error") << QJsonObject{{"error", QJsonValue::Null}} << QString();
+        QTest::newRow("empty error and other members")
+            << QJsonObject{{"error", ""}, {"type", QJsonValue::Null}, {"minorVersion", 1}} << QString();
+        QTest::newRow("a message of another type") << QJsonObject{{"type", 6}} << "expected a handshake response";
+        QTest::newRow("an error") << QJsonObject{{"error", "Protocol 'json' is not supported."}}
+                                  << "Protocol 'json' is not supported.";
+    }
+
+    void handshakeResponses()
+    {
+        QFETCH(QJsonObject, response);
+        QFETCH(QString, refusal);
+        server->setHandshakeResponse(response);
+        const HubResult result = startHub();
+        if (refusal.isEmpty()) {
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(hub->state(), State::Connected);
+            QVERIFY(invoke(QStringLiteral("Join")).ok);
+            return;
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(refusal), qPrintable(result.error));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QVERIFY2(logged(QStringLiteral("handshake failed:")), qPrintable(logs.join(QLatin1Char('\n'))));
+    }
+
+    void completionsAreReadAsTheOfficialClientsReadThem_data()
+    {
+        QTest::addColumn<QJsonObject>("completion");   // without its type and invocation id
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QJsonValue>("expected");      // the result, or the error's text
+        const QJsonObject order{{"no", "K1"}};
+        QTest::newRow("result") << QJsonObject{{"result", order}} << true << QJsonValue(order);
+        QTest::newRow("result beside a null error")
+            << QJsonObject{{"result", order}, {"error", QJsonValue::Null}} << true << QJsonValue(order);
+        QTest::newRow("result beside an empty error")
+            << QJsonObject{{"result", order}, {"error", ""}} << true << QJsonValue(order);
+        QTest::newRow("neither") << QJsonObject{} << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("error") << QJsonObject{{"error", "Order is closed."}} << false << QJsonValue("Order is closed.");
+        QTest::newRow("error beside a null result")
+            << QJsonObject{{"error", "Order is closed."}, {"result", QJsonValue::Null}} << false
+            << QJsonValue("Order is closed.");
+    }
+
+    void completionsAreReadAsTheOfficialClientsReadThem()
+    {
+        QFETCH(QJsonObject, completion);
+        QFETCH(bool, succeeds);
+        QFETCH(QJsonValue, expected);
+        server->setNoAnswer(QStringLiteral("Slow"));
+        QVERIFY(startHub().ok);
+        QCoro::Task<HubResult> pending = hub->invoke(QStringLiteral("Slow"), {});
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Slow")).size(), 1);
+        completion.insert(QStringLiteral("type"), 3);
+        completion.insert(QStringLiteral("invocationId"), server->invocationsOf(QStringLiteral("Slow")).at(0).invocationId);
+        server->sendRaw(record(completion));
+        const auto result = await(std::move(pending), 5000);
+        QVERIFY(result.has_value());
+        QCOMPARE(result->ok, succeeds);
+        if (succeeds)
+            QCOMPARE(result->result, expected);
+        else
+            QCOMPARE(result->error, expected.toString());
+        QCOMPARE(hub->state(), State::Connected);
     }
 
     void invokeCompletes_data()
@@ -468,12 +545,61 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
         QVERIFY2(closed.at(0).at(0).toString().contains(QStringLiteral("1024")), qPrintable(closed.at(0).at(0).toString()));
         QCOMPARE(hub->state(), State::Disconnected);
-        QVERIFY2(logged(QStringLiteral("message limit")), qPrintable(logs.join(QLatin1Char('\n'))));
+        QVERIFY2(logged(QStringLiteral("connection ended: message over the limit of 1024 bytes")),
+                 qPrintable(logs.join(QLatin1Char('\n'))));
+    }
+
+    // Why a connection ended is in the log.
+    void endingsAreLoggedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("one WebSocket message over the limit") << "message" << "message over the limit of 1024 bytes";
+        QTest::newRow("an unfinished record over the limit") << "record" << "message over the limit of 1024 bytes";
+        QTest::newRow("a server close with an error") << "close" << "server closed: Server is restarting.";
+        QTest::newRow("a server close without one") << "bare close" << "server closed the connection";
+        QTest::newRow("a lost network") << "drop" << "WebSocket";
+        QTest::newRow("a silent server") << "silence" << "Server timeout";
+    }
+
+    void endingsAreLoggedWithTheirReason()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, reason);
+        replaceHub({2000});
+        hub->setMessageLimit(1024);
+        server->setPingInterval(0);
+        if (ending == QLatin1String("silence"))
+            hub->setServerTimeout(200);
+        QSignalSpy reconnecting(hub, &HubConnection::reconnecting);
+        QVERIFY(startHub().ok);
+        logs.clear();
+
+        if (ending == QLatin1String("message")) {
+            server->sendRaw(QString(1500, QLatin1Char('x')) + QChar(0x1E));
+        } else if (ending == QLatin1String("record")) {
+            server->sendRaw(QString(700, QLatin1Char('x')));
+            server->sendRaw(QString(700, QLatin1Char('x')));
+        } else if (ending == QLatin1String("close")) {
+            server->sendClose(QStringLiteral("Server is restarting."), true);
+        } else if (ending == QLatin1String("bare close")) {
+            server->sendClose(QString(), true);
+        } else if (ending == QLatin1String("drop")) {
+            server->dropAll();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reconnecting.size(), 1, 5000);
+        QVERIFY2(reconnecting.at(0).at(0).toString().contains(reason), qPrintable(reconnecting.at(0).at(0).toString()));
+        QVERIFY2(logged(QStringLiteral("connection ended: ") + reason), qPrintable(logs.join(QLatin1Char('\n'))));
+        QTRY_COMPARE_WITH_TIMEOUT(hub->state(), State::Connected, 5000);
     }
 
     void messageLimitDefaults()
     {
-        QCOMPARE(HubConnection::builtInMessageLimit, qint64(4 * 1024 * 1024));
+        // A busy kitchen's push of its paid orders is several MiB: the limit is that of the main
+        // service's replies, in the program's settings too.
+        QCOMPARE(HubConnection::builtInMessageLimit, qint64(32 * 1024 * 1024));
+        QCOMPARE(qint64(AppSettings().hubMessageLimitBytes), HubConnection::builtInMessageLimit);
+        QCOMPARE(qint64(AppSettings().hubMessageLimitBytes), qint64(AppSettings().maxReplyBytes));
         QCOMPARE(hub->messageLimit(), HubConnection::defaultMessageLimit());
         const qint64 saved = HubConnection::defaultMessageLimit();
         HubConnection::setDefaultMessageLimit(2048);

@@ -300,7 +300,7 @@ private slots:
 
         QVERIFY(find(QStringLiteral("copyRightText")));
         const QString footer = find(QStringLiteral("copyRightText"))->property("text").toString();
-        QVERIFY(footer.contains(QStringLiteral(" - v1.3.20")));
+        QVERIFY(footer.contains(QStringLiteral(" - v" VURN_APP_VERSION)));
         QVERIFY(!footer.contains(QStringLiteral("(Lh")));
         Utils::state().setLocalServiceVersion(QStringLiteral("2.4.1"));
         QVERIFY(find(QStringLiteral("copyRightText")));

@@ -48,10 +48,12 @@ Rectangle {
                 height: 50
                 color: card.typeColor !== "" ? card.typeColor : Theme.outline
             }
+            // Left of the action icon: the place on one line (a long one shrinks, then ends in
+            // an ellipsis) over the numbers.
             Column {
                 x: 10
                 y: 6
-                width: parent.width - 120
+                width: Math.max(0, callOut.x - 4 - x)
                 MyText {
                     id: placeLabel
                     objectName: "chefOrderLocated"
@@ -61,14 +63,21 @@ Rectangle {
                     fontSize: 22
                     fontWeight: 700
                     lineHeightPx: 28
+                    maxLines: 1
+                    wrapMode: Text.NoWrap
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 14
                     color: card.placeColor !== "" ? card.placeColor : Theme.outline
                 }
                 MyText {
                     objectName: "chefOrderNumber"
+                    width: parent.width
                     text: card.numberLine
                     fontSize: 16
                     fontWeight: 700
                     lineHeightPx: 22
+                    maxLines: 1
+                    wrapMode: Text.NoWrap
                 }
             }
             Item {
@@ -92,11 +101,13 @@ Rectangle {
                 }
             }
             MyIconButton {
+                id: callOut
                 objectName: card.isDelivery ? "chefOrderAddress" : "chefOrderCallOut"
-                // 160 from the left (240 in a narrow window), moved right of a long place label.
-                x: Math.min(Math.max((root.Window.window ? root.Window.window.width : 1000) > 600 ? 160 : 240,
-                                     placeLabel.contentWidth + 18),
-                            header.width - 120)
+                // 160 from the left (240 in a narrow window), moved right of a long place label
+                // but never into the time at the right.
+                x: Math.max(10, Math.min(Math.max((root.Window.window ? root.Window.window.width : 1000) > 600 ? 160 : 240,
+                                                  placeLabel.implicitWidth + 18),
+                                         times.x - 4 - width))
                 y: 6
                 iconPadding: 4
                 icon.width: 34
@@ -104,6 +115,8 @@ Rectangle {
                 onTapped: card.isDelivery ? card.openAddress() : card.callToMember()
             }
             Column {
+                id: times
+                objectName: "chefOrderTimes"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 y: 8

@@ -12,6 +12,8 @@ Page {
     objectName: "homeNew"
 
     readonly property alias model: home
+    // What the shell's tab bar covers at the foot of the page; the foot stays above it.
+    property real bottomReserve: 0
     readonly property bool portrait: height > width
     // The side the home buttons are measured on.
     readonly property real side: portrait ? width : height
@@ -75,6 +77,7 @@ Page {
         id: scroller
         objectName: "homeScroller"
         anchors.fill: parent
+        bottomMargin: root.bottomReserve
         contentWidth: width
         contentHeight: Math.max(column.implicitHeight + 24, height + 1)
         boundsBehavior: Flickable.DragOverBounds
@@ -137,7 +140,7 @@ Page {
     Column {
         objectName: "homeFoot"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: 16 + root.bottomReserve
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 8
 

@@ -28,7 +28,7 @@ Item {
         x: root.outerMargin
         y: root.outerMargin
         width: row.implicitWidth + 48
-        height: row.implicitHeight + 16
+        height: Math.ceil(row.implicitHeight) + 16
         radius: Math.min(root.cornerRadius, height / 2)
         color: root.selected ? root.color : Theme.onBackground
         border.width: root.showBorder ? 1 : 0

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vurn.Ui
 import Vurn.Ordering
 
 // The categories of the selected group as a horizontal row of chips.
@@ -13,7 +14,8 @@ ListView {
 
     orientation: ListView.Horizontal
     boundsBehavior: Flickable.StopAtBounds
-    implicitHeight: 36 + categories.gap
+    // As high as a chip: its name's line (in the text scale), 16 around it and the gap above.
+    implicitHeight: Math.ceil(20 * Theme.textScale) + 16 + categories.gap
     clip: true
     model: categories
     delegate: Item {

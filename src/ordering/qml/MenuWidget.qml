@@ -157,15 +157,19 @@ Page {
                 onGroupTapped: row => menu.tapGroup(row)
                 onGroupLongPressed: row => menu.tapGroupLongPress(row)
             }
+            // The chips' row, drawn over the product area (whose cards may reach above it).
             Rectangle {
                 visible: menu.hasCategories
                 Layout.fillWidth: true
-                Layout.preferredHeight: visible ? 48 : 0
+                Layout.preferredHeight: visible ? categoryBar.implicitHeight + 12 : 0
                 color: menu.backgroundColor
+                z: 1
                 MenuCategoryBar {
+                    id: categoryBar
                     objectName: "menuCategories"
                     anchors.fill: parent
                     anchors.topMargin: 6
+                    anchors.bottomMargin: 6
                     anchors.leftMargin: menu.productPadding
                     categories: menu.categories
                     onCategoryTapped: row => menu.tapCategory(row)
@@ -227,13 +231,16 @@ Page {
                 spacing: 0
                 Rectangle {
                     Layout.fillWidth: true
-                    Layout.preferredHeight: menu.hasCategories ? 52 : 0
+                    Layout.preferredHeight: menu.hasCategories ? sideCategoryBar.implicitHeight + menu.productPadding / 2 + 6 : 0
                     visible: menu.hasCategories
                     color: menu.backgroundColor
+                    z: 1
                     MenuCategoryBar {
+                        id: sideCategoryBar
                         anchors.fill: parent
                         anchors.leftMargin: menu.productPadding / 2
                         anchors.topMargin: menu.productPadding / 2
+                        anchors.bottomMargin: 6
                         categories: menu.categories
                         onCategoryTapped: row => menu.tapCategory(row)
                     }

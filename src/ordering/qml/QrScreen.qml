@@ -7,7 +7,8 @@ import Vurn.Ordering
 
 // The pairing screen, shown while this installation has no role for its mode: this device's
 // code as a QR code for the companion app, the pairing code that the service issued for it, and
-// how to pair. Pull down to ask for the code again. It leaves once a role of the mode arrives.
+// how to pair. Pull down, or press the refresh button, to ask for the code (and this device's
+// roles) again. It leaves once a role of the mode arrives.
 Page {
     id: root
     objectName: "qrScreen"
@@ -86,6 +87,20 @@ Page {
                         }
                     }
                 }
+            }
+
+            // The refresh within reach of a mouse, which does not pull the page down.
+            Button {
+                objectName: "pairingRefresh"
+                Layout.alignment: Qt.AlignHCenter
+                title: Lang.get("refresh", Lang.language)
+                leadingIcon: Icons.refresh
+                leadingIconSize: 20
+                borderStyle: "solid"
+                borderWidth: 1
+                borderColor: Theme.outlineVariant
+                acceptsTap: !root.screen.busy
+                onTapped: root.screen.refresh()
             }
 
             MyText {

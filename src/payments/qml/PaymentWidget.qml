@@ -281,77 +281,95 @@ Page {
             opacity: 0.08
         }
 
+        // The number beside the e-receipt on a page wider than high, above it otherwise; all of
+        // it above the new-order button, scrolled when the page is too low even so.
         Flickable {
+            id: paidScroller
+            objectName: "paidScroller"
             anchors.fill: parent
-            anchors.bottomMargin: 84
+            anchors.bottomMargin: newOrder.height + 2 * 16
             contentHeight: paidColumn.implicitHeight + 32
             clip: true
-            ColumnLayout {
+            readonly property bool sideBySide: paidView.width > paidView.height
+            GridLayout {
                 id: paidColumn
-                width: Math.min(paidView.width - 32, 720)
+                columns: paidScroller.sideBySide ? 2 : 1
+                width: Math.min(paidView.width - 32, paidScroller.sideBySide ? 1100 : 720)
                 x: (paidView.width - width) / 2
                 y: 16
-                spacing: 12
-                MyText {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: Lang.get("your_order_number", Lang.language).toUpperCase()
-                    fontWeight: 700
-                    fontSize: 20
-                }
-                MyText {
-                    objectName: "callNumber"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: pwm.callNumber
-                    fontSize: Math.min(220, paidView.height / 4)
-                    fontWeight: 900
-                    lineHeightPx: fontSize * 1.1
-                }
-                MyText {
-                    visible: pwm.receiptKind === "citizen"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: Lang.get("ebarimt_info", Lang.language).toUpperCase()
-                    fontWeight: 700
-                }
-                Rectangle {
-                    visible: pwm.receiptKind === "citizen"
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: 256
-                    implicitHeight: 256
-                    color: "white"
-                    QrCode {
-                        objectName: "receiptQr"
-                        anchors.centerIn: parent
-                        width: 240
-                        height: 240
-                        text: pwm.receiptQr
-                        color: "black"
+                columnSpacing: 32
+                rowSpacing: 12
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
+                    Layout.fillWidth: true
+                    spacing: 12
+                    MyText {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: Lang.get("your_order_number", Lang.language).toUpperCase()
+                        fontWeight: 700
+                        fontSize: 20
+                    }
+                    MyText {
+                        objectName: "callNumber"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: pwm.callNumber
+                        fontSize: Math.min(220, paidView.height / 4)
+                        fontWeight: 900
+                        lineHeightPx: fontSize * 1.1
                     }
                 }
-                AnimatedButton {
-                    objectName: "approvalButton"
-                    visible: pwm.receiptKind === "citizen"
-                    Layout.alignment: Qt.AlignHCenter
-                    onTapped: pwm.openApproval()
-                }
-                MyText {
-                    objectName: "receiptText"
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
                     Layout.fillWidth: true
-                    text: pwm.receiptText
-                    fontSize: pwm.receiptKind === "" ? 13 : 16
-                    fontWeight: 600
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
+                    spacing: 12
+                    MyText {
+                        visible: pwm.receiptKind === "citizen"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: Lang.get("ebarimt_info", Lang.language).toUpperCase()
+                        fontWeight: 700
+                    }
+                    Rectangle {
+                        visible: pwm.receiptKind === "citizen"
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 256
+                        implicitHeight: 256
+                        color: "white"
+                        QrCode {
+                            objectName: "receiptQr"
+                            anchors.centerIn: parent
+                            width: 240
+                            height: 240
+                            text: pwm.receiptQr
+                            color: "black"
+                        }
+                    }
+                    AnimatedButton {
+                        objectName: "approvalButton"
+                        visible: pwm.receiptKind === "citizen"
+                        Layout.alignment: Qt.AlignHCenter
+                        onTapped: pwm.openApproval()
+                    }
+                    MyText {
+                        objectName: "receiptText"
+                        Layout.fillWidth: true
+                        text: pwm.receiptText
+                        fontSize: pwm.receiptKind === "" ? 13 : 16
+                        fontWeight: 600
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                    }
                 }
             }
         }
 
         PayButton {
+            id: newOrder
             objectName: "newOrderButton"
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottomMargin: 16
             width: Math.min(parent.width - 32, 480)
-                color: "#F4841A"
+            color: "#F4841A"
             title: Lang.get("new_order", Lang.language)
             onTapped: pwm.newOrder()
         }

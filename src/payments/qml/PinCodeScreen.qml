@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vurn.Core
 import Vurn.Ui
 import Vurn.Payments
 
-// The PIN pad page: the amount, a dot per digit typed and the twelve-key pad with clear,
-// backspace and confirm. The pad stands beside the PIN view when the page is wider than high.
-// The model decides everything; the page closes itself once the model is done.
+// The PIN pad page: the amount, a dot per digit typed, the cancel button and the twelve-key pad
+// with clear, backspace and confirm. The pad stands beside the PIN view when the page is wider
+// than high. The model decides everything; the page closes itself once the model is done.
 Page {
     id: root
     objectName: "pinCodeScreen"
@@ -20,11 +21,17 @@ Page {
 
     background: Rectangle { color: root.page }
 
-    onWidthChanged: model.setArea(width, height)
-    onHeightChanged: model.setArea(width, height)
-    Component.onCompleted: model.setArea(width, height)
+    // The page can change size before its model is given (while it is being made).
+    function giveArea() {
+        if (root.model)
+            root.model.setArea(root.width, root.height)
+    }
+    onModelChanged: giveArea()
+    onWidthChanged: giveArea()
+    onHeightChanged: giveArea()
+    Component.onCompleted: giveArea()
     // Leaving the page without confirming gives the sale no PIN.
-    Component.onDestruction: model.leave()
+    Component.onDestruction: if (root.model) root.model.leave()
 
     Connections {
         target: root.model
@@ -87,7 +94,25 @@ Page {
                     color: root.ink
                 }
             }
-            Item { Layout.preferredHeight: 40 }
+            Item { Layout.preferredHeight: 20 }
+            // Ends the prompt without a PIN, as leaving the page does.
+            Button {
+                objectName: "pinCancel"
+                Layout.fillWidth: true
+                title: Lang.get("cancel", Lang.language)
+                upperCase: true
+                fontWeight: 700
+                fontColor: root.ink
+                backgroundColor: "transparent"
+                borderStyle: "solid"
+                borderWidth: 1
+                borderColor: "grey"
+                leadingIcon: Icons.close
+                leadingIconColor: root.ink
+                mainAxisAlignment: "center"
+                onTapped: root.model.leave()
+            }
+            Item { Layout.preferredHeight: 20 }
         }
 
         // The keypad.

@@ -1,12 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Vurn.Ui
-import Vurn.Ordering
-import Vurn.Restaurants
-import Vurn.Reports
-import Vurn.Account
-import Vurn.Manager
-import Vurn.Devices
 import Vurn.Shell
 
 // The home shell: the no-connection screen, the splash, the pairing screen, or the tab screens
@@ -21,28 +15,41 @@ Page {
         id: shell
     }
 
-    // The page of each tab screen (HomeShell.Screen).
-    function screenComponent(screen) {
+    // The file of each tab screen (HomeShell.Screen) and its starting values. A screen's file,
+    // and every type it uses, loads only when the screen is first shown: the window's first
+    // frame waits for the splash alone.
+    function screenSource(screen) {
         switch (screen) {
-        case HomeShell.HomeNew: return homeNew
-        case HomeShell.RestaurantWidget: return restaurantWidget
-        case HomeShell.ReportWidgetV2: return reportWidget
-        case HomeShell.Notifications: return notifications
-        case HomeShell.Settings: return settings
-        case HomeShell.ManagerWidget: return managerWidget
-        case HomeShell.ChefWidget: return chefWidget
-        case HomeShell.MenuWidget: return menuWidget
-        default: return null
+        case HomeShell.HomeNew: return { url: "qrc:/Vurn/Ordering/qml/HomeNew.qml", properties: {} }
+        case HomeShell.RestaurantWidget: return { url: "qrc:/Vurn/Restaurants/qml/RestaurantWidget.qml", properties: {} }
+        case HomeShell.ReportWidgetV2: return { url: "qrc:/Vurn/Reports/qml/ReportWidgetV2.qml", properties: { showBackButton: false } }
+        case HomeShell.Notifications: return { url: "qrc:/Vurn/Account/qml/Notifications.qml", properties: { showBackButton: false } }
+        case HomeShell.Settings: return { url: "qrc:/Vurn/Account/qml/Settings.qml", properties: { showBackButton: false, branchId: "", text: "" } }
+        case HomeShell.ManagerWidget: return { url: "qrc:/Vurn/Manager/qml/ManagerWidget.qml", properties: {} }
+        case HomeShell.ChefWidget: return { url: "qrc:/Vurn/Devices/qml/ChefWidget.qml", properties: {} }
+        case HomeShell.MenuWidget: return { url: "qrc:/Vurn/Ordering/qml/MenuWidget.qml", properties: { branchId: "", memberSale: null, showBackButton: false, isKiosk: true } }
+        default: return { url: "", properties: {} }
         }
     }
 
-    function componentOf(view, screen) {
+    function sourceOf(view, screen) {
         switch (view) {
-        case HomeShell.NoInternet: return noInternet
-        case HomeShell.Splash: return splash
-        case HomeShell.QrScreen: return qrScreen
-        default: return root.screenComponent(screen)
+        case HomeShell.NoInternet: return { url: "qrc:/Vurn/Shell/qml/NoInternet.qml", properties: {} }
+        case HomeShell.Splash: return { url: "qrc:/Vurn/Shell/qml/SplashWidget.qml", properties: {} }
+        case HomeShell.QrScreen: return { url: "qrc:/Vurn/Ordering/qml/QrScreen.qml", properties: {} }
+        default: return root.screenSource(screen)
         }
+    }
+
+    // Loads the screen of the shell's view, when it is another one than the loader holds.
+    function showCurrent() {
+        const next = root.sourceOf(shell.view, shell.currentScreen)
+        if (String(content.source) === next.url)
+            return
+        if (next.url === "")
+            content.source = ""
+        else
+            content.setSource(next.url, next.properties)
     }
 
     background: Rectangle { color: Theme.screenBackground }
@@ -51,21 +58,66 @@ Page {
         id: content
         objectName: "shellContent"
         anchors.fill: parent
-        sourceComponent: root.componentOf(shell.view, shell.currentScreen)
+        Component.onCompleted: root.showCurrent()
     }
 
-    CompleteBottomBar {
-        objectName: "shellBottomBar"
-        visible: shell.view === HomeShell.Tabs
+    Connections {
+        target: shell
+        function onChanged() { root.showCurrent() }
+    }
+
+    // The tab bar is made when the tabs first show (not for the splash of the first frame).
+    Loader {
+        id: bottomBarLoader
+        active: shell.view === HomeShell.Tabs
+        visible: active
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        icons: shell.icons.map(name => Icons[name])
-        selectedIndex: shell.tabIndex
-        itemSpacing: shell.itemSpacing
-        activeColor: Theme.onSecondary
-        hasLongPress: shell.hasLongPress
-        onItemTapped: index => shell.selectTab(index)
-        onItemLongPressed: index => shell.longPressTab(index)
+        sourceComponent: CompleteBottomBar {
+            objectName: "shellBottomBar"
+            icons: shell.icons.map(name => Icons[name])
+            selectedIndex: shell.tabIndex
+            itemSpacing: shell.itemSpacing
+            activeColor: Theme.onSecondary
+            hasLongPress: shell.hasLongPress
+            onItemTapped: index => shell.selectTab(index)
+            onItemLongPressed: index => shell.longPressTab(index)
+        }
+    }
+
+    // A screen that keeps its foot clear of the bar learns what the bar covers.
+    Binding {
+        target: content.item
+        property: "bottomReserve"
+        value: bottomBarLoader.item && shell.icons.length > 0 ? bottomBarLoader.item.height : 0
+        when: content.item !== null && content.item.bottomReserve !== undefined
+    }
+
+    // The device's connection state over whatever the shell shows (the sign-in waiting for the
+    // service to answer).
+    Rectangle {
+        objectName: "connectionNote"
+        visible: shell.connectionNote !== ""
+        z: 1
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: noteText.width + 32
+        height: noteText.implicitHeight + 16
+        radius: 8
+        color: Theme.error
+        MyText {
+            id: noteText
+            objectName: "connectionNoteText"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, root.width - 64)
+            horizontalAlignment: Text.AlignHCenter
+            text: shell.connectionNote
+            color: Theme.onError
+            fontSize: 14
+            lineHeightPx: 20
+            fontWeight: Font.Medium
+        }
     }
 
     Shortcut {
@@ -73,16 +125,4 @@ Page {
         onActivated: shell.back()
     }
     Keys.onBackPressed: shell.back()
-
-    Component { id: noInternet; NoInternet {} }
-    Component { id: splash; SplashWidget {} }
-    Component { id: qrScreen; QrScreen {} }
-    Component { id: homeNew; HomeNew {} }
-    Component { id: restaurantWidget; RestaurantWidget {} }
-    Component { id: reportWidget; ReportWidgetV2 { showBackButton: false } }
-    Component { id: notifications; Notifications { showBackButton: false } }
-    Component { id: settings; Settings { showBackButton: false; branchId: ""; text: "" } }
-    Component { id: managerWidget; ManagerWidget {} }
-    Component { id: chefWidget; ChefWidget {} }
-    Component { id: menuWidget; MenuWidget { branchId: ""; memberSale: null; showBackButton: false; isKiosk: true } }
 }

@@ -2,6 +2,7 @@
 
 #include "demoDevices.h"
 #include "demoHome.h"
+#include "demoMembers.h"
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
@@ -13,8 +14,9 @@
 namespace DemoData {
 bool install(FakeMainService &service, QString *error)
 {
-    // The owner's account for the password grant.
-    service.addAccount(QStringLiteral("99119911"), QStringLiteral("Demo1234"));
+    // The owner's account and a staff member for each kind of device role: their password
+    // grants and GET "member", which answers the record of the token's own account.
+    DemoMembers::install(service);
     service.on("GET", QStringLiteral("version"), [](const RecordedRequest &) {
         return FakeReply::envelope(QJsonArray{
             QJsonObject{{QStringLiteral("platform"), QStringLiteral("windows")},
@@ -32,23 +34,6 @@ bool install(FakeMainService &service, QString *error)
         });
     });
     service.on("POST", QStringLiteral("log"), [](const RecordedRequest &) { return FakeReply::envelope(); });
-    // The signed-in owner's record: a role's sign-in reads it after the grant.
-    service.on("GET", QStringLiteral("member"), [](const RecordedRequest &) {
-        return FakeReply::envelope(QJsonObject{{QStringLiteral("id"), QStringLiteral("demo-member")},
-                                               {QStringLiteral("code"), QStringLiteral("99119911")},
-                                               {QStringLiteral("name"), QStringLiteral("Demo")},
-                                               {QStringLiteral("phone"), QStringLiteral("99119911")},
-                                               {QStringLiteral("mail"), QStringLiteral("demo@vurn.mn")},
-                                               {QStringLiteral("birthdate"), QJsonValue::Null},
-                                               {QStringLiteral("imageUrl"), QString()},
-                                               {QStringLiteral("phoneConfirmed"), true},
-                                               {QStringLiteral("ebarimtCode"), QString()},
-                                               {QStringLiteral("hasMaster"), true},
-                                               {QStringLiteral("role"), 4},
-                                               {QStringLiteral("gender"), 1},
-                                               {QStringLiteral("topic"), QString()},
-                                               {QStringLiteral("created"), QStringLiteral("2026-01-01T00:00:00Z")}});
-    });
     // Restaurants, branches, orders and notifications, then the branch menu with its pictures.
     DemoOrders::installDemoData(service);
     // The home banners and a public restaurant list of three pages.

@@ -1,0 +1,243 @@
+#include "appSettings.h"
+#include "chefOrderCard.h"
+#include "chefWidget.h"
+#include "fakeMainService.h"
+#include "soundPlayer.h"
+#include "testSupport.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <dlfcn.h>
+#include <memory>
+
+using TestSupport::await;
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Set in the environment of the child process that runs on an unusable media back end.
+constexpr char childMarker[] = "VURN_SOUND_TEST_CHILD";
+// What the child prints when it made and played its players and is about to end normally.
+constexpr char childDone[] = "sound child done";
+// The program's line in the log when the sounds stay silent.
+const QString silentLine = s("Sounds stay silent");
+
+// A real WAV file: RIFF, 16-bit mono PCM at 8 kHz, a 440 Hz tone of the given length.
+QByteArray wavFile(int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * milliseconds / 1000;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    return data;
+}
+
+// The audio goes to a null sink: every audio sink GStreamer's automatic sink could choose on a
+// Debian machine is ranked out, so it falls back to its own fake sink, which takes the sound
+// in real time and plays it nowhere (no sound card or sound server needed, none disturbed).
+void useNullAudioSink()
+{
+    qputenv("GST_PLUGIN_FEATURE_RANK",
+            "pulsesink:NONE,pipewiresink:NONE,alsasink:NONE,jackaudiosink:NONE,oss4sink:NONE,osssink:NONE,"
+            "openalsink:NONE,sdlaudiosink:NONE");
+}
+
+// The folder of GStreamer's own plug-ins, beside the library Qt's back end loads.
+QString gstreamerPluginFolder()
+{
+    QLibrary library(s("gstreamer-1.0"), 0);
+    if (!library.load())
+        return QString();
+    Dl_info info{};
+    const auto init = reinterpret_cast<void *>(library.resolve("gst_init"));
+    if (!init || !dladdr(init, &info) || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + s("/gstreamer-1.0");
+}
+
+// The child: makes players as the kitchen display and its cards do, and plays through them.
+int unusableBackEndChild()
+{
+    TestSupport::isolate();
+    ChefWidgetModel display;
+    ChefOrderCard card;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        const auto played = await(player->play(QUrl(s("http://127.0.0.1:9/audios/others/newOrder.wav")), i == 1));
+        if (!played || !played->isEmpty())
+            return 2;
+    }
+    std::printf("%s\n", childDone);
+    std::fflush(stdout);
+    return 0;
+}
+} // namespace
+
+// The program's own sound player: a real WAV file served on 127.0.0.1 plays through Qt
+// Multimedia to a null audio sink; a machine whose media back end cannot make a player (the
+// GStreamer plug-ins missing) stays silent and says so once in the log, without crashing.
+class TestSoundPlayer : public QObject
+{
+    Q_OBJECT
+
+    FakeMainService audio;
+    const QByteArray wav = wavFile(300);
+
+    void serve(const QString &path, const FakeReply &reply)
+    {
+        audio.on("GET", path, [reply](const RecordedRequest &) { return reply; });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        useNullAudioSink();
+        SoundPlayer::setFactory({});
+        QVERIFY(audio.start());
+        AppSettings::instance().audioBaseUrl = audio.baseUrl();
+    }
+
+    void init() { audio.clearRequests(); }
+
+    void theBackEndCanPlayHere() { QCOMPARE(SoundPlayer::backEndProblem(), QString()); }
+
+    void aServedFilePlaysOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("lowLatency");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("new-order sound") << s("audios/others/newOrder.wav") << 200 << wav << false << true;
+        QTest::newRow("call-out number") << s("audios/numbers/table12.wav") << 200 << wav << true << true;
+        QTest::newRow("missing file") << s("audios/numbers/77.wav") << 404 << QByteArray("Not Found") << true << false;
+    }
+
+    void aServedFilePlaysOrSaysWhyNot()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, lowLatency);
+        QFETCH(bool, plays);
+        serve(path, FakeReply::raw(status, body, "audio/x-wav"));
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        const auto played = await(player->play(SoundPlayer::audioUrl(path), lowLatency), 20000);
+        QVERIFY2(played, "the play call did not end");
+        if (plays)
+            QCOMPARE(*played, QString());
+        else
+            QVERIFY2(!played->isEmpty(), "a file that cannot play was reported as playing");
+        const QList<RecordedRequest> requests = audio.requestsTo(path);
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.first().method, QByteArray("GET"));
+    }
+
+    void theSameSoundPlaysAgain()
+    {
+        const QString path = s("audios/others/newOrder.wav");
+        serve(path, FakeReply::raw(200, wav, "audio/x-wav"));
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        for (int i = 0; i < 3; ++i) {
+            const auto played = await(player->play(SoundPlayer::audioUrl(path), false), 20000);
+            QVERIFY2(played, "the play call did not end");
+            QCOMPARE(*played, QString());
+        }
+        QVERIFY(!audio.requestsTo(path).isEmpty());
+    }
+
+    void aNewSoundEndsAStartStillWaiting()
+    {
+        const QString stalled = s("audios/numbers/5.wav");
+        FakeReply never;
+        never.stall = true;
+        serve(stalled, never);
+        const QString second = s("audios/others/second-2.wav");
+        serve(second, FakeReply::raw(200, wav, "audio/x-wav"));
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        QCoro::Task<QString> first = player->play(SoundPlayer::audioUrl(stalled), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!audio.requestsTo(stalled).isEmpty(), 10000);
+        const auto played = await(player->play(SoundPlayer::audioUrl(second), true), 20000);
+        QVERIFY2(played, "the second play call did not end");
+        QCOMPARE(*played, QString());
+        const auto ended = await(std::move(first), 1000);
+        QVERIFY2(ended, "the first play call did not end");
+        QVERIFY(!ended->isEmpty());
+    }
+
+    void anUnusableBackEndStaysSilent_data()
+    {
+        QTest::addColumn<bool>("coreElements");
+        // No plug-in at all, and GStreamer's core elements alone (a machine without the base and
+        // good plug-ins, where Qt's media player crashed while it was made).
+        QTest::newRow("no plug-ins") << false;
+        QTest::newRow("core elements only") << true;
+    }
+
+    void anUnusableBackEndStaysSilent()
+    {
+        QFETCH(bool, coreElements);
+        QTemporaryDir plugins;
+        QVERIFY(plugins.isValid());
+        if (coreElements) {
+            const QString core = gstreamerPluginFolder() + s("/libgstcoreelements.so");
+            QVERIFY2(QFileInfo::exists(core), qPrintable(core));
+            QVERIFY(QFile::link(core, plugins.filePath(s("libgstcoreelements.so"))));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *suffix : {"", "_1_0"}) {
+            environment.insert(s("GST_PLUGIN_SYSTEM_PATH") + s(suffix), QString());
+            environment.insert(s("GST_PLUGIN_PATH") + s(suffix), plugins.path());
+            environment.insert(s("GST_REGISTRY") + s(suffix), plugins.filePath(s("registry.bin")));
+        }
+        environment.insert(s(childMarker), s("1"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted(10000));
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(output));
+        QVERIFY2(child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(s(childDone)), qPrintable(output));
+        QVERIFY2(output.count(silentLine) == 1, qPrintable(output));
+        QVERIFY2(output.contains(s("uridecodebin")), qPrintable(output));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(childMarker))
+        return unusableBackEndChild();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSoundPlayer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_soundPlayer.moc"

@@ -1,0 +1,140 @@
+#include "demoService.h"
+
+#include "demoData.h"
+#include "demoDevices.h"
+#include "demoKitchen.h"
+#include "demoPayments.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+// Reads a port from the environment variable over `value`; false when it is set but not one.
+bool readPort(const char *name, quint16 *value, QString *error)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return true;
+    bool ok = false;
+    const uint port = qEnvironmentVariable(name).trimmed().toUInt(&ok);
+    if (!ok || port > 65535) {
+        *error = s("%1 is not a port number (0 to 65535): \"%2\"").arg(s(name), qEnvironmentVariable(name));
+        return false;
+    }
+    *value = quint16(port);
+    return true;
+}
+
+// Reads milliseconds from the environment variable over `value` (0 or unset keeps it).
+bool readInterval(const char *name, int *value, bool zeroKeeps, QString *error)
+{
+    if (!qEnvironmentVariableIsSet(name) || qEnvironmentVariable(name).trimmed().isEmpty())
+        return true;
+    bool ok = false;
+    const int ms = qEnvironmentVariable(name).trimmed().toInt(&ok);
+    if (!ok || ms < 0) {
+        *error = s("%1 is not a number of milliseconds: \"%2\"").arg(s(name), qEnvironmentVariable(name));
+        return false;
+    }
+    if (ms > 0 || !zeroKeeps)
+        *value = ms;
+    return true;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    // Nothing else is safe in a signal handler; a full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+} // namespace
+
+std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString *error)
+{
+    DemoServiceSettings settings;
+    if (!readPort("VURN_DEMO_PORT", &settings.port, error) || !readPort("VURN_DEMO_HUB_PORT", &settings.hubPort, error)
+        || !readPort("VURN_DEMO_PROCESSOR_PORT", &settings.processorPort, error))
+        return std::nullopt;
+    if (qEnvironmentVariableIsSet("VURN_DEMO_READER_SOCKET")) {
+        settings.readerSocket = qEnvironmentVariable("VURN_DEMO_READER_SOCKET").trimmed();
+        if (settings.readerSocket.isEmpty()) {
+            *error = s("VURN_DEMO_READER_SOCKET is empty: it names the card reader's local socket");
+            return std::nullopt;
+        }
+    }
+    if (!readInterval("VURN_DEMO_PAIR_AFTER_MS", &settings.pairAfterMs, false, error)
+        || !readInterval("VURN_DEMO_KITCHEN_MS", &settings.kitchenMs, true, error)
+        || !readInterval("VURN_DEMO_QR_PAID_MS", &settings.qrPaidMs, true, error))
+        return std::nullopt;
+    return settings;
+}
+
+DemoService::DemoService(QObject *parent) : QObject(parent) {}
+
+bool DemoService::start(const DemoServiceSettings &settings, QString *error)
+{
+    if (!m_service.start(settings.port)) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the main service").arg(settings.port);
+        return false;
+    }
+    // The hub server of the device, kitchen and payment hubs; invocations ("Join", ...) are
+    // answered with an empty completion.
+    if (!m_hubs.start(settings.hubPort)) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the hubs").arg(settings.hubPort);
+        return false;
+    }
+    if (!DemoData::install(m_service, error))
+        return false;
+    // Role changes reach the device live on its device hub; an unpaired device that joins is
+    // given a kiosk role pairAfterMs later (0: never).
+    DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
+    // The live kitchen: the kitchen calls, and a new paid order pushed on the kitchen hub every
+    // kitchenMs.
+    DemoKitchen::install(m_service, &m_hubs);
+    DemoKitchen::startLiveKitchen(m_service, m_hubs, settings.kitchenMs, this);
+    // The payment roads: QR invoices are paid by the demo qrPaidMs after they were made; every
+    // payment is announced on the payment hub. (The kiosk roles, made as devices come, offer
+    // the methods they add.)
+    DemoPayments::install(m_service, &m_hubs, settings.qrPaidMs, this);
+    // The card terminal: the reader's plug-in and the card processor.
+    return m_card.start(error, settings.readerSocket, settings.processorPort);
+}
+
+QStringList DemoService::environment() const
+{
+    QStringList out = m_card.environment();
+    out << s("VURN_BASE_URL=") + m_service.baseUrl() << s("VURN_HUB_URL=") + m_hubs.baseUrl()
+        // Table codes of the demo read as addresses of this web menu.
+        << s("VURN_WEB_MENU_URL=https://menu.vurn.demo/");
+    return out;
+}
+
+bool DemoService::quitOnTerminationSignals()
+{
+    if (signalPipe[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (::sigaction(signal, &action, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
