@@ -116,15 +116,16 @@ private slots:
         QCOMPARE(pad.digitCount(), 0);
     }
 
-    // The sale's prompt opens the page with its model and ends with the pad; a customer who
-    // never answers ends it after the time-out, without a PIN.
+    // The sale's prompt opens the page with its model and ends with the pad, the pad's PIN
+    // deciphered into the entry's buffer; a customer who never answers ends it after the
+    // time-out, without a PIN.
     void promptOpensThePageAndWaits()
     {
         RecordingNavigator navigator;
         PinPadPrompt prompt;
-        std::optional<std::optional<QJsonObject>> answer;
-        QCoro::Task<std::optional<QJsonObject>> task = prompt.ask(65000);
-        QCoro::connect(std::move(task), this, [&answer](const std::optional<QJsonObject> &a) { answer = a; });
+        std::optional<bool> answer;
+        QCoro::Task<bool> task = prompt.ask(65000);
+        QCoro::connect(std::move(task), this, [&answer](bool a) { answer = a; });
         QCOMPARE(navigator.opened.size(), 1);
         QCOMPARE(navigator.opened.first().route, s("PinCodeScreen"));
         QVERIFY(!PaymentScreens::forRoute(s("PinCodeScreen")).isEmpty());
@@ -132,17 +133,19 @@ private slots:
         QVERIFY(pad);
         QCOMPARE(pad->amount(), 65000.0);
         pad->press(s("9"));
+        pad->press(s("0"));
         pad->press(s("="));
         QTRY_VERIFY(answer.has_value());
-        QVERIFY(answer->has_value());
-        QCOMPARE(DtbLinkCrypto::decrypt((*answer)->value(s("pin")).toString()), std::optional<QString>(s("9")));
+        QVERIFY(*answer);
+        QCOMPARE(prompt.pin(), QByteArray("90"));
 
         DtbLinkSettings::instance().pinEntryTimeoutMs = 100;
-        std::optional<std::optional<QJsonObject>> late;
-        QCoro::Task<std::optional<QJsonObject>> silent = prompt.ask(1);
-        QCoro::connect(std::move(silent), this, [&late](const std::optional<QJsonObject> &a) { late = a; });
+        std::optional<bool> late;
+        QCoro::Task<bool> silent = prompt.ask(1);
+        QCoro::connect(std::move(silent), this, [&late](bool a) { late = a; });
         QTRY_VERIFY(late.has_value());
-        QVERIFY(!late->has_value());
+        QVERIFY(!*late);
+        QVERIFY(prompt.pin().isEmpty());
     }
 
     void amountAndSizes()
