@@ -36,6 +36,29 @@ ApplicationWindow {
 )";
 }
 
+// The page as the program opens it: pushed on a stack with the model of the code that asked.
+QByteArray stackQml()
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+
+ApplicationWindow {
+    width: 1000
+    height: 600
+    visible: true
+    function pushPad(pad) {
+        stack.push("qrc:/Vurn/Payments/qml/PinCodeScreen.qml", {"model": pad}, StackView.Immediate)
+    }
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+}
+)");
+}
+
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
@@ -162,6 +185,39 @@ private slots:
         QCOMPARE(pad.keypadHeight(), 137.5 / 1.4 * 4 + 30);
         pad.setArea(600, 1000);
         QVERIFY(!pad.landscape());
+    }
+
+    // The model goes once the pad is done, while the page may still be fading out: the page
+    // keeps what it showed last, without an error.
+    void thePageOutlivesItsModel()
+    {
+        QVERIFY2(open(stackQml(), s("tst_pin_model_gone")), qPrintable(failure()));
+        auto *pad = new PinCodeScreenModel();
+        pad->setAmount(65000);
+        QVERIFY(QMetaObject::invokeMethod(window, "pushPad", Q_ARG(QVariant, QVariant::fromValue<QObject *>(pad))));
+        QTRY_COMPARE(textOf(s("pinAmount")), s("₮ 65,000.00"));
+        for (const char *key : {"4", "2"}) {
+            QQuickItem *item = shown(s("pinKey_") + s(key));
+            QVERIFY(item);
+            click(item);
+        }
+        QTRY_COMPARE(textOf(s("pinDots")), QString(2, QChar(0x25CF)));
+        QQuickItem *keypad = shown(s("pinKeypad"));
+        QVERIFY(keypad);
+        const QSizeF keypadSize = keypad->size();
+        QVERIFY(keypadSize.width() > 0);
+
+        QTest::failOnWarning(QRegularExpression(s("TypeError")));
+        pad->press(s("="));
+        delete pad;
+        QVERIFY(waitForFrame());
+        QCOMPARE(textOf(s("pinAmount")), s("₮ 65,000.00"));
+        QCOMPARE(keypad->size(), keypadSize);
+        QQuickItem *key = shown(s("pinKey_5"));
+        QVERIFY(key);
+        click(key);
+        QVERIFY(waitForFrame());
+        closeWindow();
     }
 
     void screen_data()
