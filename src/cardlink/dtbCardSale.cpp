@@ -163,38 +163,31 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
     const QString emv = card.value(QStringLiteral("emv")).toString();
     card = QJsonObject();
 
-    // The PIN.
-    QString pin;
+    // The PIN, when the card or the amount asks for one: the customer gives it on the pad.
+    CardPinEntry *const pinEntry = request.pinEntry;
+    bool pinGiven = false;
     if (needsPin(detectType, request.amount)) {
-        std::optional<QJsonObject> entered;
-        if (request.pinEntry) {
-            auto ask = request.pinEntry->ask(request.amount);
-            entered = co_await std::move(ask);
-        if (!self) {
-            wipe(*netKey);
-            co_return failed(pinRefusedCode, pinRefusedBody);
+        if (pinEntry) {
+            auto ask = pinEntry->ask(request.amount);
+            pinGiven = co_await std::move(ask);
+            if (!self) {
+                pinEntry->wipePin();
+                wipe(*netKey);
+                co_return failed(pinRefusedCode, pinRefusedBody);
+            }
         }
-        }
-        if (!entered || entered->value(QStringLiteral("result")) != QJsonValue(true)) {
+        if (!pinGiven) {
+            if (pinEntry)
+                pinEntry->wipePin();
             wipe(*netKey);
             qCInfo(lcCardLink) << "the PIN was not given";
             co_return failed(pinRefusedCode, pinRefusedBody);
         }
-        QString cipher = entered->value(QStringLiteral("pin")).toString();
-        entered.reset();
-        if (!cipher.isEmpty()) {
-            std::optional<QString> plain = DtbLinkCrypto::decrypt(cipher, &why);
-            wipe(cipher);
-            if (!plain) {
-                wipe(*netKey);
-                co_return failed(pinRefusedCode, pinRefusedBody);
-            }
-            pin = *plain;
-            wipe(*plain);
-        }
     }
 
-    // The sale build.
+    // The sale build: the terminal makes the PIN block of the plain PIN. The PIN's bytes are
+    // overwritten as soon as the command holds them, before anything can end the sale.
+    QString pin = pinGiven ? QString::fromUtf8(pinEntry->pin()) : QString();
     QJsonObject buildArguments{{QStringLiteral("entry_mode"), detectType == 3 ? QStringLiteral("chip") : QString()},
                                {QStringLiteral("amount"), amount},
                                {QStringLiteral("track2"), track2},
@@ -210,13 +203,14 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
                                {QStringLiteral("merchant_name"), merchantName},
                                {QStringLiteral("net_enc_key"), *netKey}};
     wipe(pin);
-    auto buildTask = terminal(QStringLiteral("dtb_terminal.sale_build"), buildArguments);
+    if (pinGiven)
+        pinEntry->wipePin();
+    auto buildTask = terminal(QStringLiteral("dtb_terminal.sale_build"), std::move(buildArguments));
     const ReaderAnswer build = co_await std::move(buildTask);
     if (!self) {
         wipe(*netKey);
         co_return build.failureResult();
     }
-    buildArguments.insert(QStringLiteral("pin"), QString());
     if (!build.answered())
         co_return build.failureResult();
     const QJsonObject saleBuild = build.value.toObject();

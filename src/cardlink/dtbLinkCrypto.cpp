@@ -94,34 +94,101 @@ QString DtbLinkCrypto::encryptWithIv(const QString &text, const QByteArray &iv)
 {
     QByteArray plain = text.toUtf8();
     plain.append(QByteArray(32 - plain.size() % 16, '\0'));
-    const QByteArray cipher = processBlocks(true, plain, generateKey(), iv);
+    QByteArray key = generateKey();
+    const QByteArray cipher = processBlocks(true, plain, key, iv);
+    plain.fill('\0');
+    key.fill('\0');
     return QString::fromLatin1((iv + cipher).toBase64());
 }
 
-std::optional<QString> DtbLinkCrypto::decrypt(const QString &base64, QString *error)
+namespace {
+// The deciphered bytes of Base64 text, the zero fill included.
+std::optional<QByteArray> decipher(const QString &base64, QString *error)
 {
     // Characters beyond ASCII cannot be Base64.
     for (const QChar c : base64) {
-        if (c.unicode() > 0x7f)
-            return failWith(error, QStringLiteral("the cipher text is not Base64"));
+        if (c.unicode() > 0x7f) {
+            failWith(error, QStringLiteral("the cipher text is not Base64"));
+            return std::nullopt;
+        }
     }
     const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return failWith(error, QStringLiteral("the cipher text is not Base64"));
+    if (!decoded) {
+        failWith(error, QStringLiteral("the cipher text is not Base64"));
+        return std::nullopt;
+    }
     const QByteArray bytes = *decoded;
-    if (bytes.size() < ivLength)
-        return failWith(error, QStringLiteral("the cipher text is shorter than its initialisation vector"));
-    const QByteArray iv = bytes.left(ivLength);
-    const QByteArray cipher = bytes.mid(ivLength);
-    if (cipher.size() % 16 != 0)
-        return failWith(error, QStringLiteral("the cipher text is not whole blocks"));
-    const QByteArray plain = processBlocks(false, cipher, generateKey(), iv);
-    if (plain.size() != cipher.size())
-        return failWith(error, QStringLiteral("the cipher failed"));
+    if (bytes.size() < DtbLinkCrypto::ivLength) {
+        failWith(error, QStringLiteral("the cipher text is shorter than its initialisation vector"));
+        return std::nullopt;
+    }
+    const QByteArray iv = bytes.left(DtbLinkCrypto::ivLength);
+    const QByteArray cipher = bytes.mid(DtbLinkCrypto::ivLength);
+    if (cipher.size() % 16 != 0) {
+        failWith(error, QStringLiteral("the cipher text is not whole blocks"));
+        return std::nullopt;
+    }
+    QByteArray key = DtbLinkCrypto::generateKey();
+    QByteArray plain = DtbLinkCrypto::processBlocks(false, cipher, key, iv);
+    key.fill('\0');
+    if (plain.size() != cipher.size()) {
+        plain.fill('\0');
+        failWith(error, QStringLiteral("the cipher failed"));
+        return std::nullopt;
+    }
+    return plain;
+}
+
+// The text of UTF-8 bytes; none when they are not UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(plain);
-    if (utf8.hasError())
-        return failWith(error, QStringLiteral("the deciphered bytes are not UTF-8"));
-    text.remove(QChar(u'\0'));
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        text.fill(QChar(u'\0'));
+        return std::nullopt;
+    }
     return text;
+}
+} // namespace
+
+std::optional<QString> DtbLinkCrypto::decrypt(const QString &base64, QString *error)
+{
+    std::optional<QByteArray> plain = decipher(base64, error);
+    if (!plain)
+        return std::nullopt;
+    std::optional<QString> text = utf8Text(*plain);
+    plain->fill('\0');
+    if (!text)
+        return failWith(error, QStringLiteral("the deciphered bytes are not UTF-8"));
+    text->remove(QChar(u'\0'));
+    return text;
+}
+
+bool DtbLinkCrypto::decryptInto(const QString &base64, QByteArray &plain, QString *error)
+{
+    plain.fill('\0');
+    std::optional<QByteArray> bytes = decipher(base64, error);
+    if (!bytes) {
+        plain.clear();
+        return false;
+    }
+    std::optional<QString> check = utf8Text(*bytes);
+    if (!check) {
+        bytes->fill('\0');
+        plain.clear();
+        failWith(error, QStringLiteral("the deciphered bytes are not UTF-8"));
+        return false;
+    }
+    check->fill(QChar(u'\0'));
+    // NUL is one byte in UTF-8 and never part of another character: the bytes without it.
+    const qsizetype kept = bytes->size() - bytes->count('\0');
+    plain.resize(kept);
+    char *out = plain.data();
+    for (const char byte : std::as_const(*bytes)) {
+        if (byte != '\0')
+            *out++ = byte;
+    }
+    bytes->fill('\0');
+    return true;
 }

@@ -13,6 +13,7 @@
 #include "lang.h"
 #include "links.h"
 #include "member.h"
+#include "methodChannelDtbLink.h"
 #include "numberText.h"
 #include "overlayBridge.h"
 #include "paymentAmount.h"
@@ -675,6 +676,16 @@ QCoro::Task<RoadFollowUp> PaymentRoads::reader(double amount, PaymentContext con
     };
     auto sold = prompts.cardSale(std::move(call), std::move(record));
     const CardSaleResult result = co_await std::move(sold);
+    // The overlay was closed while the sale went on, and the sale ended where the card may have
+    // been charged (the processor's reply was lost, or it approved and the terminal did not
+    // finish): the overlay's message was never seen, so it is told now, before anyone charges
+    // the card again.
+    const QString saleCode = result.sale.value(QStringLiteral("resp_code")).toString();
+    if (result.outcome == CardSaleOutcome::cancelled
+        && (saleCode == MethodChannelDtbLink::inDoubtCode || saleCode == MethodChannelDtbLink::unfinishedCode)) {
+        auto told = prompts.info(QString(), result.sale.value(QStringLiteral("note")).toString());
+        co_await std::move(told);
+    }
     // The card was charged: the order is read at once, so a payment hub that dropped meanwhile
     // (and lost the service's news) never leaves a paid order shown as unpaid.
     const bool charged = result.outcome == CardSaleOutcome::approved || result.outcome == CardSaleOutcome::notRecorded;

@@ -3,6 +3,7 @@
 #include "dtbLinkCrypto.h"
 #include "dtbLinkSettings.h"
 #include "navigator.h"
+#include "paymentsLogging.h"
 #include "textFormat.h"
 
 #include <QPointer>
@@ -119,8 +120,10 @@ void PinCodeScreenModel::leave()
     emit finished(std::nullopt);
 }
 
-QCoro::Task<std::optional<QJsonObject>> PinPadPrompt::ask(double amount)
+QCoro::Task<bool> PinPadPrompt::ask(double amount)
 {
+    wipePin();
+    m_pin.clear();
     QPointer<PinCodeScreenModel> model = new PinCodeScreenModel();
     model->setAmount(amount);
     std::optional<QJsonObject> result;
@@ -141,7 +144,17 @@ QCoro::Task<std::optional<QJsonObject>> PinPadPrompt::ask(double amount)
     // The page closes itself once the pad is done; the model goes with the next turn.
     if (model)
         model->deleteLater();
-    co_return result;
+    if (!result || result->value(QStringLiteral("result")) != QJsonValue(true))
+        co_return false;
+    const QString cipher = result->value(QStringLiteral("pin")).toString();
+    result.reset();
+    // The pad's PIN deciphered into the entry's buffer, where the sale takes it from.
+    QString why;
+    if (!cipher.isEmpty() && !DtbLinkCrypto::decryptInto(cipher, m_pin, &why)) {
+        qCInfo(lcPayments) << "the PIN pad's answer does not read:" << why;
+        co_return false;
+    }
+    co_return true;
 }
 
 QUrl PaymentScreens::forRoute(const QString &route)

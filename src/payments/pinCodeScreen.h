@@ -86,10 +86,12 @@ QUrl forRoute(const QString &route);
 } // namespace PaymentScreens
 
 // The PIN pad as the card sale asks for it: opens the page on the navigator and waits for the
-// customer, at most the PIN time-out of the card link's settings.
+// customer, at most the PIN time-out of the card link's settings. The pad's enciphered PIN is
+// deciphered into the entry's buffer (pin()) for the sale, which overwrites it; a PIN that does
+// not decipher counts as not given.
 class PinPadPrompt final : public CardPinEntry
 {
 public:
     static inline const QString route = QStringLiteral("PinCodeScreen");
-    QCoro::Task<std::optional<QJsonObject>> ask(double amount) override;
+    QCoro::Task<bool> ask(double amount) override;
 };

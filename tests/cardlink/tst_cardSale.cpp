@@ -7,6 +7,7 @@
 #include "dtbSaleJournal.h"
 #include "fakeCardProcessor.h"
 #include "fakeCardReader.h"
+#include "logCapture.h"
 #include "methodChannelDtbLink.h"
 #include "paymentAmount.h"
 #include "pinEntry.h"
@@ -21,16 +22,23 @@
 #include <limits>
 
 namespace {
-// The customer at the PIN pad.
+// The customer at the PIN pad: confirms the digits, or leaves the pad when there are none.
 class FakePinEntry final : public CardPinEntry
 {
 public:
-    std::optional<QJsonObject> answer;
+    std::optional<QByteArray> digits;
     int asked = 0;
-    QCoro::Task<std::optional<QJsonObject>> ask(double) override
+    // Where the PIN's bytes were handed to the sale.
+    const char *handedAt = nullptr;
+    QCoro::Task<bool> ask(double) override
     {
         ++asked;
-        co_return answer;
+        if (!digits)
+            co_return false;
+        // A buffer of the entry's own, as the pad's prompt fills it.
+        m_pin = QByteArray(digits->constData(), digits->size());
+        handedAt = m_pin.constData();
+        co_return true;
     }
 };
 
@@ -108,7 +116,8 @@ private slots:
         link->socket().setServerName(reader->name());
         DtbLinkPlatform::setInstance(link);
         pin.asked = 0;
-        pin.answer = QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("pin"), DtbLinkCrypto::encrypt(QStringLiteral("1234"))}};
+        pin.digits = QByteArray("1234");
+        pin.handedAt = nullptr;
         storeTerminal();
     }
 
@@ -211,13 +220,85 @@ private slots:
 
     void leavingThePinPadEndsWith126()
     {
-        pin.answer.reset();
+        pin.digits.reset();
         const QJsonObject result = sale(60000);
         QCOMPARE(result.value(QStringLiteral("status_code")).toString(), QStringLiteral("ng"));
         QCOMPARE(msgCode(result), QStringLiteral("126"));
         QCOMPARE(result.value(QStringLiteral("msg")).toObject().value(QStringLiteral("body")).toString(), QStringLiteral("ПИН боловсруулахад алдаа гарлаа."));
         QCOMPARE(reader->count(QStringLiteral("dtb_terminal.sale_build")), 0);
         QCOMPARE(processor->count(), 0);
+    }
+
+    // The plain PIN stays in the entry's buffer only until the sale build's command holds it:
+    // whatever way the sale then ends, the bytes where the entry handed it over are zeros, and
+    // neither the PIN nor the card's data reached the log on the way.
+    void thePlainPinIsOverwrittenWhateverWayTheSaleEnds_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("outcome"); // "status_code" and the result's code
+        QTest::newRow("approved") << QString() << QStringLiteral("ok 000");
+        QTest::newRow("declined") << QStringLiteral("declined") << QStringLiteral("ok 051");
+        QTest::newRow("sale build refused") << QStringLiteral("build refused") << QStringLiteral("ng B1");
+        QTest::newRow("sale build unanswered") << QStringLiteral("build silent") << QStringLiteral("ng 396");
+        QTest::newRow("processor refused") << QStringLiteral("processor refused") << QStringLiteral("ng 055");
+        QTest::newRow("in doubt") << QStringLiteral("processor silent")
+                                  << QStringLiteral("ng ") + MethodChannelDtbLink::inDoubtCode;
+    }
+
+    void thePlainPinIsOverwrittenWhateverWayTheSaleEnds()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, outcome);
+        if (fault == QLatin1String("declined")) {
+            QJsonObject parsed = reader->answers.value(QStringLiteral("dtb_terminal.sale_parse")).toObject();
+            parsed.insert(QStringLiteral("resp_code"), QStringLiteral("051"));
+            reader->answers.insert(QStringLiteral("dtb_terminal.sale_parse"), parsed);
+        } else if (fault == QLatin1String("build refused")) {
+            reader->answers.insert(QStringLiteral("dtb_terminal.sale_build"),
+                                   QJsonObject{{QStringLiteral("status_code"), QStringLiteral("ng")},
+                                               {QStringLiteral("msg"), QJsonObject{{QStringLiteral("code"), QStringLiteral("B1")},
+                                                                                   {QStringLiteral("body"), QStringLiteral("no")}}}});
+        } else if (fault == QLatin1String("build silent")) {
+            reader->silent.insert(QStringLiteral("dtb_terminal.sale_build"));
+            DtbLinkSettings::instance().readerAnswerTimeoutMs = 300;
+        } else if (fault == QLatin1String("processor refused")) {
+            processor->script("POST", QStringLiteral("v1/sale"),
+                              FakeCardProcessor::envelope(QStringLiteral("ng"), QStringLiteral("055"), QStringLiteral("Wrong PIN")));
+        } else if (fault == QLatin1String("processor silent")) {
+            FakeReply stall;
+            stall.stall = true;
+            processor->script("POST", QStringLiteral("v1/sale"), stall);
+            DtbLinkSettings::instance().requestTimeoutMs = 500;
+        }
+        // A chip read: the PIN is asked whatever the amount.
+        QJsonObject read = reader->answers.value(QStringLiteral("bluetooth.card_read")).toObject();
+        read.insert(QStringLiteral("detect_type"), 3);
+        reader->answers.insert(QStringLiteral("bluetooth.card_read"), read);
+        pin.digits = QByteArray("2468");
+
+        QJsonObject result;
+        QStringList log;
+        {
+            LogCapture capture({QStringLiteral("vurn.cardlink"), QStringLiteral("vurn.cardlink.net")});
+            result = sale(1500);
+            log = capture.messages();
+        }
+
+        const QString status = result.value(QStringLiteral("status_code")).toString();
+        const QString code = status == QLatin1String("ok")
+            ? result.value(QStringLiteral("ret")).toObject().value(QStringLiteral("resp_code")).toString()
+            : msgCode(result);
+        QCOMPARE(status + QLatin1Char(' ') + code, outcome);
+        QCOMPARE(pin.asked, 1);
+        // The terminal was given the PIN to make the PIN block of.
+        QCOMPARE(sent(QStringLiteral("dtb_terminal.sale_build")).value(QStringLiteral("pin")).toString(), QStringLiteral("2468"));
+        // Overwritten where it lay, not only let go or replaced by a copy.
+        QVERIFY(pin.handedAt);
+        QVERIFY(pin.pin().constData() == pin.handedAt);
+        QCOMPARE(pin.pin(), QByteArray(4, '\0'));
+        const QString logged = log.join(QLatin1Char('\n'));
+        for (const QString &secret : {QStringLiteral("2468"), QStringLiteral("4000000000000001"), QStringLiteral("9F2608AABBCCDD")})
+            QVERIFY2(!logged.contains(secret), qPrintable(secret + QStringLiteral(" reached the log")));
     }
 
     void cardNotRead_data()
@@ -626,7 +707,7 @@ private slots:
         QJsonObject read = reader->answers.value(QStringLiteral("bluetooth.card_read")).toObject();
         read.insert(QStringLiteral("detect_type"), 3);
         reader->answers.insert(QStringLiteral("bluetooth.card_read"), read);
-        pin.answer = QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("pin"), DtbLinkCrypto::encrypt(QStringLiteral("9753"))}};
+        pin.digits = QByteArray("9753");
         reader->before.insert(QStringLiteral("bluetooth.card_read"),
                               {FakeCardReader::event(QStringLiteral("card_read_error"), QJsonValue()),
                                FakeCardReader::event(QStringLiteral("bluetooth.device_found"),

@@ -108,6 +108,34 @@ private slots:
                  std::optional<QString>(QStringLiteral("abcd")));
         const QString withNul = QStringLiteral("x") + QChar(u'\0') + QStringLiteral("y");
         QCOMPARE(DtbLinkCrypto::decrypt(DtbLinkCrypto::encrypt(withNul)), std::optional<QString>(QStringLiteral("xy")));
+        QByteArray plain;
+        QVERIFY(DtbLinkCrypto::decryptInto(QStringLiteral("AAECAwQFBgcICQoLDA0OD6SNOKY7ZGGh01ZJ7AaD7wuzoOmStfEvaBfaAzymEAOo"), plain));
+        QCOMPARE(plain, QByteArray("abcd"));
+    }
+
+    // A secret deciphered into the caller's buffer takes the place of its old bytes when they
+    // leave it room, and replaces them whatever its length.
+    void decipheringIntoABuffer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("shorter") << QStringLiteral("4321");
+        QTest::newRow("as long") << QStringLiteral("43218765");
+        QTest::newRow("longer") << QStringLiteral("123456789012");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("beyond ASCII") << QStringLiteral("пин");
+    }
+
+    void decipheringIntoABuffer()
+    {
+        QFETCH(QString, text);
+        QByteArray buffer("87654321");
+        const char *where = buffer.constData();
+        QString error;
+        QVERIFY(DtbLinkCrypto::decryptInto(DtbLinkCrypto::encrypt(text), buffer, &error));
+        QCOMPARE(buffer, text.toUtf8());
+        QVERIFY(error.isEmpty());
+        if (buffer.size() <= 8)
+            QVERIFY(buffer.constData() == where);
     }
 
     void badInputsFail_data()
@@ -127,6 +155,12 @@ private slots:
         QFETCH(QString, input);
         QString error;
         QCOMPARE(DtbLinkCrypto::decrypt(input, &error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+        // Into a buffer: it is left empty.
+        QByteArray plain("1234");
+        error.clear();
+        QVERIFY(!DtbLinkCrypto::decryptInto(input, plain, &error));
+        QVERIFY(plain.isEmpty());
         QVERIFY(!error.isEmpty());
     }
 

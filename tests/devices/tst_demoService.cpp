@@ -71,7 +71,7 @@ private:
 };
 
 const char *const addressVariables[] = {"VURN_DEMO_PORT", "VURN_DEMO_HUB_PORT", "VURN_DEMO_PROCESSOR_PORT",
-                                        "VURN_DEMO_READER_SOCKET"};
+                                        "VURN_DEMO_READER_SOCKET", "VURN_DEMO_PROCESSOR_SILENT"};
 
 // A port of 127.0.0.1 that was free a moment ago.
 quint16 freePort()
@@ -163,18 +163,26 @@ private slots:
         QTest::addColumn<int>("hubPort");
         QTest::addColumn<int>("processorPort");
         QTest::addColumn<QString>("socket");
+        QTest::addColumn<bool>("silent");
 
-        QTest::newRow("defaults") << QStringList() << true << 47880 << 47881 << 47882 << s("vurn-demo-card-reader");
+        QTest::newRow("defaults") << QStringList() << true << 47880 << 47881 << 47882 << s("vurn-demo-card-reader") << false;
         QTest::newRow("every one set")
             << QStringList{s("VURN_DEMO_PORT=5100"), s("VURN_DEMO_HUB_PORT=5101"), s("VURN_DEMO_PROCESSOR_PORT=5102"),
-                           s("VURN_DEMO_READER_SOCKET=my-reader")}
-            << true << 5100 << 5101 << 5102 << s("my-reader");
+                           s("VURN_DEMO_READER_SOCKET=my-reader"), s("VURN_DEMO_PROCESSOR_SILENT=1")}
+            << true << 5100 << 5101 << 5102 << s("my-reader") << true;
         QTest::newRow("0: any free port") << QStringList{s("VURN_DEMO_HUB_PORT=0")} << true << 47880 << 0 << 47882
-                                          << s("vurn-demo-card-reader");
-        QTest::newRow("not a number") << QStringList{s("VURN_DEMO_PORT=http")} << false << 0 << 0 << 0 << QString();
-        QTest::newRow("beyond the ports") << QStringList{s("VURN_DEMO_HUB_PORT=70000")} << false << 0 << 0 << 0 << QString();
-        QTest::newRow("negative") << QStringList{s("VURN_DEMO_PROCESSOR_PORT=-1")} << false << 0 << 0 << 0 << QString();
-        QTest::newRow("empty socket name") << QStringList{s("VURN_DEMO_READER_SOCKET=")} << false << 0 << 0 << 0 << QString();
+                                          << s("vurn-demo-card-reader") << false;
+        QTest::newRow("processor answers") << QStringList{s("VURN_DEMO_PROCESSOR_SILENT=0")} << true << 47880 << 47881
+                                           << 47882 << s("vurn-demo-card-reader") << false;
+        QTest::newRow("not a number") << QStringList{s("VURN_DEMO_PORT=http")} << false << 0 << 0 << 0 << QString() << false;
+        QTest::newRow("beyond the ports") << QStringList{s("VURN_DEMO_HUB_PORT=70000")} << false << 0 << 0 << 0 << QString()
+                                          << false;
+        QTest::newRow("negative") << QStringList{s("VURN_DEMO_PROCESSOR_PORT=-1")} << false << 0 << 0 << 0 << QString()
+                                  << false;
+        QTest::newRow("empty socket name") << QStringList{s("VURN_DEMO_READER_SOCKET=")} << false << 0 << 0 << 0 << QString()
+                                           << false;
+        QTest::newRow("silence neither on nor off") << QStringList{s("VURN_DEMO_PROCESSOR_SILENT=yes")} << false << 0 << 0
+                                                    << 0 << QString() << false;
     }
 
     void settingsFromTheEnvironment()
@@ -202,6 +210,8 @@ private slots:
         QCOMPARE(int(settings->hubPort), hubPort);
         QCOMPARE(int(settings->processorPort), processorPort);
         QCOMPARE(settings->readerSocket, socket);
+        QFETCH(bool, silent);
+        QCOMPARE(settings->processorSilent, silent);
     }
 
     // ---- the roles' members ----

@@ -46,6 +46,24 @@ bool readInterval(const char *name, int *value, bool zeroKeeps, QString *error)
     return true;
 }
 
+// Reads a switch ("1" on, "0" or empty off) from the environment variable over `value`.
+bool readSwitch(const char *name, bool *value, QString *error)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return true;
+    const QString text = qEnvironmentVariable(name).trimmed();
+    if (text.isEmpty() || text == QLatin1String("0")) {
+        *value = false;
+        return true;
+    }
+    if (text == QLatin1String("1")) {
+        *value = true;
+        return true;
+    }
+    *error = s("%1 is neither 1 (on) nor 0 (off): \"%2\"").arg(s(name), qEnvironmentVariable(name));
+    return false;
+}
+
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -71,7 +89,8 @@ std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString 
     }
     if (!readInterval("VURN_DEMO_PAIR_AFTER_MS", &settings.pairAfterMs, false, error)
         || !readInterval("VURN_DEMO_KITCHEN_MS", &settings.kitchenMs, true, error)
-        || !readInterval("VURN_DEMO_QR_PAID_MS", &settings.qrPaidMs, true, error))
+        || !readInterval("VURN_DEMO_QR_PAID_MS", &settings.qrPaidMs, true, error)
+        || !readSwitch("VURN_DEMO_PROCESSOR_SILENT", &settings.processorSilent, error))
         return std::nullopt;
     return settings;
 }
@@ -103,7 +122,16 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     // payment is announced on the payment hub. (The kiosk roles, made as devices come, offer
     // the methods they add.)
     DemoPayments::install(m_service, &m_hubs, settings.qrPaidMs, this);
-    // The card terminal: the reader's plug-in and the card processor.
+    // The card terminal: the reader's plug-in and the card processor. A silent processor takes
+    // each sale and never answers it, keeping the connection open: the program's card sale
+    // gives up waiting and ends in doubt.
+    if (settings.processorSilent) {
+        m_card.processor().on("POST", s("v1/sale"), [](const RecordedRequest &) {
+            FakeReply silence;
+            silence.stall = true;
+            return silence;
+        });
+    }
     return m_card.start(error, settings.readerSocket, settings.processorPort);
 }
 

@@ -17,6 +17,9 @@
 //   VURN_DEMO_PROCESSOR_PORT  card processor port (default 47882)
 //   VURN_DEMO_READER_SOCKET   card-reader plug-in's local socket name (default "vurn-demo-card-reader")
 //   VURN_DEMO_PAIR_AFTER_MS, VURN_DEMO_KITCHEN_MS, VURN_DEMO_QR_PAID_MS: see DemoService::start.
+//   VURN_DEMO_PROCESSOR_SILENT "1": the card processor takes every sale and never answers it
+//                             (the connection stays open), so a card sale ends in doubt; "0"
+//                             or empty: it approves (the default)
 struct DemoServiceSettings
 {
     static constexpr quint16 defaultPort = 47880;
@@ -31,10 +34,11 @@ struct DemoServiceSettings
     int pairAfterMs = 0;
     int kitchenMs = 20000;
     int qrPaidMs = 4000;
+    bool processorSilent = false;
 
     // The defaults with the environment's values over them; nothing, with the reason in
-    // `error`, when a value is not a port number (0 to 65535), an empty socket name, or a
-    // negative or unreadable interval.
+    // `error`, when a value is not a port number (0 to 65535), an empty socket name, a
+    // negative or unreadable interval, or a switch other than "0" or "1".
     static std::optional<DemoServiceSettings> fromEnvironment(QString *error);
 };
 

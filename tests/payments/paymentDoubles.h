@@ -49,6 +49,9 @@ public:
     std::optional<QString> numberAnswer;
     std::optional<QString> voucherAnswer;
     std::optional<QString> textAnswer;
+    // The card overlay closed by its cancel button before the sale ended: a sale that was not
+    // approved ends as cancelled, its message unseen.
+    bool cardOverlayCancelled = false;
     // While set, a number dialog stays open until the test releases it (released = true).
     bool holdNumber = false;
     bool released = false;
@@ -121,6 +124,8 @@ public:
             auto recorded = record(result.sale);
             const MyResult r = co_await std::move(recorded);
             result.outcome = r.status ? CardSaleOutcome::approved : CardSaleOutcome::notRecorded;
+        } else if (cardOverlayCancelled) {
+            result.outcome = CardSaleOutcome::cancelled;
         } else {
             result.outcome = CardSaleOutcome::refused;
             result.message = result.sale.value("note").toString();

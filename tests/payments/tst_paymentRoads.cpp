@@ -5,6 +5,7 @@
 #include "fakeMainService.h"
 #include "invoiceSamples.h"
 #include "lang.h"
+#include "methodChannelDtbLink.h"
 #include "paymentDoubles.h"
 #include "paymentAmount.h"
 #include "paymentRoads.h"
@@ -458,6 +459,32 @@ private slots:
         device->reader = true;
         device->readerAnswer = {{"status_code", "ng"}, {"msg", QJsonObject{{"code", "300"}, {"body", "no connection"}}}};
         QCOMPARE(run(8, context()), RoadFollowUp::none);
+        QCOMPARE(service->requestsTo("databank/bt").size(), 0);
+    }
+
+    // The card overlay was closed while the sale went on: a sale that may have charged the card
+    // is told all the same, one that surely did not is not.
+    void readerSaleEndedAfterTheOverlayClosed_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("reply lost") << MethodChannelDtbLink::inDoubtCode << true;
+        QTest::newRow("approved, not finished") << MethodChannelDtbLink::unfinishedCode << true;
+        QTest::newRow("no connection") << "300" << false;
+        QTest::newRow("PIN not given") << MethodChannelDtbLink::pinRefusedCode << false;
+    }
+    void readerSaleEndedAfterTheOverlayClosed()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, told);
+        device->reader = true;
+        prompts->cardOverlayCancelled = true;
+        device->readerAnswer = {{"status_code", "ng"}, {"msg", QJsonObject{{"code", code}, {"body", "the note of " + code}}}};
+        QCOMPARE(run(8, context()), RoadFollowUp::none);
+        QStringList asked{"cardSale"};
+        if (told)
+            asked << "info:|the note of " + code;
+        QCOMPARE(prompts->asked, asked);
         QCOMPARE(service->requestsTo("databank/bt").size(), 0);
     }
 

@@ -36,6 +36,29 @@ ApplicationWindow {
 )";
 }
 
+// The page as the program opens it: pushed on a stack with the model of the code that asked.
+QByteArray stackQml()
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+
+ApplicationWindow {
+    width: 1000
+    height: 600
+    visible: true
+    function pushPad(pad) {
+        stack.push("qrc:/Vurn/Payments/qml/PinCodeScreen.qml", {"model": pad}, StackView.Immediate)
+    }
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+}
+)");
+}
+
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
@@ -116,15 +139,16 @@ private slots:
         QCOMPARE(pad.digitCount(), 0);
     }
 
-    // The sale's prompt opens the page with its model and ends with the pad; a customer who
-    // never answers ends it after the time-out, without a PIN.
+    // The sale's prompt opens the page with its model and ends with the pad, the pad's PIN
+    // deciphered into the entry's buffer; a customer who never answers ends it after the
+    // time-out, without a PIN.
     void promptOpensThePageAndWaits()
     {
         RecordingNavigator navigator;
         PinPadPrompt prompt;
-        std::optional<std::optional<QJsonObject>> answer;
-        QCoro::Task<std::optional<QJsonObject>> task = prompt.ask(65000);
-        QCoro::connect(std::move(task), this, [&answer](const std::optional<QJsonObject> &a) { answer = a; });
+        std::optional<bool> answer;
+        QCoro::Task<bool> task = prompt.ask(65000);
+        QCoro::connect(std::move(task), this, [&answer](bool a) { answer = a; });
         QCOMPARE(navigator.opened.size(), 1);
         QCOMPARE(navigator.opened.first().route, s("PinCodeScreen"));
         QVERIFY(!PaymentScreens::forRoute(s("PinCodeScreen")).isEmpty());
@@ -132,17 +156,19 @@ private slots:
         QVERIFY(pad);
         QCOMPARE(pad->amount(), 65000.0);
         pad->press(s("9"));
+        pad->press(s("0"));
         pad->press(s("="));
         QTRY_VERIFY(answer.has_value());
-        QVERIFY(answer->has_value());
-        QCOMPARE(DtbLinkCrypto::decrypt((*answer)->value(s("pin")).toString()), std::optional<QString>(s("9")));
+        QVERIFY(*answer);
+        QCOMPARE(prompt.pin(), QByteArray("90"));
 
         DtbLinkSettings::instance().pinEntryTimeoutMs = 100;
-        std::optional<std::optional<QJsonObject>> late;
-        QCoro::Task<std::optional<QJsonObject>> silent = prompt.ask(1);
-        QCoro::connect(std::move(silent), this, [&late](const std::optional<QJsonObject> &a) { late = a; });
+        std::optional<bool> late;
+        QCoro::Task<bool> silent = prompt.ask(1);
+        QCoro::connect(std::move(silent), this, [&late](bool a) { late = a; });
         QTRY_VERIFY(late.has_value());
-        QVERIFY(!late->has_value());
+        QVERIFY(!*late);
+        QVERIFY(prompt.pin().isEmpty());
     }
 
     void amountAndSizes()
@@ -159,6 +185,39 @@ private slots:
         QCOMPARE(pad.keypadHeight(), 137.5 / 1.4 * 4 + 30);
         pad.setArea(600, 1000);
         QVERIFY(!pad.landscape());
+    }
+
+    // The model goes once the pad is done, while the page may still be fading out: the page
+    // keeps what it showed last, without an error.
+    void thePageOutlivesItsModel()
+    {
+        QVERIFY2(open(stackQml(), s("tst_pin_model_gone")), qPrintable(failure()));
+        auto *pad = new PinCodeScreenModel();
+        pad->setAmount(65000);
+        QVERIFY(QMetaObject::invokeMethod(window, "pushPad", Q_ARG(QVariant, QVariant::fromValue<QObject *>(pad))));
+        QTRY_COMPARE(textOf(s("pinAmount")), s("₮ 65,000.00"));
+        for (const char *key : {"4", "2"}) {
+            QQuickItem *item = shown(s("pinKey_") + s(key));
+            QVERIFY(item);
+            click(item);
+        }
+        QTRY_COMPARE(textOf(s("pinDots")), QString(2, QChar(0x25CF)));
+        QQuickItem *keypad = shown(s("pinKeypad"));
+        QVERIFY(keypad);
+        const QSizeF keypadSize = keypad->size();
+        QVERIFY(keypadSize.width() > 0);
+
+        QTest::failOnWarning(QRegularExpression(s("TypeError")));
+        pad->press(s("="));
+        delete pad;
+        QVERIFY(waitForFrame());
+        QCOMPARE(textOf(s("pinAmount")), s("₮ 65,000.00"));
+        QCOMPARE(keypad->size(), keypadSize);
+        QQuickItem *key = shown(s("pinKey_5"));
+        QVERIFY(key);
+        click(key);
+        QVERIFY(waitForFrame());
+        closeWindow();
     }
 
     void screen_data()

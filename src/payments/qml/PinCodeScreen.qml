@@ -21,20 +21,52 @@ Page {
 
     background: Rectangle { color: root.page }
 
+    // What the page shows, taken from the model at each of its changes. The model goes once the
+    // pad is done, while the page may still be fading out: the page keeps what it showed last.
+    QtObject {
+        id: shown
+        property bool landscape: false
+        property string amountText: ""
+        property string dots: ""
+        property real keypadWidth: 0
+        property real keypadHeight: 0
+        property real keyWidth: 0
+        property real keyHeight: 0
+    }
+    function takeModel() {
+        const m = root.model
+        if (!m)
+            return
+        shown.landscape = m.landscape
+        shown.amountText = m.amountText
+        shown.dots = m.dots
+        shown.keypadWidth = m.keypadWidth
+        shown.keypadHeight = m.keypadHeight
+        shown.keyWidth = m.keyWidth
+        shown.keyHeight = m.keyHeight
+    }
+
     // The page can change size before its model is given (while it is being made).
     function giveArea() {
         if (root.model)
             root.model.setArea(root.width, root.height)
     }
-    onModelChanged: giveArea()
+    onModelChanged: {
+        giveArea()
+        takeModel()
+    }
     onWidthChanged: giveArea()
     onHeightChanged: giveArea()
-    Component.onCompleted: giveArea()
+    Component.onCompleted: {
+        giveArea()
+        takeModel()
+    }
     // Leaving the page without confirming gives the sale no PIN.
     Component.onDestruction: if (root.model) root.model.leave()
 
     Connections {
         target: root.model
+        function onChanged() { root.takeModel() }
         function onFinished() {
             if (root.StackView.view)
                 root.StackView.view.pop()
@@ -43,7 +75,7 @@ Page {
 
     GridLayout {
         anchors.fill: parent
-        columns: root.model.landscape ? 2 : 1
+        columns: shown.landscape ? 2 : 1
         rowSpacing: 0
         columnSpacing: 0
 
@@ -67,7 +99,7 @@ Page {
                 Item { Layout.fillWidth: true }
                 Label {
                     objectName: "pinAmount"
-                    text: root.model.amountText
+                    text: shown.amountText
                     font.pixelSize: 24
                     font.bold: true
                     color: root.ink
@@ -89,7 +121,7 @@ Page {
                 Label {
                     objectName: "pinDots"
                     anchors.centerIn: parent
-                    text: root.model.dots
+                    text: shown.dots
                     font.pixelSize: 28
                     color: root.ink
                 }
@@ -110,7 +142,7 @@ Page {
                 leadingIcon: Icons.close
                 leadingIconColor: root.ink
                 mainAxisAlignment: "center"
-                onTapped: root.model.leave()
+                onTapped: if (root.model) root.model.leave()
             }
             Item { Layout.preferredHeight: 20 }
         }
@@ -120,8 +152,8 @@ Page {
             objectName: "pinKeypad"
             color: root.panel
             Layout.margins: 10
-            Layout.preferredWidth: root.model.keypadWidth
-            Layout.preferredHeight: root.model.keypadHeight
+            Layout.preferredWidth: shown.keypadWidth
+            Layout.preferredHeight: shown.keypadHeight
             Layout.alignment: Qt.AlignCenter
 
             Row {
@@ -137,8 +169,8 @@ Page {
                                 required property string modelData
                                 label: modelData
                                 pad: root.model
-                                width: root.model.keyWidth
-                                height: root.model.keyHeight
+                                width: shown.keyWidth
+                                height: shown.keyHeight
                                 keyColor: modelData === "" ? root.panel : "white"
                                 textColor: "black"
                             }
@@ -149,17 +181,17 @@ Page {
                     spacing: 10
                     PinKey {
                         label: "C"; pad: root.model; iconSource: Icons.close
-                        width: root.model.keyWidth; height: root.model.keyHeight
+                        width: shown.keyWidth; height: shown.keyHeight
                         keyColor: "#E53935"
                     }
                     PinKey {
                         label: "<"; pad: root.model; iconSource: Icons.backspace
-                        width: root.model.keyWidth; height: root.model.keyHeight
+                        width: shown.keyWidth; height: shown.keyHeight
                         keyColor: "#FFC804"
                     }
                     PinKey {
                         label: "="; pad: root.model; iconSource: Icons.arrowLeft
-                        width: root.model.keyWidth; height: root.model.keyHeight * 2 + 10
+                        width: shown.keyWidth; height: shown.keyHeight * 2 + 10
                         keyColor: "#2DB539"
                     }
                 }

@@ -38,6 +38,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         enabled: key.enabled
-        onClicked: key.pad.press(key.label)
+        onClicked: if (key.pad) key.pad.press(key.label)
     }
 }
