@@ -219,6 +219,14 @@ private slots:
         QCOMPARE(shown(s("signUpButton"), body())->property("isActive").toBool(), false);
         saveBoth(s("sign-up"));
 
+        // The English texts fit as well.
+        LangObject::instance()->setLanguage(s("en"));
+        QTRY_COMPARE(textOf(s("passwordRuleText")), Lang::get(s("password_rule_info")));
+        QVERIFY(waitForFrame());
+        QVERIFY(noMissingTexts());
+        save(s("sign-up-en"));
+        LangObject::instance()->setLanguage(s("mn"));
+
         QQuickItem *again = shown(s("passwordAgainField"), body());
         QVERIFY(again);
         again->setProperty("text", QString());
@@ -278,7 +286,20 @@ private slots:
     {
         QVERIFY(typeInto(s("phoneField"), DemoMembers::owner().phone));
         QTRY_VERIFY(shown(s("passwordField"), body()));
-        type(DemoMembers::owner().password);
+        // A wrong password first: the service's text in the overlay, with its close button.
+        type(s("Wrong123"));
+        QVERIFY(clickShown(s("loginButton")));
+        QTRY_COMPARE(textOf(s("loadingText")), s("Утасны дугаар эсвэл нууц үг буруу байна."));
+        QVERIFY(waitSettled());
+        save(s("sign-in-refused"));
+        QVERIFY(clickShown(s("loadingClose")));
+        QVERIFY(waitNoOverlay());
+        QCOMPARE(bodyName(), s("signIn"));
+        QQuickItem *password = shown(s("passwordField"), body());
+        QVERIFY(password);
+        QCOMPARE(password->property("text").toString(), s("Wrong123"));
+        password->setProperty("text", QString());
+        QVERIFY(typeInto(s("passwordField"), DemoMembers::owner().password));
         QVERIFY(clickShown(s("loginButton")));
         // A fresh home shell on the owner's restaurant tab replaces every screen above the root.
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), s("restaurantWidget"), 8000);
