@@ -64,7 +64,8 @@ std::optional<Member> Member::fromJson(const QJsonObject &json, QString *error)
     m.phone = r.text(QStringLiteral("phone"));
     m.phoneConfirmed = r.boolean(QStringLiteral("phoneConfirmed"));
     m.ebarimtCode = r.text(QStringLiteral("ebarimtCode"));
-    m.hasMaster = r.boolean(QStringLiteral("hasMaster"));
+    // A member who owns nothing may come without the flag.
+    m.hasMaster = r.optBool(QStringLiteral("hasMaster"));
     m.role = r.index<MemberRole>(QStringLiteral("role"));
     // Read so that they can fail the read, then not kept.
     r.integer(QStringLiteral("gender"));

@@ -76,7 +76,8 @@ public:
     static inline const QString passwordKey = QStringLiteral("password");
 
     // Reads the service's member record; a required key missing or of another type, or a role
-    // outside the five, fails the read (nothing, and the reason in *error).
+    // outside the five, fails the read (nothing, and the reason in *error). "hasMaster" may be
+    // missing or null: not an owner.
     static std::optional<Member> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     // The text kept in the member file: {"member": [id, name, code, mail, imageUrl, role index,
@@ -122,9 +123,19 @@ public:
     // becomes "yyyy-MM-dd".
     static std::optional<Member> get();
     // Clears the remembered sign-in: the member file's entry, "phone" and "password" (only in
-    // chef and manager mode), the token; the shared state gets the empty member. A failure
-    // opens the info dialog with its reason and skips the later steps.
+    // the modes of a shared screen: chef, manager, kiosk and waiter), the token; the shared state
+    // gets the empty member. A failure opens the info dialog with its reason and skips the later
+    // steps.
     static void remove();
+    // Whether sign-out in the mode forgets the remembered phone and password.
+    static bool forgetsCredentialsOnSignOut(AppMode mode);
+    // Removes the remembered phone and password; false (after the info dialog) when the
+    // preferences cannot be written.
+    static bool forgetCredentials();
+    // Deletes the signed-in member's account (requestDelete); when the service has deleted it,
+    // the remembered phone and password are forgotten in every mode and the member signs out.
+    // Gives the reply.
+    static QCoro::Task<MyResult> deleteAccount(QString password);
     // Signs out: remove, no token, the kiosk mode (set in the application state, and asked of
     // the root through DataProvider::appModeChangeRequested, which stores it on the device hub),
     // the whole shared state cleared (DataProvider::clear) and the home tab 0.

@@ -126,16 +126,40 @@ void Member::remove()
         showError(why);
         return;
     }
-    if (Utils::state().appMode() == AppMode::chef || Utils::state().appMode() == AppMode::manager) {
-        Preferences &preferences = Preferences::instance();
-        if (!preferences.remove(phoneKey) || !preferences.remove(passwordKey)) {
-            showError(QStringLiteral("The preferences cannot be written."));
-            return;
-        }
-    }
+    if (forgetsCredentialsOnSignOut(Utils::state().appMode()) && !forgetCredentials())
+        return;
     setToken(QString(QLatin1String("")));
     [[maybe_unused]] auto unsubscribed = FirebaseUtils::unsubscribe();
     DataProvider::instance()->removeMember();
+}
+
+bool Member::forgetsCredentialsOnSignOut(AppMode mode)
+{
+    // Every mode but user and business runs on a shared screen.
+    return mode == AppMode::chef || mode == AppMode::manager || mode == AppMode::kiosk || mode == AppMode::waiter;
+}
+
+bool Member::forgetCredentials()
+{
+    Preferences &preferences = Preferences::instance();
+    if (!preferences.remove(phoneKey) || !preferences.remove(passwordKey)) {
+        showError(QStringLiteral("The preferences cannot be written."));
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<MyResult> Member::deleteAccount(QString password)
+{
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    QCoro::Task<MyResult> deleting = requestDelete(password);
+    MyResult reply = co_await std::move(deleting);
+    if (!reply.status)
+        co_return reply;
+    // The account is gone: nobody signs in with its phone and password again, in any mode.
+    forgetCredentials();
+    co_await logout();
+    co_return reply;
 }
 
 QCoro::Task<> Member::logout()

@@ -1,4 +1,5 @@
 #include "appRoot.h"
+#include "accountScreens.h"
 #include "paymentDeviceLink.h"
 #include "receiptPrinting.h"
 #include "paymentHub.h"
@@ -51,10 +52,6 @@ constexpr int cardReportRetryMs = 5 * 60 * 1000;
 // The screens the menu opens, until their areas name them.
 QUrl menuScreenFor(const QString &route)
 {
-    if (route == Routes::settings)
-        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Settings.qml"));
-    if (route == Routes::login)
-        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Login.qml"));
     if (route == Routes::managerVipSales)
         return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
     if (route == Routes::productSketches)
@@ -77,6 +74,8 @@ public:
             page = DeviceScreens::forRoute(route);
         if (page.isEmpty())
             page = PrinterScreens::forRoute(route);
+        if (page.isEmpty())
+            page = AccountScreens::forRoute(route);
         if (page.isEmpty())
             page = menuScreenFor(route);
         if (page.isEmpty()) {
@@ -231,6 +230,8 @@ void AppRoot::install()
         QObject::connect(state, &DataProvider::appModeChangeRequested, root,
                          [](AppMode mode) { DeviceHub::instance()->changeAppMode(mode); });
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
+        // A sign-in replaces every screen above the root with a fresh home shell.
+        QObject::connect(AccountScreens::instance(), &AccountScreens::homeShellRequested, root, [root] { root->reset(); });
         // The kitchen display's restart and its new home shell after detaching go home; its theme
         // button switches the theme.
         QObject::connect(KitchenNews::instance(), &KitchenNews::restartRequested, root, [] { routeHome(); });

@@ -55,7 +55,7 @@ public:
     // choice and the mode, and the news of the layers below: a language chosen on the language
     // sheet is applied, the last restaurant deleted or a role switched on the role sheet goes
     // home, a cleared order leaves the payment hub, the sign-out's kiosk mode is stored on the
-    // device hub.
+    // device hub, a sign-in on the account screen gets a fresh home shell.
     static void install();
     // The version check after the registration (not owned; null: none).
     static void setVersionCheck(VersionCheck *check);

@@ -115,6 +115,10 @@ private slots:
         QCOMPARE(languageRow->property("title").toString(), Lang::get(s("change_language")));
         auto *roleRow = w.page->findChild<QQuickItem *>(s("roleRow"));
         QVERIFY(roleRow && !roleRow->isVisible());
+        // Nobody is signed in: the way to the account screen shows.
+        auto *loginRow = w.page->findChild<QQuickItem *>(s("loginRow"));
+        QVERIFY(loginRow && loginRow->isVisible());
+        QCOMPARE(loginRow->property("title").toString(), Lang::get(s("login")));
         saveAndCheckPicture(w.window, s("account_settings.png"));
     }
 

@@ -2,7 +2,9 @@
 
 #include "fakeMainService.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
+#include <optional>
 #include <QUuid>
 
 namespace DemoMembers {
@@ -53,6 +55,152 @@ QJsonObject record(const Account &account)
                        {s("created"), s("2026-01-01T00:00:00Z")}};
 }
 
+namespace {
+// The store's lists: members made by a sign-up ({"record", "password", "confirmed"}) and
+// recovery codes by phone ({"phone", "code", "approved"}).
+const QString signUps = QStringLiteral("accountSignUps");
+const QString recoveries = QStringLiteral("accountRecoveries");
+
+FakeReply refuse(const char *message)
+{
+    return FakeReply::envelope(QJsonValue::Null, false, s(message));
+}
+
+bool eightDigits(const QString &phone)
+{
+    if (phone.size() != 8)
+        return false;
+    for (const QChar c : phone) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// The index of the entry of the list whose key has the value; -1 when none.
+qsizetype findIn(const QJsonArray &list, const QString &key, const QString &value)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).toObject().value(key).toString() == value)
+            return i;
+    }
+    return -1;
+}
+
+bool isDemoAccount(const QString &phone)
+{
+    for (const Account &account : all()) {
+        if (account.phone == phone)
+            return true;
+    }
+    return false;
+}
+
+void installAccountCalls(FakeMainService &service)
+{
+    FakeMainService *svc = &service;
+    service.on("POST", s("member/signup"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QString phone = body.value(s("phone")).toString();
+        const QString password = body.value(s("password")).toString();
+        if (!eightDigits(phone))
+            return refuse(Refusals::badPhone);
+        if (password.isEmpty() || password != body.value(s("passwordAgain")).toString())
+            return refuse(Refusals::passwordsDiffer);
+        QJsonArray &list = svc->collection(signUps);
+        const qsizetype at = findIn(list, s("phone"), phone);
+        if (isDemoAccount(phone) || (at >= 0 && list.at(at).toObject().value(s("confirmed")).toBool()))
+            return refuse(Refusals::phoneTaken);
+        Account account{s("member-") + phone, phone, password, QString(), 0, false};
+        QJsonObject member = record(account);
+        member.insert(s("phoneConfirmed"), false);
+        const QJsonObject entry{{s("phone"), phone}, {s("record"), member}, {s("password"), password},
+                                {s("confirmed"), false}};
+        if (at >= 0)
+            list.replace(at, entry);
+        else
+            list.append(entry);
+        return FakeReply::envelope(member);
+    });
+
+    service.on("POST", s("member/phone/approve"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QString phone = body.value(s("phone")).toString();
+        const QString code = body.value(s("approveCode")).toString();
+        if (code != QLatin1String(approveCode))
+            return refuse(Refusals::wrongCode);
+        QJsonArray &list = svc->collection(signUps);
+        const qsizetype at = findIn(list, s("phone"), phone);
+        if (at >= 0 && !list.at(at).toObject().value(s("confirmed")).toBool()) {
+            QJsonObject entry = list.at(at).toObject();
+            QJsonObject member = entry.value(s("record")).toObject();
+            member.insert(s("phoneConfirmed"), true);
+            entry.insert(s("record"), member);
+            entry.insert(s("confirmed"), true);
+            list.replace(at, entry);
+            svc->addAccount(phone, entry.value(s("password")).toString());
+            return FakeReply::envelope();
+        }
+        QJsonArray &codes = svc->collection(recoveries);
+        const qsizetype sent = findIn(codes, s("phone"), phone);
+        if (sent < 0)
+            return refuse(Refusals::wrongCode);
+        QJsonObject recovery = codes.at(sent).toObject();
+        recovery.insert(s("approved"), true);
+        codes.replace(sent, recovery);
+        return FakeReply::envelope();
+    });
+
+    service.on("GET", s("member/forgot"), [svc](const RecordedRequest &request) {
+        const QString phone = request.queryValue(s("phone"));
+        const QJsonArray &list = svc->collection(signUps);
+        const qsizetype at = findIn(list, s("phone"), phone);
+        if (!isDemoAccount(phone) && (at < 0 || !list.at(at).toObject().value(s("confirmed")).toBool()))
+            return refuse(Refusals::unknownPhone);
+        QJsonArray &codes = svc->collection(recoveries);
+        const QJsonObject recovery{{s("phone"), phone}, {s("code"), s(approveCode)}, {s("approved"), false}};
+        const qsizetype sent = findIn(codes, s("phone"), phone);
+        if (sent >= 0)
+            codes.replace(sent, recovery);
+        else
+            codes.append(recovery);
+        return FakeReply::envelope();
+    });
+
+    service.on("POST", s("member/password"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QString phone = body.value(s("phone")).toString();
+        const QString password = body.value(s("password")).toString();
+        QJsonArray &codes = svc->collection(recoveries);
+        const qsizetype sent = findIn(codes, s("phone"), phone);
+        if (sent < 0 || !codes.at(sent).toObject().value(s("approved")).toBool()
+            || codes.at(sent).toObject().value(s("code")).toString() != body.value(s("approveCode")).toString())
+            return refuse(Refusals::notApproved);
+        if (password.isEmpty() || password != body.value(s("passwordAgain")).toString())
+            return refuse(Refusals::passwordsDiffer);
+        codes.removeAt(sent);
+        svc->addAccount(phone, password);
+        return FakeReply::envelope();
+    });
+}
+
+// The member record of a user name: a demo account's, or a confirmed sign-up's.
+std::optional<QJsonObject> recordOf(FakeMainService &service, const QString &user)
+{
+    if (user.isEmpty())
+        return std::nullopt;
+    for (const Account &account : all()) {
+        if (account.phone == user)
+            return record(account);
+    }
+    const QJsonArray &list = service.collection(signUps);
+    const qsizetype at = findIn(list, s("phone"), user);
+    if (at >= 0 && list.at(at).toObject().value(s("confirmed")).toBool())
+        return list.at(at).toObject().value(s("record")).toObject();
+    return std::nullopt;
+}
+} // namespace
+
 void install(FakeMainService &service)
 {
     for (const Account &account : all())
@@ -65,14 +213,13 @@ void install(FakeMainService &service)
         const QString user = authorization.startsWith(bearer)
             ? svc->accountOfToken(QString::fromUtf8(authorization.mid(bearer.size())))
             : QString();
-        for (const Account &account : all()) {
-            if (!user.isEmpty() && account.phone == user)
-                return FakeReply::envelope(record(account));
-        }
+        if (const std::optional<QJsonObject> member = recordOf(*svc, user))
+            return FakeReply::envelope(*member);
         FakeReply refused = FakeReply::envelope(QJsonValue::Null, false, s("Нэвтрэх эрхгүй байна."));
         refused.status = 401;
         return refused;
     });
+    installAccountCalls(service);
 }
 
 } // namespace DemoMembers

@@ -35,10 +35,35 @@ QList<Account> all();
 // The member record the service sends for the account (GET "member").
 QJsonObject record(const Account &account);
 
+// The four-digit code the service "sends" for a sign-up or a recovery.
+inline constexpr const char *approveCode = "1234";
+
+// The messages of the account calls' refusals.
+namespace Refusals {
+inline constexpr const char *passwordsDiffer = "Нууц үг таарахгүй байна.";
+inline constexpr const char *badPhone = "Утасны дугаар буруу байна.";
+inline constexpr const char *phoneTaken = "Энэ утасны дугаар бүртгэлтэй байна.";
+inline constexpr const char *unknownPhone = "Энэ утасны дугаар бүртгэлгүй байна.";
+inline constexpr const char *wrongCode = "Баталгаажуулах код буруу байна.";
+inline constexpr const char *notApproved = "Баталгаажуулах код баталгаажаагүй байна.";
+} // namespace Refusals
+
 // Adds every account to the password grant, gives the grant's tokens a prefix of this run (so a
 // token kept from an earlier run is not taken for one of this run), and answers GET "member" with
 // the record of the account the request's bearer token was granted to; a request without a token
 // of this service gets 401.
+//
+// It also keeps the account calls, as the service has them (every request is recorded by the
+// fake, bodies included):
+// - POST "member/signup" {"phone", "password", "passwordAgain"}: a phone of eight digits that no
+//   account has, and two equal passwords, make a new member whose phone is not yet confirmed; the
+//   reply's data is its record (phoneConfirmed false), and the code approveCode is "sent".
+// - POST "member/phone/approve" {"phone", "approveCode"}: the code of a sign-up confirms its phone
+//   (the account can then sign in); the code of a recovery is approved for "member/password".
+// - GET "member/forgot" with "phone=": a phone of an account gets the code approveCode.
+// - POST "member/password" {"phone", "approveCode", "password", "passwordAgain"}: with an
+//   approved recovery code and two equal passwords, the account's password becomes the new one.
+// A refusal is a failed envelope with one of Refusals' texts.
 void install(FakeMainService &service);
 
 } // namespace DemoMembers

@@ -207,7 +207,7 @@ private slots:
         const QJsonValue missing(QJsonValue::Undefined);
         const QJsonValue null(QJsonValue::Null);
         for (const char *key : {"id", "code", "name", "mail", "imageUrl", "phone", "phoneConfirmed", "ebarimtCode",
-                                "hasMaster", "role", "gender", "topic", "created"}) {
+                                "role", "gender", "topic", "created"}) {
             QTest::addRow("%s missing", key) << s(key) << missing;
             QTest::addRow("%s null", key) << s(key) << null;
         }
@@ -239,6 +239,26 @@ private slots:
         QString why;
         QVERIFY(!Member::fromJson(json, &why));
         QVERIFY2(why.contains(key), qPrintable(why));
+    }
+
+    // A member who owns nothing may come without the owner's flag.
+    void hasMasterMissingOrNullIsNotAnOwner()
+    {
+        for (const QJsonValue &value : {QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)}) {
+            QJsonObject json = validMember();
+            json.insert(s("hasMaster"), true);
+            if (value.isUndefined())
+                json.remove(s("hasMaster"));
+            else
+                json.insert(s("hasMaster"), value);
+            QString why;
+            const auto m = Member::fromJson(json, &why);
+            QVERIFY2(m, qPrintable(why));
+            QVERIFY(!m->hasMaster);
+        }
+        QJsonObject owner = validMember();
+        owner.insert(s("hasMaster"), true);
+        QVERIFY(Member::fromJson(owner)->hasMaster);
     }
 
     void everyRoleReads()

@@ -213,8 +213,11 @@ private slots:
     {
         QTest::addColumn<AppMode>("mode");
         QTest::addColumn<bool>("keepsPhoneAndPassword");
-        QTest::newRow("kiosk") << AppMode::kiosk << true;
-        QTest::newRow("waiter") << AppMode::waiter << true;
+        // A shared screen forgets who signed in on it; a person's own installation remembers.
+        QTest::newRow("user") << AppMode::user << true;
+        QTest::newRow("business") << AppMode::business << true;
+        QTest::newRow("kiosk") << AppMode::kiosk << false;
+        QTest::newRow("waiter") << AppMode::waiter << false;
         QTest::newRow("chef") << AppMode::chef << false;
         QTest::newRow("manager") << AppMode::manager << false;
     }

@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import Vurn.Core
 import Vurn.Ui
 import Vurn.Devices
+import Vurn.Account
 
 // The settings tab, also opened as a pushed page by the kiosk. Until the settings screen
-// replaces it, this page names itself and opens the language sheet and, on a device with branch
-// roles, the role sheet.
+// replaces it, this page names itself and opens the account screen (while nobody is signed in),
+// the language sheet and, on a device with branch roles, the role sheet.
 Page {
     id: root
     objectName: "settings"
@@ -39,6 +40,17 @@ Page {
             text: Lang.get("screen_in_preparation", Lang.language)
             font.pixelSize: 16
             wrapMode: Text.Wrap
+        }
+        DefaultTile {
+            objectName: "loginRow"
+            // Signed out: the way to the account screen.
+            visible: AppState.userToken === ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.person
+            title: Lang.get("login", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openLogin()
         }
         DefaultTile {
             objectName: "languageRow"
