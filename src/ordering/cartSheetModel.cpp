@@ -36,6 +36,11 @@ double sheetHeight(int itemCount, bool vip, double windowWidth, double safeHeigh
     return std::min(requestedHeight(itemCount, vip, windowWidth, safeHeight), windowHeight * 9 / 16);
 }
 
+double fittedHeight(double sheetHeight, double needed, double windowHeight)
+{
+    return std::min(std::max(sheetHeight, needed), std::max(sheetHeight, mostWindowShare * windowHeight));
+}
+
 double sideInset(double windowWidth)
 {
     return windowWidth > bandWidth ? (windowWidth - bandWidth) / 2 / 1.2 : 0;

@@ -37,6 +37,9 @@ constexpr double rowAllowance = 96;
 constexpr double pickupAllowance = 116;
 // The widest band of rows before the sides are inset.
 constexpr double bandWidth = 600;
+// The most of the window's height a sheet grown to its rows takes: the screen under it still
+// shows above it.
+constexpr double mostWindowShare = 0.9;
 
 // 76 for table service; otherwise 80 when the content width (the window's, at most 600) is at
 // least 500, else 60.
@@ -46,6 +49,10 @@ double headerHeight(bool vip, double windowWidth);
 double requestedHeight(int itemCount, bool vip, double windowWidth, double safeHeight);
 // The height it gets: the toolkit never lets such a sheet rise above 9/16 of the window.
 double sheetHeight(int itemCount, bool vip, double windowWidth, double safeHeight, double windowHeight);
+// The height once its rows are laid out: that height, grown to what the header, the rows and
+// the footer need (`needed`) so that no row hides under the total, but at most 0.9 of the
+// window's height (the rows scroll beyond).
+double fittedHeight(double sheetHeight, double needed, double windowHeight);
 // Each side of the rows and of the footer on a window wider than 600: (width - 600) / 2 / 1.2.
 double sideInset(double windowWidth);
 // The footer's text scale: 1 outside kiosk mode; in kiosk mode 2.5 on a portrait window wider
@@ -106,6 +113,12 @@ public:
     Q_INVOKABLE double sheetHeight(double windowWidth, double windowHeight) const
     {
         return CartSheetRules::sheetHeight(m_itemCount, m_vip, windowWidth, windowHeight, windowHeight);
+    }
+    // The height grown to what the header, the rows and the footer need, as the sheet lays them
+    // out (see CartSheetRules::fittedHeight).
+    Q_INVOKABLE double fittedHeight(double windowWidth, double windowHeight, double needed) const
+    {
+        return CartSheetRules::fittedHeight(sheetHeight(windowWidth, windowHeight), needed, windowHeight);
     }
     Q_INVOKABLE static double sideInset(double windowWidth) { return CartSheetRules::sideInset(windowWidth); }
     Q_INVOKABLE static double footerScale(double windowWidth, double windowHeight);

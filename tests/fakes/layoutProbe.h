@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFontMetricsF>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -75,9 +76,21 @@ inline QString apart(const QQuickItem *a, const QQuickItem *b)
     return QString();
 }
 
+// The font a text item draws with: its own, at the size it fitted its text to when it scales its
+// font to its room (fontSizeMode).
+inline QFont drawnFont(const QQuickItem *text)
+{
+    QFont font = text->property("font").value<QFont>();
+    const QJSValue info = text->property("fontInfo").value<QJSValue>();
+    const int pixelSize = info.property(QStringLiteral("pixelSize")).toInt();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    return font;
+}
+
 // A text item shows its whole text on the lines it has: not cut short with an ellipsis, no line
 // wider than the item, and no word wider than the item (which would be broken in two or stick
-// out). The words are measured in the item's own font.
+// out). The words are measured in the font the item draws with.
 inline QString textFits(const QQuickItem *text)
 {
     const QString content = text->property("text").toString();
@@ -88,7 +101,7 @@ inline QString textFits(const QQuickItem *text)
     const qreal contentWidth = text->property("contentWidth").toReal();
     if (contentWidth > width + slack)
         return QStringLiteral("%1 \"%2\" is %3 wide in %4").arg(name, content).arg(contentWidth).arg(width);
-    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const QFontMetricsF metrics(drawnFont(text));
     const QStringList words = content.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString &word : words) {
         const qreal wordWidth = metrics.horizontalAdvance(word);

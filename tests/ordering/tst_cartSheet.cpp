@@ -216,7 +216,33 @@ private slots:
         QCOMPARE(sheet->vip(), vip);
         QCOMPARE(sheet->headerHeight(width), header);
         QCOMPARE(sheet->sheetHeight(width, safeHeight), given);
+        QCOMPARE(sheet->fittedHeight(width, safeHeight, 0), given);
+        QCOMPARE(sheet->fittedHeight(width, safeHeight, 2 * safeHeight), 0.9 * safeHeight);
         QCOMPARE(sheet->payTitle(), Lang::get(vip ? s("to_order") : s("pay1")));
+    }
+
+    // Laid out, the sheet keeps its height while its rows fit and grows to what they need, up
+    // to 0.9 of the window; beyond that the rows scroll.
+    void fittedHeights_data()
+    {
+        QTest::addColumn<double>("sheetHeight");
+        QTest::addColumn<double>("needed");
+        QTest::addColumn<double>("windowHeight");
+        QTest::addColumn<double>("fitted");
+        QTest::newRow("rows fit") << 432.0 << 400.0 << 768.0 << 432.0;
+        QTest::newRow("three rows with containers") << 432.0 << 500.0 << 768.0 << 500.0;
+        QTest::newRow("just the window's share") << 432.0 << 691.2 << 768.0 << 691.2;
+        QTest::newRow("more than the window holds") << 450.0 << 1200.0 << 800.0 << 720.0;
+        QTest::newRow("nothing laid out yet") << 562.5 << 0.0 << 1000.0 << 562.5;
+    }
+
+    void fittedHeights()
+    {
+        QFETCH(double, sheetHeight);
+        QFETCH(double, needed);
+        QFETCH(double, windowHeight);
+        QFETCH(double, fitted);
+        QCOMPARE(CartSheetRules::fittedHeight(sheetHeight, needed, windowHeight), fitted);
     }
 
     void scales_data()

@@ -6,6 +6,8 @@ import Vurn.Ordering
 
 // The cart sheet: the header, one row per product of the cart (on a pickup order outside kiosk
 // mode, the pickup slots above the first), and the footer with the total and the pay button.
+// The sheet rises as far as its rows need, up to what the window allows; beyond that they scroll
+// between the header and the footer.
 // Its model holds every decision; the sheet closes when the model asks (the cart emptied, or a
 // table-service order was sent).
 BottomSheet {
@@ -22,7 +24,8 @@ BottomSheet {
     readonly property real headerHeight: cartModel.headerHeight(windowWidth)
     readonly property real footerScale: cartModel.footerScale(windowWidth, windowHeight)
 
-    height: cartModel.sheetHeight(windowWidth, windowHeight)
+    // Grown to show every row whole above the footer, as far as the window allows.
+    height: cartModel.fittedHeight(windowWidth, windowHeight, root.headerHeight + list.contentHeight + footer.height)
 
     CartSheetModel {
         id: cartModel
@@ -49,9 +52,12 @@ BottomSheet {
         ListView {
             id: list
             objectName: "cartSheetRows"
-            anchors.fill: parent
+            // Between the header and the footer: no row passes under the total.
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: footer.top
             anchors.topMargin: root.headerHeight
-            anchors.bottomMargin: 64
             anchors.leftMargin: root.side
             anchors.rightMargin: root.side
             clip: true
@@ -78,6 +84,7 @@ BottomSheet {
 
         // The footer: the total and the pay button.
         Rectangle {
+            id: footer
             objectName: "cartSheetFooter"
             anchors.left: parent.left
             anchors.right: parent.right

@@ -4,9 +4,9 @@ import Vurn.Ui
 import Vurn.Core
 import Vurn.Ordering
 
-// One line of the cart sheet: the delete button, the picture with the quantity, the name and
-// note; the line total and the take-away switch; the quantity buttons; and, for a product taken
-// away in a container, the container line. The row keeps no state: every control changes the
+// One line of the cart sheet: the delete button, the picture, the name and note; the line total
+// and the take-away switch; the quantity between its buttons; and, for a product taken away in
+// a container, the container line. The row keeps no state: every control changes the
 // shared cart through the sheet's model, and the row shows the new values when they come back.
 Item {
     id: root
@@ -32,7 +32,7 @@ Item {
             Layout.preferredHeight: Math.max(productPart.implicitHeight, pricePart.implicitHeight, buttons.implicitHeight) + 16
             readonly property real unit: width / 19
 
-            // The product: delete, picture with the quantity, name and note.
+            // The product: delete, picture, name and note.
             RowLayout {
                 id: productPart
                 x: 0
@@ -48,6 +48,7 @@ Item {
                     onTapped: root.sheet.askRemove(root.row.productId)
                 }
                 Item {
+                    objectName: "cartTilePicture"
                     Layout.preferredWidth: 60 * root.s
                     Layout.preferredHeight: 60 * root.s
                     Rectangle {
@@ -62,17 +63,6 @@ Item {
                         source: root.row.imageUrl
                         fillMode: Image.PreserveAspectFit
                         radius: 4
-                    }
-                    Text {
-                        objectName: "cartTileQty"
-                        anchors.centerIn: parent
-                        text: root.row.qtyText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 24 * root.s * Theme.textScale
-                        font.weight: 700
-                        color: "#1B1B1B"
-                        style: Text.Outline
-                        styleColor: "white"
                     }
                 }
                 ColumnLayout {
@@ -153,13 +143,13 @@ Item {
                 }
             }
 
-            // The quantity buttons: a row in kiosk mode, a column elsewhere.
+            // The quantity between its buttons: a row in kiosk mode, a column elsewhere.
             GridLayout {
                 id: buttons
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 flow: root.kiosk ? GridLayout.LeftToRight : GridLayout.TopToBottom
-                columns: root.kiosk ? 2 : 1
+                columns: root.kiosk ? 3 : 1
                 rowSpacing: 0
                 columnSpacing: 0
                 MyIconButton {
@@ -168,6 +158,19 @@ Item {
                     icon.width: root.kiosk ? 30 * root.s : 24
                     iconPadding: 6
                     onTapped: root.kiosk ? root.sheet.remove(root.row.productId) : root.sheet.add(root.row.productId)
+                }
+                MyText {
+                    objectName: "cartTileQty"
+                    Layout.alignment: Qt.AlignCenter
+                    // Two digits' room, so that the buttons stay put while the quantity changes.
+                    Layout.minimumWidth: 28 * root.s
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.row.qtyText
+                    fontSize: 20 * root.s
+                    fontWeight: 700
+                    lineHeightPx: 24 * root.s
+                    maxLines: 1
+                    wrapMode: Text.NoWrap
                 }
                 MyIconButton {
                     objectName: root.kiosk ? "cartTilePlus" : "cartTileMinus"

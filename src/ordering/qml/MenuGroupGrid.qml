@@ -3,7 +3,8 @@ import Vurn.Ui
 import Vurn.Ordering
 
 // A group's tile of the grid layout: its icon over its name, tinted with the accent when
-// selected, and its cart count in a badge at the top right.
+// selected, and its cart count in a badge at the top right. The name wraps between words, and
+// a word too wide for the tile makes the name smaller.
 Rectangle {
     id: root
     objectName: "menuGroupGrid"
@@ -61,6 +62,10 @@ Rectangle {
             lineHeightPx: root.nameSize * 1.35
             fontWeight: root.selected ? Font.Bold : Font.Normal
             maxLines: 2
+            // Lines break between words only; a word wider than the tile draws the name smaller.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: Math.round(8 * Theme.textScale)
             color: "#00394D"
         }
     }

@@ -3,7 +3,8 @@ import Vurn.Ui
 import Vurn.Ordering
 
 // A group's tile of the text grid layout: the name on a light tile, a bar in the accent along
-// the bottom when selected, a dot when the group has products in the cart.
+// the bottom when selected, a dot when the group has products in the cart. The name wraps
+// between words, and a word too wide for the tile makes the name smaller.
 Rectangle {
     id: root
     objectName: "menuGroupGridText"
@@ -44,6 +45,10 @@ Rectangle {
         lineHeightPx: 18
         fontWeight: root.selected ? Font.Bold : Font.Normal
         maxLines: Math.max(1, Math.floor(height / (18 * Theme.textScale)))
+        // Lines break between words only; a word wider than the tile draws the name smaller.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Math.round(8 * Theme.textScale)
         color: "#00394D"
     }
     Rectangle {
