@@ -28,7 +28,7 @@ public:
 // Prints the receipts the payment hub asks for: through the local service program, on the
 // printer of the kiosk settings of the device's current role. A receipt counts as printed
 // (in the hub and in the kept record) only once the program confirmed it; a failure goes back
-// to the hub, which reports it and tries again on the next reload of the order.
+// to the hub, which reports it once (the next run of the program prints it again).
 class ReceiptPrinting : public QObject
 {
     Q_OBJECT

@@ -198,8 +198,12 @@ void PaymentHub::printFinished(const QString &saleId, bool ok, const QString &me
             m_printLogs.append(MemberSalePrintLog{saleId, true});
         return;
     }
-    if (it != m_printLogs.end() && !it->printed)
-        m_printLogs.erase(it);
+    // The order stays in the log as sent: the reloads that follow (the paying road's own and the
+    // service's news of the same payment) do not send it again. A failure may come after the
+    // printer took the receipt, and each failure would be told once more; the paid view's print
+    // icon prints it again by hand.
+    if (it == m_printLogs.end())
+        m_printLogs.append(MemberSalePrintLog{saleId, false});
     qCWarning(lcPaymentHub) << "the receipt of order" << saleId << "was not printed:" << message;
     emit printFailed(saleId, message);
 }

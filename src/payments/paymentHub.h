@@ -16,7 +16,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // An order whose receipt was sent to the printer: waiting for the local service program's
-// answer (printed false) or confirmed by it (printed true).
+// answer or failed (printed false), or confirmed by it (printed true). Either way it is not sent
+// again in this run.
 struct MemberSalePrintLog
 {
     QString id;
@@ -70,7 +71,8 @@ public:
     // Orders printed before (a record kept between runs): never printed again.
     void setPrinted(const QStringList &ids);
     // The printer's answer to printReceipt: a confirmed receipt is never sent again; a failed one
-    // is reported (printFailed) and sent again on the next reload of the order.
+    // is reported (printFailed) once and not sent again by later reloads in this run (the paid
+    // view's print icon prints it by hand; a later run sends it again, as it was never confirmed).
     void printFinished(const QString &saleId, bool ok, const QString &message = QString());
 
     // The QR dialog of an invoice was opened: its handle, which closeQrDialog names. One dialog

@@ -358,7 +358,7 @@ private slots:
         QSignalSpy finished(&printing, &ReceiptPrinting::finished);
         QSignalSpy failed(&hub, &PaymentHub::printFailed);
 
-        // A failed print: reported, not recorded, tried again later.
+        // A failed print: reported, not recorded; printed when the hub asks again (a later run).
         local->script(FakeLocalService::print, FakeReply::raw(500, "oops"));
         emit hub.printReceipt(kioskOrder(QStringLiteral("sale-A")));
         QTRY_COMPARE(finished.count(), 1);

@@ -359,23 +359,25 @@ private slots:
         QCOMPARE(hub->printLogs().first().id, QStringLiteral("sale-A"));
         QVERIFY(!hub->printLogs().first().printed);
 
-        // A failed print is reported and tried again on the next reload.
+        // A failed print is reported and not sent again by the reloads of this run.
         QSignalSpy failed(hub, &PaymentHub::printFailed);
         hub->printFinished(QStringLiteral("sale-A"), false, QStringLiteral("Алдаа гарлаа 500"));
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.first().at(1).toString(), QStringLiteral("Алдаа гарлаа 500"));
-        QVERIFY(hub->printLogs().isEmpty());
+        QCOMPARE(hub->printLogs().size(), 1);
+        QVERIFY(!hub->printLogs().first().printed);
         service->script("GET", QStringLiteral("member/sale/get"),
                         FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
         QVERIFY(await(hub->reqGetSale(false)));
-        QCOMPARE(printed.count(), 2);
+        QCOMPARE(printed.count(), 1);
+        QCOMPARE(failed.count(), 1);
         // Confirmed: never again.
         hub->printFinished(QStringLiteral("sale-A"), true);
         QVERIFY(hub->printLogs().first().printed);
         service->script("GET", QStringLiteral("member/sale/get"),
                         FakeReply::envelope(order(paid, restaurant, QJsonArray{payment("p", 10, 27000, "2026-03-14T10:00:00")})));
         QVERIFY(await(hub->reqGetSale(false)));
-        QCOMPARE(printed.count(), 2);
+        QCOMPARE(printed.count(), 1);
 
         // A new run of the program (a new hub) prints it again unless told it was printed.
         PaymentHub next(server->hubUrl(QStringLiteral("paymentHub")));

@@ -3,13 +3,17 @@
 #include "demoOrders.h"
 #include "ebarimtApproval.h"
 #include "extensions.h"
+#include "fakeLocalService.h"
 #include "fakeMainService.h"
 #include "lang.h"
+#include "localService.h"
+#include "localServiceProcess.h"
 #include "overlayBridge.h"
 #include "paymentDoubles.h"
 #include "paymentHub.h"
 #include "paymentWidgetModel.h"
 #include "qrDialog.h"
+#include "receiptPrinting.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -470,6 +474,47 @@ private slots:
         QTRY_COMPARE(prompts->asked, QStringList{"info:|" + text});
         QCOMPARE(vm->error(), text);
         QCOMPARE(errors.count(), 1);
+    }
+
+    // A kiosk order paid by card is read twice: by the paying road's own reload and by the
+    // reload after the service's news of the payment. Without a local service program its
+    // receipt is sent once, and its failure is told once.
+    void failedReceiptIsToldOnceAfterAPayment()
+    {
+        Utils::state().setAppMode(AppMode::kiosk);
+        FakeLocalService local;
+        QVERIFY(local.start());
+        local.useInSettings();
+        local.refuse();
+        LocalServiceProcess process; // no program: a restart is only counted
+        process.setGraceMs(0);
+        LocalService::setProcess(&process);
+        PaymentHub *hub = PaymentHub::instance();
+        ReceiptPrinting printing(hub, [] { return QStringLiteral("POS-80"); });
+        QSignalSpy sent(hub, &PaymentHub::printReceipt);
+        QSignalSpy finished(&printing, &ReceiptPrinting::finished);
+        QSignalSpy failed(hub, &PaymentHub::printFailed);
+
+        const QString id = QStringLiteral("9c41d2e7-3b6a-4f08-8e15-7a2c9d0b4f61");
+        const QJsonObject paidOrder = DemoOrders::demoOrder(id, 1043, int(OrderStatus::paid), 1, QStringLiteral("B1"));
+        service->collection("memberSales").append(paidOrder);
+        DataProvider::instance()->setMemberSale(MemberSale::fromJson(paidOrder).value());
+        auto vm = screen();
+        // The road's reload: the receipt goes out and fails.
+        QVERIFY(await(vm->refreshTask()));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(1).toBool(), false);
+        const QString text = Lang::getDynamic(QStringLiteral("receipt_not_printed"), LocalService::noServiceMessage);
+        QTRY_COMPARE(prompts->asked, QStringList{"info:|" + text});
+        QCOMPARE(vm->error(), text);
+
+        // The service's news of the same payment: read again, not printed again, not told again.
+        QVERIFY(await(hub->reqGetSale(false)));
+        QCOMPARE(service->requestsTo("member/sale/get").size(), 2);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(prompts->asked, QStringList{"info:|" + text});
+        LocalService::setProcess(nullptr);
     }
 
     // The code pad: at most six characters, "done" only at exactly six.
