@@ -1,5 +1,7 @@
 #include "accountBody.h"
 
+#include "lifetime.h"
+#include "member.h"
 #include "smallUtils.h"
 
 AccountBody::AccountBody(QObject *parent)
@@ -35,4 +37,29 @@ void AccountBody::closeScreen()
 {
     if (m_host)
         m_host->close();
+}
+
+QCoro::Task<std::optional<SignInRoad::Outcome>> AccountBody::signInConfirmed(QString phone, QString password)
+{
+    QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(phone, password);
+    const Lifetime::Awaited<SignInRoad::Outcome> road = co_await Lifetime::awaitFor(this, std::move(signingIn));
+    if (road.value.kind == SignInRoad::Outcome::Kind::signedIn)
+        Member::set(road.value.member);
+    if (!road.alive)
+        co_return std::nullopt;
+    co_return road.value;
+}
+
+void AccountBody::endSignIn(const SignInRoad::Outcome &outcome)
+{
+    switch (outcome.kind) {
+    case SignInRoad::Outcome::Kind::signedIn:
+        closeScreen();
+        break;
+    case SignInRoad::Outcome::Kind::readFailed:
+        setError(outcome.message);
+        break;
+    case SignInRoad::Outcome::Kind::refused:
+        break;
+    }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "loginModel.h"
+#include "signInRoad.h"
 #include "viewModel.h"
 
 #include <QPointer>
 #include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
 // What every body of the account screen shares: its host (the screen), the field it asks the
@@ -37,6 +40,14 @@ signals:
 protected:
     void show(LoginType type);
     void closeScreen();
+
+    // The sign-in that follows a confirmed phone: the grant and member read, the member stored as
+    // the service returned it (no password is remembered). Empty when this body went away
+    // meanwhile; the body then ends its task and calls endSignIn with the outcome.
+    QCoro::Task<std::optional<SignInRoad::Outcome>> signInConfirmed(QString phone, QString password);
+    // Closes the screen after a sign-in, or shows the failed member read's message under the
+    // fields (a refusal was shown by the overlay already).
+    void endSignIn(const SignInRoad::Outcome &outcome);
 
 private:
     QPointer<LoginModel> m_host;

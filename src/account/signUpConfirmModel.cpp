@@ -50,23 +50,11 @@ QCoro::Task<> SignUpConfirmModel::runConfirm(QString code)
     }
     emit focusRequested(QString());
 
-    QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(phone, password);
-    const Lifetime::Awaited<SignInRoad::Outcome> road = co_await Lifetime::awaitFor(this, std::move(signingIn));
-    // Stored as the service returned it: no password is remembered.
-    if (road.value.kind == SignInRoad::Outcome::Kind::signedIn)
-        Member::set(road.value.member);
-    if (!road.alive)
+    QCoro::Task<std::optional<SignInRoad::Outcome>> signingIn = signInConfirmed(phone, password);
+    const std::optional<SignInRoad::Outcome> outcome = co_await std::move(signingIn);
+    if (!outcome)
         co_return;
     m_running = false;
     endTask();
-    switch (road.value.kind) {
-    case SignInRoad::Outcome::Kind::signedIn:
-        closeScreen();
-        break;
-    case SignInRoad::Outcome::Kind::readFailed:
-        setError(road.value.message);
-        break;
-    case SignInRoad::Outcome::Kind::refused:
-        break;
-    }
+    endSignIn(*outcome);
 }

@@ -167,22 +167,11 @@ QCoro::Task<> SignUpModel::runSignUp()
 
     // The phone is confirmed already: the person signs in with it.
     qCInfo(lcSignUp) << "the service answered the sign-up with a confirmed phone; signing in";
-    QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(pendingPhone, password);
-    const Lifetime::Awaited<SignInRoad::Outcome> road = co_await Lifetime::awaitFor(this, std::move(signingIn));
-    if (road.value.kind == SignInRoad::Outcome::Kind::signedIn)
-        Member::set(road.value.member);
-    if (!road.alive)
+    QCoro::Task<std::optional<SignInRoad::Outcome>> signingIn = signInConfirmed(pendingPhone, password);
+    const std::optional<SignInRoad::Outcome> outcome = co_await std::move(signingIn);
+    if (!outcome)
         co_return;
     m_running = false;
     endTask();
-    switch (road.value.kind) {
-    case SignInRoad::Outcome::Kind::signedIn:
-        closeScreen();
-        break;
-    case SignInRoad::Outcome::Kind::readFailed:
-        setError(road.value.message);
-        break;
-    case SignInRoad::Outcome::Kind::refused:
-        break;
-    }
+    endSignIn(*outcome);
 }
