@@ -310,9 +310,12 @@ QCoro::Task<QString> PaymentWidgetModel::refreshTask()
     if (id.isEmpty())
         co_return QString();
     QPointer<PaymentHub> hub = PaymentHub::instance();
+    // A screen closed while the hub was joining reloads nothing: its late answer would land on
+    // whatever order the next screen shows.
+    QPointer<PaymentWidgetModel> self(this);
     auto joining = hub->startAndJoinPayment(id);
     co_await std::move(joining);
-    if (!hub)
+    if (!hub || !self)
         co_return QString();
     auto reloading = hub->reloadSale(false);
     co_return co_await std::move(reloading);
