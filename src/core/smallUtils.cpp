@@ -96,7 +96,7 @@ const InputMask &inputPinMask()
 const InputMask &inputMongolianPersonRegister()
 {
     static const InputMask mask{QStringLiteral("AA########"),
-                                {{QLatin1Char('A'), QRegularExpression(QStringLiteral("[А-Яа-яөү]"))},
+                                {{QLatin1Char('A'), QRegularExpression(QStringLiteral("[А-ЯЁӨҮа-яёөү]"))},
                                  {QLatin1Char('#'), QRegularExpression(QStringLiteral("[0-9]"))}}};
     return mask;
 }

@@ -172,7 +172,7 @@ void DeviceDetailModel::chooseBranch()
 QCoro::Task<> DeviceDetailModel::changeBranch()
 {
     beginTask();
-    auto asked = DeviceAdminHost::instance().chooseBranch(m_masterId, m_branches, m_selected.name);
+    auto asked = DeviceAdminHost::instance().chooseBranch(m_masterId, m_branches, m_selected.id);
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer)
         co_return;
@@ -223,7 +223,7 @@ void DeviceDetailModel::createBranch()
     m_editingBranch = true;
     push(editor, {{QStringLiteral("branchId"), QString()},
                   {QStringLiteral("masterId"), m_masterId},
-                  {QStringLiteral("isCreate"), true}});
+                  {QStringLiteral("isNew"), true}});
 }
 
 void DeviceDetailModel::returned()

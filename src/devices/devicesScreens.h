@@ -17,11 +17,11 @@ class DeviceAdminHost
 {
 public:
     virtual ~DeviceAdminHost() = default;
-    // The restaurant's branch sheet in choose mode, with the branch named chosenName marked: the
-    // chosen branch, or none when it was dismissed.
+    // The restaurant's branch sheet in choose mode, with the branch of the id chosenId marked:
+    // the chosen branch, or none when it was dismissed.
     virtual QCoro::Task<std::optional<Branch>> chooseBranch(QString masterId, QList<Branch> branches,
-                                                            QString chosenName) = 0;
-    // The branch editor page (pushed with "branchId" "", "masterId" and "isCreate" true); empty
+                                                            QString chosenId) = 0;
+    // The branch editor page (pushed with "branchId" "", "masterId" and "isNew" true); empty
     // when there is none.
     virtual QUrl branchEditor() const = 0;
 

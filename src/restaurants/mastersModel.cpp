@@ -185,22 +185,18 @@ QCoro::Task<> MastersModel::openRestaurant(MasterPublic restaurant)
     setError(QString());
     if (branches->isEmpty())
         co_return;
-    QString branchId;
     if (branches->size() == 1) {
-        branchId = branches->first().id;
-    } else {
-        BranchesModalOptions options;
-        options.subTitle = restaurant.nameText();
-        options.isShowMenu = true;
-        options.isShowCreateButton = false;
-        options.isShowTimes = true;
-        auto sheet = branchesModal(masterId, *branches, options);
-        auto guardedSheet = Lifetime::whileAlive(this, std::move(sheet));
-        const auto chosen = co_await std::move(guardedSheet);
-        if (!chosen || !chosen->has_value())
-            co_return;
-        branchId = (*chosen)->id;
+        Utils::state().setSelectedOrderType(OrderType::pickup);
+        emit menuRequested(branches->first().id);
+        co_return;
     }
-    Utils::state().setSelectedOrderType(OrderType::pickup);
-    emit menuRequested(branchId);
+    // Several branches: the branch list opens the menu of a tapped branch itself.
+    BranchesModalOptions options;
+    options.branches = *branches;
+    options.subTitle = restaurant.nameText();
+    options.isShowMenu = true;
+    options.isShowCreateButton = false;
+    options.isShowTimes = true;
+    auto sheet = branchesModal(masterId, options);
+    co_await Lifetime::whileAlive(this, std::move(sheet));
 }

@@ -32,10 +32,26 @@ QUrl branchWidget()
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/BranchWidget.qml"));
 }
 
+QUrl menuSortSettings()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/MenuSortSettings.qml"));
+}
+
+QUrl menuWidget()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Ordering/qml/MenuWidget.qml"));
+}
+
 QUrl forRoute(const QString &route)
 {
     if (route == Routes::masters)
         return masters();
+    if (route == branchWidgetRoute)
+        return branchWidget();
+    if (route == menuSortSettingsRoute)
+        return menuSortSettings();
+    if (route == menuWidgetRoute)
+        return menuWidget();
     if (route == restaurantCreateRoute)
         return restaurantCreate();
     return {};
@@ -45,12 +61,13 @@ namespace {
 class BranchScreensForDevices final : public DeviceAdminHost
 {
 public:
-    QCoro::Task<std::optional<Branch>> chooseBranch(QString masterId, QList<Branch> branches, QString chosenName) override
+    QCoro::Task<std::optional<Branch>> chooseBranch(QString masterId, QList<Branch> branches, QString chosenId) override
     {
         BranchesModalOptions options;
+        options.branches = branches;
         options.isChoose = true;
-        options.chosenName = chosenName;
-        auto asked = branchesModal(masterId, branches, options);
+        options.chosenId = chosenId;
+        auto asked = branchesModal(masterId, options);
         std::optional<Branch> chosen = co_await std::move(asked);
         co_return chosen;
     }

@@ -11,14 +11,25 @@ class DeviceAdminHost;
 namespace RestaurantScreens {
 // The create-restaurant screen; property "first" (true when opened from the home shell's route).
 inline const QString restaurantCreateRoute = QStringLiteral("RestaurantCreate");
+// The ordering menu of a branch; arguments "branchId", "showBackButton" and "isKiosk" (bools).
+inline const QString menuWidgetRoute = QStringLiteral("MenuWidget");
+// The product order of a branch's menu; argument "branchId".
+inline const QString menuSortSettingsRoute = QStringLiteral("MenuSortSettings");
+// The branch editor; arguments "branchId" ("" for a new branch), "masterId" (the restaurant of a
+// new branch, else "") and "isNew".
+inline const QString branchWidgetRoute = QStringLiteral("BranchWidget");
 
 QUrl restaurantWidget();
 QUrl restaurantCreate();
 QUrl restaurantsSheet();
 // The public restaurant list (route Routes::masters); no properties.
 QUrl masters();
-// The branch editor; properties "branchId", "masterId", "isCreate".
+// The branch editor (route Routes::branchWidget); properties "branchId", "masterId", "isNew".
 QUrl branchWidget();
+// The product order of a branch (route Routes::menuSortSettings); property "branchId".
+QUrl menuSortSettings();
+// The ordering menu of a branch (route Routes::menuWidget).
+QUrl menuWidget();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 

@@ -191,6 +191,8 @@ private slots:
         QTest::newRow("pin") << "pin" << "12345" << "1234" << true;
         QTest::newRow("person register") << "person" << "УБ12345678" << "УБ12345678" << true;
         QTest::newRow("person register lower case with ө") << "person" << "өү12345678" << "өү12345678" << true;
+        QTest::newRow("person register capitals Ө and Ү") << "person" << "ӨҮ12345678" << "ӨҮ12345678" << true;
+        QTest::newRow("person register with Ё and ё") << "person" << "Ёё12345678" << "Ёё12345678" << true;
         QTest::newRow("person register digits first") << "person" << "12УБ345678" << "УБ345678" << false;
         QTest::newRow("person register latin letters") << "person" << "AB12345678" << "" << false;
         QTest::newRow("company register") << "company" << "12345678" << "1234567" << true;

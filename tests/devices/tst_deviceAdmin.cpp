@@ -39,10 +39,10 @@ class ScriptedBranchHost final : public DeviceAdminHost
 {
 public:
     std::optional<Branch> answer;
-    QStringList chosenNames;
-    QCoro::Task<std::optional<Branch>> chooseBranch(QString, QList<Branch>, QString chosenName) override
+    QStringList chosenIds;
+    QCoro::Task<std::optional<Branch>> chooseBranch(QString, QList<Branch>, QString chosenId) override
     {
-        chosenNames << chosenName;
+        chosenIds << chosenId;
         // A copy: GCC 12 moves a member named in co_return.
         std::optional<Branch> given = answer;
         co_return given;
@@ -182,7 +182,7 @@ private slots:
         master.branches = {branch(s("B7"), s("Төв")), branch(s("B8"), s("Зайсан")), branch(s("B9"), s("Хан-Уул"))};
         DataProvider::instance()->setMasters({master});
         host.answer.reset();
-        host.chosenNames.clear();
+        host.chosenIds.clear();
         scanner.code.reset();
     }
 
@@ -276,6 +276,8 @@ private slots:
         dialogs.yesNoAnswers = {DialogAnswer::no};
         detail.chooseBranch();
         QTRY_COMPARE(dialogs.questions.size(), 1);
+        // The sheet marks the device's branch by its id.
+        QCOMPARE(host.chosenIds, QStringList{DemoDevices::demoBranchId});
         QTRY_VERIFY(!detail.busy());
         QCOMPARE(detail.selectedBranch().id, DemoDevices::demoBranchId);
         QVERIFY(calls(*service, "PUT", s("device/members/branch")).isEmpty());

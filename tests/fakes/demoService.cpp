@@ -4,6 +4,7 @@
 #include "demoDevices.h"
 #include "demoKitchen.h"
 #include "demoPayments.h"
+#include "demoRestaurantSettings.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -111,6 +112,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     }
     if (!DemoData::install(m_service, error))
         return false;
+    // The restaurant settings: more banks and the taxpayer register.
+    DemoRestaurantSettings::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

@@ -9,6 +9,8 @@
 #include "masterPublic.h"
 #include "mastersModel.h"
 #include "overlayBridge.h"
+#include "recordingNavigator.h"
+#include "restaurantScreens.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -226,11 +228,6 @@ private slots:
         const auto restaurant = MasterPublic::fromJson(QJsonObject{{"id", "X"}, {"openHour", open}, {"closeHour", close}});
         QVERIFY(restaurant);
         QCOMPARE(restaurant->times(), Lang::get(state) + hours);
-        // The branch sheet writes a branch's hours the same way.
-        Branch branch;
-        branch.openHour = restaurant->openHour;
-        branch.closedHour = restaurant->closeHour;
-        QCOMPARE(BranchesSheet::timesOf(branch), Lang::get(state) + hours);
     }
 
     void roadsForNoOneAndSeveralBranches_data()
@@ -241,7 +238,7 @@ private slots:
         QTest::addColumn<QString>("menuBranch");
         QTest::newRow("no branch: nothing") << "M3" << "" << 0 << "";
         QTest::newRow("one branch: the menu at once") << "M2" << "" << 0 << DemoHome::singleBranchId;
-        QTest::newRow("two branches: the sheet, then the chosen menu") << "M1" << "B2" << 1 << "B2";
+        QTest::newRow("two branches: the sheet opens the tapped branch's menu") << "M1" << "B2" << 1 << "B2";
         QTest::newRow("two branches, sheet dismissed") << "M1" << "" << 1 << "";
         QTest::newRow("failed branch request: nothing") << "FAIL" << "" << 0 << "";
     }
@@ -275,17 +272,29 @@ private slots:
                 row = i;
         QVERIFY(row >= 0);
 
-        // Stands in for the overlay host: the branch sheet answers, every other overlay closes.
+        // Stands in for the overlay host: the branch sheet's row of sheetAnswer is tapped, then
+        // the sheet is dismissed; every other overlay closes.
+        RecordingNavigator navigator;
         QList<QVariantMap> opened;
+        QList<QVariantList> shownRows;
+        QStringList subTitles;
         auto *bridge = OverlayBridge::instance();
         const auto host = connect(bridge, &OverlayBridge::openRequested, this,
                                   [&](int id, const QString &kind, const QVariantMap &properties) {
                                       const bool sheet = kind == BranchesSheet::sheet;
-                                      if (sheet)
+                                      if (sheet) {
                                           opened << properties;
+                                          auto *model = qobject_cast<BranchesSheetModel *>(
+                                              properties.value(QStringLiteral("sheetModel")).value<QObject *>());
+                                          QVERIFY(model);
+                                          shownRows << model->rows();
+                                          subTitles << model->subTitle();
+                                          for (int i = 0; i < model->count(); ++i)
+                                              if (model->branches().at(i).id == sheetAnswer)
+                                                  model->tap(i);
+                                      }
                                       QMetaObject::invokeMethod(
-                                          bridge, [bridge, id, sheet, sheetAnswer] { bridge->answer(id, sheet ? sheetAnswer : QString()); },
-                                          Qt::QueuedConnection);
+                                          bridge, [bridge, id] { bridge->answer(id, QString()); }, Qt::QueuedConnection);
                                   });
         Utils::state().setSelectedOrderType(OrderType::none);
         MastersModel model;
@@ -295,20 +304,24 @@ private slots:
         QCOMPARE(service->requestsTo(QStringLiteral("branches")).last().queryValue(QStringLiteral("masterId")), masterId);
         QCOMPARE(opened.size(), sheets);
         if (sheets) {
-            QCOMPARE(opened.first().value(QStringLiteral("masterId")).toString(), masterId);
-            QCOMPARE(opened.first().value(QStringLiteral("subTitle")).toString(), QStringLiteral("Демо ресторан"));
-            const QVariantList rows = opened.first().value(QStringLiteral("rows")).toList();
+            QCOMPARE(subTitles.first(), QStringLiteral("Демо ресторан"));
+            const QVariantList rows = shownRows.first();
             QCOMPARE(rows.size(), 2);
             QCOMPARE(rows.at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("B2"));
             QVERIFY(!rows.at(1).toMap().value(QStringLiteral("times")).toString().isEmpty());
-        }
-        QCOMPARE(menu.size(), menuBranch.isEmpty() ? 0 : 1);
-        if (!menuBranch.isEmpty()) {
-            QCOMPARE(menu.first().first().toString(), menuBranch);
-            QCOMPARE(Utils::state().selectedOrderType(), OrderType::pickup);
+            // The menu opens from the sheet, which stays beneath it; the list gets no answer.
+            QCOMPARE(menu.size(), 0);
+            QCOMPARE(navigator.opened.size(), menuBranch.isEmpty() ? 0 : 1);
+            if (!menuBranch.isEmpty()) {
+                QCOMPARE(navigator.opened.first().route, RestaurantScreens::menuWidgetRoute);
+                QCOMPARE(navigator.opened.first().arguments.value(QStringLiteral("branchId")).toString(), menuBranch);
+            }
         } else {
-            QCOMPARE(Utils::state().selectedOrderType(), OrderType::none);
+            QCOMPARE(menu.size(), menuBranch.isEmpty() ? 0 : 1);
+            if (!menuBranch.isEmpty())
+                QCOMPARE(menu.first().first().toString(), menuBranch);
         }
+        QCOMPARE(Utils::state().selectedOrderType(), menuBranch.isEmpty() ? OrderType::none : OrderType::pickup);
     }
 };
 

@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import Vurn.Core
 import Vurn.Ui
 import Vurn.Devices
+import Vurn.Restaurants
 
 // The owner's restaurants tab. This page only names itself until the restaurant screen replaces
-// it; it already opens the device list of the member's default restaurant and reads a device's
-// pairing text into that device's detail.
+// it; it already opens, for the member's default restaurant, the branch list, the bank account and
+// VAT sheets and the device list, and reads a device's pairing text into that device's detail.
 Page {
     id: root
     objectName: "restaurantWidget"
@@ -33,6 +34,33 @@ Page {
             text: Lang.get("screen_in_preparation", Lang.language)
             font.pixelSize: 16
             wrapMode: Text.Wrap
+        }
+        Button {
+            objectName: "branchesButton"
+            Layout.fillWidth: true
+            leadingIcon: Icons.asset("location")
+            mainAxisSize: "max"
+            titleAlignment: Text.AlignHCenter
+            title: Lang.get("branches", Lang.language)
+            onTapped: RestaurantSheets.openBranches()
+        }
+        Button {
+            objectName: "bankButton"
+            Layout.fillWidth: true
+            leadingIcon: Icons.card
+            mainAxisSize: "max"
+            titleAlignment: Text.AlignHCenter
+            title: Lang.get("bank_settings", Lang.language)
+            onTapped: RestaurantSheets.openBankInfo()
+        }
+        Button {
+            objectName: "vatButton"
+            Layout.fillWidth: true
+            leadingIcon: Icons.receipt
+            mainAxisSize: "max"
+            titleAlignment: Text.AlignHCenter
+            title: Lang.get("vat_settings", Lang.language)
+            onTapped: RestaurantSheets.openVatInfo()
         }
         DevicesEntry {
             id: devicesEntry
