@@ -100,13 +100,14 @@ void VatInfoSheetModel::chooseType(int index)
 {
     if (index != 0 && index != 1)
         return;
-    emit focusRequested(index);
     const EntityType type = index == 1 ? EntityType::individual : EntityType::organization;
-    if (type == m_master.entityType)
-        return;
-    m_master.entityType = type;
-    m_lookupError.clear();
-    emit changed();
+    if (type != m_master.entityType) {
+        m_master.entityType = type;
+        m_lookupError.clear();
+        emit changed();
+    }
+    // After the change, so that the chosen type's field shows and can take the focus.
+    emit focusRequested(index);
 }
 
 void VatInfoSheetModel::edit(const QString &text)

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using TestSupport::await;
+using TestSupport::RecordingDialogs;
 
 namespace {
 QString s(const char *text)

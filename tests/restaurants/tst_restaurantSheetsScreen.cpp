@@ -93,6 +93,13 @@ private:
         return item ? item->property("text").toString() : s("<missing>");
     }
 
+    // Types any text (Cyrillic too) into the focused item, character by character.
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     // Clicks the shown item by that name; false when there is none.
     bool clickOn(const QString &name)
     {
@@ -153,6 +160,7 @@ private slots:
         QCOMPARE(saveButton->property("isActive").toBool(), false);
 
         // The number typed on the text sheet is looked up and names its holder.
+        QVERIFY(waitSettled());
         QVERIFY(clickOn(s("accountRow")));
         QVERIFY(waitOpened(s("textFieldSheet")));
         QQuickItem *field = waitFor(s("textFieldSheetField"));
@@ -163,10 +171,13 @@ private slots:
         QTRY_COMPARE(textIn(s("holderText")), s("Демо Эзэмшигч"));
         QCOMPARE(textIn(s("accountText")), s("499012345"));
         QTRY_VERIFY(saveButton->property("isActive").toBool());
+        QVERIFY(waitSettled());
 
         QQuickItem *password = waitFor(s("passwordField"));
         QVERIFY(password);
-        password->forceActiveFocus();
+        auto *passwordInput = password->property("field").value<QQuickItem *>();
+        QVERIFY(passwordInput);
+        passwordInput->forceActiveFocus();
         type(s("nuuts-1234"));
         QTRY_COMPARE(password->property("text").toString(), s("nuuts-1234"));
         QVERIFY(waitForFrame());
@@ -199,7 +210,7 @@ private slots:
         QQuickItem *field = waitFor(s("individualField"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        type(s("өа01234567"));
+        typeText(s("өа01234567"));
         QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
         const RecordedRequest put = calls(*service, "PUT", s("master")).first();
         QCOMPARE(put.queryValue(s("field")), s("entityInfo"));
@@ -278,10 +289,14 @@ private slots:
         auto chooser = branchesModal(s("M1"), choose);
         QVERIFY(waitOpened(s("branchesSheet")));
         QVERIFY(waitFor(s("branchRow_1")));
-        QCOMPARE(findAll(s("radioOn"), nullptr, true).size(), 1);
         QVERIFY(waitForFrame());
         save(s("branches-choose"));
+        QQuickItem *mark = shown(s("radioOn"));
+        QVERIFY(mark);
+        QQuickItem *secondRow = shown(s("branchRow_1"));
+        QVERIFY(secondRow && secondRow->isAncestorOf(mark));
         QVERIFY(clickOn(s("branchRow_0")));
+        QVERIFY(waitNoOverlay());
         const auto chosen = TestSupport::await(std::move(chooser));
         QVERIFY(chosen && chosen->has_value());
         QCOMPARE((*chosen)->id, s("B1"));

@@ -18,8 +18,8 @@ BottomSheet {
     Connections {
         target: root.sheetModel
         function onCloseRequested(answer) { root.finish(answer) }
-        function onPasswordFocusRequested() { passwordField.forceActiveFocus() }
-        function onFocusCleared() { passwordField.focus = false }
+        function onPasswordFocusRequested() { passwordField.field.forceActiveFocus() }
+        function onFocusCleared() { passwordField.field.focus = false }
     }
 
     contentItem: Item {
@@ -42,6 +42,8 @@ BottomSheet {
             DefaultTile {
                 objectName: "bankRow"
                 width: parent.width
+                marginLeft: root.sideMargin
+                marginRight: root.sideMargin
                 leadingType: "icon"
                 leadingIcon: Icons.card
                 leadingSize: 48
@@ -59,6 +61,8 @@ BottomSheet {
             DefaultTile {
                 objectName: "accountRow"
                 width: parent.width
+                marginLeft: root.sideMargin
+                marginRight: root.sideMargin
                 title: Lang.get("account_number", Lang.language)
                 showTrailingIcon: true
                 trailingWidth: Math.min(220, width / 2)
@@ -73,6 +77,8 @@ BottomSheet {
             DefaultTile {
                 objectName: "holderRow"
                 width: parent.width
+                marginLeft: root.sideMargin
+                marginRight: root.sideMargin
                 title: Lang.get("account_name", Lang.language)
                 showTrailingIcon: true
                 trailingWidth: Math.min(220, width / 2)
@@ -98,7 +104,8 @@ BottomSheet {
                     hintText: Lang.get("login_password", Lang.language)
                     obscure: root.sheetModel ? root.sheetModel.obscure : true
                     text: root.sheetModel ? root.sheetModel.password : ""
-                    onTextEdited: root.sheetModel.password = text
+                    fillColor: Theme.onBackground
+                    onChanged: typed => root.sheetModel.password = typed
                     onToggled: root.sheetModel.toggleObscure()
                 }
             }

@@ -45,7 +45,7 @@ BottomSheet {
 
     contentItem: Item {
         implicitWidth: root.width
-        implicitHeight: column.implicitHeight + 24
+        implicitHeight: column.implicitHeight + 32
 
         Column {
             id: column
@@ -62,8 +62,11 @@ BottomSheet {
             DefaultTile {
                 objectName: "vatRow"
                 width: parent.width
+                marginLeft: root.sideMargin
+                marginRight: root.sideMargin
                 leadingType: "icon"
-                leadingIcon: root.sheetModel && root.sheetModel.giveVat ? Icons.receipt : Icons.asset("done")
+                leadingIcon: Icons.receipt
+                leadingIconColor: root.sheetModel && root.sheetModel.giveVat ? Theme.orange : Theme.outlineVariant
                 leadingSize: 48
                 title: Lang.get(root.sheetModel && root.sheetModel.giveVat ? "give_vat" : "not_give_vat", Lang.language)
                 trailingWidth: 60
@@ -90,7 +93,7 @@ BottomSheet {
                     width: parent.width
                     height: 40
                     radius: 8
-                    color: Theme.background
+                    color: Theme.onBackground
                     readonly property real segmentWidth: (width - 4) / 2
 
                     Rectangle {
@@ -100,9 +103,7 @@ BottomSheet {
                         width: segments.segmentWidth
                         height: segments.height - 4
                         radius: 7
-                        color: Theme.onBackground
-                        border.color: Theme.outlineVariant
-                        border.width: 1
+                        color: Theme.orange
                         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
                     }
 
@@ -119,6 +120,7 @@ BottomSheet {
                                 height: segments.height - 4
                                 MyText {
                                     anchors.centerIn: parent
+                                    color: (index === 1) === root.individual ? "white" : Theme.outline
                                     text: Lang.get(modelData, Lang.language).toUpperCase()
                                     fontWeight: 700
                                     fontSize: 12
@@ -138,6 +140,7 @@ BottomSheet {
                     visible: !root.individual
                     width: parent.width
                     hintText: "0"
+                    fillColor: Theme.onBackground
                     keyboardType: Qt.ImhDigitsOnly
                     onTextEdited: root.sheetModel.edit(text)
                     suffixIcon: Component {
@@ -155,6 +158,7 @@ BottomSheet {
                     visible: root.individual
                     width: parent.width
                     hintText: "АЯ00000000"
+                    fillColor: Theme.onBackground
                     keyboardType: Qt.ImhPreferUppercase
                     onTextEdited: root.sheetModel.edit(text)
                     suffixIcon: Component {
