@@ -115,6 +115,4 @@ QCoro::Task<std::optional<Branch>> branchesModal(QString masterId, BranchesModal
 
 namespace BranchesSheet {
 inline const QString sheet = QStringLiteral("qrc:/Vurn/Restaurants/qml/BranchesSheet.qml");
-// The create button's fill.
-inline constexpr unsigned createButtonColor = 0xFFF4841A;
 } // namespace BranchesSheet

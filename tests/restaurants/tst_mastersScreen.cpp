@@ -5,6 +5,8 @@
 #include "fakeMainService.h"
 #include "loadingOverlay.h"
 #include "mastersModel.h"
+#include "navigator.h"
+#include "restaurantScreens.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -39,6 +41,10 @@ ApplicationWindow {
         stack.clear(StackView.Immediate)
         stack.push(masters, {}, StackView.Immediate)
     }
+    // The application's navigator pushes a route's page on the window's stack.
+    function pushPage(url, properties) {
+        stack.push(url, properties, StackView.Immediate)
+    }
 
     StackView {
         id: stack
@@ -50,9 +56,28 @@ ApplicationWindow {
         Masters {}
     }
     OverlayHost {
+        stack: stack
     }
 }
 )";
+
+// Opens the page of a route on the test window's stack, as the application's navigator does.
+class StackNavigator final : public Navigator
+{
+public:
+    explicit StackNavigator(QObject *window) : m_window(window) { Navigator::install(this); }
+    ~StackNavigator() override { Navigator::install(nullptr); }
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        const QUrl page = RestaurantScreens::forRoute(route);
+        if (!page.isEmpty())
+            QMetaObject::invokeMethod(m_window, "pushPage", Q_ARG(QVariant, page.toString()), Q_ARG(QVariant, arguments));
+    }
+
+private:
+    QObject *m_window;
+};
 } // namespace
 
 // The public restaurant list on screen against the demo service: its pages, the loading row,
@@ -170,7 +195,8 @@ private slots:
         click(back);
         QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("masters"));
 
-        // Two branches: the branch sheet; a row opens that branch's menu.
+        // Two branches: the branch sheet; a row opens that branch's menu above it.
+        StackNavigator navigator(window);
         Utils::state().setSelectedOrderType(OrderType::none);
         QTRY_VERIFY(rowTitled(QStringLiteral("Демо ресторан")));
         QVERIFY(waitNoOverlay());
@@ -182,14 +208,23 @@ private slots:
         save(QStringLiteral("branches-sheet"));
         QQuickItem *sheet = find(QStringLiteral("branchesList"));
         QVERIFY(sheet);
-        QQuickItem *row = find(QStringLiteral("branchRow"), sheet);
+        QQuickItem *row = find(QStringLiteral("branchRow_0"), sheet);
         QVERIFY(row);
         QQuickItem *tap = find(QStringLiteral("tileTap"), row);
         QVERIFY(tap);
         click(tap);
         QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("menuWidget"));
         QCOMPARE(page()->property("branchId").toString(), QStringLiteral("B1"));
+        QCOMPARE(page()->property("showBackButton").toBool(), true);
         QCOMPARE(Utils::state().selectedOrderType(), OrderType::pickup);
+        // The sheet stays beneath the menu and shows again when the menu closes.
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
+        QQuickItem *menuBack = waitFor(QStringLiteral("menuBackButton"));
+        QVERIFY(menuBack);
+        click(menuBack);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), QStringLiteral("masters"));
+        QVERIFY(waitOpened(QStringLiteral("branchesSheet")));
+        QVERIFY(shown(QStringLiteral("branchRow_1")));
     }
 };
 
