@@ -223,7 +223,7 @@ void DeviceDetailModel::createBranch()
     m_editingBranch = true;
     push(editor, {{QStringLiteral("branchId"), QString()},
                   {QStringLiteral("masterId"), m_masterId},
-                  {QStringLiteral("isCreate"), true}});
+                  {QStringLiteral("isNew"), true}});
 }
 
 void DeviceDetailModel::returned()

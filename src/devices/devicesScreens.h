@@ -21,7 +21,7 @@ public:
     // chosen branch, or none when it was dismissed.
     virtual QCoro::Task<std::optional<Branch>> chooseBranch(QString masterId, QList<Branch> branches,
                                                             QString chosenName) = 0;
-    // The branch editor page (pushed with "branchId" "", "masterId" and "isCreate" true); empty
+    // The branch editor page (pushed with "branchId" "", "masterId" and "isNew" true); empty
     // when there is none.
     virtual QUrl branchEditor() const = 0;
 

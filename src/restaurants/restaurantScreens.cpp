@@ -32,8 +32,20 @@ QUrl branchWidget()
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/BranchWidget.qml"));
 }
 
+QUrl mapPickerScreen()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/MapPickerScreen.qml"));
+}
+
+QUrl products()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/Products.qml"));
+}
+
 QUrl forRoute(const QString &route)
 {
+    if (route == Routes::products)
+        return products();
     if (route == Routes::masters)
         return masters();
     if (route == restaurantCreateRoute)

@@ -17,8 +17,13 @@ QUrl restaurantCreate();
 QUrl restaurantsSheet();
 // The public restaurant list (route Routes::masters); no properties.
 QUrl masters();
-// The branch editor; properties "branchId", "masterId", "isCreate".
+// The branch editor; properties "branchId", "masterId", "isNew". It answers "refresh" or "".
 QUrl branchWidget();
+// The map picker; properties "latitude" and "longitude". It answers {latitude, longitude} when a
+// point was chosen, nothing otherwise.
+QUrl mapPickerScreen();
+// The product list (route Routes::products); properties "masterId" and "branchId".
+QUrl products();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 
