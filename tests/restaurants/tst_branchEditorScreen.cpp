@@ -255,7 +255,12 @@ private slots:
         QVERIFY(delivery);
         click(find(s("groupToggle"), delivery));
         QTRY_VERIFY(shown(s("locationRow")));
+        // The rows' colours follow the theme with a short animation.
+        QQuickItem *surface = find(s("tileSurface"), find(s("branchNameRow")));
+        QVERIFY(surface);
+        QTRY_COMPARE(surface->property("color").value<QColor>(), Theme::instance()->onBackground());
         QVERIFY(waitSettled());
+        QVERIFY(waitForFrame());
         save(s("edit-dark"));
     }
 };
