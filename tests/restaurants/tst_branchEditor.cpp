@@ -297,6 +297,36 @@ private slots:
         QCOMPARE(Loading::instance()->text(), s("Хадгалж чадсангүй."));
     }
 
+    void eachHoursSheetHasItsTitle_data()
+    {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("opening") << int(BranchWidgetModel::Hours::open) << s("time_settings") << s("09:00") << s("22:00");
+        QTest::newRow("pickup") << int(BranchWidgetModel::Hours::pickup) << s("pickupTimeSettings") << s("10:00")
+                                << s("21:30");
+        QTest::newRow("delivery") << int(BranchWidgetModel::Hours::delivery) << s("deliveryTimeSettings") << s("11:00")
+                                  << s("21:00");
+    }
+
+    void eachHoursSheetHasItsTitle()
+    {
+        QFETCH(int, hours);
+        QFETCH(QString, title);
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        ScriptedHost host;
+        BranchWidgetModel model;
+        QVERIFY(open(model, s("B1")));
+        QVERIFY(await(model.changeHours(BranchWidgetModel::Hours(hours))).has_value());
+        const QVariantMap shown = host.lastOf(timeSheet);
+        QCOMPARE(shown.value(s("title")).toString(), Lang::get(title));
+        QCOMPARE(shown.value(s("openInitial")).toString(), opening);
+        QCOMPARE(shown.value(s("closeInitial")).toString(), closing);
+        QCOMPARE(countOf(*service, "PUT", s("branch")), 0);
+    }
+
     void aBranchIsCreatedWithANameAlone()
     {
         ScriptedHost host;

@@ -6,6 +6,8 @@
 #include "fakeMainService.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "navigator.h"
+#include "restaurantScreens.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -41,6 +43,10 @@ ApplicationWindow {
         stack.push(editor, {branchId: branchId, masterId: masterId, isNew: isNew}, StackView.Immediate)
     }
 
+    function pushPage(url, properties) {
+        stack.push(url, properties, StackView.Immediate)
+    }
+
     StackView {
         id: stack
         objectName: "stack"
@@ -60,6 +66,20 @@ QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
+
+// Opens the restaurant screens' routes on the window's stack.
+class StackNavigator final : public Navigator
+{
+public:
+    QObject *window = nullptr;
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        const QUrl page = RestaurantScreens::forRoute(route);
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "pushPage", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+    }
+};
 } // namespace
 
 // The branch editor on screen against the demo branch service: a branch is created with its
@@ -77,6 +97,7 @@ public:
 
 private:
     MainServiceFixture service;
+    StackNavigator navigator;
 
     BranchWidgetModel *showEditor(const QString &branchId, const QString &masterId, bool isNew)
     {
@@ -111,6 +132,7 @@ private slots:
         DemoBranches::install(*service);
         loadingTimings().closeDelayMs = 10;
         QVERIFY2(open(windowQml, QStringLiteral("tst_branchEditorScreen")), qPrintable(failure()));
+        navigator.window = window;
     }
 
     void cleanupTestCase() { closeWindow(); }
@@ -118,10 +140,15 @@ private slots:
     void init()
     {
         TestSupport::freshState();
+        Navigator::install(&navigator);
         Theme::instance()->setDark(false);
     }
 
-    void cleanup() { QVERIFY(closeOverlays()); }
+    void cleanup()
+    {
+        Navigator::install(nullptr);
+        QVERIFY(closeOverlays());
+    }
 
     void aBranchIsCreatedGivenHoursAndASecondFloor()
     {
@@ -262,6 +289,34 @@ private slots:
         QVERIFY(waitSettled());
         QVERIFY(waitForFrame());
         save(s("edit-dark"));
+    }
+
+    void theActionsSheetOpensTheProductsOverItself()
+    {
+        BranchWidgetModel *model = showEditor(s("B2"), QString(), false);
+        QVERIFY(model);
+        QTRY_VERIFY(model->editable());
+        QCOMPARE(model->branch().masterId, s("M1"));
+        QTRY_VERIFY(model->hasFloors());
+        QQuickItem *more = waitFor(s("branchMoreButton"));
+        QVERIFY(more);
+        click(more);
+        QVERIFY(waitFor(s("branchDeleteButton")));
+        QVERIFY(waitSettled());
+        save(s("more-sheet"));
+        click(find(s("branchProductsRow")));
+        QQuickItem *note = waitFor(s("noteText"));
+        QVERIFY(note);
+        QTRY_VERIFY(note->isVisible());
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QQuickItem *page = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), s("products"));
+        QCOMPARE(page->property("masterId").toString(), s("M1"));
+        QCOMPARE(page->property("branchId").toString(), s("B2"));
+        QVERIFY(waitForFrame());
+        save(s("products"));
     }
 };
 
