@@ -38,6 +38,15 @@ SheetModel<T> sheetModel()
     return model;
 }
 
+// The message of a floor's problem; an overlap names the floor it overlaps.
+QString problemText(const BranchFloor &floor, const QString &problem, const QList<BranchFloor> &others)
+{
+    const auto other = RangeRules::overlapping(floor, others);
+    if (problem == QLatin1String("floor_ranges_overlap") && other)
+        return Lang::getDynamic(problem, QString::number(other->floorNo));
+    return Lang::get(problem);
+}
+
 // A floor call whose reply must carry the stored floor: a success without one is a failure.
 QCoro::Task<MyResult> withFloor(QCoro::Task<MyResult> call)
 {
@@ -100,8 +109,6 @@ bool overlaps(qint64 start, qint64 end, qint64 otherStart, qint64 otherEnd)
 std::optional<BranchFloor> overlapping(const BranchFloor &floor, const QList<BranchFloor> &others)
 {
     for (const BranchFloor &other : others) {
-        if (!floor.id.isEmpty() && other.id == floor.id)
-            continue;
         if (overlaps(floor.startTableNo, floor.endTableNo, other.startTableNo, other.endTableNo))
             return other;
     }
@@ -197,20 +204,31 @@ QString FloorDetailModel::rangeText() const
     return QString::number(m_floor.startTableNo) + QLatin1Char('-') + QString::number(m_floor.endTableNo);
 }
 
-QString FloorDetailModel::problemOf(const BranchFloor &floor) const
+QString FloorDetailModel::numberProblemOf(qint64 floorNo) const
 {
-    if (floor.floorNo < 1)
+    if (floorNo < 1)
         return key("floor_no_at_least_one");
     for (const BranchFloor &other : m_others) {
-        if ((floor.id.isEmpty() || other.id != floor.id) && other.floorNo == floor.floorNo)
+        if (other.floorNo == floorNo)
             return key("floor_no_taken");
     }
+    return QString();
+}
+
+QString FloorDetailModel::rangeProblemOf(const BranchFloor &floor) const
+{
     const QString range = RangeRules::problemOf(floor.startTableNo, floor.endTableNo);
     if (!range.isEmpty())
         return range;
     if (RangeRules::overlapping(floor, m_others))
         return key("floor_ranges_overlap");
     return QString();
+}
+
+QString FloorDetailModel::problemOf(const BranchFloor &floor) const
+{
+    const QString number = numberProblemOf(floor.floorNo);
+    return number.isEmpty() ? rangeProblemOf(floor) : number;
 }
 
 void FloorDetailModel::editFloorNo()
@@ -235,19 +253,13 @@ QCoro::Task<> FloorDetailModel::changeFloorNo()
     if (!*typed)
         co_return;
     const auto number = RangeText::wholeNumber(**typed);
-    BranchFloor wanted = m_floor;
-    if (number)
-        wanted.floorNo = *number;
-    const QString problem = !number ? key("range_not_whole_number") : problemOf(wanted);
-    // Only the number is judged here: a range problem shows when the range is changed.
-    if (!problem.isEmpty() && (problem == QLatin1String("range_not_whole_number")
-                               || problem == QLatin1String("floor_no_at_least_one")
-                               || problem == QLatin1String("floor_no_taken"))) {
+    const QString problem = number ? numberProblemOf(*number) : key("range_not_whole_number");
+    if (!problem.isEmpty()) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(problem));
         co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
-    m_floor.floorNo = wanted.floorNo;
+    m_floor.floorNo = *number;
     emit changed();
 }
 
@@ -275,18 +287,9 @@ QCoro::Task<> FloorDetailModel::changeRange()
     BranchFloor wanted = m_floor;
     wanted.startTableNo = range->first;
     wanted.endTableNo = range->second;
-    QString problem = RangeRules::problemOf(wanted.startTableNo, wanted.endTableNo);
-    std::optional<BranchFloor> other;
-    if (problem.isEmpty()) {
-        other = RangeRules::overlapping(wanted, m_others);
-        if (other)
-            problem = key("floor_ranges_overlap");
-    }
+    const QString problem = rangeProblemOf(wanted);
     if (!problem.isEmpty()) {
-        QString text = Lang::get(problem);
-        if (other)
-            text = Lang::getDynamic(problem, QString::number(other->floorNo));
-        auto told = Dialogs::instance().showInfoDialog(text);
+        auto told = Dialogs::instance().showInfoDialog(problemText(wanted, problem, m_others));
         co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
@@ -306,11 +309,7 @@ QCoro::Task<bool> FloorDetailModel::store()
     const QString problem = problemOf(m_floor);
     beginTask();
     if (!problem.isEmpty()) {
-        const auto other = RangeRules::overlapping(m_floor, m_others);
-        const QString text = other && problem == QLatin1String("floor_ranges_overlap")
-                                 ? Lang::getDynamic(problem, QString::number(other->floorNo))
-                                 : Lang::get(problem);
-        auto told = Dialogs::instance().showInfoDialog(text);
+        auto told = Dialogs::instance().showInfoDialog(problemText(m_floor, problem, m_others));
         const auto shown = co_await Lifetime::whileAlive(this, std::move(told));
         if (shown)
             endTask();
@@ -412,13 +411,10 @@ qint64 FloorsSheetModel::newFloorNo() const
     return shown.newFloorNo();
 }
 
-QList<BranchFloor> FloorsSheetModel::othersThan(const QString &id) const
+QList<BranchFloor> FloorsSheetModel::othersThan(qsizetype index) const
 {
-    QList<BranchFloor> out;
-    for (const BranchFloor &f : m_floors) {
-        if (id.isEmpty() || f.id != id)
-            out.append(f);
-    }
+    QList<BranchFloor> out = m_floors;
+    out.removeAt(index);
     return out;
 }
 
@@ -442,7 +438,7 @@ QCoro::Task<> FloorsSheetModel::editFloor(QString id)
     if (index < 0)
         co_return;
     beginTask();
-    auto asked = floorDetailModal(m_floors.at(index), othersThan(id));
+    auto asked = floorDetailModal(m_floors.at(index), othersThan(index));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer)
         co_return;

@@ -29,8 +29,8 @@ namespace RangeRules {
 QString problemOf(qint64 start, qint64 end);
 // Whether two table ranges share a number.
 bool overlaps(qint64 start, qint64 end, qint64 otherStart, qint64 otherEnd);
-// The first floor of the others (other than `floor`, compared by id when it has one) whose
-// table range shares a number with the floor's; none when there is none.
+// The first of the other floors whose table range shares a number with the floor's; none when
+// there is none.
 std::optional<BranchFloor> overlapping(const BranchFloor &floor, const QList<BranchFloor> &others);
 } // namespace RangeRules
 
@@ -115,9 +115,12 @@ public:
     Q_INVOKABLE void remove();
     QCoro::Task<bool> removeFloor();
 
-    // The translation key of what is wrong with the number or range against the other floors,
-    // or empty.
+    // The translation key of what is wrong with the floor against the other floors, or empty:
+    // its number (below 1, or another floor's) or its table range (not 1 <= start <= end, or
+    // sharing a number with another floor's).
     QString problemOf(const BranchFloor &floor) const;
+    QString numberProblemOf(qint64 floorNo) const;
+    QString rangeProblemOf(const BranchFloor &floor) const;
 
 signals:
     void changed();
@@ -173,7 +176,7 @@ signals:
     void changed();
 
 private:
-    QList<BranchFloor> othersThan(const QString &id) const;
+    QList<BranchFloor> othersThan(qsizetype index) const;
 
     QList<BranchFloor> m_floors;
     Branch m_branch;

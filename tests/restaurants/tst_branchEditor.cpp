@@ -589,6 +589,41 @@ private slots:
         QCOMPARE(entry.endError(), endError.isEmpty() ? QString() : Lang::get(endError));
     }
 
+    void theFloorNumberIsAtLeastOneAndFree_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("kept");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("0007") << s("0007") << qint64(7) << QString();
+        QTest::newRow("zero") << s("0") << qint64(3) << s("floor_no_at_least_one");
+        QTest::newRow("another floor's") << s("2") << qint64(3) << s("floor_no_taken");
+    }
+
+    void theFloorNumberIsAtLeastOneAndFree()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, kept);
+        QFETCH(QString, told);
+        ScriptedHost host;
+        RecordingDialogs dialogs;
+        host.answers[textSheet] << typed;
+        BranchFloor floor = BranchFloor::defaultFloor(s("B1"));
+        floor.id = s("F3");
+        floor.floorNo = 3;
+        floor.startTableNo = 41;
+        BranchFloor other = BranchFloor::defaultFloor(s("B1"));
+        other.id = s("F2");
+        other.floorNo = 2;
+        other.endTableNo = 40;
+        FloorDetailModel model;
+        model.setFloor(floor, {other});
+        QVERIFY(await(model.changeFloorNo()));
+        QCOMPARE(host.lastOf(textSheet).value(s("text")).toString(), s("3"));
+        QCOMPARE(model.floor().floorNo, kept);
+        QCOMPARE(dialogs.infos, told.isEmpty() ? QStringList() : QStringList{Lang::get(told)});
+        QCOMPARE(service->count(), 0);
+    }
+
     void aFloorSheetChangesOnlyACopyUntilItsSaveSucceeds()
     {
         setStoredFloors(s("B1"), {{1, 1, 20}, {2, 21, 40}});
