@@ -291,6 +291,28 @@ private slots:
         save(s("edit-dark"));
     }
 
+    void aBranchThatFailedToLoadOffersARetry()
+    {
+        service->script("GET", s("branch"), FakeReply::failure(s("Сервертэй холбогдож чадсангүй.")));
+        BranchWidgetModel *model = showEditor(s("B1"), s("M1"), false);
+        QVERIFY(model);
+        QQuickItem *retry = waitFor(s("branchRetryButton"));
+        QVERIFY(retry);
+        QTRY_VERIFY(retry->isVisible());
+        QCOMPARE(textOf(s("branchLoadErrorText")), s("Сервертэй холбогдож чадсангүй."));
+        QVERIFY(!model->editable());
+        // A tap on a row opens nothing.
+        click(find(s("branchNameRow")));
+        QVERIFY(waitSettled());
+        QVERIFY(!popupOf(s("textFieldSheet")));
+        QVERIFY(waitForFrame());
+        save(s("load-failed"));
+        click(retry);
+        QTRY_VERIFY(model->editable());
+        QTRY_VERIFY(!shown(s("branchLoadError")));
+        QCOMPARE(model->name(), s("Төв салбар"));
+    }
+
     void theActionsSheetOpensTheProductsOverItself()
     {
         BranchWidgetModel *model = showEditor(s("B2"), QString(), false);
