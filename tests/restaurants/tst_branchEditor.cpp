@@ -446,6 +446,41 @@ private slots:
         QCOMPARE(model.tableRangeText(), range);
     }
 
+    void theTableRangeIsTheFirstFloors_data()
+    {
+        QTest::addColumn<bool>("withFloor");
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("stored floor") << true << QByteArray("PUT");
+        // A branch without floors gets its first floor.
+        QTest::newRow("no floor") << false << QByteArray("POST");
+    }
+
+    void theTableRangeIsTheFirstFloors()
+    {
+        QFETCH(bool, withFloor);
+        QFETCH(QByteArray, method);
+        if (!withFloor)
+            setStoredFloors(s("B1"), {});
+        ScriptedHost host;
+        host.answers[FloorSheets::rangeSheet] << s("5:25");
+        BranchWidgetModel model;
+        QVERIFY(open(model, s("B1")));
+        QVERIFY(await(model.changeTableRange()).value_or(false));
+        const QList<RecordedRequest> calls = service->requestsTo(s("branch/floor"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().method, method);
+        const QJsonObject floor = calls.first().json().toObject();
+        QCOMPARE(floor.value(s("branchId")).toString(), s("B1"));
+        QCOMPARE(floor.value(s("startTableNo")).toInt(), 5);
+        QCOMPARE(floor.value(s("endTableNo")).toInt(), 25);
+        QCOMPARE(model.tableRangeText(), s("5-25"));
+
+        BranchWidgetModel again;
+        QVERIFY(open(again, s("B1")));
+        QCOMPARE(again.tableRangeText(), s("5-25"));
+        QCOMPARE(again.branch().floors->size(), 1);
+    }
+
     void mergingThreeFloorsDeletesThemAndCreatesOne()
     {
         setStoredFloors(s("B1"), {{1, 1, 10}, {2, 11, 20}, {3, 21, 30}});
