@@ -51,4 +51,7 @@ inline const QString managerVipSales = QStringLiteral("ManagerVipSales");
 // The product-layout chooser of a restaurant's group; arguments "master" (the Master) and
 // "group" (the ProductGroup).
 inline const QString productSketches = QStringLiteral("ProductSketches");
+// The product list of a restaurant or of one of its branches; arguments "masterId" and
+// "branchId" ("" for the whole restaurant).
+inline const QString products = QStringLiteral("Products");
 } // namespace Routes

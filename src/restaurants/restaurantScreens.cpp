@@ -42,8 +42,20 @@ QUrl menuWidget()
     return QUrl(QStringLiteral("qrc:/Vurn/Ordering/qml/MenuWidget.qml"));
 }
 
+QUrl mapPickerScreen()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/MapPickerScreen.qml"));
+}
+
+QUrl products()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/Products.qml"));
+}
+
 QUrl forRoute(const QString &route)
 {
+    if (route == Routes::products)
+        return products();
     if (route == Routes::masters)
         return masters();
     if (route == branchWidgetRoute)

@@ -30,6 +30,11 @@ QUrl branchWidget();
 QUrl menuSortSettings();
 // The ordering menu of a branch (route Routes::menuWidget).
 QUrl menuWidget();
+// The map picker; properties "latitude" and "longitude". It answers {latitude, longitude} when a
+// point was chosen, nothing otherwise.
+QUrl mapPickerScreen();
+// The product list (route Routes::products); properties "masterId" and "branchId".
+QUrl products();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 

@@ -496,6 +496,20 @@ private slots:
         QCOMPARE(properties.value("selectFirstBranch").toBool(), true);
     }
 
+    void createBranchOpensTheEditorToCreateOne()
+    {
+        DeviceDetailModel detail;
+        detail.setMasterId(s("M1"));
+        QSignalSpy pushed(&detail, &DeviceDetailModel::pushRequested);
+        detail.createBranch();
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.first().at(0).toUrl(), host.branchEditor());
+        const QVariantMap properties = pushed.first().at(1).toMap();
+        QCOMPARE(properties.value("branchId").toString(), QString());
+        QCOMPARE(properties.value("masterId").toString(), s("M1"));
+        QCOMPARE(properties.value("isNew").toBool(), true);
+    }
+
     void theBranchFilterAnswers_data()
     {
         QTest::addColumn<QString>("word");

@@ -1,5 +1,6 @@
 #include "demoService.h"
 
+#include "demoBranches.h"
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
@@ -114,6 +115,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
         return false;
     // The restaurant settings: more banks and the taxpayer register.
     DemoRestaurantSettings::install(m_service);
+    // The branch editor's calls: branches and their floors, created, changed and deleted.
+    DemoBranches::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
