@@ -51,4 +51,10 @@ inline const QString managerVipSales = QStringLiteral("ManagerVipSales");
 // The product-layout chooser of a restaurant's group; arguments "master" (the Master) and
 // "group" (the ProductGroup).
 inline const QString productSketches = QStringLiteral("ProductSketches");
+// The terms and conditions; arguments "showBackButton" and "showApprove" (bool).
+inline const QString privacy = QStringLiteral("Privacy");
+// The VAT page; no arguments.
+inline const QString vatSettings = QStringLiteral("VatSettings");
+// The restaurant creation form; no arguments.
+inline const QString restaurantCreate = QStringLiteral("RestaurantCreate");
 } // namespace Routes

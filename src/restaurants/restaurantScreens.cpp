@@ -64,9 +64,4 @@ DeviceAdminHost *deviceAdminHost()
     return &host;
 }
 
-QCoro::Task<> showRestaurantsModel()
-{
-    co_await OverlayBridge::instance()->ask(restaurantsSheet().toString(), QVariantMap(), true);
-}
-
 } // namespace RestaurantScreens
