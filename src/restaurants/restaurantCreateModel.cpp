@@ -68,7 +68,8 @@ QCoro::Task<> RestaurantCreateModel::editText(int which)
     std::optional<std::optional<QString>> answer;
     if (which == mailField) {
         const QString key = QStringLiteral("mail");
-        answer = co_await Lifetime::whileAlive(this, textFieldEmailModal(Lang::get(key), mail(), Lang::get(key)));
+        auto asked = textFieldEmailModal(Lang::get(key), mail(), Lang::get(key));
+        answer = co_await Lifetime::whileAlive(this, std::move(asked));
     } else {
         TextFieldModalOptions options;
         QString key = QStringLiteral("bussiness_name");
@@ -80,7 +81,8 @@ QCoro::Task<> RestaurantCreateModel::editText(int which)
         } else {
             options.text = businessName();
         }
-        answer = co_await Lifetime::whileAlive(this, textFieldModal(Lang::get(key), Lang::get(key), options));
+        auto asked = textFieldModal(Lang::get(key), Lang::get(key), options);
+        answer = co_await Lifetime::whileAlive(this, std::move(asked));
     }
     if (!answer || !*answer)
         co_return;
@@ -102,7 +104,8 @@ void RestaurantCreateModel::pickLogo()
 
 QCoro::Task<> RestaurantCreateModel::pickLogoTask()
 {
-    const auto action = co_await Lifetime::whileAlive(this, showImageActionSheet());
+    auto shown = showImageActionSheet();
+    const auto action = co_await Lifetime::whileAlive(this, std::move(shown));
     if (!action || !*action)
         co_return;
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
@@ -110,7 +113,8 @@ QCoro::Task<> RestaurantCreateModel::pickLogoTask()
         co_return;
     m_pictureBusy = true;
     emit changed();
-    const auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
+    auto pick = Utils::pickImage(*source);
+    const auto picked = co_await Lifetime::whileAlive(this, std::move(pick));
     if (!picked)
         co_return;
     m_pictureBusy = false;

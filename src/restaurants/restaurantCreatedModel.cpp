@@ -91,12 +91,14 @@ QCoro::Task<> RestaurantCreatedModel::create()
     if (!m_form)
         co_return;
     beginTask();
-    const auto reply = co_await Lifetime::whileAlive(this, m_form->record().requestCreate());
+    auto call = m_form->record().requestCreate();
+    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
     if (!reply)
         co_return;
     if (!reply->status) {
         endTask();
-        const auto told = co_await Lifetime::whileAlive(this, Dialogs::instance().showInfoDialog(reply->messageWS()));
+        auto shown = Dialogs::instance().showInfoDialog(reply->messageWS());
+        const auto told = co_await Lifetime::whileAlive(this, std::move(shown));
         if (told)
             emit closeRequested();
         co_return;
@@ -105,7 +107,8 @@ QCoro::Task<> RestaurantCreatedModel::create()
     const std::optional<Master> made = dataToMaster(*reply, &error);
     if (!made) {
         endTask();
-        const auto told = co_await Lifetime::whileAlive(this, Dialogs::instance().showInfoDialog(error));
+        auto shown = Dialogs::instance().showInfoDialog(error);
+        const auto told = co_await Lifetime::whileAlive(this, std::move(shown));
         if (told)
             emit closeRequested();
         co_return;
@@ -117,11 +120,13 @@ QCoro::Task<> RestaurantCreatedModel::create()
     if (m_form && m_form->record().logoFile) {
         const QString base64 = Utils::setFileToBase64(*m_form->record().logoFile);
         m_form->record().logoBase64 = base64;
-        const bool alive = co_await Lifetime::whileAlive(this, uploadLogo(made->id, base64));
+        auto upload = uploadLogo(made->id, base64);
+        const bool alive = co_await Lifetime::whileAlive(this, std::move(upload));
         if (!alive)
             co_return;
     }
-    const bool alive = co_await Lifetime::whileAlive(this, QCoro::sleepFor(std::chrono::milliseconds(successDelayMs)));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(successDelayMs));
+    const bool alive = co_await Lifetime::whileAlive(this, std::move(pause));
     if (!alive)
         co_return;
     endTask();
@@ -134,7 +139,8 @@ QCoro::Task<> RestaurantCreatedModel::uploadLogo(QString masterId, QString base6
     // The restaurant exists now; a logo that did not reach the service is told, and the owner
     // may send it again or go on without it.
     for (;;) {
-        const auto reply = co_await Lifetime::whileAlive(this, Master::requestLogoChange(masterId, base64));
+        auto call = Master::requestLogoChange(masterId, base64);
+        const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
         if (!reply || reply->status)
             co_return;
         YesNoDialogOptions options;
@@ -143,7 +149,8 @@ QCoro::Task<> RestaurantCreatedModel::uploadLogo(QString masterId, QString base6
         options.yesBtnTitle = Lang::get(QStringLiteral("retry"));
         options.noBtnTitle = Lang::get(QStringLiteral("later"));
         options.barrierDismissible = false;
-        const auto answer = co_await Lifetime::whileAlive(this, Dialogs::instance().showYesNo(options));
+        auto asked = Dialogs::instance().showYesNo(options);
+        const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
         if (!answer || *answer != DialogAnswer::yes)
             co_return;
     }

@@ -21,13 +21,15 @@ const QColor duplicateRed = QColor::fromRgba(0xDDD10606u);
 // overlay told it) or the reply does not read (told in the information dialog).
 QCoro::Task<std::optional<QList<Master>>> loadMasters()
 {
-    const std::optional<MyResult> reply = co_await showLoadingWithRequest([] { return Master::requestMasters(); });
+    auto call = showLoadingWithRequest([] { return Master::requestMasters(); });
+    const std::optional<MyResult> reply = co_await std::move(call);
     if (!reply)
         co_return std::nullopt;
     QString error;
     std::optional<QList<Master>> masters = dataToMasters(*reply, &error);
     if (!masters) {
-        co_await Dialogs::instance().showInfoDialog(error);
+        auto shown = Dialogs::instance().showInfoDialog(error);
+        co_await std::move(shown);
         co_return std::nullopt;
     }
     co_return masters;
@@ -74,19 +76,23 @@ QCoro::Task<> RestaurantsSheetModel::duplicateTask(Master master)
     YesNoDialogOptions question;
     question.note = Lang::get(QStringLiteral("sure_duplicate_master"));
     question.yesBtnTitleColor = duplicateRed;
-    const auto answer = co_await Lifetime::whileAlive(this, Dialogs::instance().showYesNo(question));
+    auto asked = Dialogs::instance().showYesNo(question);
+    const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer || *answer != DialogAnswer::yes)
         co_return;
-    const auto copied = co_await Lifetime::whileAlive(this, showLoadingWithRequest([master] { return master.requestDuplicate(); }));
+    auto copy = showLoadingWithRequest([master] { return master.requestDuplicate(); });
+    const auto copied = co_await Lifetime::whileAlive(this, std::move(copy));
     if (!copied || !*copied)
         co_return;
     InfoDialogOptions told;
     told.title = Lang::get(QStringLiteral("success"));
     told.note = Lang::get(QStringLiteral("master_duplicated_successfully"));
-    const auto closed = co_await Lifetime::whileAlive(this, Dialogs::instance().showInfo(told));
+    auto shown = Dialogs::instance().showInfo(told);
+    const auto closed = co_await Lifetime::whileAlive(this, std::move(shown));
     if (!closed || *closed != DialogAnswer::done)
         co_return;
-    const auto reloaded = co_await Lifetime::whileAlive(this, loadMasters());
+    auto reload = loadMasters();
+    const auto reloaded = co_await Lifetime::whileAlive(this, std::move(reload));
     if (!reloaded || !*reloaded)
         co_return;
     setMasters(**reloaded);
@@ -94,7 +100,8 @@ QCoro::Task<> RestaurantsSheetModel::duplicateTask(Master master)
 
 QCoro::Task<std::optional<Master>> restaurantsModal()
 {
-    const std::optional<QList<Master>> masters = co_await loadMasters();
+    auto load = loadMasters();
+    const std::optional<QList<Master>> masters = co_await std::move(load);
     if (!masters)
         co_return std::nullopt;
     // The sheet works on its own list; it is dropped when the sheet has gone.
@@ -103,7 +110,8 @@ QCoro::Task<std::optional<Master>> restaurantsModal()
     model->setMasters(*masters);
     QVariantMap properties;
     properties.insert(QStringLiteral("model"), QVariant::fromValue<QObject *>(model));
-    const QString answer = co_await OverlayBridge::instance()->ask(RestaurantScreens::restaurantsSheet().toString(), properties, true);
+    auto asked = OverlayBridge::instance()->ask(RestaurantScreens::restaurantsSheet().toString(), properties, true);
+    const QString answer = co_await std::move(asked);
     std::optional<Master> chosen;
     for (const Master &m : model->masters()) {
         if (!answer.isEmpty() && m.id == answer)
@@ -118,7 +126,8 @@ namespace RestaurantScreens {
 QCoro::Task<> setDefaultMaster(Master master)
 {
     const QString id = master.id;
-    const std::optional<MyResult> reply = co_await showLoadingWithRequest([id] { return Master::requestSetIsDefault(id); });
+    auto call = showLoadingWithRequest([id] { return Master::requestSetIsDefault(id); });
+    const std::optional<MyResult> reply = co_await std::move(call);
     if (!reply)
         co_return;
     DataProvider::instance()->setMasterIsDefault(id);
@@ -126,10 +135,12 @@ QCoro::Task<> setDefaultMaster(Master master)
 
 QCoro::Task<> showRestaurantsModel()
 {
-    const std::optional<Master> chosen = co_await restaurantsModal();
+    auto asked = restaurantsModal();
+    const std::optional<Master> chosen = co_await std::move(asked);
     if (!chosen)
         co_return;
-    co_await setDefaultMaster(*chosen);
+    auto made = setDefaultMaster(*chosen);
+    co_await std::move(made);
 }
 
 } // namespace RestaurantScreens

@@ -53,7 +53,7 @@ ApplicationWindow {
         stack.clear(StackView.Immediate)
         return stack.push(url, properties, StackView.Immediate)
     }
-    function back() { stack.pop(StackView.Immediate) }
+    function back() { return stack.pop(null, StackView.Immediate) }
 
     StackView {
         id: stack
@@ -109,6 +109,13 @@ private:
     {
         QQuickItem *stack = find(QStringLiteral("stack"));
         return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // Waits until the stack's push or pop has ended.
+    bool stackIdle() const
+    {
+        QQuickItem *stack = find(QStringLiteral("stack"));
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 3000);
     }
 
     int depth() const
@@ -232,7 +239,8 @@ private slots:
         QQuickItem *list = find(QStringLiteral("termsList"), page);
         QVERIFY(list);
         // The list reaches the foot, or leaves 80 free over it for the button.
-        QCOMPARE(list->height(), page->height() - (showApprove ? 80 : 0));
+        QVERIFY(list->parentItem());
+        QCOMPARE(list->height(), list->parentItem()->height() - (showApprove ? 80 : 0));
 
         // A title is only upper-cased; a paragraph's mark-up is styled.
         QTRY_VERIFY(listRow(QStringLiteral("termsList"), [](QQuickItem *row) { return row->objectName() == s("termsItem_3"); }));
@@ -263,12 +271,15 @@ private slots:
         // Left by going back: no approval.
         click(find(QStringLiteral("termsButton")));
         QTRY_COMPARE(depth(), 2);
+        QVERIFY(stackIdle());
         QVERIFY(find(QStringLiteral("termsApproveButton")));
         QQuickItem *leading = find(QStringLiteral("appBarLeading"), currentPage());
         QVERIFY(leading);
         QVERIFY(!leading->property("active").toBool());
-        QMetaObject::invokeMethod(window, "back");
+        QVariant popped;
+        QMetaObject::invokeMethod(window, "back", Q_RETURN_ARG(QVariant, popped));
         QTRY_COMPARE(depth(), 1);
+        QVERIFY(stackIdle());
         QVERIFY(!model->approved());
         // The main button does nothing before the approval.
         QSignalSpy opened(model, &RestaurantCreateModel::createRequested);
@@ -277,10 +288,12 @@ private slots:
 
         click(find(QStringLiteral("termsButton")));
         QTRY_COMPARE(depth(), 2);
+        QVERIFY(stackIdle());
         QQuickItem *approve = waitFor(QStringLiteral("termsApproveButton"));
         QVERIFY(approve);
         click(approve);
         QTRY_COMPARE(depth(), 1);
+        QVERIFY(stackIdle());
         QTRY_VERIFY(model->approved());
         // The name is asked for first.
         click(find(QStringLiteral("createRestaurantButton")));
@@ -468,6 +481,7 @@ private slots:
         save(s("road-2-picture-sheet"));
         click(gallery);
         QTRY_VERIFY(!model->logoSource().isEmpty());
+        QVERIFY(waitNoOverlay());
         QVERIFY(picker.asked.size() == 1 && picker.asked.first() == ImageSource::gallery);
 
         // The name and the e-mail address.
@@ -494,10 +508,11 @@ private slots:
         click(find(QStringLiteral("termsButton")));
         QQuickItem *approve = waitFor(QStringLiteral("termsApproveButton"));
         QVERIFY(approve);
-        QVERIFY(waitForFrame());
+        QVERIFY(stackIdle());
         click(approve);
         QTRY_VERIFY(model->approved());
         QTRY_COMPARE(depth(), 1);
+        QVERIFY(stackIdle());
         QVERIFY(waitForFrame());
         save(s("road-3-form-filled"));
 
@@ -505,6 +520,7 @@ private slots:
         RestaurantCreatedModel::successDelayMs = 1500;
         click(find(QStringLiteral("createRestaurantButton")));
         QTRY_COMPARE(depth(), 2);
+        QVERIFY(stackIdle());
         auto *created = currentPage()->property("model").value<RestaurantCreatedModel *>();
         QVERIFY(created);
         QVERIFY(waitFor(QStringLiteral("createdMessage")));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the two animations of the restaurant creation's success state:
-assets/json/congratulations_badge.json (a badge that pops in and ticks, its rays turning) and
+assets/json/congratulations_badge.json (a ticked badge whose rays turn) and
 assets/json/congratulations_bg.json (confetti falling over the whole screen, looping).
 Run from the repository's root: python3 tools/lottie/congratulations.py"""
 import json
@@ -56,27 +56,37 @@ def stroke(colour, width):
     return {"ty": "st", "c": static(colour), "o": static(100), "w": static(width), "lc": 2, "lj": 2, "nm": "Stroke"}
 
 
+def rect(w, h, r=0):
+    return {"ty": "rc", "d": 1, "p": static([0, 0]), "s": static([w, h]), "r": static(r), "nm": "Rect"}
+
+
+def ellipse(d):
+    return {"ty": "el", "d": 1, "p": static([0, 0]), "s": static([d, d]), "nm": "Ellipse"}
+
+
+def placed(items, p=(0, 0), r=0, name="Group"):
+    return {"ty": "gr", "it": items + [transform(p=p, r=r)], "nm": name}
+
+
 def badge():
     frames = 90
+    # Twelve rays round the disc; a turn of one ray's step per loop repeats seamlessly.
     rays = []
     for i in range(12):
-        a0 = math.radians(i * 30 - 6)
-        a1 = math.radians(i * 30 + 6)
-        rays.append([[0, 0], [140 * math.cos(a0), 140 * math.sin(a0)], [140 * math.cos(a1), 140 * math.sin(a1)]])
-    ray_shapes = [group([path(r) for r in rays] + [fill([0.957, 0.518, 0.102, 0.25])], "Rays")]
-    disc = [group([{"ty": "el", "d": 1, "p": static([0, 0]), "s": static([150, 150]), "nm": "Disc"}, fill(ORANGE)]),
-            group([{"ty": "el", "d": 1, "p": static([0, 0]), "s": static([120, 120]), "nm": "Ring"},
-                   stroke(WHITE, 6)])]
-    tick = [group([path([[-30, 2], [-8, 24], [34, -20]], closed=False), stroke(WHITE, 12),
-                   {"ty": "tm", "s": static(0), "e": keys([(0, [0]), (18, [0]), (36, [100])]), "o": static(0),
-                    "m": 1, "nm": "Trim"}])]
-    pop = keys([(0, [0, 0, 100]), (14, [115, 115, 100]), (22, [100, 100, 100])])
+        a = math.radians(i * 30)
+        rays.append(placed([rect(10, 26, 5), fill(ORANGE)], p=(118 * math.sin(a), -118 * math.cos(a)), r=i * 30,
+                           name="Ray"))
+    # The disc with a white ring, and a tick of two rounded bars.
+    disc = [placed([ellipse(96), fill(ORANGE)], name="Inner"),
+            placed([ellipse(112), fill(WHITE)], name="Ring"),
+            placed([ellipse(150), fill(ORANGE)], name="Disc")]
+    tick = [placed([rect(14, 34, 7), fill(WHITE)], p=(-14, 8), r=-45, name="Short"),
+            placed([rect(14, 62, 7), fill(WHITE)], p=(10, -2), r=40, name="Long")]
     return {"v": "5.5.2", "fr": 30, "ip": 0, "op": frames, "w": 300, "h": 300, "nm": "congratulations_badge",
             "ddd": 0, "assets": [],
-            "layers": [layer(1, "tick", tick, [150, 150, 0], s=pop, op=frames),
-                       layer(2, "disc", disc, [150, 150, 0], s=pop, op=frames),
-                       layer(3, "rays", ray_shapes, [150, 150, 0], s=pop,
-                             r=keys([(0, [0]), (frames, [90])]), op=frames)]}
+            "layers": [layer(1, "tick", tick, [150, 150, 0], op=frames),
+                       layer(2, "disc", disc, [150, 150, 0], op=frames),
+                       layer(3, "rays", rays, [150, 150, 0], r=keys([(0, [0]), (frames, [30])]), op=frames)]}
 
 
 def confetti():

@@ -40,6 +40,7 @@ Page {
         anchors.fill: parent
         anchors.bottomMargin: root.showApprove ? 80 : 0
         clip: true
+        topMargin: 8
         // Rebuilt with the language.
         model: (Lang.language, TermsContent.rows())
         delegate: Item {

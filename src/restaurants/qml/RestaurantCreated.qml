@@ -82,13 +82,14 @@ Page {
             }
         }
         LottieView {
+            id: badge
             objectName: "createdBadge"
             visible: created.created
             anchors.horizontalCenter: parent.horizontalCenter
             width: 150
             height: 150
             frameSize: Qt.size(300, 300)
-            source: created.created ? "qrc:/json/congratulations_badge.json" : ""
+            source: "qrc:/json/congratulations_badge.json"
         }
 
         Text {
@@ -113,7 +114,7 @@ Page {
         visible: created.created
         anchors.fill: parent
         frameSize: Qt.size(600, 600)
-        source: created.created ? "qrc:/json/congratulations_bg.json" : ""
+        source: "qrc:/json/congratulations_bg.json"
     }
 
     Button {

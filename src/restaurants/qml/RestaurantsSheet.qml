@@ -79,7 +79,11 @@ BottomSheet {
                     RadioIcon { isSelected: row.modelData.isDefault }
                 }
                 onTapped: root.finish(modelData.id)
-                onLongPressed: if (root.model) root.model.duplicate(index)
+                // The question opens once the press has been handled.
+                onLongPressed: {
+                    const at = index
+                    Qt.callLater(() => { if (root.model) root.model.duplicate(at) })
+                }
             }
         }
         NextButton {
