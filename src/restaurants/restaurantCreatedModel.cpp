@@ -107,7 +107,8 @@ QCoro::Task<> RestaurantCreatedModel::create()
     const std::optional<Master> made = dataToMaster(*reply, &error);
     if (!made) {
         endTask();
-        auto shown = Dialogs::instance().showInfoDialog(error);
+        auto shown = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (")
+                                                        + error + QLatin1Char(')'));
         const auto told = co_await Lifetime::whileAlive(this, std::move(shown));
         if (told)
             emit closeRequested();

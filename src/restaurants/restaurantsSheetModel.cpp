@@ -28,7 +28,8 @@ QCoro::Task<std::optional<QList<Master>>> loadMasters()
     QString error;
     std::optional<QList<Master>> masters = dataToMasters(*reply, &error);
     if (!masters) {
-        auto shown = Dialogs::instance().showInfoDialog(error);
+        auto shown = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (")
+                                                        + error + QLatin1Char(')'));
         co_await std::move(shown);
         co_return std::nullopt;
     }

@@ -218,6 +218,24 @@ private slots:
         QVERIFY(form.approved());
     }
 
+    void unreadableCreationReplyIsToldAndCloses()
+    {
+        TestSupport::RecordingDialogs dialogs;
+        service->script("POST", QStringLiteral("master"), FakeReply::envelope(QJsonObject{{QStringLiteral("id"), 5}}));
+        RestaurantCreateModel form;
+        fill(form, QStringLiteral("Хүслэн"), QString(), QString(), true);
+        RestaurantCreatedModel created;
+        created.setForm(&form);
+        QSignalSpy closed(&created, &RestaurantCreatedModel::closeRequested);
+        created.start();
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(dialogs.infos.size(), 1);
+        QVERIFY2(dialogs.infos.first().startsWith(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (")),
+                 qPrintable(dialogs.infos.first()));
+        QVERIFY(!created.created());
+        QVERIFY(calls("POST", QStringLiteral("master/logo")).isEmpty());
+    }
+
     void failedLogoUploadOffersRetry_data()
     {
         QTest::addColumn<QList<DialogAnswer>>("answers");
