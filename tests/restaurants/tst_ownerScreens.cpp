@@ -413,8 +413,18 @@ private slots:
         QVERIFY(notified.count() >= 1);
     }
 
+    void duplicateOnTheWire_data()
+    {
+        QTest::addColumn<bool>("withButton");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("success closed with its button: reloaded") << true << 3;
+        QTest::newRow("success dismissed: the list stays") << false << 2;
+    }
+
     void duplicateOnTheWire()
     {
+        QFETCH(bool, withButton);
+        QFETCH(int, rowsAfter);
         setRestaurants(2);
         auto task = restaurantsModal();
         QVERIFY(waitOpened(QStringLiteral("restaurantsSheet")));
@@ -422,6 +432,8 @@ private slots:
         longPress(restaurantRow(s("Ресторан 2")));
         QQuickItem *yes = waitFor(QStringLiteral("yesButton"));
         QVERIFY(yes);
+        // The confirming button is red.
+        QCOMPARE(yes->property("fontColor").value<QColor>().rgba(), QRgb(0xDDD10606u));
         QVERIFY(waitSettled());
         save(s("sheet-duplicate-question"));
         click(yes);
@@ -431,14 +443,43 @@ private slots:
         QVERIFY(done);
         QVERIFY(waitSettled());
         save(s("sheet-duplicated"));
-        click(done);
-        QTRY_COMPARE(calls("GET", s("masters")).size(), 2);
         RestaurantsSheetModel *model = sheetModel();
         QVERIFY(model);
-        QTRY_COMPARE(model->count(), 3);
-        QTRY_VERIFY(restaurantRow(s("Ресторан 2 (хуулбар)")));
+        if (withButton) {
+            click(done);
+            QTRY_COMPARE(calls("GET", s("masters")).size(), 2);
+            QTRY_COMPARE(model->count(), rowsAfter);
+            QTRY_VERIFY(restaurantRow(s("Ресторан 2 (хуулбар)")));
+        } else {
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_VERIFY(!find(QStringLiteral("infoButton")));
+            QVERIFY(waitSettled());
+            QTest::qWait(200);
+            QCOMPARE(calls("GET", s("masters")).size(), 1);
+            QCOMPARE(model->count(), rowsAfter);
+        }
         QVERIFY(closeOverlays());
         QVERIFY(await(std::move(task), 3000).has_value());
+    }
+
+    void failedDefaultChangeLeavesTheList()
+    {
+        setRestaurants(2);
+        QList<Master> masters;
+        for (const QJsonValue &v : service->collection(s("masters")))
+            masters << *Master::fromJson(v.toObject());
+        DataProvider::instance()->setMasters(masters);
+        service->script("PUT", s("master/isDefault"), FakeReply::failure(s("Түр алдаа гарлаа.")));
+
+        auto task = RestaurantScreens::showRestaurantsModel();
+        QVERIFY(waitOpened(QStringLiteral("restaurantsSheet")));
+        QTRY_VERIFY(restaurantRow(s("Ресторан 2")));
+        click(restaurantRow(s("Ресторан 2")));
+        QTRY_COMPARE(calls("PUT", s("master/isDefault")).size(), 1);
+        // The overlay tells the failure; once it is closed nothing has changed.
+        QVERIFY(closeOverlays());
+        QVERIFY(await(std::move(task), 5000));
+        QCOMPARE(DataProvider::instance()->defaultMaster().id, s("R1"));
     }
 
     void createButtonOpensCreationOverTheSheet()
