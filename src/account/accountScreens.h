@@ -15,6 +15,8 @@ class AccountScreens : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The terms page, for screens that push it themselves and read its answer.
+    Q_PROPERTY(QUrl privacyPage READ privacyPage CONSTANT)
 
 public:
     // No default argument: QML must take the shared instance through create().
@@ -22,11 +24,18 @@ public:
     static AccountScreens *instance();
     static AccountScreens *create(QQmlEngine *, QJSEngine *);
 
-    // Routes::login and Routes::settings; empty for other routes.
+    // Routes::login, Routes::settings, Routes::privacy and Routes::vatSettings; empty for other
+    // routes.
     static QUrl forRoute(const QString &route);
+    static QUrl privacyPage();
 
     // Pushes the account screen on the root navigator (it always opens on its sign-in body).
     Q_INVOKABLE void openLogin();
+    // The terms page with its back button and without the approve button.
+    Q_INVOKABLE void openTerms();
+    Q_INVOKABLE void openVatSettings();
+    // The restaurant creation form (Routes::restaurantCreate).
+    Q_INVOKABLE void openRestaurantCreate();
     // A successful sign-in: the root replaces the whole screen stack with a fresh home shell,
     // which opens on Utils::state().tabIndex().
     void requestHomeShell();

@@ -54,4 +54,10 @@ inline const QString productSketches = QStringLiteral("ProductSketches");
 // The product list of a restaurant or of one of its branches; arguments "masterId" and
 // "branchId" ("" for the whole restaurant).
 inline const QString products = QStringLiteral("Products");
+// The terms and conditions; arguments "showBackButton" and "showApprove" (bool).
+inline const QString privacy = QStringLiteral("Privacy");
+// The VAT page; no arguments.
+inline const QString vatSettings = QStringLiteral("VatSettings");
+// The restaurant creation form; no arguments.
+inline const QString restaurantCreate = QStringLiteral("RestaurantCreate");
 } // namespace Routes

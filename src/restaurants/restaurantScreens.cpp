@@ -93,9 +93,4 @@ DeviceAdminHost *deviceAdminHost()
     return &host;
 }
 
-QCoro::Task<> showRestaurantsModel()
-{
-    co_await OverlayBridge::instance()->ask(restaurantsSheet().toString(), QVariantMap(), true);
-}
-
 } // namespace RestaurantScreens

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigator.h"
+
 #include <QString>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -10,7 +12,7 @@ class DeviceAdminHost;
 // (see Navigator), or as a sheet on the overlay host.
 namespace RestaurantScreens {
 // The create-restaurant screen; property "first" (true when opened from the home shell's route).
-inline const QString restaurantCreateRoute = QStringLiteral("RestaurantCreate");
+inline const QString restaurantCreateRoute = Routes::restaurantCreate;
 // The ordering menu of a branch; arguments "branchId", "showBackButton" and "isKiosk" (bools).
 inline const QString menuWidgetRoute = QStringLiteral("MenuWidget");
 // The product order of a branch's menu; argument "branchId".
@@ -42,6 +44,7 @@ QUrl forRoute(const QString &route);
 // editor); the application root installs it (DeviceAdminHost::install).
 DeviceAdminHost *deviceAdminHost();
 
-// Opens the chooser of the member's restaurants and waits until it closes.
+// Opens the sheet of the member's restaurants (restaurantsModal) and makes the restaurant
+// tapped the default one; completes after that, whether it succeeded or not.
 QCoro::Task<> showRestaurantsModel();
 } // namespace RestaurantScreens

@@ -4,6 +4,7 @@
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
+#include "demoOwner.h"
 #include "demoPayments.h"
 #include "demoRestaurantSettings.h"
 
@@ -117,6 +118,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoRestaurantSettings::install(m_service);
     // The branch editor's calls: branches and their floors, created, changed and deleted.
     DemoBranches::install(m_service);
+    // Logos uploaded for the owner's restaurants are kept and shown.
+    DemoOwner::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

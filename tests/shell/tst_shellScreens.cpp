@@ -273,8 +273,9 @@ private slots:
         DataProvider::instance()->setMember(owner);
         QTRY_VERIFY(findShown(QStringLiteral("bottomBarItem4")));
 
-        // The restaurant chooser opens as a sheet over the window.
+        // The member's restaurants load, then their sheet opens over the window.
         auto chooser = RestaurantScreens::showRestaurantsModel();
+        QVERIFY(waitOpened(QStringLiteral("restaurantsSheet")));
         QTRY_COMPARE(OverlayBridge::instance()->openIds().size(), 1);
         save(QStringLiteral("restaurants-sheet"));
         OverlayBridge::instance()->close(OverlayBridge::instance()->openIds().first());

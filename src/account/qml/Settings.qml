@@ -8,7 +8,8 @@ import Vurn.Account
 
 // The settings tab, also opened as a pushed page by the kiosk. Until the settings screen
 // replaces it, this page names itself and opens the account screen (while nobody is signed in),
-// the language sheet and, on a device with branch roles, the role sheet.
+// restaurant creation (for a signed-in member), the terms, the VAT page, the language sheet and,
+// on a device with branch roles, the role sheet.
 Page {
     id: root
     objectName: "settings"
@@ -51,6 +52,34 @@ Page {
             title: Lang.get("login", Lang.language)
             showTrailingIcon: true
             onTapped: AccountScreens.openLogin()
+        }
+        DefaultTile {
+            objectName: "createRestaurantRow"
+            visible: AppState.userToken !== ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.briefcase
+            title: Lang.get("create_restaurant", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openRestaurantCreate()
+        }
+        DefaultTile {
+            objectName: "termsRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.info
+            title: Lang.get("term_and_condition", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openTerms()
+        }
+        DefaultTile {
+            objectName: "vatRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.receipt
+            title: Lang.get("vat_connect", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openVatSettings()
         }
         DefaultTile {
             objectName: "languageRow"

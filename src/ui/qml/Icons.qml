@@ -49,6 +49,8 @@ QtObject {
     readonly property string kiosk: "qrc:/icons/kiosk.svg"
     readonly property string waiter: "qrc:/icons/waiter.svg"
     readonly property string phone: "qrc:/icons/phone.svg"
+    readonly property string gallery: "qrc:/icons/gallery.svg"
+    readonly property string mail: "qrc:/icons/mail.svg"
     // An icon of the assets by its file name ("flag-mn" is "qrc:/icons/flag-mn.svg").
     function asset(name) { return "qrc:/icons/" + name + ".svg" }
 
