@@ -3,6 +3,7 @@
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
+#include "demoNotifications.h"
 #include "demoPayments.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     }
     if (!DemoData::install(m_service, error))
         return false;
+    // A page and more of notifications of every type and age.
+    DemoNotifications::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
