@@ -40,6 +40,7 @@ BottomSheet {
             badgeColor: root.iconColor
             badgeImage: detail.badgeImage
             leadingRadius: 100
+            clipLeadingToRadius: true
             image: detail.imgUrl
             richText: detail.spans
             richTextMaxLines: 100

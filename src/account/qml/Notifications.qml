@@ -50,9 +50,12 @@ Page {
         boundsBehavior: Flickable.DragOverBounds
         model: notifications.rows
 
-        onContentYChanged: notifications.scrolled(contentY + topMargin,
-                                                  Math.max(0, contentHeight + topMargin + bottomMargin - height))
-        onDragEnded: if (contentY + topMargin < -80) notifications.refresh()
+        // The offset from the top of the list and its largest value.
+        readonly property real offset: contentY - originY + topMargin
+        readonly property real maxOffset: Math.max(0, contentHeight + topMargin + bottomMargin - height)
+
+        onContentYChanged: notifications.scrolled(offset, maxOffset)
+        onDragEnded: if (offset < -80) notifications.refresh()
 
         header: Item {
             objectName: "notificationsRefreshing"
@@ -133,6 +136,7 @@ Page {
                 leadingIconColor: row.leadingType === "icon" ? row.iconColor : "white"
                 badgeColor: row.iconColor
                 leadingRadius: 100
+                clipLeadingToRadius: true
                 image: row.imgUrl
                 richText: row.spans
                 richTextMaxLines: 3
