@@ -362,9 +362,10 @@ private slots:
     // While a page is on its way, reaching the end again asks nothing more.
     void nextPagesNeverOverlap()
     {
+        service->script("GET", s("notification/paging"), page(records(s("P1-"), 20), 1, 4));
         auto model = loaded();
         QVERIFY(model);
-        service->script("GET", s("notification/paging"), page(records(s("P2-"), 20), 2, 3, 300));
+        service->script("GET", s("notification/paging"), page(records(s("P2-"), 20), 2, 4, 300));
         for (int i = 0; i < 5; ++i) {
             model->scrolled(500 + i, 500 + i);
             model->scrolled(400, 500);
