@@ -5,6 +5,7 @@
 #include "lang.h"
 #include "navigator.h"
 #include "notificationFeed.h"
+#include "notificationModal.h"
 #include "notificationsModel.h"
 #include "recordingNavigator.h"
 #include "screenHarness.h"
@@ -252,6 +253,37 @@ private slots:
         QVERIFY(imagesSettled());
         QVERIFY(waitForFrame());
         save(QStringLiteral("sheet-picture-dark"));
+    }
+
+    // A long notification scrolls inside its sheet, which stays within the window.
+    void longNotificationScrollsInItsSheet()
+    {
+        NotificationsModel *model = showNotifications();
+        QVERIFY(model);
+        CustomNotification n;
+        n.id = QStringLiteral("LONG");
+        n.name = QStringLiteral("Урт мэдэгдэл");
+        n.isRead = true;
+        n.type = NotificationType::order;
+        n.route = QStringLiteral("S1001");
+        n.date = QDateTime::currentDateTime().addSecs(-90);
+        for (int i = 1; i <= 60; ++i)
+            n.content += QStringLiteral("#bold_%1. Захиалгын мөр дэлгэрэнгүй тайлбартай. ").arg(i);
+        notificationModal(n);
+        QVERIFY(waitOpened(QStringLiteral("notificationSheet")));
+        QVERIFY(waitSettled());
+        QQuickItem *body = shown(QStringLiteral("notificationSheetBody"));
+        QVERIFY(body);
+        QVERIFY(body->property("contentHeight").toDouble() > body->height());
+        QQuickItem *more = shown(QStringLiteral("moreButton"));
+        QVERIFY(more);
+        const QRectF button = more->mapRectToScene(QRectF(0, 0, more->width(), more->height()));
+        QVERIFY(button.top() > 0 && button.bottom() <= window->height());
+        const QRectF shownBody = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+        QVERIFY(shownBody.top() >= 0);
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("sheet-long"));
+        QCOMPARE(service->requestsTo(QStringLiteral("notification/update/read")).size(), 0);
     }
 
     void signedOutShowsTheEmptyPicture()

@@ -24,29 +24,45 @@ BottomSheet {
         spacing: 8
 
         ModalAppBar {
+            id: bar
             objectName: "notificationSheetBar"
             width: parent.width
             title: detail.title
         }
-        DefaultTile {
-            objectName: "notificationDetail"
+        // The whole content; a long one scrolls, so the sheet stays within the window.
+        Flickable {
+            id: body
+            objectName: "notificationSheetBody"
             width: parent.width
-            tileWidth: parent.width
-            marginLeft: 16
-            marginRight: 16
-            leadingType: detail.leadingType
-            leadingIcon: detail.typeIcon
-            leadingIconColor: detail.leadingType === "icon" ? root.iconColor : "white"
-            badgeColor: root.iconColor
-            badgeImage: detail.badgeImage
-            leadingRadius: 100
-            clipLeadingToRadius: true
-            image: detail.imgUrl
-            richText: detail.spans
-            richTextMaxLines: 100
-            note: detail.dateText
+            height: Math.max(0, Math.min(detailTile.implicitHeight,
+                                         root.windowHeight * 0.9 - bar.height - more.height - 40))
+            contentWidth: width
+            contentHeight: detailTile.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            DefaultTile {
+                id: detailTile
+                objectName: "notificationDetail"
+                width: body.width
+                tileWidth: body.width
+                marginLeft: 16
+                marginRight: 16
+                leadingType: detail.leadingType
+                leadingIcon: detail.typeIcon
+                leadingIconColor: detail.leadingType === "icon" ? root.iconColor : "white"
+                badgeColor: root.iconColor
+                badgeImage: detail.badgeImage
+                leadingRadius: 100
+                clipLeadingToRadius: true
+                image: detail.imgUrl
+                richText: detail.spans
+                richTextMaxLines: 100
+                note: detail.dateText
+            }
         }
         NextButton {
+            id: more
             objectName: "moreButton"
             x: 16
             width: parent.width - 32
