@@ -3,6 +3,7 @@
 #include "demoOrders.h"
 #include "fakeMainService.h"
 #include "lang.h"
+#include "layoutProbe.h"
 #include "navigator.h"
 #include "notificationFeed.h"
 #include "notificationModal.h"
@@ -177,6 +178,21 @@ private slots:
         QQuickItem *content = richTextIn(rowOf(QStringLiteral("NTF-01")));
         QVERIFY(content);
         QVERIFY(content->property("text").toString().contains(QStringLiteral("S1005")));
+        // The first rows fit: the content above its date, the heading whole, nothing cut.
+        QVERIFY2(LayoutProbe::textFits(heading).isEmpty(), qPrintable(LayoutProbe::textFits(heading)));
+        for (const char *id : {"NTF-01", "NTF-02", "NTF-03"}) {
+            QQuickItem *row = rowOf(QString::fromLatin1(id));
+            QVERIFY(row);
+            QQuickItem *text = richTextIn(row);
+            QQuickItem *date = find(QStringLiteral("tileNote"), row);
+            QQuickItem *leading = find(QStringLiteral("tileLeading"), row);
+            QVERIFY(text && date && leading);
+            for (const QString &fault : {LayoutProbe::apart(text, date), LayoutProbe::apart(text, leading),
+                                         LayoutProbe::apart(date, leading), LayoutProbe::unclipped(text),
+                                         LayoutProbe::unclipped(date), LayoutProbe::textFits(date)})
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QVERIFY(LayoutProbe::sceneRect(text).bottom() <= LayoutProbe::sceneRect(date).top() + LayoutProbe::slack);
+        }
         save(QStringLiteral("list"));
 
         // A tap on a date shows the full date.
