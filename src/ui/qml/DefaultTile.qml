@@ -49,8 +49,8 @@ Item {
     property real tileWidth: 0
     property real lineSpacing: 2
     property real leadingRadius: 15
-    // The leading picture is cut to the leading box's rounded corners (a circle when the radius
-    // is half its size or more).
+    // The leading picture is cut to leadingRadius (a circle when the radius is half its size or
+    // more); otherwise it is cut square.
     property bool clipLeadingToRadius: false
     property real leadingSize: 60
     property real titleFontSize: 16
