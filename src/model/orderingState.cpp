@@ -4,6 +4,7 @@
 #include "dataProvider.h"
 
 #include "lang.h"
+#include "notificationFeed.h"
 #include "recordCall.h"
 #include "lifetime.h"
 #include "utils.h"
@@ -197,6 +198,8 @@ void DataProvider::clear()
     m_publicMasters.clear();
     m_notifications.clear();
     m_notificationGroups.clear();
+    // The paging of the list goes with it; a page still on its way is dropped.
+    NotificationFeed::of(this)->reset();
     m_bannerIndex = 0;
     Utils::state().setOrderTableNo(QString(QLatin1String("")));
     // The list models empty with the lists (their rows' own signals; no property signal).

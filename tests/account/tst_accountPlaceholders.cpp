@@ -94,8 +94,10 @@ private slots:
         QVERIFY(w.page);
         QCOMPARE(w.page->property("objectName").toString(), s("page"));
         QCOMPARE(w.page->property("showBackButton").toBool(), false);
-        QCOMPARE(w.textOf("titleText"), Lang::get(s("notification")).toUpper());
-        QCOMPARE(w.textOf("noteText"), Lang::get(s("screen_in_preparation")));
+        QCOMPARE(w.textOf("appBarTitleText"), Lang::get(s("notification")).toUpper());
+        // Nobody is signed in: the empty picture alone.
+        auto *empty = w.page->findChild<QQuickItem *>(s("notificationsEmpty"));
+        QVERIFY(empty && empty->isVisible());
         saveAndCheckPicture(w.window, s("account_notifications.png"));
     }
 
@@ -137,13 +139,12 @@ private slots:
         QVERIFY(w.page);
         // QML's Lang is the shared object, so a language change reaches the page's bindings.
         QCOMPARE(w.engine->singletonInstance<LangObject *>(qmlTypeId("Vurn.Core", 1, 0, "Lang")), LangObject::instance());
-        const QString mongolian = w.textOf("noteText");
+        const QString mongolian = w.textOf("appBarTitleText");
         LangObject::instance()->setLanguage(s("en"));
-        QCOMPARE(w.textOf("titleText"), Lang::get(s("notification")).toUpper());
-        QCOMPARE(w.textOf("noteText"), Lang::get(s("screen_in_preparation")));
-        QVERIFY(w.textOf("noteText") != mongolian);
+        QCOMPARE(w.textOf("appBarTitleText"), Lang::get(s("notification")).toUpper());
+        QVERIFY(w.textOf("appBarTitleText") != mongolian);
         LangObject::instance()->setLanguage(s("mn"));
-        QCOMPARE(w.textOf("noteText"), mongolian);
+        QCOMPARE(w.textOf("appBarTitleText"), mongolian);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "demoDevices.h"
 #include "demoKitchen.h"
 #include "demoOwner.h"
+#include "demoNotifications.h"
 #include "demoPayments.h"
 #include "demoRestaurantSettings.h"
 
@@ -120,6 +121,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoBranches::install(m_service);
     // Logos uploaded for the owner's restaurants are kept and shown.
     DemoOwner::install(m_service);
+    // A page and more of notifications of every type and age.
+    DemoNotifications::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

@@ -1,6 +1,7 @@
 import QtQuick
 import Vurn.Ui
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 
 // The configurable list row: a leading element, up to three lines of text (or a rich text with
 // a tappable note), a trailing box and icon, an optional divider. Stateless: the caller keeps
@@ -48,6 +49,9 @@ Item {
     property real tileWidth: 0
     property real lineSpacing: 2
     property real leadingRadius: 15
+    // The leading picture is cut to leadingRadius (a circle when the radius is half its size or
+    // more); otherwise it is cut square.
+    property bool clipLeadingToRadius: false
     property real leadingSize: 60
     property real titleFontSize: 16
     property real horizontalInset: 32
@@ -158,7 +162,16 @@ Item {
                                     : root.leadingIcon
                         }
                         Image {
+                            id: leadingPicture
                             visible: root.image !== "" && (root.leadingType === "image" || root.leadingType.startsWith("network"))
+                            layer.enabled: root.clipLeadingToRadius && visible
+                            layer.effect: OpacityMask {
+                                maskSource: Rectangle {
+                                    width: leadingPicture.width
+                                    height: leadingPicture.height
+                                    radius: Math.min(root.leadingRadius, width / 2)
+                                }
+                            }
                             anchors.fill: parent
                             anchors.margins: root.leadingType === "image" ? 4 : (root.leadingType === "networkImageTyped" ? 3 : 0)
                             fillMode: Image.PreserveAspectCrop
@@ -216,7 +229,8 @@ Item {
                     MyRichText {
                         visible: root.hasRichText
                         width: parent.width
-                        spans: root.richText ?? []
+                        // Not "??": the compiled binding handed an empty list on for a list of runs.
+                        spans: root.hasRichText ? root.richText : []
                         maximumLineCount: root.richTextMaxLines
                     }
                     Item { width: 1; height: root.lineSpacing; visible: subTitleText.visible }
