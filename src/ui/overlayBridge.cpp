@@ -88,7 +88,9 @@ void OverlayBridge::answer(int id, const QString &answer)
 {
     if (!m_open.removeOne(id))
         return;
-    qCDebug(lcOverlay) << "closed" << id << answer;
+    // The answer itself never goes to the log: a sheet answers with what was typed in it (a
+    // password among others).
+    qCDebug(lcOverlay) << "closed" << id << (answer.isEmpty() ? "without an answer" : "with an answer");
     m_answers.insert(id, answer);
     if (const QPointer<OverlayWaiter> waiter = m_waiters.take(id))
         waiter->finish(answer);
