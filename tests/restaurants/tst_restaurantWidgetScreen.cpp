@@ -36,6 +36,10 @@ ApplicationWindow {
     Material.background: Theme.screenBackground
     Material.foreground: Theme.outline
 
+    function popPage() {
+        stack.pop()
+    }
+
     function showRestaurant() {
         stack.clear(StackView.Immediate)
         stack.push(restaurant, {}, StackView.Immediate)
@@ -83,17 +87,25 @@ private:
         return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
     }
 
-    // The tab, shown afresh; its model once the first reload has come.
+    // The tab, shown afresh; its model once its first reload, after its first frame, has come.
     RestaurantWidgetModel *showRestaurant()
     {
+        const qsizetype before = service->requestsTo(s("masters")).size();
         QMetaObject::invokeMethod(window, "showRestaurant");
         QQuickItem *p = page();
         if (!p)
             return nullptr;
         auto *model = p->property("model").value<RestaurantWidgetModel *>();
-        if (!model || !QTest::qWaitFor([&] { return model->masterId() == s("M1") && !model->refreshing(); }, 5000))
-            return nullptr;
-        return model;
+        const bool loaded = model && QTest::qWaitFor([&] {
+            return service->requestsTo(s("masters")).size() > before && model->masterId() == s("M1") && !model->refreshing();
+        }, 5000);
+        return loaded ? model : nullptr;
+    }
+
+    bool stackSettled() const
+    {
+        QQuickItem *st = find(QStringLiteral("stack"));
+        return st && QTest::qWaitFor([st] { return !st->property("busy").toBool(); }, 3000);
     }
 
     void editStored(const QString &key, const QJsonValue &value)
@@ -138,7 +150,6 @@ private slots:
         editStored(s("statusNote"), s("Лого тодорхойгүй байна. Өөр зураг оруулна уу."));
         RestaurantWidgetModel *model = showRestaurant();
         QVERIFY(model);
-        QCOMPARE(service->requestsTo(s("masters")).size() >= 1, true);
         QCOMPARE(textOf(s("restaurantName")), s("ДЕМО РЕСТОРАН"));
         QCOMPARE(textOf(s("statusNote")), s("Лого тодорхойгүй байна. Өөр зураг оруулна уу."));
         QVERIFY(shown(s("cancelStatusButton")));
@@ -170,6 +181,7 @@ private slots:
         click(tap);
         QTRY_COMPARE(page() ? page()->objectName() : QString(), s("loyaltyWidget"));
         QCOMPARE(page()->property("masterId").toString(), s("M1"));
+        QVERIFY(stackSettled());
         QVERIFY(waitForFrame());
         save(QStringLiteral("loyalty"));
 
@@ -212,7 +224,8 @@ private slots:
         click(shown(s("createBranchButton")));
         QTRY_COMPARE(page() ? page()->objectName() : QString(), s("branchWidget"));
         QCOMPARE(page()->property("masterId").toString(), s("M1"));
-        QMetaObject::invokeMethod(find(s("stack")), "pop");
+        QVERIFY(stackSettled());
+        QMetaObject::invokeMethod(window, "popPage");
         QTRY_COMPARE(page() ? page()->objectName() : QString(), s("restaurantWidget"));
         QTRY_COMPARE(service->requestsTo(s("masters")).size(), before + 1);
     }
