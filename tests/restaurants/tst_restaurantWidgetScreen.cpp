@@ -210,6 +210,28 @@ private slots:
         QVERIFY(waitForFrame());
         save(QStringLiteral("no-branches"));
 
+        // The name sheet, from a tap on the name, holds the name; the deletion's sheet hides what
+        // is typed.
+        QQuickItem *name = shown(s("restaurantName"));
+        QVERIFY(name);
+        click(name);
+        QTRY_COMPARE(OverlayBridge::instance()->openIds().size(), 1);
+        QVERIFY(waitSettled());
+        save(QStringLiteral("name-sheet"));
+        QVERIFY(closeOverlays());
+        QQuickItem *remove = shown(s("row_delete"));
+        QVERIFY(remove);
+        QQuickItem *removeTap = find(s("tileTap"), remove);
+        QVERIFY(removeTap);
+        click(removeTap);
+        QTRY_COMPARE(OverlayBridge::instance()->openIds().size(), 1);
+        QVERIFY(waitSettled());
+        type(s("secret"));
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("delete-sheet"));
+        QVERIFY(closeOverlays());
+        QCOMPARE(service->requestsTo(s("master/delete")).size(), 0);
+
         // The status pill asks before it submits.
         QQuickItem *pill = shown(s("statusPill"));
         QVERIFY(pill);
