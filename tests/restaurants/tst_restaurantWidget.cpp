@@ -447,6 +447,60 @@ private slots:
         }
     }
 
+    void theUploadAnswersTheRestaurantItStartedFor_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void theUploadAnswersTheRestaurantItStartedFor()
+    {
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(s("logo.png"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(TestSupport::pngBytes(QSize(12, 12)));
+        }
+        QJsonObject other = storedMaster();
+        other.insert(s("id"), s("M2"));
+        other.insert(s("name"), s("Кофе шоп"));
+        other.insert(s("isDefault"), false);
+        service->collection(s("masters")).append(other);
+        RestaurantWidgetModel model;
+        QVERIFY(loaded(model));
+        RecordingDialogs dialogs;
+        OverlayScript overlay;
+        TestSupport::ScriptedImagePicker picker;
+        overlay.answers[imageSheet] = {ImageActions::galleryAnswer};
+        picker.answers = {file};
+        FakeReply reply = accepted ? FakeReply::envelope(QJsonObject{{s("name"), s("l.png")}, {s("url"), s("https://images.invalid/l.png")}})
+                                   : FakeReply::failure(s("Зураг хэт том байна."));
+        reply.delayMs = 300;
+        service->script("POST", s("master/logo"), reply);
+
+        auto upload = model.changeLogo();
+        QTRY_COMPARE(calls(*service, "POST", s("master/logo")).size(), 1);
+        // Another restaurant becomes the one shown while the upload is on its way.
+        DataProvider::instance()->setMasterIsDefault(s("M2"));
+        model.rebuild();
+        QCOMPARE(model.masterId(), s("M2"));
+        QVERIFY(await(std::move(upload)));
+
+        const QList<Master> &held = DataProvider::instance()->masters();
+        QCOMPARE(held.size(), 2);
+        QCOMPARE(held.at(0).id, s("M1"));
+        QCOMPARE(held.at(0).logoUrl, accepted ? s("https://images.invalid/l.png") : QString());
+        QCOMPARE(held.at(0).logoFile.has_value(), accepted);
+        QCOMPARE(held.at(1).logoUrl, QString());
+        QVERIFY(!held.at(1).logoFile.has_value());
+        QCOMPARE(model.masterId(), s("M2"));
+        QCOMPARE(model.logoFile(), QString());
+        QCOMPARE(dialogs.infos.size(), accepted ? 0 : 1);
+    }
+
     void aCancelledPickDropsTheEarlierFile()
     {
         RestaurantWidgetModel model;
