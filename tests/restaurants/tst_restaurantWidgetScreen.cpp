@@ -210,6 +210,24 @@ private slots:
         QVERIFY(waitForFrame());
         save(QStringLiteral("no-branches"));
 
+        // The short page still pulls down to reload.
+        {
+            QQuickItem *body = shown(s("restaurantBody"));
+            QVERIFY(body);
+            const qsizetype reloads = service->requestsTo(s("masters")).size();
+            const QPoint at = body->mapToScene(QPointF(body->width() / 2, 600)).toPoint();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            for (int step = 1; step <= 20; ++step) {
+                QTest::mouseMove(window, at + QPoint(0, 10 * step));
+                // The drag's pace, not a wait for a result.
+                QTest::qWait(5);
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, 200));
+            QTRY_COMPARE(service->requestsTo(s("masters")).size(), reloads + 1);
+            QTRY_VERIFY(!model->refreshing());
+            QTRY_COMPARE(body->property("contentY").toDouble(), 0.0);
+        }
+
         // The name sheet, from a tap on the name, holds the name; the deletion's sheet hides what
         // is typed.
         QQuickItem *name = shown(s("restaurantName"));
