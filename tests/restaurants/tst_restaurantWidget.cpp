@@ -44,6 +44,7 @@ class OverlayScript : public QObject
 public:
     QHash<QString, QStringList> answers;
     QStringList opened;
+    QList<int> ids;
     QList<QVariantMap> properties;
 
     OverlayScript()
@@ -53,6 +54,7 @@ public:
             if (kind == OverlayBridge::kindName(OverlayBridge::Kind::Loading))
                 return;
             opened << kind;
+            ids << id;
             properties << p;
             const QString answer = answers[kind].isEmpty() ? QString() : answers[kind].takeFirst();
             QMetaObject::invokeMethod(bridge, [bridge, id, answer] { bridge->answer(id, answer); }, Qt::QueuedConnection);
@@ -579,6 +581,8 @@ private slots:
         QCOMPARE(deletes.first().queryValue(s("password")), password);
         QVERIFY(!log.contains(s("p&ss")));
         QVERIFY(!log.contains(QString::fromLatin1(QUrl::toPercentEncoding(password))));
+        // The sheet's answer, once handed over, is not kept by the overlay bridge either.
+        QCOMPARE(await(OverlayBridge::instance()->result(overlay.ids.first())), std::optional<QString>(QString()));
 
         if (accepted) {
             QCOMPARE(DataProvider::instance()->masters().size(), 1);
