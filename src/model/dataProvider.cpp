@@ -136,6 +136,15 @@ void DataProvider::setMasterLogoUrl(const QString &masterId, const QString &logo
     notify(Part::Masters);
 }
 
+bool DataProvider::changeMaster(const QString &masterId, const std::function<void(Master &)> &change)
+{
+    Master *m = findMaster(masterId);
+    if (!m)
+        return false;
+    change(*m);
+    return true;
+}
+
 void DataProvider::addMasterBranch(const QString &masterId, const Branch &branch)
 {
     Master *m = findMaster(masterId);

@@ -104,6 +104,9 @@ public:
     // Flags the restaurant with the id as the default one and clears every other flag.
     void setMasterIsDefault(const QString &masterId);
     void setMasterLogoUrl(const QString &masterId, const QString &logoUrl);
+    // Changes the held restaurant with the id in place without telling the listeners (a screen
+    // that changes a field it shows redraws itself); false when no restaurant has the id.
+    bool changeMaster(const QString &masterId, const std::function<void(Master &)> &change);
     // Appends the branch to the restaurant unless it already holds a branch with its id.
     void addMasterBranch(const QString &masterId, const Branch &branch);
     void setMasterBranches(const QString &masterId, const QList<Branch> &branches);

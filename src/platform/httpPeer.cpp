@@ -1,5 +1,6 @@
 #include "httpPeer.h"
 
+#include "logText.h"
 #include "oneShotBody.h"
 
 #include <QLoggingCategory>
@@ -285,7 +286,7 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         out.status = out.status ? out.status : statusNow();
         out.reason = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     }
-    out.errorString = raw->errorString();
+    out.errorString = LogText::withoutSecrets(raw->errorString());
     if (ended) {
         out.outcome = *ended;
         if (out.outcome != HttpReply::Outcome::replied)

@@ -88,10 +88,15 @@ void OverlayBridge::answer(int id, const QString &answer)
 {
     if (!m_open.removeOne(id))
         return;
-    qCDebug(lcOverlay) << "closed" << id << answer;
-    m_answers.insert(id, answer);
+    // The answer itself never goes to the log: a sheet answers with what was typed in it (a
+    // password among others).
+    qCDebug(lcOverlay) << "closed" << id << (answer.isEmpty() ? "without an answer" : "with an answer");
+    // An answer someone waits for goes to them and is not kept (it may be a typed password);
+    // one nobody waits for yet is kept for a later result().
     if (const QPointer<OverlayWaiter> waiter = m_waiters.take(id))
         waiter->finish(answer);
+    else
+        m_answers.insert(id, answer);
     emit answered(id, answer);
 }
 

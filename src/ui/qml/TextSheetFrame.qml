@@ -61,6 +61,9 @@ BottomSheet {
                 y: 16
                 width: parent.width - 32
                 title: root.buttonText
+                // The title shows as given: the default one comes upper-cased already, a caller's
+                // own (a red "delete") as its translation writes it.
+                upperCase: false
                 isActive: root.canSave
                 backgroundColor: root.buttonColor !== undefined ? root.buttonColor : Theme.onSecondary
                 onTapped: root.saveTapped()
