@@ -1,8 +1,10 @@
 #include "restaurantRoads.h"
 
+#include "bankInfoSheet.h"
 #include "branchesSheet.h"
 #include "dataProvider.h"
 #include "restaurantScreens.h"
+#include "vatInfoSheet.h"
 
 namespace {
 
@@ -11,30 +13,36 @@ QUrl placeholder(const char *file)
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/") + QLatin1String(file));
 }
 
-// What exists today: the branch list and the restaurant list sheets, the branch editor and the
-// pages of the subsystems that stand in for theirs. The bank and VAT sheets answer none; the
-// product list has no page yet.
+// The program's: the branch list, bank account, VAT and restaurant list sheets, the branch editor,
+// and the pages that stand in for those of the areas not built yet.
 class ProgramRoads final : public RestaurantRoads
 {
 public:
     QCoro::Task<std::optional<QString>> branches(QString masterId) override
     {
-        QList<Branch> held;
-        for (const Master &m : DataProvider::instance()->masters()) {
-            if (m.id == masterId)
-                held = m.branches;
-        }
-        auto asked = branchesModal(masterId, held, BranchesModalOptions{});
+        // The list is loaded afresh: another device may have changed the branches.
+        auto asked = branchesModal(masterId, BranchesModalOptions{});
         const std::optional<Branch> chosen = co_await std::move(asked);
         co_return chosen ? std::optional<QString>(chosen->id) : std::nullopt;
     }
-    QCoro::Task<std::optional<QString>> bankInfo(Master) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> vatInfo(Master) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> bankInfo(Master master) override
+    {
+        auto sheet = bankInfoModal(std::move(master));
+        const QString answer = co_await std::move(sheet);
+        co_return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
+    }
+    // The VAT sheet saves each change at once and closes without an answer.
+    QCoro::Task<std::optional<QString>> vatInfo(Master master) override
+    {
+        auto sheet = vatInfoModal(std::move(master));
+        co_await std::move(sheet);
+        co_return std::nullopt;
+    }
     QCoro::Task<> restaurants() override { co_await RestaurantScreens::showRestaurantsModel(); }
     QUrl page(Page page) const override
     {
         switch (page) {
-        case Page::products: return {};
+        case Page::products: return RestaurantScreens::products();
         case Page::inventory: return placeholder("InventoryHome.qml");
         case Page::loyalty: return placeholder("LoyaltyWidget.qml");
         case Page::salary: return placeholder("EmployeesSalary.qml");

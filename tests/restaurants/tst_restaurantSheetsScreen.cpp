@@ -135,11 +135,11 @@ private slots:
     void aBankAccountIsSetByTapsAndTyping()
     {
         QVERIFY(waitFor(s("restaurantWidget")));
-        QVERIFY(waitFor(s("vatButton")));
+        QVERIFY(waitFor(s("row_vat_settings")));
         QVERIFY(waitForFrame());
         save(s("restaurant-screen"));
 
-        QVERIFY(clickOn(s("bankButton")));
+        QVERIFY(clickOn(s("row_bank_settings")));
         QVERIFY(waitOpened(s("bankInfoSheet")));
         QCOMPARE(textIn(s("bankText")), s("Хаан банк"));
         QCOMPARE(textIn(s("accountText")), s("5000123456"));
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(DataProvider::instance()->masters().first().bankAccount.value_or(QString()), s("MN12499012345"));
 
         // Opened again, it shows the account as the service keeps it.
-        QVERIFY(clickOn(s("bankButton")));
+        QVERIFY(clickOn(s("row_bank_settings")));
         QVERIFY(waitOpened(s("bankInfoSheet")));
         QCOMPARE(textIn(s("accountText")), s("MN12499012345"));
         QCOMPARE(waitFor(s("passwordField"))->property("text").toString(), QString());
@@ -201,7 +201,7 @@ private slots:
 
     void aTaxpayerIsSetByTyping()
     {
-        QVERIFY(clickOn(s("vatButton")));
+        QVERIFY(clickOn(s("row_vat_settings")));
         QVERIFY(waitOpened(s("vatInfoSheet")));
         QCOMPARE(textIn(s("entityName")), s("Демо ХХК"));
         save(s("vat-stored"));
@@ -237,7 +237,7 @@ private slots:
     void theBranchListInItsModes()
     {
         RecordingNavigator navigator;
-        QVERIFY(clickOn(s("branchesButton")));
+        QVERIFY(clickOn(s("row_branches")));
         QVERIFY(waitOpened(s("branchesSheet")));
         QVERIFY(waitFor(s("branchRow_1")));
         QVERIFY(waitFor(s("createBranchButton")));
