@@ -51,4 +51,15 @@ inline const QString managerVipSales = QStringLiteral("ManagerVipSales");
 // The product-layout chooser of a restaurant's group; arguments "master" (the Master) and
 // "group" (the ProductGroup).
 inline const QString productSketches = QStringLiteral("ProductSketches");
+// The signed-in member's profile; no arguments.
+inline const QString profile = QStringLiteral("Profile");
+// The signed-in member's wallet movements; no arguments.
+inline const QString wallet = QStringLiteral("Wallet");
+// The support topics; no arguments.
+inline const QString support = QStringLiteral("Support");
+// One support topic; argument "help" (the Help).
+inline const QString supportDetail = QStringLiteral("SupportDetail");
+// The ways to reach the company; argument "memberPhone" (the signed-in member's phone, "" when
+// nobody is).
+inline const QString contact = QStringLiteral("Contact");
 } // namespace Routes

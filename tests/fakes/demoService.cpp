@@ -1,5 +1,6 @@
 #include "demoService.h"
 
+#include "demoAccount.h"
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
@@ -111,6 +112,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     }
     if (!DemoData::install(m_service, error))
         return false;
+    // The member's wallet movements and the support topics with their pictures.
+    DemoAccount::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

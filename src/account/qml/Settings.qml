@@ -8,7 +8,8 @@ import Vurn.Account
 
 // The settings tab, also opened as a pushed page by the kiosk. Until the settings screen
 // replaces it, this page names itself and opens the account screen (while nobody is signed in),
-// the language sheet and, on a device with branch roles, the role sheet.
+// the profile and the wallet (while someone is), support, contact, the language sheet and, on a
+// device with branch roles, the role sheet.
 Page {
     id: root
     objectName: "settings"
@@ -51,6 +52,44 @@ Page {
             title: Lang.get("login", Lang.language)
             showTrailingIcon: true
             onTapped: AccountScreens.openLogin()
+        }
+        DefaultTile {
+            objectName: "profileRow"
+            visible: AppState.userToken !== ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.person
+            title: Lang.get("personal_information", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openProfile()
+        }
+        DefaultTile {
+            objectName: "walletRow"
+            visible: AppState.userToken !== ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.asset("wallet")
+            title: Lang.get("wallet", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openWallet()
+        }
+        DefaultTile {
+            objectName: "supportRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.asset("help")
+            title: Lang.get("support", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openSupport()
+        }
+        DefaultTile {
+            objectName: "contactRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.phone
+            title: Lang.get("contact", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openContact()
         }
         DefaultTile {
             objectName: "languageRow"

@@ -1,0 +1,455 @@
+#include "accountScreens.h"
+#include "converters.h"
+#include "dataProvider.h"
+#include "demoAccount.h"
+#include "demoMembers.h"
+#include "fakeMainService.h"
+#include "folders.h"
+#include "lang.h"
+#include "loadingOverlay.h"
+#include "member.h"
+#include "navigator.h"
+#include "recordingPlatform.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+#include "walletHistoryModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    id: window
+    width: 800
+    height: 900
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function show(url, properties) {
+        stack.clear(StackView.Immediate)
+        stack.push(url, properties, StackView.Immediate)
+    }
+    function push(url, properties) {
+        stack.push(url, properties, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    OverlayHost {
+        stack: stack
+    }
+}
+)";
+
+// Opens the account area's routes on the test window's stack, as the root's navigator does.
+class StackNavigator final : public Navigator
+{
+public:
+    QQuickWindow *window = nullptr;
+    QStringList routes;
+
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        routes << route;
+        const QUrl page = AccountScreens::forRoute(route);
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+    }
+};
+} // namespace
+
+// The profile, its password sheet, the wallet, the support topics and the contact page in a
+// window against the demo service, signed in as the demo owner: what each shows (pictures in
+// light and dark), the changes on the wire and the failed upload's retry.
+class TestProfileScreens : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestProfileScreens() : ScreenHarness({.pictures = QStringLiteral("profile")}) {}
+
+private:
+    MainServiceFixture service;
+    StackNavigator navigator;
+
+    QQuickItem *page() const
+    {
+        QQuickItem *stack = find(s("stack"));
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    QString pageName() const { return page() ? page()->objectName() : QString(); }
+
+    QObject *show(const QString &route, const QVariantMap &arguments = {})
+    {
+        QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, AccountScreens::forRoute(route)),
+                                  Q_ARG(QVariant, arguments));
+        QQuickItem *p = page();
+        return p ? p->property("model").value<QObject *>() : nullptr;
+    }
+
+    // Clears a text field and types the text into it.
+    bool typeInto(const QString &name, const QString &text)
+    {
+        QQuickItem *field = waitFor(name);
+        if (!field)
+            return false;
+        click(field);
+        field->setProperty("text", QString());
+        type(text);
+        return field->property("text").toString() == text;
+    }
+
+    bool signIn()
+    {
+        const DemoMembers::Account owner = DemoMembers::owner();
+        const auto granted = await(Member::requestToken(owner.phone, owner.password));
+        if (!granted || !granted->status)
+            return false;
+        const auto read = await(Member::request());
+        if (!read || !read->status || !read->data.isObject())
+            return false;
+        const auto member = Member::fromJson(read->data.toObject());
+        if (!member)
+            return false;
+        DataProvider::instance()->setMember(*member);
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY(service.start());
+        DemoMembers::install(*service);
+        DemoAccount::install(*service);
+        loadingTimings().closeDelayMs = 10;
+        QVERIFY2(open(windowQml, s("tst_profileScreens")), qPrintable(failure()));
+        navigator.window = window;
+        Navigator::install(&navigator);
+    }
+
+    void cleanupTestCase()
+    {
+        Navigator::install(nullptr);
+        closeWindow();
+    }
+
+    void init()
+    {
+        TestSupport::freshState();
+        Theme::instance()->setDark(false);
+        QVERIFY(signIn());
+        navigator.routes.clear();
+    }
+
+    void cleanup() { QVERIFY(closeOverlays()); }
+
+    void profileChangesNameAndMail()
+    {
+        QObject *model = show(Routes::profile);
+        QVERIFY(model);
+        QTRY_COMPARE(textOf(s("profileNameValue")), s("Demo"));
+        QCOMPARE(textOf(s("profilePhoneValue")), s("99119911"));
+        QCOMPARE(textOf(s("profileMailValue")), s("demo-member@vurn.mn"));
+        QVERIFY(shown(s("profilePhoneConfirmed")));
+        QVERIFY(shown(s("profileAvatar")));
+        QVERIFY(shown(s("profileDelete")));
+        QVERIFY(waitForFrame());
+        save(s("profile-light"));
+
+        // The name: the one-line sheet, then the change on the wire and in the shared member.
+        QQuickItem *nameRow = waitFor(s("profileNameRow"));
+        QVERIFY(nameRow);
+        QQuickItem *tap = find(s("tileTap"), nameRow);
+        QVERIFY(tap);
+        click(tap);
+        QVERIFY(waitOpened(s("textFieldSheet")));
+        QVERIFY(typeInto(s("textFieldSheetField"), s("Болд Бат")));
+        QQuickItem *saveButton = waitFor(s("sheetSave"));
+        QVERIFY(saveButton);
+        click(saveButton);
+        QTRY_COMPARE(DataProvider::instance()->member().name, s("Болд Бат"));
+        QTRY_COMPARE(textOf(s("profileNameValue")), s("Болд Бат"));
+        auto requests = service->requestsTo(s("member/name/update"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).method, QByteArray("GET"));
+        QCOMPARE(requests.at(0).queryValue(s("name")), s("Болд Бат"));
+        QCOMPARE(requests.at(0).rawQuery, s("name=%D0%91%D0%BE%D0%BB%D0%B4%20%D0%91%D0%B0%D1%82"));
+        QVERIFY(waitNoOverlay());
+
+        // The mail, the same way.
+        QQuickItem *mailRow = waitFor(s("profileMailRow"));
+        QVERIFY(mailRow);
+        tap = find(s("tileTap"), mailRow);
+        QVERIFY(tap);
+        click(tap);
+        QVERIFY(waitOpened(s("textFieldSheet")));
+        QVERIFY(typeInto(s("textFieldSheetField"), s("bold@vurn.mn")));
+        saveButton = waitFor(s("sheetSave"));
+        QVERIFY(saveButton);
+        click(saveButton);
+        QTRY_COMPARE(DataProvider::instance()->member().mail, s("bold@vurn.mn"));
+        requests = service->requestsTo(s("member/mail/update"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).rawQuery, s("mail=bold%40vurn.mn"));
+        QVERIFY(waitNoOverlay());
+
+        // A refused change: the overlay tells the service's message; the name stays.
+        click(find(s("tileTap"), waitFor(s("profileNameRow"))));
+        QVERIFY(waitOpened(s("textFieldSheet")));
+        QVERIFY(typeInto(s("textFieldSheetField"), s(" ")));
+        click(waitFor(s("sheetSave")));
+        QTRY_COMPARE(textOf(s("loadingText")), s(DemoMembers::Refusals::emptyName));
+        QCOMPARE(DataProvider::instance()->member().name, s("Болд Бат"));
+        QVERIFY(closeOverlays());
+
+        // Outside user mode there is no delete button.
+        Utils::state().setAppMode(AppMode::business);
+        QTRY_VERIFY(!shown(s("profileDelete")));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("profile-dark"));
+    }
+
+    // A failed upload shows the stored picture again and says so with a retry, which sends the
+    // picture again; the demo then serves it as the member's picture.
+    void failedUploadIsToldWithARetry()
+    {
+        QVERIFY(QDir().mkpath(Folders::documents()));
+        const QString file = Folders::documents() + s("/picked.png");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(TestSupport::pngBytes(QSize(160, 160))) > 0);
+        out.close();
+        TestSupport::ScriptedImagePicker picker;
+        picker.answers = {file};
+
+        QObject *model = show(Routes::profile);
+        QVERIFY(model);
+        QQuickItem *button = waitFor(s("profilePictureButton"));
+        QVERIFY(button);
+        service->script("POST", s("member/image"), FakeReply::failure(s("Зураг хадгалагдсангүй")));
+        click(button);
+        QVERIFY(waitOpened(s("imageActionSheet")));
+        QQuickItem *gallery = waitFor(s("imageAction_gallery"));
+        QVERIFY(gallery);
+        click(gallery);
+        QTRY_VERIFY(shown(s("profileUploadFailed")));
+        QCOMPARE(service->requestsTo(s("member/image")).size(), 1);
+        QVERIFY(shown(s("profileAvatar")));
+        QCOMPARE(DataProvider::instance()->member().imageUrl, QString());
+        QVERIFY(waitNoOverlay());
+        QVERIFY(waitForFrame());
+        save(s("upload-failed"));
+
+        QQuickItem *retry = waitFor(s("profileUploadRetry"));
+        QVERIFY(retry);
+        click(retry);
+        QTRY_COMPARE(service->requestsTo(s("member/image")).size(), 2);
+        QTRY_VERIFY(!DataProvider::instance()->member().imageUrl.isEmpty());
+        QTRY_VERIFY(!shown(s("profileUploadFailed")));
+        QCOMPARE(service->requestsTo(s("member/image")).at(0).body, service->requestsTo(s("member/image")).at(1).body);
+        QTRY_VERIFY(!shown(s("profileAvatar")));
+        QVERIFY(picturesSettled());
+        QVERIFY(waitForFrame());
+        save(s("uploaded"));
+    }
+
+    void passwordSheetChangesThePassword()
+    {
+        QObject *model = show(Routes::profile);
+        QVERIFY(model);
+        QQuickItem *row = waitFor(s("profilePasswordRow"));
+        QVERIFY(row);
+        click(find(s("tileTap"), row));
+        QVERIFY(waitOpened(s("profilePasswordSheet")));
+        QVERIFY(waitSettled());
+        save(s("password-empty"));
+
+        QVERIFY(typeInto(s("currentPasswordField"), s("Demo1234")));
+        QVERIFY(typeInto(s("newPasswordField"), s("Vurn2026$")));
+        QQuickItem *saveButton = waitFor(s("passwordSave"));
+        QVERIFY(saveButton);
+        QVERIFY(!saveButton->property("isActive").toBool());
+        QVERIFY(typeInto(s("repeatPasswordField"), s("Vurn2026$")));
+        QTRY_VERIFY(saveButton->property("isActive").toBool());
+        QQuickItem *toggle = waitFor(s("passwordHideToggle"));
+        QVERIFY(toggle);
+        click(toggle);
+        QTRY_COMPARE(find(s("repeatPasswordField"))->property("echoMode").toInt(), 0);
+        QCOMPARE(find(s("currentPasswordField"))->property("echoMode").toInt(), 0);
+        QVERIFY(waitForFrame());
+        save(s("password-filled"));
+
+        click(saveButton);
+        QVERIFY(waitOpened(s("infoButton")));
+        QVERIFY(waitSettled());
+        save(s("password-changed"));
+        const auto requests = service->requestsTo(s("member/password/update"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).method, QByteArray("POST"));
+        QCOMPARE(requests.at(0).json().toObject(),
+                 (QJsonObject{{s("oldPassword"), s("Demo1234")}, {s("password"), s("Vurn2026$")}}));
+        click(waitFor(s("infoButton")));
+        QVERIFY(waitNoOverlay());
+
+        // The demo takes the new password from then on; put the old one back.
+        const auto granted = await(Member::requestUpdatePassword(s("Vurn2026$"), DemoMembers::owner().password));
+        QVERIFY(granted && granted->status);
+    }
+
+    void walletShowsRestaurantByRestaurant()
+    {
+        auto *model = qobject_cast<WalletHistoryModel *>(show(Routes::wallet));
+        QVERIFY(model);
+        QTRY_VERIFY(shown(s("walletHeader")));
+        QTRY_COMPARE(textOf(s("walletBalance")), s("9,800₮"));
+        QCOMPARE(model->chosenName(), s("Демо ресто..."));
+        QTRY_VERIFY(shown(s("walletRow_2")));
+        QVERIFY(!model->busy());
+        QVERIFY(waitForFrame());
+        save(s("wallet-light"));
+
+        // The chooser: the restaurant sheet; the third restaurant's movement.
+        click(waitFor(s("walletChooser")));
+        QVERIFY(waitOpened(s("masterSheet")));
+        QVERIFY(waitSettled());
+        QQuickItem *third = waitFor(s("masterRow_2"));
+        QVERIFY(third);
+        click(find(s("tileTap"), third));
+        QTRY_COMPARE(textOf(s("walletBalance")), s("3,000.5₮"));
+        QCOMPARE(model->chosenName(), s("Наран пицц..."));
+        QVERIFY(waitNoOverlay());
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("wallet-dark"));
+
+        // An empty history: the empty picture, still pulled to load again.
+        service->script("GET", s("member/wallet/history"), FakeReply::envelope(QJsonArray()));
+        model->refresh();
+        QTRY_VERIFY(shown(s("walletEmpty")));
+        QTRY_VERIFY(!model->busy());
+        QQuickItem *empty = waitFor(s("walletEmpty"));
+        QVERIFY(empty);
+        QVERIFY(empty->property("interactive").toBool());
+        QVERIFY(empty->property("contentHeight").toDouble() > empty->height());
+        QVERIFY(waitForFrame());
+        save(s("wallet-empty"));
+    }
+
+    void supportTopicsAndTheirSteps()
+    {
+        DataProvider::instance()->setHelps({});
+        QObject *model = show(Routes::support);
+        QVERIFY(model);
+        QTRY_VERIFY(shown(s("supportRow_3")));
+        QTRY_VERIFY(!model->property("busy").toBool());
+        QVERIFY(waitForFrame());
+        save(s("support"));
+
+        // A topic of three steps: the first shows with its dot marked; two swipes later the third.
+        QQuickItem *row = waitFor(s("supportRow_0"));
+        QVERIFY(row);
+        click(find(s("tileTap"), row));
+        QTRY_COMPARE(pageName(), s("supportDetail"));
+        QCOMPARE(navigator.routes, QStringList{Routes::supportDetail});
+        QObject *detail = page()->property("model").value<QObject *>();
+        QVERIFY(detail);
+        QCOMPARE(detail->property("count").toInt(), 3);
+        QCOMPARE(detail->property("current").toInt(), 0);
+        QTRY_VERIFY(shown(s("supportDot_2")));
+        QVERIFY(picturesSettled());
+        QVERIFY(waitForFrame());
+        save(s("support-step-1"));
+        QQuickItem *pager = waitFor(s("supportPager"));
+        QVERIFY(pager);
+        QMetaObject::invokeMethod(pager, "incrementCurrentIndex");
+        QMetaObject::invokeMethod(pager, "incrementCurrentIndex");
+        QTRY_COMPARE(detail->property("current").toInt(), 2);
+        QTRY_COMPARE(find(s("supportDotMark"), find(s("supportDot_2")))->property("color").value<QColor>(),
+                     Theme::instance()->outline());
+        QVERIFY(waitForFrame());
+        save(s("support-step-3"));
+
+        // A topic without steps: an empty pager and no dots.
+        DataProvider::instance()->setHelps(DataProvider::instance()->helps());
+        QObject *topics = show(Routes::support);
+        QVERIFY(topics);
+        QCOMPARE(service->requestsTo(s("helps")).size(), 1);
+        row = waitFor(s("supportRow_3"));
+        QVERIFY(row);
+        click(find(s("tileTap"), row));
+        QTRY_COMPARE(pageName(), s("supportDetail"));
+        detail = page()->property("model").value<QObject *>();
+        QVERIFY(detail);
+        QCOMPARE(detail->property("count").toInt(), 0);
+        QVERIFY(!shown(s("supportDot_0")));
+        QVERIFY(!find(s("supportStep_0")));
+        QVERIFY(waitForFrame());
+        save(s("support-empty-topic"));
+    }
+
+    void contactOpensEachAddress()
+    {
+        TestSupport::RecordingLinkOpener opener;
+        Utils::state().setSupportPhone(s("7711-7711"));
+        QObject *model = show(Routes::contact, {{s("memberPhone"), DataProvider::instance()->member().phone}});
+        QVERIFY(model);
+        QTRY_COMPARE(textOf(s("contactPhoneValue")), s("7711-7711"));
+        QCOMPARE(textOf(s("contactWebValue")), s("vurn.mn"));
+        QCOMPARE(textOf(s("contactMailValue")), s("info@vurn.mn"));
+        QVERIFY(waitForFrame());
+        save(s("contact-light"));
+
+        click(find(s("tileTap"), waitFor(s("contactPhoneRow"))));
+        QTRY_COMPARE(opener.opened.size(), 1);
+        QCOMPARE(opener.opened.at(0).toString(), s("tel:77117711"));
+        click(find(s("tileTap"), waitFor(s("contactMailRow"))));
+        QTRY_COMPARE(opener.opened.size(), 2);
+        QCOMPARE(opener.opened.at(1).toString(QUrl::FullyEncoded), s("mailto:info@vurn.mn?subject=99119911&body="));
+        click(find(s("tileTap"), waitFor(s("contactViberRow"))));
+        QTRY_COMPARE(opener.opened.size(), 3);
+        QCOMPARE(opener.opened.at(2).host(), s("invite.viber.com"));
+
+        // No telephone known: nothing shows and a tap opens nothing.
+        Utils::state().setSupportPhone(QString());
+        QTRY_COMPARE(textOf(s("contactPhoneValue")), QString());
+        click(find(s("tileTap"), waitFor(s("contactPhoneRow"))));
+        QTest::qWait(50);
+        QCOMPARE(opener.opened.size(), 3);
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("contact-dark"));
+    }
+};
+
+QTEST_MAIN(TestProfileScreens)
+#include "tst_profileScreens.moc"
