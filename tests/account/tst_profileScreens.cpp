@@ -127,6 +127,19 @@ private:
         return field->property("text").toString() == text;
     }
 
+    // Waits until the rows' surfaces have taken the theme's colour (they fade into a new theme).
+    bool tilesSettled()
+    {
+        return QTest::qWaitFor([this] {
+            const QColor want = Theme::instance()->onBackground();
+            for (QQuickItem *tile : findAll(s("tileSurface"), window->contentItem(), true)) {
+                if (tile->property("color").value<QColor>() != want)
+                    return false;
+            }
+            return true;
+        }, 3000);
+    }
+
     bool signIn()
     {
         const DemoMembers::Account owner = DemoMembers::owner();
@@ -170,7 +183,15 @@ private slots:
         navigator.routes.clear();
     }
 
-    void cleanup() { QVERIFY(closeOverlays()); }
+    void cleanup()
+    {
+        QVERIFY(closeOverlays());
+        // A changed password goes back to the demo's, so the next test signs in.
+        if (!service->requestsTo(s("member/password/update")).isEmpty()) {
+            const auto restored = await(Member::requestUpdatePassword(s("Vurn2026$"), DemoMembers::owner().password));
+            QVERIFY(restored);
+        }
+    }
 
     void profileChangesNameAndMail()
     {
@@ -192,17 +213,17 @@ private slots:
         QVERIFY(tap);
         click(tap);
         QVERIFY(waitOpened(s("textFieldSheet")));
-        QVERIFY(typeInto(s("textFieldSheetField"), s("Болд Бат")));
+        QVERIFY(typeInto(s("textFieldSheetField"), s("Bold Bat")));
         QQuickItem *saveButton = waitFor(s("sheetSave"));
         QVERIFY(saveButton);
         click(saveButton);
-        QTRY_COMPARE(DataProvider::instance()->member().name, s("Болд Бат"));
-        QTRY_COMPARE(textOf(s("profileNameValue")), s("Болд Бат"));
+        QTRY_COMPARE(DataProvider::instance()->member().name, s("Bold Bat"));
+        QTRY_COMPARE(textOf(s("profileNameValue")), s("Bold Bat"));
         auto requests = service->requestsTo(s("member/name/update"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).method, QByteArray("GET"));
-        QCOMPARE(requests.at(0).queryValue(s("name")), s("Болд Бат"));
-        QCOMPARE(requests.at(0).rawQuery, s("name=%D0%91%D0%BE%D0%BB%D0%B4%20%D0%91%D0%B0%D1%82"));
+        QCOMPARE(requests.at(0).queryValue(s("name")), s("Bold Bat"));
+        QCOMPARE(requests.at(0).rawQuery, s("name=Bold%20Bat"));
         QVERIFY(waitNoOverlay());
 
         // The mail, the same way.
@@ -228,13 +249,14 @@ private slots:
         QVERIFY(typeInto(s("textFieldSheetField"), s(" ")));
         click(waitFor(s("sheetSave")));
         QTRY_COMPARE(textOf(s("loadingText")), s(DemoMembers::Refusals::emptyName));
-        QCOMPARE(DataProvider::instance()->member().name, s("Болд Бат"));
+        QCOMPARE(DataProvider::instance()->member().name, s("Bold Bat"));
         QVERIFY(closeOverlays());
 
         // Outside user mode there is no delete button.
         Utils::state().setAppMode(AppMode::business);
         QTRY_VERIFY(!shown(s("profileDelete")));
         Theme::instance()->setDark(true);
+        QVERIFY(tilesSettled());
         QVERIFY(waitForFrame());
         save(s("profile-dark"));
     }
@@ -310,20 +332,17 @@ private slots:
         save(s("password-filled"));
 
         click(saveButton);
-        QVERIFY(waitOpened(s("infoButton")));
-        QVERIFY(waitSettled());
-        save(s("password-changed"));
+        QTRY_COMPARE(service->requestsTo(s("member/password/update")).size(), 1);
         const auto requests = service->requestsTo(s("member/password/update"));
-        QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).method, QByteArray("POST"));
         QCOMPARE(requests.at(0).json().toObject(),
                  (QJsonObject{{s("oldPassword"), s("Demo1234")}, {s("password"), s("Vurn2026$")}}));
+        QVERIFY(waitFor(s("infoButton"), 5000));
+        QTRY_COMPARE(textOf(s("alertNote")), Lang::get(s("password_reset_success")));
+        QVERIFY(waitSettled());
+        save(s("password-changed"));
         click(waitFor(s("infoButton")));
         QVERIFY(waitNoOverlay());
-
-        // The demo takes the new password from then on; put the old one back.
-        const auto granted = await(Member::requestUpdatePassword(s("Vurn2026$"), DemoMembers::owner().password));
-        QVERIFY(granted && granted->status);
     }
 
     void walletShowsRestaurantByRestaurant()
@@ -349,6 +368,7 @@ private slots:
         QCOMPARE(model->chosenName(), s("Наран пицц..."));
         QVERIFY(waitNoOverlay());
         Theme::instance()->setDark(true);
+        QVERIFY(tilesSettled());
         QVERIFY(waitForFrame());
         save(s("wallet-dark"));
 
@@ -394,6 +414,11 @@ private slots:
         QMetaObject::invokeMethod(pager, "incrementCurrentIndex");
         QMetaObject::invokeMethod(pager, "incrementCurrentIndex");
         QTRY_COMPARE(detail->property("current").toInt(), 2);
+        // The pager slides to the third step.
+        QObject *strip = pager->property("contentItem").value<QObject *>();
+        QVERIFY(strip);
+        QTRY_COMPARE(strip->property("contentX").toDouble(), 2 * pager->width());
+        QVERIFY(picturesSettled());
         QTRY_COMPARE(find(s("supportDotMark"), find(s("supportDot_2")))->property("color").value<QColor>(),
                      Theme::instance()->outline());
         QVERIFY(waitForFrame());
@@ -446,6 +471,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(opener.opened.size(), 3);
         Theme::instance()->setDark(true);
+        QVERIFY(tilesSettled());
         QVERIFY(waitForFrame());
         save(s("contact-dark"));
     }

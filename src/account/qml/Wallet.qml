@@ -75,7 +75,7 @@ Page {
                 objectName: "walletChooser"
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(220, parent.width / 2 - 24)
+                width: Math.min(270, parent.width / 2 - 24)
                 title: wallet.chosenName
                 onTapped: wallet.choose()
             }
