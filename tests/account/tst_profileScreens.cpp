@@ -98,6 +98,7 @@ public:
 private:
     MainServiceFixture service;
     StackNavigator navigator;
+    bool passwordChanged = false;
 
     QQuickItem *page() const
     {
@@ -187,9 +188,10 @@ private slots:
     {
         QVERIFY(closeOverlays());
         // A changed password goes back to the demo's, so the next test signs in.
-        if (!service->requestsTo(s("member/password/update")).isEmpty()) {
+        if (passwordChanged) {
+            passwordChanged = false;
             const auto restored = await(Member::requestUpdatePassword(s("Vurn2026$"), DemoMembers::owner().password));
-            QVERIFY(restored);
+            QVERIFY(restored && restored->status);
         }
     }
 
@@ -333,6 +335,7 @@ private slots:
 
         click(saveButton);
         QTRY_COMPARE(service->requestsTo(s("member/password/update")).size(), 1);
+        passwordChanged = true;
         const auto requests = service->requestsTo(s("member/password/update"));
         QCOMPARE(requests.at(0).method, QByteArray("POST"));
         QCOMPARE(requests.at(0).json().toObject(),
@@ -474,6 +477,75 @@ private slots:
         QVERIFY(tilesSettled());
         QVERIFY(waitForFrame());
         save(s("contact-dark"));
+    }
+
+    // The settings tab's rows: the profile and the wallet only for a signed-in member; each row
+    // opens its page.
+    void settingsRowsOpenThePages_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("profile") << s("profileRow") << Routes::profile << s("profile");
+        QTest::newRow("wallet") << s("walletRow") << Routes::wallet << s("wallet");
+        QTest::newRow("support") << s("supportRow") << Routes::support << s("support");
+        QTest::newRow("contact") << s("contactRow") << Routes::contact << s("contact");
+    }
+
+    void settingsRowsOpenThePages()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        show(Routes::settings);
+        QTRY_COMPARE(pageName(), s("settings"));
+        QVERIFY(!shown(s("loginRow")));
+        QQuickItem *tile = waitFor(row);
+        QVERIFY(tile);
+        QQuickItem *tap = find(s("tileTap"), tile);
+        QVERIFY(tap);
+        click(tap);
+        QTRY_COMPARE(pageName(), page);
+        QCOMPARE(navigator.routes, QStringList{route});
+        if (route == Routes::contact)
+            QCOMPARE(this->page()->property("memberPhone").toString(), DemoMembers::owner().phone);
+
+        // Signed out, only support and contact are offered.
+        Utils::state().setUserToken(QString());
+        show(Routes::settings);
+        QTRY_VERIFY(shown(s("loginRow")));
+        QVERIFY(shown(s("supportRow")));
+        QVERIFY(shown(s("contactRow")));
+        QVERIFY(!shown(s("profileRow")));
+        QVERIFY(!shown(s("walletRow")));
+    }
+
+    // The deletion asks the password on the one-line sheet (hidden characters), deletes the
+    // account, signs out and closes the page.
+    void deletingTheAccountSignsOut()
+    {
+        show(Routes::settings);
+        Navigator::instance().open(Routes::profile, {});
+        QTRY_COMPARE(pageName(), s("profile"));
+        QQuickItem *remove = waitFor(s("profileDelete"));
+        QVERIFY(remove);
+        click(remove);
+        QVERIFY(waitOpened(s("textFieldSheet")));
+        QQuickItem *field = waitFor(s("textFieldSheetField"));
+        QVERIFY(field);
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        QVERIFY(typeInto(s("textFieldSheetField"), DemoMembers::owner().password));
+        QVERIFY(waitSettled());
+        save(s("delete-sheet"));
+        service->script("DELETE", s("member"), FakeReply::envelope());
+        click(waitFor(s("sheetSave")));
+        QTRY_COMPARE(service->requestsTo(s("member")).last().method, QByteArray("DELETE"));
+        const RecordedRequest deletion = service->requestsTo(s("member")).last();
+        QCOMPARE(deletion.queryValue(s("password")), DemoMembers::owner().password);
+        QTRY_VERIFY(Utils::state().userToken().isEmpty());
+        QTRY_COMPARE(pageName(), s("settings"));
+        QCOMPARE(Utils::state().appMode(), AppMode::kiosk);
+        QVERIFY(DataProvider::instance()->member().id.isEmpty());
     }
 };
 
