@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Vurn.Core
 import Vurn.Ui
 import Vurn.Account
+import Qt5Compat.GraphicalEffects
 
 // The ways to reach the company: the support telephone, the web site and the support mail, then
 // its social pages. Each row opens its address with the system's handler (ContactModel).
@@ -89,38 +90,62 @@ Page {
                 width: parent.width
                 title: Lang.get("social_accounts", Lang.language)
 
-                DefaultTile {
-                    objectName: "contactFacebookRow"
+                // The three rows in one box with rounded outer corners.
+                Item {
                     width: parent.width
-                    marginBottom: 0
-                    leadingType: "image"
-                    image: "facebook.png"
-                    title: "Facebook"
-                    showTrailingIcon: true
-                    onTapped: contact.openFacebook()
-                onTrailingTapped: contact.openFacebook()
-                }
-                DefaultTile {
-                    objectName: "contactInstagramRow"
-                    width: parent.width
-                    marginBottom: 0
-                    leadingType: "image"
-                    image: "instagram.png"
-                    title: "Instagram"
-                    showTrailingIcon: true
-                    onTapped: contact.openInstagram()
-                onTrailingTapped: contact.openInstagram()
-                }
-                DefaultTile {
-                    objectName: "contactViberRow"
-                    width: parent.width
-                    marginBottom: 0
-                    leadingType: "image"
-                    image: "viber.png"
-                    title: "Viber"
-                    showTrailingIcon: true
-                    onTapped: contact.openViber()
-                onTrailingTapped: contact.openViber()
+                    height: socialRows.implicitHeight
+                    layer.enabled: true
+                    layer.effect: OpacityMask {
+                        maskSource: Rectangle {
+                            width: socialRows.width
+                            height: socialRows.implicitHeight
+                            radius: 8
+                        }
+                    }
+                    Column {
+                        id: socialRows
+                        width: parent.width
+
+                        DefaultTile {
+                            objectName: "contactFacebookRow"
+                            width: parent.width
+                            marginBottom: 0
+                            borderRadius: 0
+                            showDivider: true
+                            leadingType: "image"
+                            image: "facebook.png"
+                            title: "Facebook"
+                            showTrailingIcon: true
+                            onTapped: contact.openFacebook()
+                            onTrailingTapped: contact.openFacebook()
+                        }
+                        DefaultTile {
+                            objectName: "contactInstagramRow"
+                            width: parent.width
+                            marginBottom: 0
+                            borderRadius: 0
+                            showDivider: true
+                            leadingType: "image"
+                            image: "instagram.png"
+                            title: "Instagram"
+                            showTrailingIcon: true
+                            onTapped: contact.openInstagram()
+                            onTrailingTapped: contact.openInstagram()
+                        }
+                        DefaultTile {
+                            objectName: "contactViberRow"
+                            width: parent.width
+                            marginBottom: 0
+                            borderRadius: 0
+                            showDivider: false
+                            leadingType: "image"
+                            image: "viber.png"
+                            title: "Viber"
+                            showTrailingIcon: true
+                            onTapped: contact.openViber()
+                            onTrailingTapped: contact.openViber()
+                        }
+                    }
                 }
             }
         }
