@@ -1,3 +1,4 @@
+#include "appSettings.h"
 #include "dataProvider.h"
 #include "demoAccount.h"
 #include "fakeMainService.h"
@@ -16,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -422,6 +424,51 @@ private slots:
         QCOMPARE(opener.opened.at(3).host(), s("www.facebook.com"));
         QCOMPARE(opener.opened.at(4).host(), s("www.instagram.com"));
         QCOMPARE(opener.opened.at(5).host(), s("invite.viber.com"));
+    }
+
+    // The contact page's addresses are settings of the deployment, read from the environment.
+    void contactAddressesAreSettings_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("web") << QByteArray("VURN_WEB_SITE_URL") << s("https://help.example.mn/start") << s("web")
+                             << s("https://help.example.mn/start");
+        QTest::newRow("mail") << QByteArray("VURN_SUPPORT_MAIL") << s("help@example.mn") << s("mail")
+                              << s("mailto:help@example.mn?subject=&body=");
+        QTest::newRow("facebook") << QByteArray("VURN_FACEBOOK_URL") << s("https://www.facebook.com/example")
+                                  << s("facebook") << s("https://www.facebook.com/example");
+        QTest::newRow("instagram") << QByteArray("VURN_INSTAGRAM_URL") << s("https://www.instagram.com/example")
+                                   << s("instagram") << s("https://www.instagram.com/example");
+        QTest::newRow("viber") << QByteArray("VURN_VIBER_URL") << s("https://invite.viber.com/?g2=example")
+                               << s("viber") << s("https://invite.viber.com/?g2=example");
+    }
+
+    void contactAddressesAreSettings()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, row);
+        QFETCH(QString, opened);
+        const AppSettings before = AppSettings::instance();
+        // The settings go back however the test ends.
+        const auto restore = qScopeGuard([&before] { AppSettings::instance() = before; });
+        qputenv(variable.constData(), value.toUtf8());
+        AppSettings::instance() = AppSettings::load();
+        qunsetenv(variable.constData());
+        AppSettings::instance().baseUrl = before.baseUrl;
+
+        TestSupport::RecordingLinkOpener opener;
+        ContactModel model;
+        if (row == QLatin1String("web"))
+            QCOMPARE(model.webText(), s("help.example.mn"));
+        if (row == QLatin1String("mail"))
+            QCOMPARE(model.mailText(), value);
+        const QByteArray method = "open" + row.left(1).toUpper().toLatin1() + row.mid(1).toLatin1();
+        QVERIFY(QMetaObject::invokeMethod(&model, method.constData()));
+        QTRY_COMPARE(opener.opened.size(), 1);
+        QCOMPARE(opener.opened.at(0).toString(QUrl::FullyEncoded), opened);
     }
 
     // A failed upload shows the stored picture again and keeps the picture for a retry, which
