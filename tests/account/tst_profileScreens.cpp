@@ -274,12 +274,24 @@ private slots:
         QVERIFY(out.write(TestSupport::pngBytes(QSize(160, 160))) > 0);
         out.close();
         TestSupport::ScriptedImagePicker picker;
-        picker.answers = {file};
+        picker.answers = {std::nullopt, file};
 
         QObject *model = show(Routes::profile);
         QVERIFY(model);
         QQuickItem *button = waitFor(s("profilePictureButton"));
         QVERIFY(button);
+
+        // A cancelled pick sends nothing and keeps the stored picture.
+        click(button);
+        QVERIFY(waitOpened(s("imageActionSheet")));
+        click(waitFor(s("imageAction_camera")));
+        QTRY_COMPARE(picker.asked.size(), 1);
+        QCOMPARE(picker.asked.at(0), ImageSource::camera);
+        QTRY_VERIFY(!model->property("uploading").toBool());
+        QVERIFY(waitNoOverlay());
+        QVERIFY(service->requestsTo(s("member/image")).isEmpty());
+        QVERIFY(shown(s("profileAvatar")));
+
         service->script("POST", s("member/image"), FakeReply::failure(s("Зураг хадгалагдсангүй")));
         click(button);
         QVERIFY(waitOpened(s("imageActionSheet")));
@@ -318,13 +330,27 @@ private slots:
         QVERIFY(waitSettled());
         save(s("password-empty"));
 
-        QVERIFY(typeInto(s("currentPasswordField"), s("Demo1234")));
+        // Save waits for every rule and the same repeat.
+        QVERIFY(typeInto(s("currentPasswordField"), s("Wrong1234")));
         QVERIFY(typeInto(s("newPasswordField"), s("Vurn2026$")));
         QQuickItem *saveButton = waitFor(s("passwordSave"));
         QVERIFY(saveButton);
         QVERIFY(!saveButton->property("isActive").toBool());
         QVERIFY(typeInto(s("repeatPasswordField"), s("Vurn2026$")));
         QTRY_VERIFY(saveButton->property("isActive").toBool());
+
+        // A refused change: the overlay tells the service's message, and the sheet keeps what was
+        // typed.
+        click(saveButton);
+        QTRY_COMPARE(textOf(s("loadingText")), s(DemoMembers::Refusals::wrongPassword));
+        QQuickItem *close = waitFor(s("loadingClose"));
+        QVERIFY(close);
+        click(close);
+        QTRY_VERIFY(!find(s("loadingClose")));
+        QVERIFY(waitSettled());
+        QVERIFY(shown(s("newPasswordField")));
+        QCOMPARE(find(s("newPasswordField"))->property("text").toString(), s("Vurn2026$"));
+        QVERIFY(typeInto(s("currentPasswordField"), s("Demo1234")));
         QQuickItem *toggle = waitFor(s("passwordHideToggle"));
         QVERIFY(toggle);
         click(toggle);
@@ -334,11 +360,11 @@ private slots:
         save(s("password-filled"));
 
         click(saveButton);
-        QTRY_COMPARE(service->requestsTo(s("member/password/update")).size(), 1);
+        QTRY_COMPARE(service->requestsTo(s("member/password/update")).size(), 2);
         passwordChanged = true;
         const auto requests = service->requestsTo(s("member/password/update"));
-        QCOMPARE(requests.at(0).method, QByteArray("POST"));
-        QCOMPARE(requests.at(0).json().toObject(),
+        QCOMPARE(requests.at(1).method, QByteArray("POST"));
+        QCOMPARE(requests.at(1).json().toObject(),
                  (QJsonObject{{s("oldPassword"), s("Demo1234")}, {s("password"), s("Vurn2026$")}}));
         QVERIFY(waitFor(s("infoButton"), 5000));
         QTRY_COMPARE(textOf(s("alertNote")), Lang::get(s("password_reset_success")));
