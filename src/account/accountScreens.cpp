@@ -1,5 +1,6 @@
 #include "accountScreens.h"
 
+#include "dataProvider.h"
 #include "navigator.h"
 
 #include <QQmlEngine>
@@ -34,6 +35,16 @@ QUrl AccountScreens::forRoute(const QString &route)
         return privacyPage();
     if (route == Routes::vatSettings)
         return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/VatSettings.qml"));
+    if (route == Routes::profile)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Profile.qml"));
+    if (route == Routes::wallet)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Wallet.qml"));
+    if (route == Routes::support)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Support.qml"));
+    if (route == Routes::supportDetail)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/SupportDetail.qml"));
+    if (route == Routes::contact)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Contact.qml"));
     return QUrl();
 }
 
@@ -61,6 +72,32 @@ void AccountScreens::openRestaurantCreate()
 void AccountScreens::openLogin()
 {
     Navigator::instance().open(Routes::login, {{QStringLiteral("showBackButton"), true}});
+}
+
+void AccountScreens::openProfile()
+{
+    Navigator::instance().open(Routes::profile, {});
+}
+
+void AccountScreens::openWallet()
+{
+    Navigator::instance().open(Routes::wallet, {});
+}
+
+void AccountScreens::openSupport()
+{
+    Navigator::instance().open(Routes::support, {});
+}
+
+void AccountScreens::openSupportDetail(const Help &help)
+{
+    Navigator::instance().open(Routes::supportDetail, {{QStringLiteral("help"), QVariant::fromValue(help)}});
+}
+
+void AccountScreens::openContact()
+{
+    Navigator::instance().open(Routes::contact,
+                               {{QStringLiteral("memberPhone"), DataProvider::instance()->member().phone}});
 }
 
 void AccountScreens::requestHomeShell()

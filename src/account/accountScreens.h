@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -24,8 +26,8 @@ public:
     static AccountScreens *instance();
     static AccountScreens *create(QQmlEngine *, QJSEngine *);
 
-    // Routes::login, Routes::settings, Routes::privacy and Routes::vatSettings; empty for other
-    // routes.
+    // Routes::login, settings, privacy, vatSettings, profile, wallet, support, supportDetail and
+    // contact; empty for other routes.
     static QUrl forRoute(const QString &route);
     static QUrl privacyPage();
 
@@ -36,6 +38,13 @@ public:
     Q_INVOKABLE void openVatSettings();
     // The restaurant creation form (Routes::restaurantCreate).
     Q_INVOKABLE void openRestaurantCreate();
+    // The settings tab's rows: the profile and the wallet of the signed-in member, the support
+    // topics, one topic, and the contact page (with the signed-in member's phone).
+    Q_INVOKABLE void openProfile();
+    Q_INVOKABLE void openWallet();
+    Q_INVOKABLE void openSupport();
+    Q_INVOKABLE void openSupportDetail(const Help &help);
+    Q_INVOKABLE void openContact();
     // A successful sign-in: the root replaces the whole screen stack with a fresh home shell,
     // which opens on Utils::state().tabIndex().
     void requestHomeShell();

@@ -21,6 +21,13 @@ struct AppSettings
     QString appStoreUrl = QStringLiteral("https://apps.apple.com/app/vurn/id0000000000");              // VURN_APP_STORE_URL
     // The one fixed deep link the payment screen opens for payment type 19.  VURN_FIXED_PAY_LINK
     QString fixedPayLink = QStringLiteral("pass://vurn.mn/order/0f3c9a5e7b2d4c618e09a4b7d2c5f813");
+    // The contact page: the support mail, the web site (its host name is what the page shows)
+    // and the company's Facebook page, Instagram account and Viber group invitation.
+    QString supportMail = QStringLiteral("info@vurn.mn");                         // VURN_SUPPORT_MAIL
+    QString webSiteUrl = QStringLiteral("https://vurn.mn");                        // VURN_WEB_SITE_URL
+    QString facebookUrl = QStringLiteral("https://www.facebook.com/vurn.mn");      // VURN_FACEBOOK_URL
+    QString instagramUrl = QStringLiteral("https://www.instagram.com/vurn.mn");    // VURN_INSTAGRAM_URL
+    QString viberUrl = QStringLiteral("https://invite.viber.com/?g2=AQBvurnMN");   // VURN_VIBER_URL
     int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
     // The local service program's executable, an absolute path; empty: "service/Vurn.Local.Client"
     // (".exe" on Windows) under the working folder.                          VURN_LOCAL_SERVICE_PROGRAM

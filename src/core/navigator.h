@@ -60,4 +60,15 @@ inline const QString privacy = QStringLiteral("Privacy");
 inline const QString vatSettings = QStringLiteral("VatSettings");
 // The restaurant creation form; no arguments.
 inline const QString restaurantCreate = QStringLiteral("RestaurantCreate");
+// The signed-in member's profile; no arguments.
+inline const QString profile = QStringLiteral("Profile");
+// The signed-in member's wallet movements; no arguments.
+inline const QString wallet = QStringLiteral("Wallet");
+// The support topics; no arguments.
+inline const QString support = QStringLiteral("Support");
+// One support topic; argument "help" (the Help).
+inline const QString supportDetail = QStringLiteral("SupportDetail");
+// The ways to reach the company; argument "memberPhone" (the signed-in member's phone, "" when
+// nobody is).
+inline const QString contact = QStringLiteral("Contact");
 } // namespace Routes

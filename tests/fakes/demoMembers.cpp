@@ -60,6 +60,10 @@ namespace {
 // recovery codes by phone ({"phone", "code", "approved"}).
 const QString signUps = QStringLiteral("accountSignUps");
 const QString recoveries = QStringLiteral("accountRecoveries");
+// The profile's changes by phone ({"phone", "name", "mail", "imageUrl"}, each when changed) and
+// changed passwords ({"phone", "password"}).
+const QString profileEdits = QStringLiteral("accountProfileEdits");
+const QString passwordChanges = QStringLiteral("accountPasswordChanges");
 
 FakeReply refuse(const char *message)
 {
@@ -184,8 +188,8 @@ void installAccountCalls(FakeMainService &service)
     });
 }
 
-// The member record of a user name: a demo account's, or a confirmed sign-up's.
-std::optional<QJsonObject> recordOf(FakeMainService &service, const QString &user)
+// The member record of a user name as first made: a demo account's, or a confirmed sign-up's.
+std::optional<QJsonObject> madeRecordOf(FakeMainService &service, const QString &user)
 {
     if (user.isEmpty())
         return std::nullopt;
@@ -199,6 +203,133 @@ std::optional<QJsonObject> recordOf(FakeMainService &service, const QString &use
         return list.at(at).toObject().value(s("record")).toObject();
     return std::nullopt;
 }
+
+// The member record of a user name with the profile's changes ("name", "mail", "imageUrl").
+std::optional<QJsonObject> recordOf(FakeMainService &service, const QString &user)
+{
+    std::optional<QJsonObject> member = madeRecordOf(service, user);
+    if (!member)
+        return member;
+    const QJsonArray &edits = service.collection(profileEdits);
+    const qsizetype at = findIn(edits, s("phone"), user);
+    if (at >= 0) {
+        const QJsonObject edit = edits.at(at).toObject();
+        for (auto it = edit.begin(); it != edit.end(); ++it)
+            if (it.key() != QLatin1String("phone"))
+                member->insert(it.key(), it.value());
+    }
+    return member;
+}
+
+// The account the request's bearer token was granted to; empty without one of this service.
+QString userOf(FakeMainService &service, const RecordedRequest &request)
+{
+    const QByteArray authorization = request.header("authorization");
+    const QByteArray bearer("Bearer ");
+    return authorization.startsWith(bearer) ? service.accountOfToken(QString::fromUtf8(authorization.mid(bearer.size())))
+                                            : QString();
+}
+
+// The account's password as it now stands.
+QString passwordOf(FakeMainService &service, const QString &user)
+{
+    const QJsonArray &changed = service.collection(passwordChanges);
+    const qsizetype at = findIn(changed, s("phone"), user);
+    if (at >= 0)
+        return changed.at(at).toObject().value(s("password")).toString();
+    for (const Account &account : all()) {
+        if (account.phone == user)
+            return account.password;
+    }
+    const QJsonArray &list = service.collection(signUps);
+    const qsizetype made = findIn(list, s("phone"), user);
+    return made >= 0 ? list.at(made).toObject().value(s("password")).toString() : QString();
+}
+
+// Sets one field of the account's profile changes.
+void edit(FakeMainService &service, const QString &user, const QString &key, const QJsonValue &value)
+{
+    QJsonArray &edits = service.collection(profileEdits);
+    qsizetype at = findIn(edits, s("phone"), user);
+    if (at < 0) {
+        edits.append(QJsonObject{{s("phone"), user}});
+        at = edits.size() - 1;
+    }
+    QJsonObject entry = edits.at(at).toObject();
+    entry.insert(key, value);
+    edits.replace(at, entry);
+}
+
+FakeReply unauthorised()
+{
+    FakeReply refused = FakeReply::envelope(QJsonValue::Null, false, s("Нэвтрэх эрхгүй байна."));
+    refused.status = 401;
+    return refused;
+}
+
+// The profile's calls: name, mail, picture and password of the token's account.
+void installProfileCalls(FakeMainService &service)
+{
+    FakeMainService *svc = &service;
+    service.on("GET", s("member/name/update"), [svc](const RecordedRequest &request) {
+        const QString user = userOf(*svc, request);
+        if (!recordOf(*svc, user))
+            return unauthorised();
+        const QString name = request.queryValue(s("name")).trimmed();
+        if (name.isEmpty())
+            return refuse(Refusals::emptyName);
+        edit(*svc, user, s("name"), name);
+        return FakeReply::envelope();
+    });
+    service.on("GET", s("member/mail/update"), [svc](const RecordedRequest &request) {
+        const QString user = userOf(*svc, request);
+        if (!recordOf(*svc, user))
+            return unauthorised();
+        const QString mail = request.queryValue(s("mail")).trimmed();
+        if (!mail.contains(QLatin1Char('@')))
+            return refuse(Refusals::badMail);
+        edit(*svc, user, s("mail"), mail);
+        return FakeReply::envelope();
+    });
+    service.on("POST", s("member/image"), [svc](const RecordedRequest &request) {
+        const QString user = userOf(*svc, request);
+        if (!recordOf(*svc, user))
+            return unauthorised();
+        const QByteArray bytes = QByteArray::fromBase64(request.json().toObject().value(s("imageBase64")).toString().toLatin1());
+        const bool png = bytes.startsWith("\x89PNG");
+        const bool jpeg = bytes.startsWith("\xFF\xD8");
+        if (!png && !jpeg)
+            return refuse(Refusals::notAPicture);
+        const QString name = QUuid::createUuid().toString(QUuid::Id128).left(16) + (png ? s(".png") : s(".jpg"));
+        const QByteArray type = png ? "image/png" : "image/jpeg";
+        svc->on("GET", s("demo/members/") + name, [bytes, type](const RecordedRequest &) {
+            return FakeReply::raw(200, bytes, type);
+        });
+        const QString url = svc->baseUrl() + s("demo/members/") + name;
+        edit(*svc, user, s("imageUrl"), url);
+        return FakeReply::envelope(QJsonObject{{s("name"), name}, {s("url"), url}});
+    });
+    service.on("POST", s("member/password/update"), [svc](const RecordedRequest &request) {
+        const QString user = userOf(*svc, request);
+        if (!recordOf(*svc, user))
+            return unauthorised();
+        const QJsonObject body = request.json().toObject();
+        if (body.value(s("oldPassword")).toString() != passwordOf(*svc, user))
+            return refuse(Refusals::wrongPassword);
+        const QString password = body.value(s("password")).toString();
+        if (password.size() < 8)
+            return refuse(Refusals::weakPassword);
+        QJsonArray &changed = svc->collection(passwordChanges);
+        const qsizetype at = findIn(changed, s("phone"), user);
+        const QJsonObject entry{{s("phone"), user}, {s("password"), password}};
+        if (at >= 0)
+            changed.replace(at, entry);
+        else
+            changed.append(entry);
+        svc->addAccount(user, password);
+        return FakeReply::envelope();
+    });
+}
 } // namespace
 
 void install(FakeMainService &service)
@@ -208,18 +339,13 @@ void install(FakeMainService &service)
     service.setTokenPrefix(s("demo-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + s("-"));
     FakeMainService *svc = &service;
     service.on("GET", s("member"), [svc](const RecordedRequest &request) {
-        const QByteArray authorization = request.header("authorization");
-        const QByteArray bearer("Bearer ");
-        const QString user = authorization.startsWith(bearer)
-            ? svc->accountOfToken(QString::fromUtf8(authorization.mid(bearer.size())))
-            : QString();
+        const QString user = userOf(*svc, request);
         if (const std::optional<QJsonObject> member = recordOf(*svc, user))
             return FakeReply::envelope(*member);
-        FakeReply refused = FakeReply::envelope(QJsonValue::Null, false, s("Нэвтрэх эрхгүй байна."));
-        refused.status = 401;
-        return refused;
+        return unauthorised();
     });
     installAccountCalls(service);
+    installProfileCalls(service);
 }
 
 } // namespace DemoMembers

@@ -46,6 +46,11 @@ inline constexpr const char *phoneTaken = "Энэ утасны дугаар бү
 inline constexpr const char *unknownPhone = "Энэ утасны дугаар бүртгэлгүй байна.";
 inline constexpr const char *wrongCode = "Баталгаажуулах код буруу байна.";
 inline constexpr const char *notApproved = "Баталгаажуулах код баталгаажаагүй байна.";
+inline constexpr const char *emptyName = "Нэр хоосон байна.";
+inline constexpr const char *badMail = "И-мэйл хаяг буруу байна.";
+inline constexpr const char *notAPicture = "Зөвхөн jpg эсвэл png зураг илгээнэ үү.";
+inline constexpr const char *wrongPassword = "Одоогийн нууц үг буруу байна.";
+inline constexpr const char *weakPassword = "Нууц үг хэт богино байна.";
 } // namespace Refusals
 
 // Adds every account to the password grant, gives the grant's tokens a prefix of this run (so a
@@ -63,6 +68,14 @@ inline constexpr const char *notApproved = "Баталгаажуулах код 
 // - GET "member/forgot" with "phone=": a phone of an account gets the code approveCode.
 // - POST "member/password" {"phone", "approveCode", "password", "passwordAgain"}: with an
 //   approved recovery code and two equal passwords, the account's password becomes the new one.
+// And the profile's calls, for the token's account (401 without one), whose changes GET "member"
+// answers from then on:
+// - GET "member/name/update" with "name=" (not empty) and "member/mail/update" with "mail=" (with
+//   an "@").
+// - POST "member/image" {"imageBase64"}: a PNG or JPEG picture is kept and served under
+//   "demo/members/"; the reply's data is {"name", "url"} and the record's "imageUrl" the url.
+// - POST "member/password/update" {"oldPassword", "password"}: the current password and a new one
+//   of at least 8 characters; the account signs in with the new one from then on.
 // A refusal is a failed envelope with one of Refusals' texts.
 void install(FakeMainService &service);
 

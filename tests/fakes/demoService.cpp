@@ -1,6 +1,7 @@
 #include "demoService.h"
 
 #include "demoBranches.h"
+#include "demoAccount.h"
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
@@ -123,6 +124,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoOwner::install(m_service);
     // A page and more of notifications of every type and age.
     DemoNotifications::install(m_service);
+    // The member's wallet movements and the support topics with their pictures.
+    DemoAccount::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

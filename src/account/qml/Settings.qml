@@ -8,8 +8,8 @@ import Vurn.Account
 
 // The settings tab, also opened as a pushed page by the kiosk. Until the settings screen
 // replaces it, this page names itself and opens the account screen (while nobody is signed in),
-// restaurant creation (for a signed-in member), the terms, the VAT page, the language sheet and,
-// on a device with branch roles, the role sheet.
+// restaurant creation, the profile and the wallet (for a signed-in member), the terms, the VAT
+// page, support, contact, the language sheet and, on a device with branch roles, the role sheet.
 Page {
     id: root
     objectName: "settings"
@@ -80,6 +80,44 @@ Page {
             title: Lang.get("vat_connect", Lang.language)
             showTrailingIcon: true
             onTapped: AccountScreens.openVatSettings()
+        }
+        DefaultTile {
+            objectName: "profileRow"
+            visible: AppState.userToken !== ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.person
+            title: Lang.get("personal_information", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openProfile()
+        }
+        DefaultTile {
+            objectName: "walletRow"
+            visible: AppState.userToken !== ""
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.asset("wallet")
+            title: Lang.get("wallet", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openWallet()
+        }
+        DefaultTile {
+            objectName: "supportRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.asset("help")
+            title: Lang.get("support", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openSupport()
+        }
+        DefaultTile {
+            objectName: "contactRow"
+            Layout.fillWidth: true
+            leadingType: "icon"
+            leadingIcon: Icons.phone
+            title: Lang.get("contact", Lang.language)
+            showTrailingIcon: true
+            onTapped: AccountScreens.openContact()
         }
         DefaultTile {
             objectName: "languageRow"
