@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <qqmlintegration.h>
 
 // What a map view hands over once it is ready: camera moves from code. The map reports every
 // step of a move as its camera moves, as for a move by hand.
 class MapController : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     using QObject::QObject;

@@ -21,8 +21,9 @@ void MapPickerModel::open(double latitude, double longitude)
     emit centerChanged();
 }
 
-void MapPickerModel::onMapCreated(MapController *controller)
+void MapPickerModel::onMapCreated(QObject *object)
 {
+    auto *controller = qobject_cast<MapController *>(object);
     if (m_controller == controller)
         return;
     m_controller = controller;

@@ -56,8 +56,8 @@ public:
 
     // The initial position, normalised; the chosen point starts there.
     Q_INVOKABLE void open(double latitude, double longitude);
-    // The map is ready: its controller is kept for camera moves.
-    Q_INVOKABLE void onMapCreated(MapController *controller);
+    // The map is ready: its controller (a MapController) is kept for camera moves.
+    Q_INVOKABLE void onMapCreated(QObject *controller);
     // Every camera movement: the chosen point is the camera's target.
     Q_INVOKABLE void onCameraMove(double latitude, double longitude);
     // The location button.

@@ -239,7 +239,7 @@ void TileMap::paint(QPainter *painter)
     for (const PlacedTile &t : tiles) {
         const QRectF target(t.topLeft, QSizeF(t.size, t.size));
         const QUrl address = TileStore::addressOf(m_template, t.tile);
-        QImage picture = store.picture(address);
+        const QImage picture = store.pictureInMemory(address);
         if (!picture.isNull()) {
             painter->drawImage(target, picture);
             ++drawn;

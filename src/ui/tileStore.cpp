@@ -10,7 +10,9 @@
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #ifndef VURN_APP_VERSION
 #define VURN_APP_VERSION "0"
@@ -145,9 +147,10 @@ void TileStore::want(const void *map, const QList<QUrl> &addresses)
     for (const QUrl &address : addresses) {
         if (address.isEmpty() || m_inFlight.contains(address) || failedRecently(address) || queue.contains(address))
             continue;
-        if (m_memory.contains(address) && freshOnDisk(address))
-            continue;
-        if (!m_memory.contains(address) && freshOnDisk(address) && !picture(address).isNull())
+        // What the disk holds comes into memory (a stale one included, drawn until the new one
+        // arrives); only a tile not held fresh is fetched.
+        const bool held = !picture(address).isNull();
+        if (held && freshOnDisk(address))
             continue;
         queue.append(address);
     }

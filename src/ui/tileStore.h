@@ -39,7 +39,8 @@ public:
     // The tile's picture when it is in memory or on disk (a stale one included); a null image
     // otherwise.
     QImage picture(const QUrl &address);
-    // The picture only when it is in memory.
+    // The picture only when it is in memory (what a map draws: want() brings the tiles of its
+    // view from the disk; this reads no file, so it can run while the scene graph draws).
     QImage pictureInMemory(const QUrl &address) const;
     // The tiles a map wants now, in order: those not held fresh are fetched, a few at a time;
     // what the same map wanted before and was not started yet is dropped.
@@ -48,6 +49,8 @@ public:
     void forget(const void *map);
 
     bool failedRecently(const QUrl &address) const;
+    // Tiles on their way.
+    int inFlight() const { return int(m_inFlight.size()); }
     // Drops what is held in memory and the failures (tests, a changed template); the disk cache
     // stays.
     void clearMemory();

@@ -68,7 +68,7 @@ Page {
             target: null
             property real startZoom: 0
             onActiveChanged: if (active) startZoom = tileMap.zoom
-            onScaleChanged: if (active && scale > 0) tileMap.zoomAround(startZoom + Math.log2(scale), centroid.position)
+            onActiveScaleChanged: if (active && activeScale > 0) tileMap.zoomAround(startZoom + Math.log2(activeScale), centroid.position)
         }
     }
 
