@@ -197,6 +197,18 @@ private slots:
         QVERIFY(TestSupport::await(model->currentLocation()));
         QCOMPARE(location->positionAsked, 1);
     }
+
+    void theSystemServiceAnswersOnAnyMachine()
+    {
+        // Whatever this machine has (no position source, or one without a service behind it),
+        // the program's own service answers whether it is on and the permission without failing.
+        const std::shared_ptr<LocationService> system = LocationService::makeSystem();
+        QVERIFY(system);
+        const std::optional<bool> enabled = TestSupport::await(system->serviceEnabled());
+        QVERIFY(enabled.has_value());
+        const std::optional<LocationPermission> permission = TestSupport::await(system->checkPermission());
+        QVERIFY(permission.has_value());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMapPicker)
