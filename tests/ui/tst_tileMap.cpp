@@ -245,6 +245,22 @@ private slots:
         QCOMPARE(map->viewTiles(), 8);
     }
 
+    void aDoubleClickZoomsInOneStepAroundThePoint()
+    {
+        TileMap *map = showMapAt(12, 3100, 1400);
+        QVERIFY(map);
+        QTRY_COMPARE(map->drawnTiles(), 9);
+        // A point right of the centre stays under the pointer while the map zooms in.
+        const QPoint at(584, 256);
+        const GeoPoint under = map->camera().pointAt(at, QSizeF(768, 512));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(!map->animating());
+        QCOMPARE(map->zoom(), 13.0);
+        const GeoPoint after = map->camera().pointAt(at, QSizeF(768, 512));
+        QVERIFY(std::abs(after.latitude - under.latitude) < 1e-9);
+        QVERIFY(std::abs(after.longitude - under.longitude) < 1e-9);
+    }
+
     void anAnimatedMoveEndsOnItsPoint()
     {
         TileMap *map = showMapAt(14, 13057, 5700);
