@@ -3,7 +3,6 @@
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
 #include <QObject>
-#include <QPointer>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -93,7 +92,6 @@ public:
     {
         if (!m_source)
             co_return PositionAnswer{std::nullopt, QStringLiteral("no position source on this machine")};
-        QPointer<QGeoPositionInfoSource> source(m_source);
         PositionWait wait(m_source);
         m_source->requestUpdate(timeoutMs);
         // The source ends the request itself after its time-out; this is a guard against one
