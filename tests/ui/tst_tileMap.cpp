@@ -130,6 +130,7 @@ private slots:
         QTRY_COMPARE(TileStore::instance().inFlight(), 0);
         server.clearRequests();
         server.failEvery(std::nullopt);
+        server.setCacheControl("max-age=604800");
         TileStore::instance().clearMemory();
     }
 
@@ -155,6 +156,38 @@ private slots:
         QVERIFY(map);
         QTRY_COMPARE(map->drawnTiles(), 9);
         QCOMPARE(server.count(), 9);
+    }
+
+    void theDiskKeepsTilesUntilTheirExpiry_data()
+    {
+        QTest::addColumn<QByteArray>("cacheControl");
+        QTest::addColumn<int>("tileX");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("kept a week") << QByteArray("max-age=604800") << 100 << false;
+        QTest::newRow("no expiry given: kept seven days") << QByteArray() << 200 << false;
+        QTest::newRow("expired at once") << QByteArray("max-age=0") << 300 << true;
+        QTest::newRow("not to be kept") << QByteArray("no-store") << 400 << true;
+    }
+    void theDiskKeepsTilesUntilTheirExpiry()
+    {
+        QFETCH(QByteArray, cacheControl);
+        QFETCH(int, tileX);
+        QFETCH(bool, askedAgain);
+        server.setCacheControl(cacheControl);
+        TileMap *map = showMapAt(11, tileX, 700);
+        QVERIFY(map);
+        QTRY_COMPARE(server.count(), 9);
+        QTRY_COMPARE(TileStore::instance().inFlight(), 0);
+        // The program starts again: nothing in memory, the disk as it was.
+        TileStore::instance().clearMemory();
+        map = showMapAt(11, tileX, 700);
+        QVERIFY(map);
+        if (askedAgain)
+            QTRY_COMPARE(server.count(), 18);
+        QTRY_COMPARE(TileStore::instance().inFlight(), 0);
+        QVERIFY(waitForFrame());
+        QCOMPARE(map->drawnTiles(), 9);
+        QCOMPARE(server.count(), askedAgain ? 18 : 9);
     }
 
     void aFailedTileLeavesTheGrid()
