@@ -5,7 +5,8 @@
 
 #include <QDebug>
 
-MapPickerModel::MapPickerModel(QObject *parent) : MapPickerModel(LocationService::make(), parent) {}
+// The location service is made when the location button is first used.
+MapPickerModel::MapPickerModel(QObject *parent) : MapPickerModel(nullptr, parent) {}
 
 MapPickerModel::MapPickerModel(std::shared_ptr<LocationService> location, QObject *parent)
     : ViewModel(parent)
@@ -56,6 +57,8 @@ void MapPickerModel::getCurrentLocation()
 
 QCoro::Task<> MapPickerModel::currentLocation()
 {
+    if (!m_location)
+        m_location = LocationService::make();
     // The service stays while this road runs, even when the page closes meanwhile.
     const std::shared_ptr<LocationService> location = m_location;
     if (!location)

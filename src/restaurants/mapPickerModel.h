@@ -40,7 +40,8 @@ public:
     static QString deniedForeverText() { return QStringLiteral("Location permissions are permanently denied."); }
     static QString errorPrefix() { return QStringLiteral("Error getting current location: "); }
 
-    // The location service is LocationService::make()'s unless one is given.
+    // The location service is LocationService::make()'s (made at the first use of the location
+    // button) unless one is given.
     explicit MapPickerModel(QObject *parent = nullptr);
     MapPickerModel(std::shared_ptr<LocationService> location, QObject *parent = nullptr);
 
