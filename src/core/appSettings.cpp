@@ -22,6 +22,8 @@ const Field fields[] = {
     {"audioBaseUrl", "VURN_AUDIO_URL", &AppSettings::audioBaseUrl},
     {"inventoryUrl", "VURN_INVENTORY_URL", &AppSettings::inventoryUrl},
     {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
+    {"mapTileUrl", "VURN_MAP_TILE_URL", &AppSettings::mapTileUrl},
+    {"mapAttribution", "VURN_MAP_ATTRIBUTION", &AppSettings::mapAttribution},
     {"googlePlayUrl", "VURN_GOOGLE_PLAY_URL", &AppSettings::googlePlayUrl},
     {"appStoreUrl", "VURN_APP_STORE_URL", &AppSettings::appStoreUrl},
     {"fixedPayLink", "VURN_FIXED_PAY_LINK", &AppSettings::fixedPayLink},

@@ -16,6 +16,10 @@ struct AppSettings
     QString audioBaseUrl;          // kitchen call-out audio files              VURN_AUDIO_URL
     QString inventoryUrl;          // inventory REST service, ends with "/"     VURN_INVENTORY_URL
     QString mapSearchUrl = QStringLiteral("https://www.google.com/"); // VURN_MAP_SEARCH_URL
+    // The map's raster tiles: {z}, {x} and {y} are replaced by the tile's zoom and numbers.
+    QString mapTileUrl = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"); // VURN_MAP_TILE_URL
+    // The credit the map shows for its tiles.                                  VURN_MAP_ATTRIBUTION
+    QString mapAttribution = QStringLiteral("© OpenStreetMap contributors");
     // The companion app's pages in the two stores (the pairing screen's badges).
     QString googlePlayUrl = QStringLiteral("https://play.google.com/store/apps/details?id=mn.vurn.app"); // VURN_GOOGLE_PLAY_URL
     QString appStoreUrl = QStringLiteral("https://apps.apple.com/app/vurn/id0000000000");              // VURN_APP_STORE_URL

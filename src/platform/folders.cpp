@@ -27,5 +27,6 @@ QString documents() { return folder(QStringLiteral("documents"), QStandardPaths:
 QString temporary() { return folder(QStringLiteral("tmp"), QStandardPaths::TempLocation); }
 QString downloads() { return folder(QStringLiteral("downloads"), QStandardPaths::DownloadLocation); }
 QString appSupport() { return folder(QStringLiteral("support"), QStandardPaths::AppDataLocation); }
+QString cache() { return folder(QStringLiteral("cache"), QStandardPaths::CacheLocation); }
 void setRoot(const QString &root) { rootOverride() = root; }
 } // namespace Folders

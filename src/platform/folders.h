@@ -10,6 +10,8 @@ QString documents();
 QString temporary();
 QString downloads();
 QString appSupport();
+// Files that may be fetched again whenever they are gone (map tiles).
+QString cache();
 // Sets the root for all folders; an empty text goes back to the system's folders.
 void setRoot(const QString &root);
 } // namespace Folders

@@ -83,7 +83,8 @@ std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString 
 {
     DemoServiceSettings settings;
     if (!readPort("VURN_DEMO_PORT", &settings.port, error) || !readPort("VURN_DEMO_HUB_PORT", &settings.hubPort, error)
-        || !readPort("VURN_DEMO_PROCESSOR_PORT", &settings.processorPort, error))
+        || !readPort("VURN_DEMO_PROCESSOR_PORT", &settings.processorPort, error)
+        || !readPort("VURN_DEMO_TILE_PORT", &settings.tilePort, error))
         return std::nullopt;
     if (qEnvironmentVariableIsSet("VURN_DEMO_READER_SOCKET")) {
         settings.readerSocket = qEnvironmentVariable("VURN_DEMO_READER_SOCKET").trimmed();
@@ -112,6 +113,11 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     // answered with an empty completion.
     if (!m_hubs.start(settings.hubPort)) {
         *error = s("cannot listen on 127.0.0.1:%1 for the hubs").arg(settings.hubPort);
+        return false;
+    }
+    // The map's tiles: a drawn town (DemoTiles), so the map picker works without the internet.
+    if (!m_tiles.start(settings.tilePort)) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the map tiles").arg(settings.tilePort);
         return false;
     }
     if (!DemoData::install(m_service, error))
@@ -155,7 +161,10 @@ QStringList DemoService::environment() const
     QStringList out = m_card.environment();
     out << s("VURN_BASE_URL=") + m_service.baseUrl() << s("VURN_HUB_URL=") + m_hubs.baseUrl()
         // Table codes of the demo read as addresses of this web menu.
-        << s("VURN_WEB_MENU_URL=https://menu.vurn.demo/");
+        << s("VURN_WEB_MENU_URL=https://menu.vurn.demo/")
+        // The map picker's tiles come from the demo's tile server.
+        << s("VURN_MAP_TILE_URL=") + m_tiles.tileTemplate()
+        << s("VURN_MAP_ATTRIBUTION=Vurn demo map");
     return out;
 }
 

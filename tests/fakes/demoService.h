@@ -3,6 +3,7 @@
 #include "demoCardReader.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
+#include "fakeTileServer.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 //   VURN_DEMO_HUB_PORT        hub server port (default 47881)
 //   VURN_DEMO_PROCESSOR_PORT  card processor port (default 47882)
 //   VURN_DEMO_READER_SOCKET   card-reader plug-in's local socket name (default "vurn-demo-card-reader")
+//   VURN_DEMO_TILE_PORT       map tile server port (default 47886): the demo's drawn town
 //   VURN_DEMO_PAIR_AFTER_MS, VURN_DEMO_KITCHEN_MS, VURN_DEMO_QR_PAID_MS: see DemoService::start.
 //   VURN_DEMO_PROCESSOR_SILENT "1": the card processor takes every sale and never answers it
 //                             (the connection stays open), so a card sale ends in doubt; "0"
@@ -25,11 +27,13 @@ struct DemoServiceSettings
     static constexpr quint16 defaultPort = 47880;
     static constexpr quint16 defaultHubPort = 47881;
     static constexpr quint16 defaultProcessorPort = 47882;
+    static constexpr quint16 defaultTilePort = 47886;
     static QString defaultReaderSocket() { return QStringLiteral("vurn-demo-card-reader"); }
 
     quint16 port = defaultPort;
     quint16 hubPort = defaultHubPort;
     quint16 processorPort = defaultProcessorPort;
+    quint16 tilePort = defaultTilePort;
     QString readerSocket = defaultReaderSocket();
     int pairAfterMs = 0;
     int kitchenMs = 20000;
@@ -44,7 +48,8 @@ struct DemoServiceSettings
 
 // The demo service: the fake main service filled with the demo data (DemoData), the hub server
 // with the device hub's live role changes, the live kitchen and the payment hub, and the card
-// terminal (reader plug-in and card processor), each on its address of the settings.
+// terminal (reader plug-in and card processor) and the map's tiles, each on its address of the
+// settings.
 class DemoService : public QObject
 {
 public:
@@ -60,6 +65,7 @@ public:
     FakeMainService &service() { return m_service; }
     FakeHubServer &hubs() { return m_hubs; }
     DemoCardReader::Terminal &card() { return m_card; }
+    FakeTileServer &tiles() { return m_tiles; }
 
     // Makes SIGTERM, SIGINT and SIGHUP quit the application's event loop, so that the service
     // stops as it does at a normal end (its socket file removed). Call once, from the thread of
@@ -70,4 +76,5 @@ private:
     FakeMainService m_service;
     FakeHubServer m_hubs;
     DemoCardReader::Terminal m_card;
+    FakeTileServer m_tiles;
 };

@@ -52,6 +52,9 @@ void isolate()
     Folders::setRoot(root.path());
     Preferences::useMemory();
     Lang::initializeI18n();
+    // A map shown by a test never asks the internet's tile servers: without a tile address it
+    // draws its grid; a test that wants tiles points it at a FakeTileServer.
+    AppSettings::instance().mapTileUrl.clear();
 }
 
 void freshState()

@@ -25,6 +25,8 @@ QtObject {
     readonly property string error: "qrc:/icons/error.svg"
     readonly property string check: "qrc:/icons/check.svg"
     readonly property string checkCircle: "qrc:/icons/check-circle.svg"
+    readonly property string locationPin: "qrc:/icons/location-pin.svg"
+    readonly property string myLocation: "qrc:/icons/my-location.svg"
     readonly property string add: "qrc:/icons/add.svg"
     readonly property string remove: "qrc:/icons/remove.svg"
     readonly property string trash: "qrc:/icons/trash.svg"
