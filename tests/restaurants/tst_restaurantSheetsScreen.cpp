@@ -128,6 +128,10 @@ private slots:
         DemoOrders::installDemoData(*service);
         DemoRestaurantSettings::install(*service);
         loadMasters();
+        // The screen lays out the restaurant's rows again once the list is in; a row found
+        // before that would be clicked where it no longer stands.
+        QVERIFY(waitFor(s("row_branches")));
+        QVERIFY(waitForFrame());
     }
 
     void cleanup() { QVERIFY(closeOverlays()); }
