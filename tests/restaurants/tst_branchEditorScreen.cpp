@@ -3,6 +3,10 @@
 #include "floorSheets.h"
 #include "demoBranches.h"
 #include "demoOrders.h"
+#include "appSettings.h"
+#include "fakeTileServer.h"
+#include "mapPickerModel.h"
+#include "tileMap.h"
 #include "fakeMainService.h"
 #include "lang.h"
 #include "loadingOverlay.h"
@@ -97,6 +101,7 @@ public:
 
 private:
     MainServiceFixture service;
+    FakeTileServer tiles;
     StackNavigator navigator;
 
     BranchWidgetModel *showEditor(const QString &branchId, const QString &masterId, bool isNew)
@@ -130,6 +135,8 @@ private slots:
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoBranches::install(*service);
+        QVERIFY(tiles.start());
+        AppSettings::instance().mapTileUrl = tiles.tileTemplate();
         loadingTimings().closeDelayMs = 10;
         QVERIFY2(open(windowQml, QStringLiteral("tst_branchEditorScreen")), qPrintable(failure()));
         navigator.window = window;
@@ -289,6 +296,74 @@ private slots:
         QVERIFY(waitSettled());
         QVERIFY(waitForFrame());
         save(s("edit-dark"));
+    }
+
+    void aPlaceIsChosenOnTheMap()
+    {
+        BranchWidgetModel *model = showEditor(s("B2"), QString(), false);
+        QVERIFY(model);
+        QTRY_COMPARE(model->branch().id, s("B2"));
+        const double latitude = model->branch().latitude;
+        const double longitude = model->branch().longitude;
+        QQuickItem *delivery = find(s("deliverySection"));
+        QVERIFY(delivery);
+        click(find(s("groupToggle"), delivery));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = shown(s("locationRow"))));
+        QVERIFY(waitForFrame());
+        click(row);
+
+        // The map opens on the branch's place, its tiles drawn.
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = stack->property("currentItem").value<QQuickItem *>())
+                    && picker->objectName() == QLatin1String("mapPickerScreen"));
+        auto *map = qobject_cast<TileMap *>(find(s("mapPickerMap"), picker));
+        auto *mapModel = picker->property("model").value<MapPickerModel *>();
+        QVERIFY(map);
+        QVERIFY(mapModel);
+        QTRY_VERIFY(mapModel->hasController() && map->viewTiles() > 0 && map->drawnTiles() == map->viewTiles());
+        QCOMPARE(mapModel->latitude(), latitude);
+        QCOMPARE(mapModel->longitude(), longitude);
+        // The page has come in: a drag during its entrance would move it, not the map.
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(waitForFrame());
+
+        // Dragged to the left and up: the chosen place lies east and south of the branch's.
+        QPoint at(400, 500);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int i = 0; i < 8; ++i) {
+            at += QPoint(-15, -10);
+            QTest::mouseMove(window, at);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(mapModel->longitude() > longitude);
+        QVERIFY(mapModel->latitude() < latitude);
+        const double chosenLatitude = mapModel->latitude();
+        const double chosenLongitude = mapModel->longitude();
+        QTRY_COMPARE(map->drawnTiles(), map->viewTiles());
+        QVERIFY(waitForFrame());
+        save(s("map"));
+
+        const int before = service->requestsTo(s("branch")).size();
+        QQuickItem *confirm = shown(s("mapPickerConfirm"), picker);
+        QVERIFY(confirm);
+        click(confirm);
+
+        // Back on the editor, the place is stored as the branch's location.
+        QTRY_COMPARE(service->requestsTo(s("branch")).size(), before + 1);
+        const RecordedRequest put = service->requestsTo(s("branch")).last();
+        QCOMPARE(put.method, QByteArray("PUT"));
+        QCOMPARE(put.queryValue(s("field")), s("location"));
+        QCOMPARE(put.json().toObject().value(s("latitude")).toDouble(), chosenLatitude);
+        QCOMPARE(put.json().toObject().value(s("longitude")).toDouble(), chosenLongitude);
+        QTRY_COMPARE(model->branch().latitude, chosenLatitude);
+        QCOMPARE(model->branch().longitude, chosenLongitude);
+        QVERIFY(waitNoOverlay());
+        QCOMPARE(model->locationText(), Lang::get(s("location_set")));
+        QVERIFY(waitForFrame());
+        save(s("location-set"));
     }
 
     void aBranchThatFailedToLoadOffersARetry()
