@@ -594,6 +594,23 @@ private slots:
         click(find(QStringLiteral("createdDoneButton")));
         QCOMPARE(home.count(), 1);
         QCOMPARE(Utils::state().tabIndex(), 1);
+
+        // That tab is the restaurant screen; switched to the new restaurant, it shows it.
+        QVERIFY(show(RestaurantScreens::restaurantWidget().toString()));
+        QVERIFY(waitFor(QStringLiteral("restaurantWidget")));
+        QQuickItem *switcher = waitFor(QStringLiteral("restaurantsButton"));
+        QVERIFY(switcher);
+        click(switcher);
+        QQuickItem *newRow = nullptr;
+        QTRY_VERIFY((newRow = restaurantRow(s("Blue Sky Grill"))));
+        QVERIFY(waitSettled());
+        click(newRow);
+        QTRY_COMPARE(DataProvider::instance()->defaultMaster().name, s("Blue Sky Grill"));
+        QVERIFY(waitNoOverlay());
+        QTRY_COMPARE(textOf(QStringLiteral("restaurantName")), s("BLUE SKY GRILL"));
+        QVERIFY(picturesSettled(QStringLiteral("restaurantLogo")));
+        QVERIFY(waitForFrame());
+        save(s("road-7-restaurant"));
     }
 };
 
