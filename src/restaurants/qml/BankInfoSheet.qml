@@ -49,7 +49,8 @@ BottomSheet {
                 leadingSize: 48
                 title: Lang.get("bank", Lang.language)
                 showTrailingIcon: true
-                trailingWidth: Math.min(220, width / 2)
+                // The title is one short word: a bank's long name may take the rest of the row.
+                trailingWidth: Math.max(Math.min(220, width / 2), width - 200)
                 trailing: Component {
                     TileTrailingText {
                         objectName: "bankText"
