@@ -477,6 +477,8 @@ private slots:
         click(restaurantRow(s("Ресторан 2")));
         QTRY_COMPARE(calls("PUT", s("master/isDefault")).size(), 1);
         // The overlay tells the failure; once it is closed nothing has changed.
+        QVERIFY(waitFor(QStringLiteral("loadingClose"), 10000));
+        QVERIFY(waitSettled());
         QVERIFY(closeOverlays());
         QVERIFY(await(std::move(task), 5000));
         QCOMPARE(DataProvider::instance()->defaultMaster().id, s("R1"));
