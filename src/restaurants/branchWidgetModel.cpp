@@ -237,11 +237,16 @@ QCoro::Task<bool> BranchWidgetModel::saveField(QString field, Branch wanted, Fie
     co_return true;
 }
 
-void BranchWidgetModel::editName()
+void BranchWidgetModel::runEdit(const std::function<QCoro::Task<bool>()> &change)
 {
     if (busy() || !editable())
         return;
-    Lifetime::deliver(changeName(), this, [](bool) {});
+    Lifetime::deliver(change(), this, [](bool) {});
+}
+
+void BranchWidgetModel::editName()
+{
+    runEdit([this] { return changeName(); });
 }
 
 QCoro::Task<bool> BranchWidgetModel::changeName()
@@ -267,9 +272,7 @@ QCoro::Task<bool> BranchWidgetModel::changeName()
 
 void BranchWidgetModel::editTableRange()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changeTableRange(), this, [](bool) {});
+    runEdit([this] { return changeTableRange(); });
 }
 
 QCoro::Task<bool> BranchWidgetModel::changeTableRange()
@@ -331,23 +334,17 @@ QCoro::Task<bool> BranchWidgetModel::changeTableRange()
 
 void BranchWidgetModel::editHours()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changeHours(Hours::open), this, [](bool) {});
+    runEdit([this] { return changeHours(Hours::open); });
 }
 
 void BranchWidgetModel::editPickupHours()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changeHours(Hours::pickup), this, [](bool) {});
+    runEdit([this] { return changeHours(Hours::pickup); });
 }
 
 void BranchWidgetModel::editDeliveryHours()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changeHours(Hours::delivery), this, [](bool) {});
+    runEdit([this] { return changeHours(Hours::delivery); });
 }
 
 QCoro::Task<bool> BranchWidgetModel::changeHours(Hours which)
@@ -420,16 +417,12 @@ QCoro::Task<bool> BranchWidgetModel::changeFlag(QString field, bool on)
 
 void BranchWidgetModel::editBasePrice()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changePrice(Branch::Field::basePrice), this, [](bool) {});
+    runEdit([this] { return changePrice(Branch::Field::basePrice); });
 }
 
 void BranchWidgetModel::editUnitPrice()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changePrice(Branch::Field::unitPrice), this, [](bool) {});
+    runEdit([this] { return changePrice(Branch::Field::unitPrice); });
 }
 
 QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
@@ -466,9 +459,7 @@ QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
 
 void BranchWidgetModel::editPager()
 {
-    if (busy() || !editable())
-        return;
-    Lifetime::deliver(changePager(), this, [](bool) {});
+    runEdit([this] { return changePager(); });
 }
 
 QCoro::Task<bool> BranchWidgetModel::changePager()

@@ -99,6 +99,8 @@ public:
 
     // The rows' edits; each asks its sheet and saves the answer.
     Q_INVOKABLE void editName();
+    // Runs one edit's road, unless a request runs or the branch cannot be edited.
+    void runEdit(const std::function<QCoro::Task<bool>()> &change);
     QCoro::Task<bool> changeName();
     Q_INVOKABLE void editTableRange();
     QCoro::Task<bool> changeTableRange();

@@ -398,12 +398,15 @@ private slots:
         auto model = loaded();
         QVERIFY(model);
         service->script("GET", s("notification/paging"), page(records(s("LATE-"), 20), 2, 3, 400));
-        model->scrolled(500, 500);
+        auto late = feed()->loadNext();
         QTRY_COMPARE(service->requestsTo(s("notification/paging")).size(), 2);
         model->refresh();
         QTRY_COMPARE(service->requestsTo(s("notification/paging")).size(), 3);
         QTRY_VERIFY(!feed()->loading());
-        QTest::qWait(600); // the late page arrives meanwhile
+        // The late page arrives after the refresh's.
+        const auto lateReply = TestSupport::await(std::move(late), 5000);
+        QVERIFY(lateReply.has_value());
+        QVERIFY(lateReply->has_value());
         QCOMPARE(state()->notifications().size(), 20);
         QVERIFY(!shownIds(*model).join(QLatin1Char(' ')).contains(s("LATE-")));
         QCOMPARE(feed()->page(), 1);

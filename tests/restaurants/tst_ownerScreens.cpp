@@ -572,8 +572,12 @@ private slots:
         save(s("road-4-creating"));
         QTRY_VERIFY_WITH_TIMEOUT(created->created(), 5000);
         QVERIFY(waitFor(QStringLiteral("createdDoneButton")));
-        QVERIFY(waitFor(QStringLiteral("createdBadge")));
-        QTest::qWait(400); // the animations' pace: let the badge pop in before the picture
+        QQuickItem *badge = waitFor(QStringLiteral("createdBadge"));
+        QVERIFY(badge);
+        // The badge's animation has read its file and drawn (LottieAnimation.Ready is 2).
+        auto *badgeAnimation = badge->property("animation").value<QObject *>();
+        QVERIFY(badgeAnimation);
+        QTRY_COMPARE(badgeAnimation->property("status").toInt(), 2);
         QVERIFY(waitForFrame());
         save(s("road-5-created"));
         QCOMPARE(created->record().name, s("Blue Sky Grill"));
