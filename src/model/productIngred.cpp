@@ -39,9 +39,11 @@ std::optional<QList<ProductIngred>> ProductIngredGroup::filesMapToJson(const QJs
 QList<ProductIngred> ProductIngredGroup::selected() const
 {
     QList<ProductIngred> out;
-    for (const ProductIngred &file : files)
-        if (file.size)
+    for (const ProductIngred &file : files) {
+        const QString size = file.sizeText();
+        if (size == QLatin1String("s") || size == QLatin1String("m") || size == QLatin1String("l"))
             out << file;
+    }
     return out;
 }
 

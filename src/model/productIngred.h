@@ -51,7 +51,7 @@ public:
     // Reads a list of icons; a missing or null list is empty, an element that fails fails all.
     static std::optional<QList<ProductIngred>> filesMapToJson(const QJsonValue &list, QString *error = nullptr);
 
-    // The icons whose size is set.
+    // The icons whose size is "s", "m" or "l", in their order.
     QList<ProductIngred> selected() const;
 
     // GET "svg/ingreds": the icon library, a list of groups.

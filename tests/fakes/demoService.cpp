@@ -1,6 +1,7 @@
 #include "demoService.h"
 
 #include "demoBranches.h"
+#include "demoCatalogue.h"
 #include "demoAccount.h"
 #include "demoData.h"
 #include "demoDevices.h"
@@ -126,6 +127,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoRestaurantSettings::install(m_service);
     // The branch editor's calls: branches and their floors, created, changed and deleted.
     DemoBranches::install(m_service);
+    // The owner's catalogue: groups, categories, icons, containers and product branches.
+    DemoCatalogue::install(m_service);
     // Logos uploaded for the owner's restaurants are kept and shown.
     DemoOwner::install(m_service);
     // A page and more of notifications of every type and age.

@@ -448,6 +448,11 @@ private slots:
         QCOMPARE(g->selected().first().name, s("pepper"));
         g->files[0].size = s("s");
         QCOMPARE(g->selected().size(), 2);
+        // A size let go (empty) or one that is none of the three is no choice.
+        g->files[0].size = QString();
+        QCOMPARE(g->selected().size(), 1);
+        g->files[0].size = s("xl");
+        QCOMPARE(g->selected().size(), 1);
 
         QJsonObject noFiles = json;
         noFiles.remove(s("files"));

@@ -22,7 +22,9 @@ OverlayPopup {
     property real dragDrop: 0
     property bool dragging: false
     readonly property real fullHeight: share * windowHeight
-    readonly property real minHeight: SheetMetrics.minModalSize(share) * windowHeight
+    // The smallest share a drag leaves it; two thirds of the share unless the sheet says.
+    property real minShare: SheetMetrics.minModalSize(share)
+    readonly property real minHeight: minShare * windowHeight
 
     // Follows a drag that has moved `distance` down from where it started.
     function dragTo(distance) {

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "branch.h"
+#include "product.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// The product picker: a copy of the shared catalogue (DataProvider's products), sorted once as
+// it opens (chosen products first, then by name in character-code order), filtered by a name
+// search. It works on its own copy of the caller's chosen list: a tap leaves at most one product
+// chosen, and only "choose" hands the list back.
+class ProductPickerModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by productModal")
+    // {"id", "name", "chosen"} per product that passes the search.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    // Every product of the catalogue: the sheet's height follows it, not the search.
+    Q_PROPERTY(int total READ total CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+
+public:
+    explicit ProductPickerModel(QList<Product> chosen, QObject *parent = nullptr);
+
+    // Chosen products before the others; otherwise by name, compared by UTF-16 code units.
+    static bool customComparator(const Product &a, const Product &b, const QList<Product> &chosen);
+
+    const QList<Product> &chosen() const { return m_chosen; }
+    QList<Product> shown() const;
+    QVariantList rows() const;
+    int count() const { return int(shown().size()); }
+    int total() const { return int(m_catalogue.size()); }
+    QString searchText() const { return m_search; }
+    void setSearchText(const QString &text);
+
+    Q_INVOKABLE void tap(int row);
+    Q_INVOKABLE void choose();
+
+signals:
+    void changed();
+    void finished(const QString &answer);
+
+private:
+    QList<Product> m_catalogue;
+    QList<Product> m_chosen;
+    QString m_search;
+};
+
+// The branch picker: the branches of the owner's default restaurant in their stored order, any
+// number of them chosen. It works on a copy of the caller's list; "choose" hands it back.
+class BranchPickerModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by branchModal")
+    // {"id", "name", "chosen"} per branch.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+
+public:
+    static inline const QString clearAnswer = QStringLiteral("clear");
+
+    explicit BranchPickerModel(QList<Branch> chosen, QObject *parent = nullptr);
+
+    QList<Branch> branches() const;
+    const QList<Branch> &chosen() const { return m_chosen; }
+    QVariantList rows() const;
+    int count() const { return int(branches().size()); }
+
+    Q_INVOKABLE void tap(int row);
+    Q_INVOKABLE void choose();
+
+signals:
+    void changed();
+    void finished(const QString &answer);
+
+private:
+    QList<Branch> m_chosen;
+};
+
+namespace PickerSheets {
+inline const QString productSheet = QStringLiteral("qrc:/Vurn/Catalogue/qml/ProductPickerSheet.qml");
+inline const QString branchSheet = QStringLiteral("qrc:/Vurn/Catalogue/qml/BranchPickerSheet.qml");
+inline const QString chooseAnswer = QStringLiteral("choose");
+} // namespace PickerSheets
+
+// The chosen products (at most one, possibly none) on "choose"; none when dismissed, and the
+// caller's list is never changed.
+QCoro::Task<std::optional<QList<Product>>> productModal(QList<Product> chosen);
+
+// "choose" answers the chosen branches, or "clear" when none is chosen.
+struct BranchPick
+{
+    bool clear = false;
+    QList<Branch> branches;
+};
+QCoro::Task<std::optional<BranchPick>> branchModal(QList<Branch> chosen);
