@@ -44,7 +44,7 @@ public:
         switch (page) {
         case Page::products: return RestaurantScreens::products();
         case Page::inventory: return placeholder("InventoryHome.qml");
-        case Page::loyalty: return placeholder("LoyaltyWidget.qml");
+        case Page::loyalty: return QUrl(QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml"));
         case Page::salary: return placeholder("EmployeesSalary.qml");
         case Page::menuSettings: return placeholder("MenuSettings.qml");
         case Page::branchEditor: return RestaurantScreens::branchWidget();

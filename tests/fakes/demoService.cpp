@@ -6,6 +6,7 @@
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
+#include "demoLoyalty.h"
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
@@ -135,6 +136,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoNotifications::install(m_service);
     // The member's wallet movements and the support topics with their pictures.
     DemoAccount::install(m_service);
+    // The owner's gift-card batches with their cards, and the product discounts.
+    DemoLoyalty::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

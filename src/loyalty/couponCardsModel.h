@@ -1,0 +1,88 @@
+#pragma once
+
+#include "giftCardGroup.h"
+#include "giftcard.h"
+#include "viewModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// The cards of one gift-card batch (the page CouponDetail): the search by promotion code, the
+// state filter, the marks and the change of the marked cards' state.
+class CouponCardsModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The batch (a GiftCardGroup).
+    Q_PROPERTY(QVariant group READ groupValue WRITE setGroup NOTIFY changed)
+    // The theme's outline colour, which an invalid card's state takes.
+    Q_PROPERTY(QColor outline MEMBER m_outline NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    // One map per visible card: "title", "state", "stateColor", "amount", "marked", "expired".
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(QString validity READ validity NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    // At least one visible card is marked.
+    Q_PROPERTY(bool selecting READ selecting NOTIFY changed)
+    // The select-all action still has a card to mark.
+    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY changed)
+    // The state the filter shows: 0 to 4, or noFilter.
+    Q_PROPERTY(int filter READ filter NOTIFY changed)
+
+public:
+    using ViewModel::ViewModel;
+
+    static constexpr int noFilter = 10;
+    static inline const QString expiredNotice = QStringLiteral("Хугацаа дууссан купоныг сэргээж болохгүйг анхаарна уу!");
+
+    QVariant groupValue() const { return QVariant::fromValue(m_group); }
+    void setGroup(const QVariant &group);
+    bool refreshing() const { return m_refreshing; }
+    QVariantList rows() const;
+    QString countText() const;
+    QString validity() const;
+    QString searchText() const { return m_search; }
+    void setSearchText(const QString &text);
+    bool selecting() const;
+    bool canSelectAll() const;
+    int filter() const { return m_filter; }
+
+    // The cards the list can show (the filter's), and those the search lets through.
+    const QList<Giftcard> &shown() const { return m_shown; }
+    QList<Giftcard> visible() const;
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void longPress(int row);
+    Q_INVOKABLE void tap(int row);
+    Q_INVOKABLE void toggleAll();
+    Q_INVOKABLE void chooseFilter();
+    Q_INVOKABLE void changeState();
+
+    // The filter's choice applied: a state, or clear.
+    void applyFilter(int state);
+
+signals:
+    void changed();
+    // A short notice at the foot of the page.
+    void notice(const QString &text);
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> chooseFilterTask();
+    QCoro::Task<> changeStateTask();
+    // The visible row's card in the shown list.
+    Giftcard *cardAt(int row);
+
+    GiftCardGroup m_group;
+    QColor m_outline = QColor(0x00, 0x39, 0x4D);
+    bool m_refreshing = false;
+    QList<Giftcard> m_cards;
+    QList<Giftcard> m_shown;
+    QString m_search;
+    int m_filter = noFilter;
+};
