@@ -8,6 +8,7 @@
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
+#include "demoReports.h"
 #include "demoRestaurantSettings.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoNotifications::install(m_service);
     // The member's wallet movements and the support topics with their pictures.
     DemoAccount::install(m_service);
+    // The owner's dashboard report, believable for any period.
+    DemoReports::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
