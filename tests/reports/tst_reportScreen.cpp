@@ -11,6 +11,7 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -116,6 +117,21 @@ private:
         return loaded ? model : nullptr;
     }
 
+    // How many pixels of the chart show the first section's colour (the pie grows in over its
+    // animation).
+    int firstSectionPixels(QQuickItem *chart) const
+    {
+        const QImage image = window->grabWindow();
+        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        int count = 0;
+        for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); y += 2)
+            for (int x = int(area.left() * ratio); x < int(area.right() * ratio); x += 2)
+                if (image.valid(x, y) && image.pixel(x, y) == 0xFF42A5F5u)
+                    ++count;
+        return count;
+    }
+
     qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
 
 private slots:
@@ -162,7 +178,10 @@ private slots:
         QVERIFY(toggle);
         QVERIFY(!shown(s("pieChart")));
         click(toggle);
-        QVERIFY(waitFor(s("pieChart")));
+        QQuickItem *chart = waitFor(s("pieChart"));
+        QVERIFY(chart);
+        // The first product's section is about a quarter of the ring.
+        QTRY_VERIFY(firstSectionPixels(chart) > 300);
         QQuickItem *legend = shown(s("pieLegend"));
         QVERIFY(legend);
         QCOMPARE(findAll(s("legendRow_0"), legend, true).size(), 1);
@@ -208,17 +227,19 @@ private slots:
         click(masterRow);
         QVERIFY(waitOpened(s("reportChoiceSheet")));
         QVERIFY(waitSettled());
-        QQuickItem *sheet = shown(s("reportChoiceSheet"));
+        QObject *sheet = popupOf(s("reportChoiceSheet"));
         QVERIFY(sheet);
         // All, and the owner's two restaurants: the list-sheet share of the window.
-        const double expected = ReportSheets::listShare(3, sheet->property("windowHeight").toDouble());
+        const double windowHeight = sheet->property("windowHeight").toDouble();
+        QVERIFY(windowHeight > 0);
+        const double expected = ReportSheets::listShare(3, windowHeight);
         QCOMPARE(sheet->property("share").toDouble(), expected);
-        QTRY_COMPARE(sheet->height(), expected * sheet->property("windowHeight").toDouble());
+        QCOMPARE(sheet->property("fullHeight").toDouble(), expected * windowHeight);
         save(s("filter-restaurants"));
         QQuickItem *coffee = shown(s("choiceRow_2"));
         QVERIFY(coffee);
         click(coffee);
-        QTRY_VERIFY(!shown(s("reportChoiceSheet")));
+        QTRY_VERIFY(!shown(s("choiceList")));
         QTRY_COMPARE(model->filter().masterId(), s("M2"));
 
         QQuickItem *done = shown(s("filterDone"));
@@ -242,6 +263,10 @@ private slots:
         QVERIFY(tab);
         click(tab);
         QTRY_COMPARE(model->selectedTab(), 1);
+        QQuickItem *pager = shown(s("reportPager"));
+        QVERIFY(pager);
+        // The pager shows the revenue page at once.
+        QTRY_COMPARE(pager->property("contentX").toDouble(), pager->width());
         QTRY_VERIFY(shown(s("groupingButton")));
         QVERIFY(shown(s("placeholderTitle")));
         QVERIFY(waitForFrame());
@@ -251,6 +276,7 @@ private slots:
         QVERIFY(first);
         click(first);
         QTRY_COMPARE(model->selectedTab(), 0);
+        QTRY_COMPARE(pager->property("contentX").toDouble(), 0.0);
         QTRY_VERIFY(shown(s("totalText")));
         QCOMPARE(dashboardCalls(), 1);
     }

@@ -14,7 +14,6 @@ BottomSheet {
     required property ReportFilterSheetModel sheetModel
 
     contentItem: Column {
-        implicitWidth: root.width
         bottomPadding: 24
         spacing: 0
 
@@ -31,7 +30,7 @@ BottomSheet {
             trailingWidth: Math.min(220, width / 2)
             trailing: Component { TileTrailingText { text: root.sheetModel ? root.sheetModel.masterName : "" } }
             showTrailingIcon: true
-            onTapped: root.sheetModel.chooseMaster()
+            onTapped: if (root.sheetModel) root.sheetModel.chooseMaster()
         }
         DefaultTile {
             objectName: "filterBranchRow"
@@ -42,7 +41,7 @@ BottomSheet {
             trailingWidth: Math.min(220, width / 2)
             trailing: Component { TileTrailingText { text: root.sheetModel ? root.sheetModel.branchName : "" } }
             showTrailingIcon: true
-            onTapped: root.sheetModel.chooseBranch()
+            onTapped: if (root.sheetModel) root.sheetModel.chooseBranch()
         }
         DefaultTile {
             objectName: "filterMasterSeparation"
@@ -54,8 +53,8 @@ BottomSheet {
             trailingWidth: 60
             trailing: Component {
                 MySwitch {
-                    value: root.sheetModel.allMaster
-                    onToggledTo: (on) => root.sheetModel.allMaster = on
+                    value: root.sheetModel ? root.sheetModel.allMaster : false
+                    onToggledTo: (on) => { if (root.sheetModel) root.sheetModel.allMaster = on }
                 }
             }
         }
@@ -69,8 +68,8 @@ BottomSheet {
             trailingWidth: 60
             trailing: Component {
                 MySwitch {
-                    value: root.sheetModel.allBranch
-                    onToggledTo: (on) => root.sheetModel.allBranch = on
+                    value: root.sheetModel ? root.sheetModel.allBranch : false
+                    onToggledTo: (on) => { if (root.sheetModel) root.sheetModel.allBranch = on }
                 }
             }
         }

@@ -12,7 +12,6 @@ BottomSheet {
     property int current: -1
 
     contentItem: Column {
-        implicitWidth: root.width
         bottomPadding: 32
         ModalHeader { width: parent.width }
         Repeater {

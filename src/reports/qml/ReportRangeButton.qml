@@ -17,7 +17,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: root.selected ? Theme.darkTeal : "transparent"
+        color: root.selected ? Theme.onSecondary : "transparent"
         border.width: root.selected ? 0 : 1
         border.color: Theme.outlineVariant
     }

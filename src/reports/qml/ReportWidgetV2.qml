@@ -187,7 +187,10 @@ Page {
 
     Connections {
         target: root.model
-        function onPageJumpRequested(index) { pager.currentIndex = index }
+        function onPageJumpRequested(index) {
+            pager.currentIndex = index
+            pager.positionViewAtIndex(index, ListView.Beginning)
+        }
         function onSnackRequested(text) { snack.show(text, 3000) }
     }
 
