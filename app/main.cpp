@@ -12,7 +12,7 @@
 #include "utils.h"
 #include "windowControl.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -23,7 +23,9 @@
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    // A QApplication, not a QGuiApplication: the report screens' charts (Qt Charts in QML) draw
+    // through Qt Widgets' graphics scene.
+    QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationName(QStringLiteral("Vurn"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VURN_APP_VERSION));

@@ -3,7 +3,7 @@
 #include "vurnPlugins.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickStyle::setStyle(s("Material"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestAccountPlaceholders test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -10,6 +10,7 @@
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
+#include "demoReports.h"
 #include "demoRestaurantSettings.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoAccount::install(m_service);
     // The owner's gift-card batches with their cards, and the product discounts.
     DemoLoyalty::install(m_service);
+    // The owner's dashboard report, believable for any period.
+    DemoReports::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

@@ -1,0 +1,286 @@
+#include "dataProvider.h"
+#include "demoReports.h"
+#include "fixedClock.h"
+#include "member.h"
+#include "overlayBridge.h"
+#include "reportSheets.h"
+#include "reportWidgetModel.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "vurnPlugins.h"
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+import Vurn.Reports
+
+ApplicationWindow {
+    id: window
+    width: 600
+    height: 1000
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function showReports() {
+        stack.clear(StackView.Immediate)
+        stack.push(reports, {}, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    Component {
+        id: reports
+        ReportWidgetV2 {}
+    }
+    OverlayHost {
+        stack: stack
+    }
+}
+)";
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+Branch branch(const char *id, const char *masterId, const char *name)
+{
+    Branch b;
+    b.id = s(id);
+    b.masterId = s(masterId);
+    b.name = s(name);
+    return b;
+}
+
+Master master(const char *id, const char *name, QList<Branch> branches)
+{
+    Master m;
+    m.id = s(id);
+    m.name = s(name);
+    m.branches = std::move(branches);
+    return m;
+}
+} // namespace
+
+// The report screen on the demo's dashboard, signed in as the owner of two restaurants: the
+// dashboard with its pie in light and dark, the filter sheet and its restaurant list, a
+// placeholder tab with the grouping button.
+class TestReportScreen : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestReportScreen()
+        : ScreenHarness({.pictures = QStringLiteral("reports")})
+    {
+    }
+
+private:
+    MainServiceFixture service;
+    FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(10, 30))};
+
+    QQuickItem *page() const
+    {
+        QQuickItem *st = find(QStringLiteral("stack"));
+        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // The screen, shown afresh, once its dashboard has loaded.
+    ReportWidgetModel *showReports()
+    {
+        QMetaObject::invokeMethod(window, "showReports");
+        QQuickItem *p = page();
+        if (!p)
+            return nullptr;
+        auto *model = p->property("model").value<ReportWidgetModel *>();
+        const bool loaded = model && QTest::qWaitFor([model] {
+            return model->dashboardLoaded() && !model->dashboardRefreshing();
+        }, 5000);
+        return loaded ? model : nullptr;
+    }
+
+    // How many pixels of the chart show the first section's colour (the pie grows in over its
+    // animation).
+    int firstSectionPixels(QQuickItem *chart) const
+    {
+        const QImage image = window->grabWindow();
+        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        int count = 0;
+        for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); y += 2)
+            for (int x = int(area.left() * ratio); x < int(area.right() * ratio); x += 2)
+                if (image.valid(x, y) && image.pixel(x, y) == 0xFF42A5F5u)
+                    ++count;
+        return count;
+    }
+
+    qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        QVERIFY2(open(windowQml, QStringLiteral("tst_reportScreen")), qPrintable(failure()));
+    }
+
+    void cleanupTestCase() { closeWindow(); }
+
+    void init()
+    {
+        TestSupport::freshState();
+        clock.install();
+        Theme::instance()->setDark(false);
+        QVERIFY(service.start());
+        DemoReports::install(*service);
+        Utils::state().setUserToken(s("token-owner"));
+        Member owner;
+        owner.id = s("owner");
+        owner.name = s("Болд");
+        owner.hasMaster = true;
+        DataProvider::instance()->setMember(owner);
+        DataProvider::instance()->setMasters(
+            {master("M1", "Демо ресторан", {branch("B1", "M1", "Төв салбар"), branch("B2", "M1", "Зайсан салбар")}),
+             master("M2", "Кофе шоп", {branch("B3", "M2", "Төв салбар")})});
+    }
+
+    void cleanup()
+    {
+        QVERIFY(closeOverlays());
+        service.stop();
+    }
+
+    void dashboard()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        QCOMPARE(dashboardCalls(), 1);
+        QCOMPARE(textOf(s("totalText")), s("1,845,300₮"));
+        QCOMPARE(textOf(s("periodStart")), s("12.16 00:00"));
+        QQuickItem *toggle = shown(s("chartToggle"));
+        QVERIFY(toggle);
+        QVERIFY(!shown(s("pieChart")));
+        click(toggle);
+        QQuickItem *chart = waitFor(s("pieChart"));
+        QVERIFY(chart);
+        // The first product's section is about a quarter of the ring.
+        QTRY_VERIFY(firstSectionPixels(chart) > 300);
+        QQuickItem *legend = shown(s("pieLegend"));
+        QVERIFY(legend);
+        QCOMPARE(findAll(s("legendRow_0"), legend, true).size(), 1);
+        QVERIFY(shown(s("legendRow_4")));
+        QVERIFY(!shown(s("legendRow_5")));
+        QVERIFY(shown(s("productRow_7")));
+        QVERIFY(waitForFrame());
+        save(s("dashboard-light"));
+
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("dashboard-dark"));
+        // The chart and the theme asked for nothing.
+        QCOMPARE(dashboardCalls(), 1);
+    }
+
+    void failedLoad()
+    {
+        service->script("GET", s("report/home"), FakeReply::failure(s("Тайлан түр ажиллахгүй байна")));
+        QMetaObject::invokeMethod(window, "showReports");
+        QTRY_VERIFY(shown(s("dashboardFailure")));
+        QVERIFY(textOf(s("dashboardFailure")).startsWith(s("Тайлан түр ажиллахгүй байна")));
+        QVERIFY(waitForFrame());
+        save(s("dashboard-failed"));
+    }
+
+    void filterSheet()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        QQuickItem *filter = shown(s("reportFilterButton"));
+        QVERIFY(filter);
+        click(filter);
+        QVERIFY(waitOpened(s("reportFilterSheet")));
+        // The report screen offers no separation switches.
+        QVERIFY(!shown(s("filterMasterSeparation")));
+        QVERIFY(!shown(s("filterBranchSeparation")));
+        QVERIFY(waitSettled());
+        save(s("filter"));
+
+        QQuickItem *masterRow = shown(s("filterMasterRow"));
+        QVERIFY(masterRow);
+        click(masterRow);
+        QVERIFY(waitOpened(s("reportChoiceSheet")));
+        QVERIFY(waitSettled());
+        QObject *sheet = popupOf(s("reportChoiceSheet"));
+        QVERIFY(sheet);
+        // All, and the owner's two restaurants: the list-sheet share of the window.
+        const double windowHeight = sheet->property("windowHeight").toDouble();
+        QVERIFY(windowHeight > 0);
+        const double expected = ReportSheets::listShare(3, windowHeight);
+        QCOMPARE(sheet->property("share").toDouble(), expected);
+        QCOMPARE(sheet->property("fullHeight").toDouble(), expected * windowHeight);
+        save(s("filter-restaurants"));
+        QQuickItem *coffee = shown(s("choiceRow_2"));
+        QVERIFY(coffee);
+        click(coffee);
+        QTRY_VERIFY(!shown(s("choiceList")));
+        QTRY_COMPARE(model->filter().masterId(), s("M2"));
+
+        QQuickItem *done = shown(s("filterDone"));
+        QVERIFY(done);
+        click(done);
+        QTRY_COMPARE(dashboardCalls(), 2);
+        const RecordedRequest last = service->requestsTo(s("report/home")).last();
+        QCOMPARE(last.queryValue(s("masterId")), s("M2"));
+        QCOMPARE(last.queryValue(s("branchId")), QString());
+        QCOMPARE(last.queryValue(s("allMaster")), s("false"));
+        QCOMPARE(last.queryValue(s("allBranch")), s("false"));
+        QTRY_VERIFY(shown(s("productRow_4")));
+        QVERIFY(!shown(s("productRow_5")));
+    }
+
+    void placeholderTab()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        QQuickItem *tab = shown(s("reportTab_1"));
+        QVERIFY(tab);
+        click(tab);
+        QTRY_COMPARE(model->selectedTab(), 1);
+        QQuickItem *pager = shown(s("reportPager"));
+        QVERIFY(pager);
+        // The pager shows the revenue page at once.
+        QTRY_COMPARE(pager->property("contentX").toDouble(), pager->width());
+        QTRY_VERIFY(shown(s("groupingButton")));
+        QVERIFY(shown(s("placeholderTitle")));
+        QVERIFY(waitForFrame());
+        save(s("revenue-placeholder"));
+        // Back on the dashboard: it is not loaded again.
+        QQuickItem *first = shown(s("reportTab_0"));
+        QVERIFY(first);
+        click(first);
+        QTRY_COMPARE(model->selectedTab(), 0);
+        QTRY_COMPARE(pager->property("contentX").toDouble(), 0.0);
+        QTRY_VERIFY(shown(s("totalText")));
+        QCOMPARE(dashboardCalls(), 1);
+    }
+};
+
+QTEST_MAIN(TestReportScreen)
+#include "tst_reportScreen.moc"

@@ -1,0 +1,311 @@
+#include "demoReports.h"
+#include "fixedClock.h"
+#include "lang.h"
+#include "reportWidgetModel.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The report screen's state against a fake service: the first load, the presets and the
+// hand-picked periods, the load rules of the tabs, the groupings, the trend and the chart, and
+// failed loads.
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(s(text), s("yyyy-MM-dd HH:mm:ss"));
+}
+
+using Query = QList<QPair<QString, QString>>;
+} // namespace
+
+class TestReportWidget : public QObject
+{
+    Q_OBJECT
+
+    MainServiceFixture service;
+    // Wednesday 16 December 2026, 10:30.
+    FixedClock clock{at("2026-12-16 10:30:00")};
+
+    qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
+
+    // A started screen model whose first dashboard load has come back.
+    std::unique_ptr<ReportWidgetModel> loaded()
+    {
+        auto model = std::make_unique<ReportWidgetModel>();
+        model->start();
+        if (!QTest::qWaitFor([&] { return model->dashboardLoaded() && !model->dashboardRefreshing(); }, 5000))
+            return nullptr;
+        return model;
+    }
+
+private slots:
+    void initTestCase() { TestSupport::isolate(); }
+
+    void init()
+    {
+        TestSupport::freshState();
+        clock.install();
+        QVERIFY(service.start());
+        DemoReports::install(*service);
+    }
+
+    void cleanup() { service.stop(); }
+
+    void firstRequest()
+    {
+        ReportWidgetModel model;
+        QCOMPARE(model.selectedTab(), 0);
+        QCOMPARE(model.presetKey(), s("today"));
+        QVERIFY(model.presetSelected());
+        QCOMPARE(model.startText(), s("12.16 00:00"));
+        QCOMPARE(model.endText(), s("12.16 23:59"));
+        QVERIFY(!model.showChart());
+        // Nothing is asked before the screen starts.
+        QCOMPARE(dashboardCalls(), 0);
+        model.start();
+        QTRY_VERIFY(model.dashboardLoaded());
+        const QList<RecordedRequest> calls = service->requestsTo(s("report/home"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).method, QByteArray("GET"));
+        const Query expected{{s("masterId"), s("")},
+                             {s("branchId"), s("")},
+                             {s("productId"), s("null")},
+                             {s("startDate"), s("2026-12-16 00:00:00.000")},
+                             {s("endDate"), s("2026-12-16 23:59:59.000")},
+                             {s("allMaster"), s("false")},
+                             {s("allBranch"), s("false")}};
+        QCOMPARE(calls.at(0).query, expected);
+        // The demo's day and its best sellers.
+        QCOMPARE(model.totalText(), s("1,845,300₮"));
+        QCOMPARE(model.listRows().size(), 8);
+        QVERIFY(model.error().isEmpty());
+        // Loaded once.
+        QTest::qWait(0);
+        QCOMPARE(dashboardCalls(), 1);
+    }
+
+    void presetReloads()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        QSignalSpy started(model.get(), &ReportWidgetModel::refreshStarted);
+        model->applyPreset(6);
+        QTRY_COMPARE(dashboardCalls(), 2);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(model->presetKey(), s("prev_month"));
+        const RecordedRequest last = service->requestsTo(s("report/home")).last();
+        QCOMPARE(last.queryValue(s("startDate")), s("2026-11-01 00:00:00.000"));
+        QCOMPARE(last.queryValue(s("endDate")), s("2026-11-30 23:59:59.000"));
+        // "all_day" keeps the period in effect and reloads.
+        model->applyPreset(0);
+        QTRY_COMPARE(dashboardCalls(), 3);
+        QCOMPARE(model->presetKey(), s("all_day"));
+        QCOMPARE(model->startDate(), at("2026-11-01 00:00:00"));
+        QCOMPARE(model->endDate(), at("2026-11-30 23:59:59"));
+    }
+
+    // A picked range runs to the end of its last day and reads as a custom period.
+    void pickedRange()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        model->applyRange(QDate(2026, 12, 1), QDate(2026, 12, 7));
+        QTRY_COMPARE(dashboardCalls(), 2);
+        QCOMPARE(model->presetKey(), s("custom"));
+        QCOMPARE(model->datePreset(), 0);
+        QVERIFY(model->customPeriod());
+        const RecordedRequest last = service->requestsTo(s("report/home")).last();
+        QCOMPARE(last.queryValue(s("startDate")), s("2026-12-01 00:00:00.000"));
+        QCOMPARE(last.queryValue(s("endDate")), s("2026-12-07 23:59:59.000"));
+        // A preset makes it a preset again.
+        model->applyPreset(1);
+        QCOMPARE(model->presetKey(), s("today"));
+        QVERIFY(!model->customPeriod());
+    }
+
+    void tabLoadRules()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        QSignalSpy started(model.get(), &ReportWidgetModel::refreshStarted);
+        QSignalSpy jumps(model.get(), &ReportWidgetModel::pageJumpRequested);
+        model->changeTab(2, true);
+        QTRY_COMPARE(started.size(), 1);
+        QCOMPARE(started.at(0).at(0).toInt(), 2);
+        QCOMPARE(jumps.size(), 1);
+        // The pager's own report of the page changes nothing.
+        model->changeTab(2, false);
+        // Back on the loaded dashboard: no load.
+        model->changeTab(0, true);
+        // The category tab loads every time it is entered.
+        model->changeTab(2, true);
+        QTRY_COMPARE(started.size(), 2);
+        QCOMPARE(started.at(1).at(0).toInt(), 2);
+        QTest::qWait(0);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(dashboardCalls(), 1);
+    }
+
+    // The trigger loads the tab selected when it runs, not when it was asked.
+    void triggerReadsTheTabWhenItRuns()
+    {
+        ReportWidgetModel model;
+        QSignalSpy started(&model, &ReportWidgetModel::refreshStarted);
+        model.start();
+        model.changeTab(1, true);
+        QTRY_VERIFY(started.size() >= 1);
+        QTest::qWait(0);
+        for (const QList<QVariant> &call : started)
+            QCOMPARE(call.at(0).toInt(), 1);
+        QCOMPARE(dashboardCalls(), 0);
+    }
+
+    void groupingChoice_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("revenue, the same grouping") << 1 << 1 << false;
+        QTest::newRow("revenue, another grouping") << 1 << 0 << true;
+        QTest::newRow("product, another grouping") << 3 << 2 << true;
+    }
+
+    void groupingChoice()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, value);
+        QFETCH(bool, loads);
+        auto model = loaded();
+        QVERIFY(model);
+        model->changeTab(tab, true);
+        QSignalSpy started(model.get(), &ReportWidgetModel::refreshStarted);
+        QTest::qWait(0);
+        started.clear();
+        model->applyGrouping(value);
+        QTest::qWait(0);
+        QCOMPARE(started.size(), loads ? 1 : 0);
+        QVERIFY(model->groupingSelected());
+        QVERIFY(!model->presetSelected());
+        QCOMPARE(model->datePreset(), 0);
+        QCOMPARE(tab == 1 ? model->filter().revenueGrouping : model->filter().productGrouping, value);
+        QCOMPARE(model->revenueGroupChosen(), tab == 1);
+        QCOMPARE(model->productGroupChosen(), tab == 3);
+    }
+
+    void groupingOnTheDashboardDoesNothing()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        QSignalSpy period(model.get(), &ReportWidgetModel::periodChanged);
+        model->applyGrouping(0);
+        QCOMPARE(period.size(), 0);
+        QCOMPARE(model->filter().revenueGrouping, 1);
+        QVERIFY(model->presetSelected());
+    }
+
+    void timeOfDayCorrection()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        QSignalSpy snack(model.get(), &ReportWidgetModel::snackRequested);
+        model->applyTimes(QTime(23, 30), QTime(22, 0));
+        QCOMPARE(model->startDate(), at("2026-12-16 23:30:00"));
+        QCOMPARE(model->endDate(), at("2026-12-17 00:30:00"));
+        QCOMPARE(snack.size(), 1);
+        QCOMPARE(snack.at(0).at(0).toString(), Lang::get(s("end_time_must_be_after_start_time")));
+    }
+
+    void trendAndChartAskNothing()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        model->toggleChart();
+        QVERIFY(model->showChart());
+        QVERIFY(model->pieDrawable());
+        QCOMPARE(model->legendRows().size(), 5);
+        model->applyTrend(DashboardChart::highReturns);
+        QCOMPARE(model->trendKey(), s("high_returns"));
+        QCOMPARE(model->listRows().size(), 3);
+        model->toggleChart();
+        QVERIFY(!model->showChart());
+        QTest::qWait(0);
+        QCOMPARE(dashboardCalls(), 1);
+    }
+
+    void filterReachesTheRequest()
+    {
+        auto model = loaded();
+        QVERIFY(model);
+        Master coffee;
+        coffee.id = s("M2");
+        coffee.name = s("Кофе шоп");
+        model->filter().master = coffee;
+        model->applyFilter();
+        QTRY_COMPARE(dashboardCalls(), 2);
+        const RecordedRequest last = service->requestsTo(s("report/home")).last();
+        QCOMPARE(last.queryValue(s("masterId")), s("M2"));
+        QCOMPARE(last.queryValue(s("allMaster")), s("false"));
+        QTRY_COMPARE(model->listRows().size(), 5);
+    }
+
+    // A failed load is told; it never reads as an empty report.
+    void failureIsShown_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << FakeReply::failure(s("Тайлан түр ажиллахгүй байна")) << s("Тайлан түр ажиллахгүй байна");
+        QTest::newRow("unreadable") << FakeReply::envelope(QJsonObject{{s("highs"), s("many")}})
+                                    << Lang::get(s("server_reply_unreadable"));
+        QTest::newRow("server error") << FakeReply::raw(500, "boom") << QString();
+    }
+
+    void failureIsShown()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        service->script("GET", s("report/home"), reply);
+        ReportWidgetModel model;
+        model.start();
+        QTRY_VERIFY(!model.error().isEmpty());
+        QTRY_VERIFY(!model.dashboardRefreshing());
+        QVERIFY(!model.dashboardLoaded());
+        QVERIFY2(model.error().startsWith(message), qPrintable(model.error()));
+        // A pull tries again; the report replaces the failure.
+        model.refresh(0);
+        QTRY_VERIFY(model.dashboardLoaded());
+        QVERIFY(model.error().isEmpty());
+        // A later failure keeps the report and tells the failure.
+        service->script("GET", s("report/home"), reply);
+        model.refresh(0);
+        QTRY_VERIFY(!model.error().isEmpty());
+        QVERIFY(model.dashboardLoaded());
+        QCOMPARE(model.totalText(), s("1,845,300₮"));
+    }
+
+    // A pull while the dashboard loads starts no second load.
+    void oneLoadAtATime()
+    {
+        FakeReply slow = FakeReply::envelope(DemoReports::dashboard(QString(), QString(), {}, {}));
+        slow.delayMs = 300;
+        service->script("GET", s("report/home"), slow);
+        ReportWidgetModel model;
+        model.start();
+        QTRY_VERIFY(model.dashboardRefreshing());
+        model.refresh(0);
+        model.triggerActiveTabRefresh();
+        QTRY_VERIFY(model.dashboardLoaded());
+        QTest::qWait(0);
+        QCOMPARE(dashboardCalls(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportWidget)
+#include "tst_reportWidget.moc"
