@@ -183,8 +183,9 @@ void ProductOrderModel::tapGroup(const QString &groupId)
     m_hasSelectedGroup = true;
     m_selectedGroupId = groupId;
     m_listKey.clear();
-    rebuild();
-    DataProvider::instance()->setMenuGroupItemSelected(groupId);
+    // The shared menu selects the group first, so the list is taken from the group's products.
+    if (!DataProvider::instance()->setMenuGroupItemSelected(groupId))
+        rebuild();
 }
 
 void ProductOrderModel::tapCategory(const QString &categoryId)

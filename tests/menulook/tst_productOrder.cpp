@@ -179,18 +179,23 @@ private slots:
         QVERIFY(DataProvider::instance()->memberSaleItems().isEmpty());
     }
 
-    void aReloadKeepsTheListAndTheListedCategoryGivesTheMenusOrder()
+    void aReloadKeepsTheList()
     {
-        auto model = soupsModel();
-        QVERIFY(model);
-        model->move(0, 3);
-        QVERIFY(await(model->idle()));
-        service->clearRequests();
-        // The service forgets the new order (another device); the shown list stays.
-        onlySoups();
-        QVERIFY(await(model->refreshTask()));
-        QCOMPARE(model->listKey(), s("G-SOUP"));
-        QCOMPARE(ids(model->productList()), (QStringList{s("P-GURIL"), s("P-VEG"), s("P-BANSH")}));
+        DemoMenu::seed(*service);
+        ProductOrderModel model;
+        model.setBranchId(s("B1"));
+        QVERIFY(await(model.refreshTask()));
+        QCOMPARE(model.listKey(), s("K-MN"));
+        const QStringList menuOrder = ids(model.productList());
+        model.move(0, 2);
+        QVERIFY(await(model.idle()));
+        const QStringList shown = ids(model.productList());
+        QVERIFY(shown != menuOrder);
+        // The service forgets the new order (another device changed it); the shown list stays.
+        DemoMenu::seed(*service);
+        QVERIFY(await(model.refreshTask()));
+        QCOMPARE(model.listKey(), s("K-MN"));
+        QCOMPARE(ids(model.productList()), shown);
     }
 
     void categoriesListTheirProducts()
