@@ -53,7 +53,6 @@ public:
     static QColor remainingColour(qint64 remaining);
     // The quantity typed in the sheet: a whole number above 0, or none.
     static std::optional<qint64> quantityOf(const QString &text);
-    Q_INVOKABLE static bool acceptsQuantity(const QString &text) { return quantityOf(text).has_value(); }
     // The delete question's note for a day.
     static QString deleteNote(const QDateTime &day);
 
@@ -86,4 +85,16 @@ private:
     QDateTime m_day;
     std::optional<Menu> m_plan;
     int m_loadGeneration = 0;
+};
+
+// The quantity sheet's rule for QML: DailySalePlanRules.acceptsQuantity(text).
+class DailySalePlanRules : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static bool acceptsQuantity(const QString &text) { return DailySalePlanModel::quantityOf(text).has_value(); }
 };

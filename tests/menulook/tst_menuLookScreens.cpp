@@ -26,7 +26,7 @@ import Vurn.Menulook
 ApplicationWindow {
     id: window
     width: 600
-    height: 900
+    height: 1000
     visible: true
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.secondary
@@ -37,7 +37,7 @@ ApplicationWindow {
         stack.clear()
         return stack.push(url, properties)
     }
-    function depth() { return stack.depth }
+    function depth() { return stack.busy ? -1 : stack.depth }
 
     StackView {
         id: stack
@@ -114,7 +114,11 @@ private:
         return true;
     }
 
-    bool openHub() { return openPage(s("MenuSettings.qml"), {{s("master"), QVariant::fromValue(demoMaster())}}); }
+    bool openHub()
+    {
+        return openPage(s("MenuSettings.qml"), {{s("master"), QVariant::fromValue(demoMaster())}}) &&
+               QTest::qWaitFor([this] { return depth() == 1; });
+    }
 
     // Drags from one point of an item to another in steps, as a finger would.
     void drag(QQuickItem *item, QPointF from, QPointF to)
@@ -162,14 +166,17 @@ private slots:
                                 s("menuRadiusSettings")};
         for (int i = 0; i < rows.size(); ++i) {
             QVERIFY(clickOn(s("menuSettingsRow_") + rows.at(i)));
-            QVERIFY(waitFor(pages.at(i)));
+            QQuickItem *page = waitFor(pages.at(i));
+            QVERIFY(page);
             QTRY_COMPARE(depth(), 2);
+            QTRY_VERIFY(!shown(s("menuSettings")));
             QVERIFY(waitForFrame());
             save(pages.at(i));
-            QQuickItem *back = waitFor(s("appBarLeading"));
+            QQuickItem *back = shown(s("appBarLeading"), page);
             QVERIFY(back);
             click(back);
             QTRY_COMPARE(depth(), 1);
+            QVERIFY(waitFor(s("menuSettingsRow_sort")));
         }
     }
 
@@ -177,7 +184,8 @@ private slots:
     {
         QVERIFY(openHub());
         QVERIFY(clickOn(s("menuSettingsRow_product_sketches")));
-        QQuickItem *tile = waitFor(s("productSketch_5"));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *tile = waitFor(s("productSketch_3"));
         QVERIFY(tile);
         QQuickItem *first = waitFor(s("productSketch_0"));
         QVERIFY(first);
@@ -186,13 +194,14 @@ private slots:
         save(s("product-sketches"));
 
         click(tile);
-        QVERIFY(waitOpened(s("yesButton")));
+        QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
         save(s("product-sketches-question"));
         QVERIFY(clickOn(s("yesButton")));
         QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
         const RecordedRequest put = calls(*service, "PUT", s("master")).first();
         QCOMPARE(put.queryValue(s("field")), s("productModel"));
-        QCOMPARE(put.json().toObject().value(s("productModel")).toInt(), int(MenuModel::r3W1H1));
+        QCOMPARE(put.json().toObject().value(s("productModel")).toInt(), int(MenuModel::r1W1H1));
         QTRY_VERIFY(shown(s("sketchSelected"), tile));
         QVERIFY(!shown(s("sketchSelected"), first));
         QVERIFY(waitNoOverlay());
@@ -206,6 +215,7 @@ private slots:
     {
         QVERIFY(openHub());
         QVERIFY(clickOn(s("menuSettingsRow_padding")));
+        QTRY_COMPARE(depth(), 2);
         QQuickItem *slider = waitFor(s("groupPaddingSlider"));
         QVERIFY(slider);
         QVERIFY(waitForFrame());
@@ -230,7 +240,9 @@ private slots:
     {
         QVERIFY(openHub());
         QVERIFY(clickOn(s("menuSettingsRow_color")));
+        QTRY_COMPARE(depth(), 2);
         QVERIFY(clickOn(s("colorRow_defaultColor")));
+        QTRY_COMPARE(depth(), 3);
         QQuickItem *wheel = waitFor(s("colorWheel"));
         QVERIFY(wheel);
         QVERIFY(waitForFrame());
@@ -242,7 +254,9 @@ private slots:
         QVERIFY(waitForFrame());
         save(s("colour-wheel"));
         QVERIFY(clickOn(s("colorPickerBackButton")));
-        QVERIFY(waitOpened(s("yesButton")));
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
         QVERIFY(clickOn(s("yesButton")));
         QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
         QCOMPARE(calls(*service, "PUT", s("master")).first().json().toObject().value(s("defaultColor")).toString(), picked);

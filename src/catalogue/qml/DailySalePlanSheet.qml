@@ -74,7 +74,7 @@ BottomSheet {
                 width: parent.width - 32
                 title: Lang.get("save", Lang.language)
                 isActive: quantity.text !== ""
-                onTapped: if (DailySalePlanModel.acceptsQuantity(quantity.text)) root.finish(quantity.text.trim())
+                onTapped: if (DailySalePlanRules.acceptsQuantity(quantity.text)) root.finish(quantity.text.trim())
             }
         }
     }

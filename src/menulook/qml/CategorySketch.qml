@@ -76,7 +76,7 @@ Rectangle {
         onPressAndHold: {
             if (root.isSmall && root.longPressable)
                 OverlayBridge.open("qrc:/Vurn/Menulook/qml/SketchViewDialog.qml", {
-                    "kind": "group", "index": root.index, "cornerRadius": root.cornerRadius, "padding": root.padding })
+                    "kind": "group", "index": root.index, "cornerRadius": root.cornerRadius, "sketchPadding": root.padding })
         }
     }
 }

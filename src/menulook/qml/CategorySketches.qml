@@ -11,8 +11,8 @@ Page {
     objectName: "categorySketches"
 
     required property MenuLookRecord record
-    readonly property real contentWidth: SketchGeometry.contentWidth(width)
-    readonly property real tileSize: SketchGeometry.tileSize(contentWidth)
+    readonly property real lookWidth: SketchGeometry.contentWidth(width)
+    readonly property real tileSize: SketchGeometry.tileSize(lookWidth)
 
     background: Rectangle { color: Theme.background }
 
@@ -30,7 +30,7 @@ Page {
         Column {
             id: column
             x: (body.width - width) / 2
-            width: root.contentWidth - 32
+            width: root.lookWidth - 32
             y: 16
             spacing: 16
 
@@ -71,9 +71,9 @@ Page {
                             enabled: index < 6
                             index: parent.index
                             size: root.tileSize
-                            cornerRadius: root.record.groupRadius
-                            padding: root.record.groupPadding
-                            isSelected: SketchGeometry.groupLayoutOf(index) === root.record.groupModel
+                            cornerRadius: root.record ? root.record.groupRadius : 0
+                            padding: root.record ? root.record.groupPadding : 0
+                            isSelected: root.record !== null && SketchGeometry.groupLayoutOf(index) === root.record.groupModel
                             onTapped: i => root.record.chooseGroupLayout(i)
                         }
                     }

@@ -126,9 +126,9 @@ Column {
             if (pressed)
                 startValue = root.value
             else
-                root.record.releaseNumber(root.field, value, startValue)
+                if (root.record) root.record.releaseNumber(root.field, value, startValue)
         }
-        onMoved: root.record.moveNumber(root.field, value)
+        onMoved: if (root.record) root.record.moveNumber(root.field, value)
     }
 
     Item {

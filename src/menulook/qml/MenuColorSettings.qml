@@ -56,7 +56,7 @@ Page {
                             width: 24
                             height: 24
                             radius: 12
-                            readonly property string hex: root.record[modelData.field]
+                            readonly property string hex: root.record ? root.record[modelData.field] : ""
                             color: hex !== "" ? hex : "transparent"
                             border.width: 1
                             border.color: Theme.grey

@@ -11,7 +11,7 @@ Page {
     objectName: "menuPaddingSettings"
 
     required property MenuLookRecord record
-    readonly property real contentWidth: SketchGeometry.contentWidth(width) - 32
+    readonly property real lookWidth: SketchGeometry.contentWidth(width) - 32
 
     background: Rectangle { color: Theme.background }
 
@@ -30,7 +30,7 @@ Page {
             id: column
             x: (body.width - width) / 2
             y: 16
-            width: root.contentWidth
+            width: root.lookWidth
             spacing: 24
 
             LookSlider {
@@ -43,9 +43,9 @@ Page {
                 ProductSketch {
                     objectName: "productPaddingPreview"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    size: root.contentWidth / 2
+                    size: root.lookWidth / 2
                     cornerRadius: 8
-                    padding: root.record.productPadding
+                    padding: (root.record ? root.record.productPadding : 0)
                     columns: 2
                     aspectRatio: 1
                     cardCount: 20
@@ -64,9 +64,9 @@ Page {
                     objectName: "groupPaddingPreview"
                     anchors.horizontalCenter: parent.horizontalCenter
                     index: 0
-                    size: root.contentWidth / 2
+                    size: root.lookWidth / 2
                     cornerRadius: 4
-                    padding: root.record.groupPadding
+                    padding: (root.record ? root.record.groupPadding : 0)
                     color: "transparent"
                 }
             }

@@ -11,7 +11,7 @@ Page {
     objectName: "menuRadiusSettings"
 
     required property MenuLookRecord record
-    readonly property real contentWidth: SketchGeometry.contentWidth(width) - 32
+    readonly property real lookWidth: SketchGeometry.contentWidth(width) - 32
 
     background: Rectangle { color: Theme.background }
 
@@ -30,7 +30,7 @@ Page {
             id: column
             x: (body.width - width) / 2
             y: 16
-            width: root.contentWidth
+            width: root.lookWidth
             spacing: 24
 
             LookSlider {
@@ -44,9 +44,9 @@ Page {
                 Rectangle {
                     objectName: "productRadiusPreview"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: root.contentWidth / 4
+                    width: root.lookWidth / 4
                     height: width
-                    radius: root.record.productRadius
+                    radius: (root.record ? root.record.productRadius : 0)
                     color: "white"
                     border.width: 3
                     border.color: Theme.outline
@@ -64,9 +64,9 @@ Page {
                 Rectangle {
                     objectName: "groupRadiusPreview"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: root.contentWidth / 4
+                    width: root.lookWidth / 4
                     height: width
-                    radius: root.record.groupRadius
+                    radius: (root.record ? root.record.groupRadius : 0)
                     color: "white"
                     border.width: 3
                     border.color: "#F4841A"

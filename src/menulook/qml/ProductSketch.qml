@@ -70,7 +70,7 @@ Rectangle {
             if (root.isSmall && root.longPressable)
                 OverlayBridge.open("qrc:/Vurn/Menulook/qml/SketchViewDialog.qml", {
                     "kind": "product", "index": root.index, "cornerRadius": root.cornerRadius,
-                    "padding": root.padding, "columns": root.columns, "aspectRatio": root.aspectRatio,
+                    "sketchPadding": root.padding, "columns": root.columns, "aspectRatio": root.aspectRatio,
                     "cardCount": root.cardCount, "dynamicLayout": root.dynamicLayout })
         }
     }

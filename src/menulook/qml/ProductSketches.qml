@@ -24,8 +24,8 @@ Page {
     StackView.onRemoved: root.closed(root.result)
 
     readonly property MenuLookRecord look: record ? record : ownRecord
-    readonly property real contentWidth: SketchGeometry.contentWidth(width)
-    readonly property real tileSize: SketchGeometry.tileSize(contentWidth)
+    readonly property real lookWidth: SketchGeometry.contentWidth(width)
+    readonly property real tileSize: SketchGeometry.tileSize(lookWidth)
 
     MenuLookRecord { id: ownRecord }
     Component.onCompleted: {
@@ -50,7 +50,7 @@ Page {
         Column {
             id: column
             x: (body.width - width) / 2
-            width: root.contentWidth - 32
+            width: root.lookWidth - 32
             y: 16
             spacing: 16
 
@@ -81,16 +81,17 @@ Page {
                 Repeater {
                     model: 9
                     delegate: ProductSketch {
-                        required property int index
-                        readonly property var tile: SketchGeometry.productTile(index)
+                        required property int modelData
+                        readonly property var tile: SketchGeometry.productTile(modelData)
+                        index: modelData
                         size: root.tileSize
-                        cornerRadius: root.look.productRadius
-                        padding: root.look.productPadding
+                        cornerRadius: root.look ? root.look.productRadius : 0
+                        padding: root.look ? root.look.productPadding : 0
                         columns: tile.columns ?? 1
                         aspectRatio: tile.aspectRatio ?? 1
                         cardCount: tile.cardCount ?? 1
-                        dynamicLayout: index === 8
-                        isSelected: root.look.productModel >= 0 && root.look.selectedProductTile(root.groupId) === index
+                        dynamicLayout: modelData === 8
+                        isSelected: root.look !== null && root.look.productModel >= 0 && root.look.selectedProductTile(root.groupId) === modelData
                         onTapped: i => root.look.chooseProductLayout(i, root.groupId, root.groupName)
                     }
                 }

@@ -11,18 +11,18 @@ OverlayPopup {
     property string kind: "product"
     property int index: 0
     property real cornerRadius: 0
-    property real padding: 0
+    property real sketchPadding: 0
     property int columns: 2
     property real aspectRatio: 1
     property int cardCount: 20
     property bool dynamicLayout: false
 
-    readonly property real contentWidth: Math.min(SketchGeometry.contentWidth(windowWidth) - 32, (parent ? parent.height : 600) / 1.6)
+    readonly property real lookWidth: Math.min(SketchGeometry.contentWidth(windowWidth) - 32, (parent ? parent.height : 600) / 1.6)
 
     contentItem: Rectangle {
         objectName: "sketchViewBox"
-        implicitWidth: root.contentWidth
-        implicitHeight: root.contentWidth
+        implicitWidth: root.lookWidth
+        implicitHeight: root.lookWidth
         radius: 8
         color: "#F7F8FA"
 
@@ -34,9 +34,9 @@ OverlayPopup {
             id: productSketch
             ProductSketch {
                 index: root.index
-                size: root.contentWidth
+                size: root.lookWidth
                 cornerRadius: root.cornerRadius
-                padding: root.padding
+                padding: root.sketchPadding
                 columns: root.columns
                 aspectRatio: root.aspectRatio
                 cardCount: root.cardCount
@@ -49,9 +49,9 @@ OverlayPopup {
             id: groupSketch
             CategorySketch {
                 index: root.index
-                size: root.contentWidth
+                size: root.lookWidth
                 cornerRadius: root.cornerRadius
-                padding: root.padding
+                padding: root.sketchPadding
                 isSelected: false
                 isSmall: false
             }
