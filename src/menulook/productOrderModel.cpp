@@ -4,7 +4,6 @@
 #include "dataProvider.h"
 #include "dialogs.h"
 #include "lang.h"
-#include "screenMetrics.h"
 #include "utils.h"
 
 #include <QVariantMap>
@@ -70,15 +69,15 @@ bool ProductOrderModel::showsGroupGrid() const
     return m_groupModel == MenuGroupModel::grid || m_groupModel == MenuGroupModel::gridText;
 }
 
-int ProductOrderModel::groupColumns() const
+int ProductOrderModel::groupColumns(double width) const
 {
-    return MenuStyles::groupCrossAxisCount(m_groupModel, ScreenMetrics::current().safeWidth());
+    return MenuStyles::groupCrossAxisCount(m_groupModel, width);
 }
 
-double ProductOrderModel::groupAreaHeight() const
+double ProductOrderModel::groupAreaHeightFor(double width) const
 {
     return groupAreaHeight(m_groupModel, m_fab, int(DataProvider::instance()->menu().groups.size()), m_style.groupPadding,
-                           ScreenMetrics::current().safeWidth());
+                           width);
 }
 
 double ProductOrderModel::groupAreaHeight(MenuGroupModel layout, bool fab, int groupCount, double padding, double safeWidth)

@@ -31,8 +31,6 @@ class ProductOrderModel : public ViewModel
     Q_PROPERTY(QString listKey READ listKey NOTIFY changed)
     Q_PROPERTY(bool showsGroupGrid READ showsGroupGrid NOTIFY changed)
     Q_PROPERTY(bool gridText READ gridText NOTIFY changed)
-    Q_PROPERTY(int groupColumns READ groupColumns NOTIFY changed)
-    Q_PROPERTY(double groupAreaHeight READ groupAreaHeight NOTIFY changed)
     Q_PROPERTY(double groupPadding READ groupPadding NOTIFY changed)
     Q_PROPERTY(double groupRadius READ groupRadius NOTIFY changed)
     Q_PROPERTY(double productPadding READ productPadding NOTIFY changed)
@@ -54,8 +52,9 @@ public:
     QString listKey() const { return m_listKey; }
     bool showsGroupGrid() const;
     bool gridText() const { return m_groupModel == MenuGroupModel::gridText; }
-    int groupColumns() const;
-    double groupAreaHeight() const;
+    // The group grid's columns and the group area's height for the page's width.
+    Q_INVOKABLE int groupColumns(double width) const;
+    Q_INVOKABLE double groupAreaHeightFor(double width) const;
     double groupPadding() const { return m_style.groupPadding; }
     double groupRadius() const { return m_style.groupRadius; }
     double productPadding() const { return m_style.productPadding; }

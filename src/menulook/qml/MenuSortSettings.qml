@@ -34,6 +34,9 @@ Page {
 
     readonly property color backColour: order.backgroundColor !== "" ? order.backgroundColor : Theme.background
     readonly property real categoryHeight: order.categories.length > 0 ? 48 : 0
+    // Read again whenever the model changes (the dependency on order.groups) or the page resizes.
+    readonly property real groupAreaHeight: order.groups.length >= 0 ? order.groupAreaHeightFor(width) : 0
+    readonly property int groupColumns: order.groups.length >= 0 ? order.groupColumns(width) : 1
 
     background: Rectangle { color: root.backColour }
 
@@ -58,38 +61,56 @@ Page {
         objectName: "sortHeader"
         z: 2
         width: parent.width
-        height: order.groupAreaHeight + root.categoryHeight
+        height: root.groupAreaHeight + root.categoryHeight
         color: root.backColour
 
         Rectangle {
             objectName: "sortGroupArea"
             visible: order.showsGroupGrid && order.groups.length > 0
             width: parent.width
-            height: order.groupAreaHeight
+            height: root.groupAreaHeight
             color: "white"
 
             Grid {
                 id: groupGrid
                 x: order.groupPadding
                 y: order.groupPadding
-                columns: Math.max(1, order.groupColumns)
+                columns: Math.max(1, root.groupColumns)
                 spacing: order.groupPadding
                 readonly property real tileWidth: (parent.width - 2 * order.groupPadding - (columns - 1) * order.groupPadding) / columns
                 Repeater {
                     model: order.groups
-                    delegate: MenuGroupGrid {
+                    delegate: Loader {
+                        id: tile
                         required property var modelData
                         required property int index
                         objectName: "sortGroup_" + index
                         width: groupGrid.tileWidth
-                        height: order.gridText ? groupGrid.tileWidth * 0.3 : groupGrid.tileWidth
-                        name: modelData.name
-                        svgUrl: modelData.svgUrl
-                        selected: modelData.selected
-                        accent: modelData.selected ? Theme.primary : (order.groupIconColor !== "" ? order.groupIconColor : "#F4841A")
-                        cornerRadius: order.groupRadius
-                        iconSize: order.gridText ? 0 : 28
-                        onTapped: order.tapGroup(modelData.id)
+                        height: order.gridText ? (groupGrid.tileWidth + order.groupPadding) * 0.3 - order.groupPadding : groupGrid.tileWidth
+                        readonly property color accent: modelData.selected ? Theme.primary
+                                                        : (order.groupIconColor !== "" ? order.groupIconColor : "#F4841A")
+                        sourceComponent: order.gridText ? textTile : iconTile
+                        Component {
+                            id: textTile
+                            MenuGroupGridText {
+                                name: tile.modelData.name
+                                selected: tile.modelData.selected
+                                accent: tile.accent
+                                cornerRadius: order.groupRadius
+                                onTapped: order.tapGroup(tile.modelData.id)
+                            }
+                        }
+                        Component {
+                            id: iconTile
+                            MenuGroupGrid {
+                                name: tile.modelData.name
+                                svgUrl: tile.modelData.svgUrl
+                                selected: tile.modelData.selected
+                                accent: tile.accent
+                                cornerRadius: order.groupRadius
+                                onTapped: order.tapGroup(tile.modelData.id)
+                            }
+                        }
                     }
                 }
             }
@@ -98,7 +119,7 @@ Page {
         ListView {
             objectName: "sortCategories"
             visible: order.categories.length > 0
-            y: order.groupAreaHeight
+            y: root.groupAreaHeight
             width: parent.width
             height: root.categoryHeight
             orientation: ListView.Horizontal
