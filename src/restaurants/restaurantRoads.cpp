@@ -46,7 +46,7 @@ public:
         case Page::inventory: return placeholder("InventoryHome.qml");
         case Page::loyalty: return QUrl(QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml"));
         case Page::salary: return placeholder("EmployeesSalary.qml");
-        case Page::menuSettings: return placeholder("MenuSettings.qml");
+        case Page::menuSettings: return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSettings.qml"));
         case Page::branchEditor: return RestaurantScreens::branchWidget();
         }
         return {};

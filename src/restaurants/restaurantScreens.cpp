@@ -34,7 +34,7 @@ QUrl branchWidget()
 
 QUrl menuSortSettings()
 {
-    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/MenuSortSettings.qml"));
+    return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSortSettings.qml"));
 }
 
 QUrl menuWidget()

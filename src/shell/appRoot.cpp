@@ -55,7 +55,7 @@ QUrl menuScreenFor(const QString &route)
     if (route == Routes::managerVipSales)
         return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
     if (route == Routes::productSketches)
-        return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/ProductSketches.qml"));
+        return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/ProductSketches.qml"));
     return {};
 }
 

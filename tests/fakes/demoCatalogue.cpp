@@ -1,6 +1,7 @@
 #include "demoCatalogue.h"
 
 #include "demoMenu.h"
+#include "demoMenuLook.h"
 #include "fakeMainService.h"
 
 #include <QJsonArray>
@@ -310,12 +311,15 @@ void install(FakeMainService &service)
     // ---- products ----
     service.on("PUT", s("product"), [svc](const RecordedRequest &r) {
         const QJsonObject body = bodyOf(r);
+        const QString field = r.queryValue(s("field"));
+        // The menu's order is the appearance screens' (the products as the menu shows them).
+        if (field == QLatin1String("order"))
+            return DemoMenuLook::putOrder(*svc, r);
         QJsonArray &products = svc->collection(s("products"));
         const qsizetype i = indexOf(products, s("id"), body.value(s("id")).toString());
         if (i < 0)
             return FakeReply::failure(s("Бүтээгдэхүүн олдсонгүй."));
         QJsonObject product = products.at(i).toObject();
-        const QString field = r.queryValue(s("field"));
         if (field == QLatin1String("isActive")) {
             if (!body.value(s("isActive")).isBool())
                 return FakeReply::failure(s("Утга дутуу байна: isActive"));

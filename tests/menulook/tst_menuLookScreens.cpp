@@ -1,0 +1,298 @@
+#include "dataProvider.h"
+#include "demoMenu.h"
+#include "demoCatalogue.h"
+#include "demoOrders.h"
+#include "fakeMainService.h"
+#include "loadingOverlay.h"
+#include "master.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+import Vurn.Menulook
+
+ApplicationWindow {
+    id: window
+    width: 600
+    height: 1000
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function openPage(url, properties) {
+        stack.clear()
+        return stack.push(url, properties)
+    }
+    function depth() { return stack.busy ? -1 : stack.depth }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    OverlayHost {
+    }
+}
+)";
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QList<RecordedRequest> calls(FakeMainService &service, const QByteArray &method, const QString &path)
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : service.requestsTo(path))
+        if (r.method == method)
+            out << r;
+    return out;
+}
+} // namespace
+
+// The menu appearance pages on a window against the demo service: each page drawn, a layout
+// chosen by a tap and a yes, a slider dragged, a colour picked on the wheel and the product
+// order rearranged by dragging a row.
+class TestMenuLookScreens : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestMenuLookScreens() : ScreenHarness({.pictures = QStringLiteral("menuLook")}) {}
+
+private:
+    MainServiceFixture service;
+
+    Master demoMaster()
+    {
+        QList<Master> masters;
+        for (const QJsonValue &v : service->collection(s("masters"))) {
+            const auto m = Master::fromJson(v.toObject());
+            if (m)
+                masters << *m;
+        }
+        DataProvider::instance()->setMasters(masters);
+        return masters.value(0);
+    }
+
+    bool openPage(const QString &file, const QVariantMap &properties)
+    {
+        QVariant page;
+        return QMetaObject::invokeMethod(window, "openPage", Q_RETURN_ARG(QVariant, page),
+                                         Q_ARG(QVariant, s("qrc:/Vurn/Menulook/qml/") + file),
+                                         Q_ARG(QVariant, properties)) &&
+               page.value<QObject *>() != nullptr;
+    }
+
+    int depth()
+    {
+        QVariant d;
+        QMetaObject::invokeMethod(window, "depth", Q_RETURN_ARG(QVariant, d));
+        return d.toInt();
+    }
+
+    bool clickOn(const QString &name)
+    {
+        QQuickItem *item = waitFor(name);
+        if (!item)
+            return false;
+        click(item);
+        return true;
+    }
+
+    bool openHub()
+    {
+        return openPage(s("MenuSettings.qml"), {{s("master"), QVariant::fromValue(demoMaster())}}) &&
+               QTest::qWaitFor([this] { return depth() == 1; });
+    }
+
+    // Drags from one point of an item to another in steps, as a finger would.
+    void drag(QQuickItem *item, QPointF from, QPointF to)
+    {
+        const QPoint start = item->mapToScene(from).toPoint();
+        const QPoint end = item->mapToScene(to).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(window, start + (end - start) * i / 10);
+            QTest::qWait(16);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        loadingTimings().closeDelayMs = 10;
+        QVERIFY2(open(windowQml, QStringLiteral("tst_menuLookScreens")), qPrintable(failure()));
+    }
+
+    void cleanupTestCase() { closeWindow(); }
+
+    void init()
+    {
+        TestSupport::freshState();
+        Theme::instance()->setDark(false);
+        QVERIFY(service.start());
+        DemoOrders::installDemoData(*service);
+        DemoMenu::install(*service);
+        DemoCatalogue::install(*service);
+    }
+
+    void cleanup() { QVERIFY(closeOverlays()); }
+
+    void theHubOpensEachPage()
+    {
+        QVERIFY(openHub());
+        QVERIFY(waitFor(s("menuSettingsRow_sort")));
+        QVERIFY(waitForFrame());
+        save(s("hub"));
+        const QStringList rows{s("category_sketches"), s("color"), s("padding"), s("border_radius")};
+        const QStringList pages{s("categorySketches"), s("menuColorSettings"), s("menuPaddingSettings"),
+                                s("menuRadiusSettings")};
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(clickOn(s("menuSettingsRow_") + rows.at(i)));
+            QQuickItem *page = waitFor(pages.at(i));
+            QVERIFY(page);
+            QTRY_COMPARE(depth(), 2);
+            QTRY_VERIFY(!shown(s("menuSettings")));
+            QVERIFY(waitForFrame());
+            save(pages.at(i));
+            QQuickItem *back = shown(s("appBarLeading"), page);
+            QVERIFY(back);
+            click(back);
+            QTRY_COMPARE(depth(), 1);
+            QVERIFY(waitFor(s("menuSettingsRow_sort")));
+        }
+    }
+
+    void aProductLayoutIsChosenByATapAndAYes()
+    {
+        QVERIFY(openHub());
+        QVERIFY(clickOn(s("menuSettingsRow_product_sketches")));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *tile = waitFor(s("productSketch_3"));
+        QVERIFY(tile);
+        QQuickItem *first = waitFor(s("productSketch_0"));
+        QVERIFY(first);
+        QVERIFY(shown(s("sketchSelected"), first));
+        QVERIFY(waitForFrame());
+        save(s("product-sketches"));
+
+        click(tile);
+        QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
+        save(s("product-sketches-question"));
+        QVERIFY(clickOn(s("yesButton")));
+        QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
+        const RecordedRequest put = calls(*service, "PUT", s("master")).first();
+        QCOMPARE(put.queryValue(s("field")), s("productModel"));
+        QCOMPARE(put.json().toObject().value(s("productModel")).toInt(), int(MenuModel::r1W1H1));
+        QTRY_VERIFY(shown(s("sketchSelected"), tile));
+        QVERIFY(!shown(s("sketchSelected"), first));
+        QVERIFY(waitNoOverlay());
+
+        longPress(first);
+        QVERIFY(waitOpened(s("sketchViewDialog")));
+        save(s("product-sketch-enlarged"));
+    }
+
+    void aSliderDragSavesOnceWhenLetGo()
+    {
+        QVERIFY(openHub());
+        QVERIFY(clickOn(s("menuSettingsRow_padding")));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *slider = waitFor(s("groupPaddingSlider"));
+        QVERIFY(slider);
+        QVERIFY(waitForFrame());
+        const double before = DataProvider::instance()->masters().first().groupPadding;
+        QCOMPARE(before, 8.0);
+        // From the handle at 8 (of 2 to 16) to the right end.
+        const qreal handle = slider->property("leftPadding").toReal() +
+                             slider->property("visualPosition").toReal() * slider->property("availableWidth").toReal();
+        drag(slider, QPointF(handle, slider->height() / 2), QPointF(slider->width() - 2, slider->height() / 2));
+        QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
+        const RecordedRequest put = calls(*service, "PUT", s("master")).first();
+        QCOMPARE(put.queryValue(s("field")), s("groupPadding"));
+        QCOMPARE(put.json().toObject().value(s("groupPadding")).toDouble(), 16.0);
+        QCOMPARE(textOf(s("groupPaddingValue")), s("16"));
+        QCOMPARE(textOf(s("productPaddingValue")), s("8"));
+        QCOMPARE(DataProvider::instance()->masters().first().groupPadding, 16.0);
+        QVERIFY(waitForFrame());
+        save(s("padding-dragged"));
+    }
+
+    void aColourIsPickedOnTheWheel()
+    {
+        QVERIFY(openHub());
+        QVERIFY(clickOn(s("menuSettingsRow_color")));
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(clickOn(s("colorRow_defaultColor")));
+        QTRY_COMPARE(depth(), 3);
+        QQuickItem *wheel = waitFor(s("colorWheel"));
+        QVERIFY(wheel);
+        QVERIFY(waitForFrame());
+        // The blue side of the wheel, at the rim.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          wheel->mapToScene(QPointF(wheel->width() * 0.25, wheel->height() * 0.93)).toPoint());
+        QTRY_VERIFY(textOf(s("colorCode")) != s("#f4841a"));
+        const QString picked = textOf(s("colorCode"));
+        QVERIFY(waitForFrame());
+        save(s("colour-wheel"));
+        QVERIFY(clickOn(s("colorPickerBackButton")));
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
+        QVERIFY(clickOn(s("yesButton")));
+        QTRY_COMPARE(calls(*service, "PUT", s("master")).size(), 1);
+        QCOMPARE(calls(*service, "PUT", s("master")).first().json().toObject().value(s("defaultColor")).toString(), picked);
+        QVERIFY(waitNoOverlay());
+        QTRY_COMPARE(DataProvider::instance()->masters().first().defaultColor, picked);
+        QVERIFY(waitForFrame());
+        save(s("colours-saved"));
+    }
+
+    void theProductOrderIsRearrangedByDragging()
+    {
+        QVERIFY(openPage(s("MenuSortSettings.qml"), {{s("branchId"), s("B1")}}));
+        QQuickItem *firstRow = waitFor(s("sortRow_0"), 5000);
+        QVERIFY(firstRow);
+        QVERIFY(waitFor(s("sortRow_2")));
+        QVERIFY(waitForFrame());
+        save(s("product-order"));
+        QQuickItem *name = shown(s("productName"), firstRow);
+        QVERIFY(name);
+        const QString moved = name->property("text").toString().section(s(". "), 1);
+        QQuickItem *third = waitFor(s("sortRow_2"));
+        QVERIFY(third);
+        // The first row dropped below the third.
+        drag(firstRow, QPointF(firstRow->width() / 2, firstRow->height() / 2),
+             QPointF(firstRow->width() / 2, third->y() - firstRow->y() + third->height() * 0.75));
+        QTRY_VERIFY(!calls(*service, "PUT", s("product")).isEmpty());
+        QQuickItem *nowThird = waitFor(s("sortRow_2"));
+        QVERIFY(nowThird);
+        QQuickItem *thirdName = shown(s("productName"), nowThird);
+        QVERIFY(thirdName);
+        QTRY_COMPARE(thirdName->property("text").toString(), s("3. ") + moved);
+        QVERIFY(DataProvider::instance()->memberSaleItems().isEmpty());
+        QVERIFY(waitForFrame());
+        save(s("product-order-dragged"));
+    }
+};
+
+QTEST_MAIN(TestMenuLookScreens)
+#include "tst_menuLookScreens.moc"
