@@ -1,0 +1,29 @@
+#include "inventoryEnums.h"
+
+#include "lang.h"
+
+#include <QMetaEnum>
+
+QString enumValueName(PermissionType value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<PermissionType>().valueToKey(int(value)));
+}
+
+QString enumValueName(IMeasureType value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<IMeasureType>().valueToKey(int(value)));
+}
+
+QString measureSymbol(IMeasureType value)
+{
+    return Lang::get(QStringLiteral("measure_symbol_") + enumValueName(value));
+}
+
+QString invoiceTypeWord(InvoiceType value)
+{
+    switch (value) {
+    case InvoiceType::purchase: return Lang::get(QStringLiteral("invoice_type_purchase"));
+    case InvoiceType::sale: return Lang::get(QStringLiteral("invoice_type_sale"));
+    default: return Lang::get(QStringLiteral("invoice_type_loss"));
+    }
+}
