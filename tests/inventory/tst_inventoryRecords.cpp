@@ -93,8 +93,8 @@ private slots:
 
         const QDateTime from = local(2024, 5, 1);
         const QDateTime to = local(2024, 5, 31, 23, 59, 59, 999);
-        const QString fromText = s("2024-05-01%2000:00:00.000");
-        const QString toText = s("2024-05-31%2023:59:59.999");
+        const QString fromText = s("2024-05-01%2000%3A00%3A00.000");
+        const QString toText = s("2024-05-31%2023%3A59%3A59.999");
         IEmployee e = IEmployee::blank();
         e.oid = s("E9");
         e.name = s("Сараа");
