@@ -16,7 +16,14 @@ QString enumValueName(IMeasureType value)
 
 QString measureSymbol(IMeasureType value)
 {
-    return Lang::get(QStringLiteral("measure_symbol_") + enumValueName(value));
+    switch (value) {
+    case IMeasureType::gramm: return Lang::get(QStringLiteral("measure_symbol_gramm"));
+    case IMeasureType::miloliter: return Lang::get(QStringLiteral("measure_symbol_miloliter"));
+    case IMeasureType::kilogram: return Lang::get(QStringLiteral("measure_symbol_kilogram"));
+    case IMeasureType::liter: return Lang::get(QStringLiteral("measure_symbol_liter"));
+    case IMeasureType::unit: break;
+    }
+    return Lang::get(QStringLiteral("measure_symbol_unit"));
 }
 
 QString invoiceTypeWord(InvoiceType value)
