@@ -2,6 +2,7 @@
 #include "appSettings.h"
 #include "appState.h"
 #include "hubConnection.h"
+#include "inventoryProvider.h"
 #include "theme.h"
 #include "themeColors.h"
 #include "tokenRepair.h"
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
     AppState::install(&state);
     // A request refused with 401 asks for a new token and is sent again.
     state.setTokenRepairer(&tokenRepair);
+
+    // The inventory's shared state lives for the whole run; made now, a sign-out of the main
+    // program also forgets the inventory's sign-in from the start.
+    InventoryProvider::instance();
 
     // Translations first; the root then applies the stored language and theme.
     Lang::initializeI18n();

@@ -1,23 +1,34 @@
 #pragma once
 
+#include "inventoryRecords.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <qqmlintegration.h>
 
 class QQmlEngine;
 class QJSEngine;
 
-// The inventory screens' shared state: the branches of the inventory service and the signed-in
-// inventory account. It starts with no branches and nobody signed in; the inventory screens
-// fill it. One shared, change-notifying object lives for the whole process.
+// The inventory screens' shared state: the signed-in inventory restaurant, its branches and the
+// branch chosen for the stock screens (balances, counts, documents, movements). One
+// change-notifying object lives for the whole process (the program creates it at start).
+//
+// Sign-outs: reset() is the inventory's own sign-out (restaurant and branches cleared, both
+// tokens forgotten; the chosen branch stays until another is chosen). Signing out of the main
+// program (DataProvider::signedOut) clears the restaurant and forgets both tokens too.
 class InventoryProvider : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList branches READ branches NOTIFY changed)
+    // The branches as choices {"title": name, "key": oid}, in order.
+    Q_PROPERTY(QVariantList branches READ branchChoices NOTIFY changed)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
+    Q_PROPERTY(QString masterName READ masterName NOTIFY changed)
+    Q_PROPERTY(QString branchOid READ branchOid NOTIFY changed)
+    Q_PROPERTY(QString branchName READ branchName NOTIFY changed)
 
 public:
     // No default argument: QML must take the shared instance through create().
@@ -25,13 +36,35 @@ public:
     static InventoryProvider *instance();
     static InventoryProvider *create(QQmlEngine *, QJSEngine *);
 
-    QVariantList branches() const { return m_branches; }
-    bool isSignedIn() const { return !m_accountId.isEmpty(); }
+    const std::optional<IMaster> &master() const { return m_master; }
+    const QList<IBranch> &iBranches() const { return m_branches; }
+    const std::optional<IBranch> &branch() const { return m_branch; }
+
+    QVariantList branchChoices() const;
+    bool isSignedIn() const { return m_master.has_value(); }
+    QString masterName() const { return m_master ? m_master->name : QString(); }
+    QString branchOid() const { return m_branch ? m_branch->oid.value_or(QString()) : QString(); }
+    QString branchName() const { return m_branch ? m_branch->name.value_or(QString()) : QString(); }
+
+    // Sets the restaurant (none clears it); notifies.
+    void setMaster(std::optional<IMaster> master);
+    // Replaces the branches, chooses the first when none is chosen (setDefaultBranch, which
+    // notifies), then notifies again.
+    void setIBranches(QList<IBranch> branches);
+    // With branches and none chosen, chooses the first; notifies.
+    void setDefaultBranch();
+    // Chooses the branch; notifies.
+    void setBranch(IBranch branch);
+    // The branch of the list with the id becomes the chosen one; false when none has it.
+    Q_INVOKABLE bool chooseBranch(const QString &oid);
+    // The inventory's sign-out: no restaurant, no branches, no tokens; notifies.
+    Q_INVOKABLE void reset();
 
 signals:
     void changed();
 
 private:
-    QVariantList m_branches;
-    QString m_accountId;
+    std::optional<IMaster> m_master;
+    QList<IBranch> m_branches;
+    std::optional<IBranch> m_branch;
 };

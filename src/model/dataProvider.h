@@ -124,8 +124,11 @@ signals:
     void lastMasterDeleted();
     // an order was cleared by MemberSale::clear (the root leaves the payment hub);
     void orderCleared();
-    // the sign-out asks for the kiosk mode (the root changes the installation's mode).
+    // the sign-out asks for the kiosk mode (the root changes the installation's mode);
     void appModeChangeRequested(Enums::AppMode mode);
+    // the member's sign-in is being forgotten (Member::remove): areas with a sign-in of their own
+    // (the inventory's token pair) forget it too.
+    void signedOut();
 
 public:
 

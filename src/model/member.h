@@ -122,7 +122,7 @@ public:
     // and hasMaster false; a role index outside the five reads as user; a birthdate that parses
     // becomes "yyyy-MM-dd".
     static std::optional<Member> get();
-    // Clears the remembered sign-in: the member file's entry, "phone" and "password" (only in
+    // Clears the remembered sign-in: first every other sign-in of the run (DataProvider::signedOut), then the member file's entry, "phone" and "password" (only in
     // the modes of a shared screen: chef, manager, kiosk and waiter), the token; the shared state
     // gets the empty member. A failure opens the info dialog with its reason and skips the later
     // steps.

@@ -121,6 +121,8 @@ std::optional<Member> Member::get()
 
 void Member::remove()
 {
+    // The other sign-ins of the run (the inventory's) are forgotten first, whatever fails below.
+    emit DataProvider::instance()->signedOut();
     QString why;
     if (!SecureStorage::removeItem(&why)) {
         showError(why);

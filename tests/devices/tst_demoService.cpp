@@ -98,6 +98,7 @@ DemoServiceSettings privateSettings()
     settings.port = 0;
     settings.hubPort = 0;
     settings.processorPort = 0;
+    settings.inventoryPort = 0;
     settings.readerSocket = uniqueSocketName();
     return settings;
 }

@@ -4,6 +4,7 @@
 #include "demoCatalogue.h"
 #include "demoAccount.h"
 #include "demoData.h"
+#include "demoInventory.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
 #include "demoLoyalty.h"
@@ -87,7 +88,8 @@ std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString 
     DemoServiceSettings settings;
     if (!readPort("VURN_DEMO_PORT", &settings.port, error) || !readPort("VURN_DEMO_HUB_PORT", &settings.hubPort, error)
         || !readPort("VURN_DEMO_PROCESSOR_PORT", &settings.processorPort, error)
-        || !readPort("VURN_DEMO_TILE_PORT", &settings.tilePort, error))
+        || !readPort("VURN_DEMO_TILE_PORT", &settings.tilePort, error)
+        || !readPort("VURN_DEMO_INVENTORY_PORT", &settings.inventoryPort, error))
         return std::nullopt;
     if (qEnvironmentVariableIsSet("VURN_DEMO_READER_SOCKET")) {
         settings.readerSocket = qEnvironmentVariable("VURN_DEMO_READER_SOCKET").trimmed();
@@ -123,6 +125,12 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
         *error = s("cannot listen on 127.0.0.1:%1 for the map tiles").arg(settings.tilePort);
         return false;
     }
+    // The inventory service, with its own sign-in and a small stock (DemoInventory).
+    if (!m_inventory.start(settings.inventoryPort)) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the inventory service").arg(settings.inventoryPort);
+        return false;
+    }
+    DemoInventory::install(m_inventory);
     if (!DemoData::install(m_service, error))
         return false;
     // The restaurant settings: more banks and the taxpayer register.
@@ -173,7 +181,8 @@ QStringList DemoService::environment() const
         << s("VURN_WEB_MENU_URL=https://menu.vurn.demo/")
         // The map picker's tiles come from the demo's tile server.
         << s("VURN_MAP_TILE_URL=") + m_tiles.tileTemplate()
-        << s("VURN_MAP_ATTRIBUTION=Vurn demo map");
+        << s("VURN_MAP_ATTRIBUTION=Vurn demo map")
+        << s("VURN_INVENTORY_URL=") + m_inventory.baseUrl();
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "demoCardReader.h"
 #include "fakeHubServer.h"
+#include "fakeInventoryService.h"
 #include "fakeMainService.h"
 #include "fakeTileServer.h"
 
@@ -18,6 +19,7 @@
 //   VURN_DEMO_PROCESSOR_PORT  card processor port (default 47882)
 //   VURN_DEMO_READER_SOCKET   card-reader plug-in's local socket name (default "vurn-demo-card-reader")
 //   VURN_DEMO_TILE_PORT       map tile server port (default 47886): the demo's drawn town
+//   VURN_DEMO_INVENTORY_PORT  inventory service port (default 47889): DemoInventory's stock
 //   VURN_DEMO_PAIR_AFTER_MS, VURN_DEMO_KITCHEN_MS, VURN_DEMO_QR_PAID_MS: see DemoService::start.
 //   VURN_DEMO_PROCESSOR_SILENT "1": the card processor takes every sale and never answers it
 //                             (the connection stays open), so a card sale ends in doubt; "0"
@@ -28,12 +30,14 @@ struct DemoServiceSettings
     static constexpr quint16 defaultHubPort = 47881;
     static constexpr quint16 defaultProcessorPort = 47882;
     static constexpr quint16 defaultTilePort = 47886;
+    static constexpr quint16 defaultInventoryPort = 47889;
     static QString defaultReaderSocket() { return QStringLiteral("vurn-demo-card-reader"); }
 
     quint16 port = defaultPort;
     quint16 hubPort = defaultHubPort;
     quint16 processorPort = defaultProcessorPort;
     quint16 tilePort = defaultTilePort;
+    quint16 inventoryPort = defaultInventoryPort;
     QString readerSocket = defaultReaderSocket();
     int pairAfterMs = 0;
     int kitchenMs = 20000;
@@ -66,6 +70,7 @@ public:
     FakeHubServer &hubs() { return m_hubs; }
     DemoCardReader::Terminal &card() { return m_card; }
     FakeTileServer &tiles() { return m_tiles; }
+    FakeInventoryService &inventory() { return m_inventory; }
 
     // Makes SIGTERM, SIGINT and SIGHUP quit the application's event loop, so that the service
     // stops as it does at a normal end (its socket file removed). Call once, from the thread of
@@ -77,4 +82,5 @@ private:
     FakeHubServer m_hubs;
     DemoCardReader::Terminal m_card;
     FakeTileServer m_tiles;
+    FakeInventoryService m_inventory;
 };

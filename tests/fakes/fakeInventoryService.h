@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fakeMainService.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+// A fake of the inventory service on 127.0.0.1, built on the main service's fake (its recorded
+// requests, scripted replies, handlers and store). Besides the scripts, it signs in and renews:
+//
+// - POST "authenticate" {"phone", "password"}: a known person gets a new pair {"token",
+//   "refreshToken"}; anyone else the envelope with status false.
+// - POST "refresh-token" {"token"}: a renewal token is good once (it rotates): it gives a new
+//   pair and is spent; a spent or unknown one is answered 401.
+// - Every other path but "master/check" and "admin" asks for "Authorization: Bearer" with a live
+//   access token, else 401. Access tokens live accessLifetimeMs (none: until expired by hand).
+//
+// installFixtures() adds every path of the inventory with a small stock of a restaurant whose
+// code is fixtureMasterCode. On demand: script() a 401, 204, 201 or a non-JSON 200; stop
+// listening to refuse connections.
+class FakeInventoryService : public FakeMainService
+{
+    Q_OBJECT
+
+public:
+    explicit FakeInventoryService(QObject *parent = nullptr);
+
+    static inline const QString fixtureMasterId = QStringLiteral("IM1");
+    static inline const QString fixtureMasterCode = QStringLiteral("DEMO");
+
+    // A person who can sign in (and their permission index in the fixtures' employees).
+    void addPerson(const QString &phone, const QString &password);
+    // A handler that first asks for a live access token (401 without one).
+    void onGuarded(const QByteArray &method, const QString &path, Handler handler);
+
+    // Every access token handed out so far stops working; renewal tokens stay good.
+    void expireAccessTokens();
+    // Access tokens handed out from now on live this long (<= 0: until expired by hand).
+    void setAccessLifetimeMs(qint64 ms) { m_accessLifetimeMs = ms; }
+
+    QString lastAccessToken() const { return m_lastAccess; }
+    QString lastRefreshToken() const { return m_lastRefresh; }
+    bool isLiveAccessToken(const QString &token) const;
+    // The pair a sign-in would hand out, without a request (for tests that start signed in).
+    QPair<QString, QString> issuePair();
+
+    // Every path of the inventory with the fixtures' records (see the .cpp).
+    void installFixtures();
+
+    // Stops accepting connections: calls find nothing at the port.
+    void stopListening();
+
+private:
+    FakeReply authenticate(const RecordedRequest &request);
+    FakeReply renew(const RecordedRequest &request);
+    bool authorised(const RecordedRequest &request) const;
+
+    QHash<QString, QString> m_people;
+    QHash<QString, qint64> m_accessIssued; // token -> msecs since epoch it was issued
+    QSet<QString> m_liveRefresh;
+    qint64 m_accessLifetimeMs = 0;
+    int m_issued = 0;
+    QString m_lastAccess;
+    QString m_lastRefresh;
+};
