@@ -5,6 +5,7 @@
 #include "demoData.h"
 #include "demoDevices.h"
 #include "demoKitchen.h"
+#include "demoManager.h"
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
@@ -132,6 +133,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoNotifications::install(m_service);
     // The member's wallet movements and the support topics with their pictures.
     DemoAccount::install(m_service);
+    // The manager's day: today's orders of the demo branch and a sales history by its filters.
+    DemoManager::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
