@@ -177,6 +177,9 @@ private slots:
         QString kind;
         const auto watch = connect(bridge, &OverlayBridge::openRequested, this,
                                    [&](int id, const QString &k, const QVariantMap &properties, bool) {
+                                       // The loading overlay of the request comes and goes by itself.
+                                       if (k == OverlayBridge::kindName(OverlayBridge::Kind::Loading))
+                                           return;
                                        kind = k;
                                        asked = properties;
                                        QMetaObject::invokeMethod(this, [bridge, id, answer] { bridge->answer(id, answer); },

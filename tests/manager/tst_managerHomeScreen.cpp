@@ -93,6 +93,8 @@ private slots:
         loadingTimings().closeDelayMs = 0;
     }
 
+    void init() { TestSupport::freshState(); }
+
     void cleanup()
     {
         closeWindow();
@@ -131,6 +133,7 @@ private slots:
         QCOMPARE(bool(find(s("managerRow-settings"))), role == s("manager"));
         QCOMPARE(bool(find(s("managerRow-human_resources"))), role == s("manager"));
         save(role + s("-home"));
+        const int closedRows = int(home->property("rows").toList().size());
         for (const QString &group : groups) {
             QQuickItem *row = find(s("managerTile-") + group);
             QVERIFY2(row, qPrintable(group));
@@ -138,7 +141,7 @@ private slots:
             QVERIFY(tap);
             click(tap);
         }
-        QTRY_VERIFY(home->property("rows").toList().size() > 12);
+        QTRY_VERIFY(home->property("rows").toList().size() > closedRows);
         QVERIFY(waitForFrame());
         save(role + s("-groups"));
         if (role == s("manager")) {
@@ -162,7 +165,9 @@ private slots:
         QCOMPARE(demo->service().requestsTo(s("member/sales/paging")).first().rawQuery,
                  s("page=1&count=20&date=1&status=5&type=0"));
         QVERIFY(waitFor(s("managerSale-0")));
-        QCOMPARE(textOf(s("managerSalesStatusChip")), Lang::get(s("paid")));
+        QQuickItem *chip = find(s("managerSalesStatusChip"));
+        QVERIFY(chip);
+        QCOMPARE(chip->property("title").toString(), Lang::get(s("paid")));
         QVERIFY(waitForFrame());
         save(s("sales"));
     }

@@ -106,7 +106,7 @@ Page {
                 id: tile
                 x: 16
                 width: tileRow.width - 32
-                tileWidth: width
+                tileWidth: tileRow.width - 32
                 marginBottom: 6
                 leadingType: sales.employee ? "none" : "networkImageTyped"
                 image: tileRow.modelData.logoUrl

@@ -118,7 +118,7 @@ Page {
                 visible: row.kind !== "footer"
                 x: row.inGroup ? 32 : 16
                 width: row.width - x - 16
-                tileWidth: width
+                tileWidth: row.width - (row.inGroup ? 48 : 32)
                 marginBottom: row.inGroup ? 2 : 6
                 borderRadius: row.inGroup ? 0 : 8
                 leadingType: "icon"
