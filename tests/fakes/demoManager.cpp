@@ -85,6 +85,8 @@ void install(FakeMainService &service)
         order.insert(s("saleDeviceType"), sale.kiosk ? 1 : 0);
         if (sale.table > 0)
             order.insert(s("tableNo"), QString::number(sale.table));
+        else if (sale.kiosk)
+            order.insert(s("tableNo"), QString::number(no % 30 + 1)); // the kiosk's pager
         else if (sale.type == delivery)
             order.insert(s("tableNo"), QStringLiteral("%1").arg(no % 90 + 10));
         if (sale.arrival)

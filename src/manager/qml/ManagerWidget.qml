@@ -48,9 +48,11 @@ Page {
         ]
     }
 
-    // The icon of a row, by its key.
-    function iconOf(key) {
+    // The icon of a row, by its key (an intake row's follows its switch).
+    function iconOf(key, checked) {
         switch (key) {
+        case "isPickup": return checked ? Icons.asset("takeaway") : Icons.closeCircle
+        case "isDelivery": return checked ? Icons.asset("location") : Icons.closeCircle
         case "sale": return Icons.receipt
         case "vip_sale": return Icons.asset("fork-spoon-new")
         case "inventory": return Icons.asset("folder")
@@ -124,7 +126,7 @@ Page {
                 leadingType: "icon"
                 leadingSize: 44
                 leadingGap: 12
-                leadingIcon: root.iconOf(row.key)
+                leadingIcon: root.iconOf(row.key, row.modelData.checked)
                 leadingIconColor: row.kind === "danger" ? root.danger : Theme.orange
                 title: root.titleOf(row.key)
                 titleColor: row.kind === "danger" ? root.danger : Theme.outline
