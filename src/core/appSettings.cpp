@@ -38,6 +38,7 @@ const Field fields[] = {
     {"storageIv", "VURN_STORAGE_IV", &AppSettings::storageIv},
     {"passwordKey", "VURN_PASSWORD_KEY", &AppSettings::passwordKey},
     {"newRolePin", "VURN_NEW_ROLE_PIN", &AppSettings::newRolePin},
+    {"itemReturnCode", "VURN_ITEM_RETURN_CODE", &AppSettings::itemReturnCode},
     {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs},
     {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs},
     {"readerAnswerTimeoutMs", "VURN_READER_ANSWER_TIMEOUT_MS", nullptr, &AppSettings::readerAnswerTimeoutMs},

@@ -43,6 +43,8 @@ struct AppSettings
     QString passwordKey = QStringLiteral("Rk7vTm2XwQ9pLs4B");                 // VURN_PASSWORD_KEY
     // The PIN a new device role is given until an administrator sets its own.  VURN_NEW_ROLE_PIN
     QString newRolePin = QStringLiteral("3691");
+    // The four-digit code a manager types to return a line of an order.  VURN_ITEM_RETURN_CODE
+    QString itemReturnCode = QStringLiteral("0000");
 
     // Request road time-outs in milliseconds.
     int connectTimeoutMs = 60000;  // VURN_CONNECT_TIMEOUT_MS

@@ -2,15 +2,34 @@
 
 #include "navigator.h"
 
+#include <QHash>
+
 namespace ManagerScreens {
+namespace {
+QUrl page(const QString &file)
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/") + file + QStringLiteral(".qml"));
+}
+} // namespace
+
 QUrl managerWidget()
 {
-    return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerWidget.qml"));
+    return page(QStringLiteral("ManagerWidget"));
 }
 
 QUrl managerMemberSaleDetail()
 {
-    return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerMemberSaleDetail.qml"));
+    return page(QStringLiteral("ManagerMemberSaleDetail"));
+}
+
+QUrl managerMemberSales()
+{
+    return page(QStringLiteral("ManagerMemberSales"));
+}
+
+QUrl itemReturnDialog()
+{
+    return page(QStringLiteral("MemberSaleItemReturnDialog"));
 }
 
 QUrl forRoute(const QString &route)
@@ -19,6 +38,15 @@ QUrl forRoute(const QString &route)
         return managerWidget();
     if (route == Routes::managerMemberSaleDetail)
         return managerMemberSaleDetail();
+    if (route == Route::allChefOrders)
+        return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/AllChefOrders.qml"));
+    // The pages of this area, each in the file of its route's name.
+    static const QStringList own{Route::memberSales, Route::inventory,  Route::employees,
+                                 Route::positions,   Route::balance,    Route::attendance,
+                                 Route::attendanceSheets, Route::products, Route::productPlan,
+                                 Route::saleProducts, Route::salePayments};
+    if (own.contains(route))
+        return page(route);
     return QUrl();
 }
 } // namespace ManagerScreens

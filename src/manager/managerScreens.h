@@ -2,14 +2,43 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 // The screens of the manager's sales that other parts of the program open by route (see
 // Routes in navigator.h): the application's navigator finds the page of a route here.
 namespace ManagerScreens {
+// The routes of the pages the manager's home opens, beside those of navigator.h. Each names
+// its properties.
+namespace Route {
+// The sales history; no properties.
+inline const QString memberSales = QStringLiteral("ManagerMemberSales");
+// The kitchen's orders of one state; "status" (the OrderStatus index: paid, ready, completed).
+inline const QString allChefOrders = QStringLiteral("AllChefOrders");
+// The inventory module's entry without a restaurant; no properties.
+inline const QString inventory = QStringLiteral("ManagerInventory");
+// The branch's staff, job positions, working-time norms, one-day time registration and
+// attendance sheets; no properties.
+inline const QString employees = QStringLiteral("ManagerEmployeesV2");
+inline const QString positions = QStringLiteral("ManagerPostion");
+inline const QString balance = QStringLiteral("ManagerBalanceV2");
+inline const QString attendance = QStringLiteral("ManagerAttendence");
+inline const QString attendanceSheets = QStringLiteral("ManagerAttendenceV2");
+// The branch menu's availability and prices, and its daily sale plan; "branchId".
+inline const QString products = QStringLiteral("ManagerProducts");
+inline const QString productPlan = QStringLiteral("ProductPlan");
+// One day's sold quantities and revenue; no properties.
+inline const QString saleProducts = QStringLiteral("ManagerSaleProducts");
+inline const QString salePayments = QStringLiteral("ManagerSalePayments");
+} // namespace Route
+
 // The manager's and waiter's home; no required properties.
 QUrl managerWidget();
 // The detail of one order; required property "saleId", the order's id.
 QUrl managerMemberSaleDetail();
+// The sales history; no properties.
+QUrl managerMemberSales();
+// The item-return dialog (an overlay popup); properties "name" (the line's name) and "pin".
+QUrl itemReturnDialog();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 } // namespace ManagerScreens

@@ -17,6 +17,7 @@
 #include "lang.h"
 #include "localService.h"
 #include "localServiceProcess.h"
+#include "managerHost.h"
 #include "managerScreens.h"
 #include "menuSeams.h"
 #include "roleSheet.h"
@@ -104,6 +105,13 @@ public:
         QCoro::Task<> signingIn = role.setMember();
         co_await std::move(signingIn);
     }
+};
+// The manager's home reaches the theme and the home shell here.
+class ShellManagerHost final : public ManagerHost
+{
+public:
+    void toggleTheme() override { ThemeChanger::instance()->toggleTheme(); }
+    void homeShell() override { AppRoot::routeHome(); }
 };
 // The menu screen's view of the device: its roles from the device hub.
 class HubMenuDevice final : public MenuDevice
@@ -215,6 +223,8 @@ void AppRoot::install()
     DeviceAdminHost::install(RestaurantScreens::deviceAdminHost());
     static HubMenuDevice menuDevice;
     MenuDevice::install(&menuDevice);
+    static ShellManagerHost managerHost;
+    ManagerHost::install(&managerHost);
 
     static bool connected = false;
     if (!connected) {

@@ -8,6 +8,7 @@
 #include "demoDevices.h"
 #include "demoKitchen.h"
 #include "demoLoyalty.h"
+#include "demoManager.h"
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
@@ -149,6 +150,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoLoyalty::install(m_service);
     // The owner's dashboard report, believable for any period.
     DemoReports::install(m_service);
+    // The manager's day: today's orders of the demo branch and a sales history by its filters.
+    DemoManager::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

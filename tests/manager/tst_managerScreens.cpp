@@ -60,7 +60,8 @@ private slots:
         QVERIFY(ManagerScreens::forRoute(s("Elsewhere")).isEmpty());
     }
 
-    void homePageSaysWhatItIs()
+    // The home is the manager's page over its model; until its branch loads it shows no rows.
+    void homePageLoads()
     {
         QQmlEngine engine;
         engine.addImportPath(s("qrc:/"));
@@ -68,8 +69,43 @@ private slots:
         std::unique_ptr<QObject> page(component.create());
         QVERIFY2(page, qPrintable(component.errorString()));
         QCOMPARE(page->objectName(), s("managerWidget"));
-        QCOMPARE(textOf(page.get(), "titleText"), Lang::get(s("manager_home")));
-        QCOMPARE(textOf(page.get(), "noteText"), Lang::get(s("screen_in_preparation")));
+        QObject *model = page->property("model").value<QObject *>();
+        QVERIFY(model);
+        QVERIFY(model->property("rows").toList().isEmpty());
+    }
+
+    // Every page the home opens loads; those still being made say so under their title.
+    void homeRoutesLoad_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("titleKey");
+        using namespace ManagerScreens;
+        QTest::newRow("inventory") << Route::inventory << s("inventory");
+        QTest::newRow("staff") << Route::employees << s("workers");
+        QTest::newRow("positions") << Route::positions << s("workplace");
+        QTest::newRow("norms") << Route::balance << s("time_balance");
+        QTest::newRow("one day") << Route::attendance << s("time_registration");
+        QTest::newRow("sheets") << Route::attendanceSheets << s("time_registration");
+        QTest::newRow("menu") << Route::products << s("product");
+        QTest::newRow("plan") << Route::productPlan << s("menu_plan");
+        QTest::newRow("sold") << Route::saleProducts << s("sales_product");
+        QTest::newRow("revenue") << Route::salePayments << s("sales_revenue");
+        QTest::newRow("history") << Route::memberSales << QString();
+    }
+
+    void homeRoutesLoad()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, titleKey);
+        QQmlEngine engine;
+        engine.addImportPath(s("qrc:/"));
+        PageNavigator navigator(engine);
+        navigator.open(route, {}, Navigator::Transition::immediate);
+        QVERIFY2(navigator.page, qPrintable(navigator.error));
+        if (titleKey.isEmpty())
+            return;
+        QCOMPARE(navigator.page->property("titleKey").toString(), titleKey);
+        QCOMPARE(textOf(navigator.page.get(), "noteText"), Lang::get(s("screen_in_preparation")));
     }
 
     void notificationOpensTheOrderDetail()

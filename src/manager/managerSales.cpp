@@ -1,0 +1,265 @@
+#include "managerSales.h"
+
+#include "converters.h"
+#include "extensions.h"
+#include "filterSheets.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "navigator.h"
+#include "pagination.h"
+#include "themeColors.h"
+
+#include <QPointer>
+
+namespace {
+QString icon(const char *name)
+{
+    return QStringLiteral("qrc:/icons/") + QLatin1String(name) + QStringLiteral(".svg");
+}
+
+// The badge icon of each order status, by its index.
+QString statusIconOf(OrderStatus status)
+{
+    switch (status) {
+    case OrderStatus::none: return icon("info");
+    case OrderStatus::pending: return icon("clock");
+    case OrderStatus::cancelled: return icon("close");
+    case OrderStatus::returned: return icon("back-square");
+    case OrderStatus::under_payment: return icon("wallet");
+    case OrderStatus::paid: return icon("check");
+    case OrderStatus::ready: return icon("done");
+    case OrderStatus::completed: return icon("check-circle");
+    }
+    return icon("info");
+}
+
+QString labelOf(FilterSheets::Kind kind, int index)
+{
+    return Lang::get(FilterSheets::frame(kind).keys.value(index));
+}
+
+bool employeeMode()
+{
+    const AppMode mode = Utils::state().appMode();
+    return mode == AppMode::manager || mode == AppMode::waiter;
+}
+} // namespace
+
+QString SaleTile::employeeLabel(const MemberSale &sale)
+{
+    const QString table = sale.tableNo.value_or(QString());
+    if (sale.saleDeviceType != 0)
+        return QStringLiteral("ТТ: ") + table;
+    switch (sale.orderType) {
+    case OrderType::pickup:
+        return QStringLiteral("Цаг: ") + (sale.arrivalTime ? ExtendedDuration::toHHmm(*sale.arrivalTime) : QString());
+    case OrderType::delivery: return QStringLiteral("Хүргэлт: ") + table;
+    default: return QStringLiteral("Ширээ: ") + table;
+    }
+}
+
+SaleTile SaleTile::of(const MemberSale &sale, bool employee)
+{
+    SaleTile t;
+    t.id = sale.id;
+    if (employee) {
+        t.title = employeeLabel(sale) + QStringLiteral("  |  ") + ExtendedDouble::toMoney(sale.pricePaid)
+                  + QStringLiteral("₮");
+        t.subtitle = Lang::get(enumName(sale.orderStatus)) + QStringLiteral("  |  ")
+                     + ExtendedDateTime::toMMddHHmm(sale.date);
+        t.subtitleColor = sale.statusColor();
+        t.trailing = QString::number(sale.dayNo);
+        return t;
+    }
+    const QString master = sale.masterName.value_or(QString());
+    const QString branch = sale.branchName.value_or(QString());
+    t.title = master;
+    t.subtitle = !branch.isEmpty() && branch != master ? branch : QString();
+    t.subtitleColor = ThemeColors::current().foreground();
+    t.note = ExtendedDateTime::toyyyyMMddHHmmss(sale.date);
+    t.trailing = ExtendedDouble::toMoney(sale.pricePaid) + QStringLiteral("₮");
+    t.logoUrl = sale.masterLogoUrlText();
+    t.statusIcon = statusIconOf(sale.orderStatus);
+    return t;
+}
+
+QVariantMap SaleTile::toMap() const
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("subtitle"), subtitle},
+            {QStringLiteral("subtitleColor"), subtitleColor},
+            {QStringLiteral("note"), note},
+            {QStringLiteral("trailing"), trailing},
+            {QStringLiteral("logoUrl"), logoUrl},
+            {QStringLiteral("statusIcon"), statusIcon}};
+}
+
+ManagerMemberSalesModel::ManagerMemberSalesModel(QObject *parent)
+    : ViewModel(parent)
+    , m_status(employeeMode() ? enumIndex(OrderStatus::paid) : 0)
+{
+}
+
+QString ManagerMemberSalesModel::title() const
+{
+    return Lang::get(Utils::state().appMode() == AppMode::manager ? QStringLiteral("sales") : QStringLiteral("purchases"))
+        .toUpper();
+}
+
+bool ManagerMemberSalesModel::employee() const
+{
+    return employeeMode();
+}
+
+QString ManagerMemberSalesModel::dateLabel() const
+{
+    return labelOf(FilterSheets::Kind::date, m_date);
+}
+
+QString ManagerMemberSalesModel::statusLabel() const
+{
+    return labelOf(FilterSheets::Kind::orderStatus, m_status);
+}
+
+QString ManagerMemberSalesModel::typeLabel() const
+{
+    return labelOf(FilterSheets::Kind::orderType, m_type);
+}
+
+QList<SaleTile> ManagerMemberSalesModel::tileList() const
+{
+    QList<SaleTile> out;
+    if (!m_last)
+        return out;
+    const bool asEmployee = employee();
+    for (const MemberSale &sale : m_last->items)
+        out.append(SaleTile::of(sale, asEmployee));
+    return out;
+}
+
+QVariantList ManagerMemberSalesModel::tiles() const
+{
+    QVariantList out;
+    for (const SaleTile &tile : tileList())
+        out.append(tile.toMap());
+    return out;
+}
+
+Paging ManagerMemberSalesModel::pagingInForce() const
+{
+    if (m_last)
+        return m_last->paging;
+    Paging p;
+    p.totalItems = 1;
+    p.pageSize = m_pageSize;
+    p.currentPage = m_page;
+    p.totalPages = 1;
+    return p;
+}
+
+QVariantMap ManagerMemberSalesModel::pagingMap() const
+{
+    return Pager::pagingMap(pagingInForce());
+}
+
+void ManagerMemberSalesModel::setRefreshing(bool on)
+{
+    if (m_refreshing == on)
+        return;
+    m_refreshing = on;
+    emit refreshingChanged();
+}
+
+void ManagerMemberSalesModel::refresh()
+{
+    if (m_refreshing) {
+        m_again = true;
+        return;
+    }
+    refreshTask();
+}
+
+QCoro::Task<> ManagerMemberSalesModel::refreshTask()
+{
+    QPointer<ManagerMemberSalesModel> self(this);
+    setRefreshing(true);
+    do {
+        m_again = false;
+        const Paging paging = pagingInForce();
+        auto loading = MemberSalesPaging::request(paging.pageSize, m_date, paging.currentPage, m_status, m_type);
+        const MyResult result = co_await std::move(loading);
+        if (!self)
+            co_return;
+        if (result.status) {
+            if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(result)) {
+                m_last = std::move(*page);
+                emit changed();
+            }
+        }
+    } while (m_again);
+    setRefreshing(false);
+}
+
+void ManagerMemberSalesModel::backToFirstPage()
+{
+    m_page = 1;
+    if (m_last)
+        m_last->paging.currentPage = 1;
+}
+
+void ManagerMemberSalesModel::choosePage(int answer)
+{
+    const Paging paging = pagingInForce();
+    const std::optional<int> target = Pager::pageChoice(answer, paging.currentPage, paging.totalPages);
+    if (!target || *target == paging.currentPage)
+        return;
+    if (m_last)
+        m_last->paging.currentPage = *target;
+    m_page = *target;
+    emit changed();
+    emit scrollToTop(m_pageSize > 10 ? 700 : 500);
+    refresh();
+}
+
+void ManagerMemberSalesModel::choosePageSize(const QString &text)
+{
+    const Paging paging = pagingInForce();
+    const std::optional<int> size = Pager::pageSizeChoice(text, paging.pageSize);
+    if (!size)
+        return;
+    m_pageSize = *size;
+    if (m_last)
+        m_last->paging.pageSize = *size;
+    backToFirstPage();
+    emit changed();
+    refresh();
+}
+
+void ManagerMemberSalesModel::chooseFilter(int filter)
+{
+    if (filter < 0 || filter > int(Filter::type))
+        return;
+    Lifetime::deliver(chooseFilterTask(Filter(filter)), this, [](bool) {});
+}
+
+QCoro::Task<bool> ManagerMemberSalesModel::chooseFilterTask(Filter filter)
+{
+    int &index = filter == Filter::date ? m_date : filter == Filter::status ? m_status : m_type;
+    auto asked = ManagerHost::instance().filterSheet(filter, index);
+    const auto chosen = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!chosen || !*chosen)
+        co_return false;
+    index = **chosen;
+    backToFirstPage();
+    emit changed();
+    refresh();
+    co_return true;
+}
+
+void ManagerMemberSalesModel::openSale(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    Navigator::instance().open(Routes::managerMemberSaleDetail, {{QStringLiteral("saleId"), id}});
+}
