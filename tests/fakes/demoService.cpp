@@ -9,6 +9,7 @@
 #include "demoNotifications.h"
 #include "demoPayments.h"
 #include "demoRestaurantSettings.h"
+#include "demoSettings.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -132,6 +133,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoNotifications::install(m_service);
     // The member's wallet movements and the support topics with their pictures.
     DemoAccount::install(m_service);
+    // The settings tab's sales workbook: the products sold each day of the chosen period.
+    DemoSettings::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
