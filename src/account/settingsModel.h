@@ -38,6 +38,7 @@ class SettingsModel : public ViewModel
     Q_PROPERTY(bool vertical READ vertical NOTIFY changed)
     Q_PROPERTY(QString orientationTitle READ orientationTitle NOTIFY changed)
     Q_PROPERTY(int salesCount READ salesCount NOTIFY changed)
+    Q_PROPERTY(QString detachTitle READ detachTitleText CONSTANT)
 
 public:
     // The rows by name, in the screen's order.
@@ -89,6 +90,7 @@ public:
     bool vertical() const { return m_vertical; }
     QString orientationTitle() const;
     int salesCount() const { return int(m_sales.size()); }
+    QString detachTitleText() const { return detachTitle; }
     QList<ReportMemberSaleProduct> sales() const { return m_sales; }
 
     // The rows that show in a mode, for a signed-in member or nobody, and for a member who owns

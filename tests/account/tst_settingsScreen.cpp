@@ -307,6 +307,9 @@ private slots:
         QVERIFY(name->property("text").toString().contains(s("wallet")));
         QVERIFY(waitForFrame());
         save(s("icons-name"));
+        // A tap outside the dialog closes it.
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, window->height() - 20));
+        QTRY_VERIFY(!name->isVisible());
     }
 };
 

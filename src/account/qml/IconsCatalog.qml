@@ -41,7 +41,7 @@ Page {
         anchors.margins: 4
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        readonly property int columns: IconsCatalogModel.columnsFor(root.width)
+        readonly property int columns: icons.columnsFor(root.width)
         cellWidth: width / columns
         cellHeight: cellWidth
         model: icons

@@ -40,6 +40,8 @@ Page {
     }
 
     function has(row) { return settings.rows.indexOf(row) >= 0 }
+    // The red of the detach and sign-out rows, lighter on the dark theme.
+    readonly property color danger: Theme.dark ? "#FF7B7B" : Theme.errorRed
 
     background: Rectangle { color: Theme.screenBackground }
 
@@ -305,10 +307,10 @@ Page {
                     objectName: "detachRow"
                     visible: root.has("detach")
                     leadingIcon: Icons.asset("link")
-                    leadingIconColor: Theme.errorRed
-                    title: SettingsModel.detachTitle
-                    titleColor: Theme.errorRed
-                    trailingIconColor: Theme.errorRed
+                    leadingIconColor: root.danger
+                    title: settings.detachTitle
+                    titleColor: root.danger
+                    trailingIconColor: root.danger
                     showTrailingIcon: true
                     onTapped: settings.detach()
                 }
@@ -317,10 +319,10 @@ Page {
                     objectName: "logoutRow"
                     visible: root.has("logout")
                     leadingIcon: Icons.logout
-                    leadingIconColor: Theme.errorRed
+                    leadingIconColor: root.danger
                     title: Lang.get("logout", Lang.language)
-                    titleColor: Theme.errorRed
-                    trailingIconColor: Theme.errorRed
+                    titleColor: root.danger
+                    trailingIconColor: root.danger
                     showTrailingIcon: true
                     onTapped: settings.logout()
                 }
