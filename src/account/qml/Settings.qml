@@ -65,14 +65,13 @@ Page {
         }
     }
 
-    // A box of rows with thin lines between them; hidden when none of its rows shows.
+    // A box of rows with thin lines between them; each box says when one of its rows shows.
     component Block: Rectangle {
         default property alias content: blockColumn.data
         Layout.fillWidth: true
         implicitHeight: blockColumn.implicitHeight
         radius: 8
         color: Theme.onBackground
-        visible: blockColumn.visibleChildren.length > 0
         Column {
             id: blockColumn
             width: parent.width
@@ -152,6 +151,7 @@ Page {
 
             // The member card, or the sign-in button.
             Block {
+                visible: root.has("memberCard")
                 SettingsRow {
                     objectName: "profileRow"
                     visible: root.has("memberCard")
@@ -180,6 +180,7 @@ Page {
 
             // The member's account.
             Block {
+                visible: root.has("orderHistory")
                 SettingsRow {
                     objectName: "orderHistoryRow"
                     visible: root.has("orderHistory")
@@ -260,6 +261,7 @@ Page {
 
             // The help group.
             Block {
+                visible: root.has("help")
                 SettingsRow {
                     objectName: "termsRow"
                     visible: root.has("help")
@@ -303,6 +305,7 @@ Page {
 
             // Detach and sign-out (one block in kiosk mode; sign-out alone elsewhere).
             Block {
+                visible: root.has("detach") || root.has("logout")
                 SettingsRow {
                     objectName: "detachRow"
                     visible: root.has("detach")
