@@ -31,6 +31,8 @@ QUrl AccountScreens::forRoute(const QString &route)
         return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Login.qml"));
     if (route == Routes::settings)
         return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Settings.qml"));
+    if (route == iconsCatalogRoute)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/IconsCatalog.qml"));
     if (route == Routes::privacy)
         return privacyPage();
     if (route == Routes::vatSettings)
@@ -103,4 +105,14 @@ void AccountScreens::openContact()
 void AccountScreens::requestHomeShell()
 {
     emit homeShellRequested();
+}
+
+void AccountScreens::requestThemeToggle()
+{
+    emit themeToggleRequested();
+}
+
+void AccountScreens::requestInventorySignOut()
+{
+    emit inventorySignOutRequested();
 }

@@ -26,8 +26,11 @@ public:
     static AccountScreens *instance();
     static AccountScreens *create(QQmlEngine *, QJSEngine *);
 
-    // Routes::login, settings, privacy, vatSettings, profile, wallet, support, supportDetail and
-    // contact; empty for other routes.
+    // The hidden icon catalogue (the settings tab's footer opens it with a long press).
+    static inline const QString iconsCatalogRoute = QStringLiteral("IconsCatalog");
+
+    // Routes::login, settings, privacy, vatSettings, profile, wallet, support, supportDetail,
+    // contact and the icon catalogue; empty for other routes.
     static QUrl forRoute(const QString &route);
     static QUrl privacyPage();
 
@@ -48,7 +51,13 @@ public:
     // A successful sign-in: the root replaces the whole screen stack with a fresh home shell,
     // which opens on Utils::state().tabIndex().
     void requestHomeShell();
+    // The settings tab's dark mode switch: the root toggles the theme.
+    void requestThemeToggle();
+    // A sign-out or a detach from the settings tab: the inventory module signs its restaurant out.
+    void requestInventorySignOut();
 
 signals:
     void homeShellRequested();
+    void themeToggleRequested();
+    void inventorySignOutRequested();
 };

@@ -71,4 +71,8 @@ inline const QString supportDetail = QStringLiteral("SupportDetail");
 // The ways to reach the company; argument "memberPhone" (the signed-in member's phone, "" when
 // nobody is).
 inline const QString contact = QStringLiteral("Contact");
+// The signed-in member's sales history; no arguments.
+inline const QString managerMemberSales = QStringLiteral("ManagerMemberSales");
+// The inventory module's entry: its sign-in page, or its home page once signed in; no arguments.
+inline const QString inventoryPage = QStringLiteral("InventoryPage");
 } // namespace Routes

@@ -472,11 +472,15 @@ void MenuWidgetModel::touch()
 
 void MenuWidgetModel::shownAgain()
 {
-    if (m_covered != Covered::vip)
+    if (m_covered == Covered::none)
         return;
+    const Covered was = m_covered;
     m_covered = Covered::none;
     m_idle->resume();
-    provider()->initSale();
+    // Back from the table-service board the order starts afresh; back from the settings the
+    // menu is drawn again (its orientation or language may have changed).
+    if (was == Covered::vip)
+        provider()->initSale();
     draw();
 }
 
@@ -555,12 +559,20 @@ void MenuWidgetModel::openSettings()
     [](MenuWidgetModel *self) -> QCoro::Task<> {
         self->m_idle->pause();
         const MenuRole role = MenuDevice::instance().currentRole();
-        if (role.pinUnreadable)
+        if (role.pinUnreadable) {
+            self->m_idle->resume();
             co_return;
+        }
         auto asking = showPinDialog(role.pin);
         auto opened = co_await Lifetime::awaitFor(self, std::move(asking));
-        if (!opened.alive || !opened.value)
+        if (!opened.alive)
             co_return;
+        if (!opened.value) {
+            self->m_idle->resume();
+            co_return;
+        }
+        // The settings page comes back here through its back button (shownAgain).
+        self->m_covered = Covered::settings;
         Navigator::instance().open(Routes::settings, {{QStringLiteral("showBackButton"), true},
                                                       {QStringLiteral("branchId"), self->m_menuBranchId},
                                                       {QStringLiteral("text"), QString()}});

@@ -226,7 +226,7 @@ signals:
     void closeRequested(const QString &result);
 
 private:
-    enum class Covered { none, vip };
+    enum class Covered { none, vip, settings };
 
     void draw();
     // As draw(), leaving the idle countdown where it stands.

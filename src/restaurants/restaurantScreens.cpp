@@ -4,6 +4,7 @@
 #include "devicesScreens.h"
 #include "navigator.h"
 #include "overlayBridge.h"
+#include "restaurantRoads.h"
 
 namespace RestaurantScreens {
 
@@ -66,6 +67,8 @@ QUrl forRoute(const QString &route)
         return menuWidget();
     if (route == restaurantCreateRoute)
         return restaurantCreate();
+    if (route == Routes::inventoryPage)
+        return RestaurantRoads::instance().page(RestaurantRoads::Page::inventory);
     return {};
 }
 

@@ -242,6 +242,8 @@ void AppRoot::install()
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
         // A sign-in replaces every screen above the root with a fresh home shell.
         QObject::connect(AccountScreens::instance(), &AccountScreens::homeShellRequested, root, [root] { root->reset(); });
+        QObject::connect(AccountScreens::instance(), &AccountScreens::themeToggleRequested, root,
+                         [] { ThemeChanger::instance()->toggleTheme(); });
         // The kitchen display's restart and its new home shell after detaching go home; its theme
         // button switches the theme.
         QObject::connect(KitchenNews::instance(), &KitchenNews::restartRequested, root, [] { routeHome(); });

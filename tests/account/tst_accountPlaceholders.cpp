@@ -109,18 +109,17 @@ private slots:
         QCOMPARE(w.page->property("showBackButton").toBool(), false);
         QCOMPARE(w.page->property("branchId").toString(), QString());
         QCOMPARE(w.page->property("text").toString(), QString());
-        QCOMPARE(w.textOf("titleText"), Lang::get(s("settings")).toUpper());
-        QCOMPARE(w.textOf("noteText"), Lang::get(s("screen_in_preparation")));
-        // The language sheet opens from here; the role sheet only on a device with roles.
+        QCOMPARE(w.textOf("appBarTitleText"), Lang::get(s("user")).toUpper());
+        // The language sheet opens from here; the mode switch stands in the app bar.
         auto *languageRow = w.page->findChild<QQuickItem *>(s("languageRow"));
         QVERIFY(languageRow && languageRow->isVisible());
         QCOMPARE(languageRow->property("title").toString(), Lang::get(s("change_language")));
-        auto *roleRow = w.page->findChild<QQuickItem *>(s("roleRow"));
-        QVERIFY(roleRow && !roleRow->isVisible());
+        auto *modeSwitch = w.page->findChild<QQuickItem *>(s("modeSwitch"));
+        QVERIFY(modeSwitch && modeSwitch->isVisible());
         // Nobody is signed in: the way to the account screen shows.
         auto *loginRow = w.page->findChild<QQuickItem *>(s("loginRow"));
         QVERIFY(loginRow && loginRow->isVisible());
-        QCOMPARE(loginRow->property("title").toString(), Lang::get(s("login")));
+        QCOMPARE(loginRow->property("title").toString(), Lang::get(s("login")).toUpper());
         saveAndCheckPicture(w.window, s("account_settings.png"));
     }
 

@@ -530,6 +530,8 @@ private slots:
         QVERIFY(tile);
         QQuickItem *tap = find(s("tileTap"), tile);
         QVERIFY(tap);
+        // The tab lays its boxes out for the signed-in member before the tap lands.
+        QVERIFY(waitForFrame());
         click(tap);
         QTRY_COMPARE(pageName(), page);
         QCOMPARE(navigator.routes, QStringList{route});

@@ -2,6 +2,7 @@
 #include "deviceHub.h"
 #include "fakeMainService.h"
 #include "fakePlatform.h"
+#include "keypads.h"
 #include "lang.h"
 #include "overlayBridge.h"
 #include "preferences.h"
@@ -19,8 +20,8 @@
 
 using TestSupport::await;
 
-// The settings tab on a device with branch roles: the role row shows (QML reads the hub's roles
-// as a list model), and goes when the roles go.
+// The settings tab on a device with branch roles: the mode switch asks the role's PIN and offers
+// the roles; once the roles are gone it switches straight to kiosk mode.
 class TestSettingsRoles : public QObject
 {
     Q_OBJECT
@@ -50,7 +51,7 @@ private slots:
         service.reset();
     }
 
-    void roleRowFollowsTheHubsRoles()
+    void modeSwitchFollowsTheHubsRoles()
     {
         DeviceHub *hub = DeviceHub::instance();
         const auto registered = await(hub->registerDevice());
@@ -71,25 +72,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *page = window->findChild<QQuickItem *>(s("page"));
         QVERIFY(page);
-        auto *roleRow = page->findChild<QQuickItem *>(s("roleRow"));
-        QVERIFY(roleRow);
-        QTRY_VERIFY(roleRow->isVisible());
-        QCOMPARE(roleRow->property("title").toString(), Lang::get(s("switch_system_mode")));
+        auto *modeSwitch = page->findChild<QQuickItem *>(s("modeSwitch"));
+        QVERIFY(modeSwitch);
+        QTRY_VERIFY(modeSwitch->isVisible());
+
+        // The mode switch asks the role's PIN first, then offers the roles on the role sheet.
+        QSignalSpy opened(OverlayBridge::instance(), &OverlayBridge::openRequested);
+        QVERIFY(QMetaObject::invokeMethod(modeSwitch, "clicked"));
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().at(1).toString(), OverlayBridge::kindName(OverlayBridge::Kind::Pin));
+        OverlayBridge::instance()->answer(opened.first().at(0).toInt(), Keypads::pinMatchedAnswer);
+        QTRY_COMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(1).at(1).toString(), s("qrc:/Vurn/Devices/qml/DeviceMembersSheet.qml"));
+        OverlayBridge::instance()->close(opened.at(1).at(0).toInt());
 
         // The language row opens the language sheet by its kind.
         auto *languageRow = page->findChild<QQuickItem *>(s("languageRow"));
         QVERIFY(languageRow);
-        QSignalSpy opened(OverlayBridge::instance(), &OverlayBridge::openRequested);
         QVERIFY(QMetaObject::invokeMethod(languageRow, "tapped"));
-        QTRY_COMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().at(1).toString(), OverlayBridge::kindName(OverlayBridge::Kind::LanguageSheet));
-        OverlayBridge::instance()->close(opened.first().at(0).toInt());
+        QTRY_COMPARE(opened.size(), 3);
+        QCOMPARE(opened.at(2).at(1).toString(), OverlayBridge::kindName(OverlayBridge::Kind::LanguageSheet));
+        OverlayBridge::instance()->close(opened.at(2).at(0).toInt());
 
-        // The service takes the roles away: the row goes.
+        // The service takes the roles away: the mode switch goes straight to kiosk mode, no PIN.
         service->collection(s("branchMembers")) = QJsonArray();
         QVERIFY(await(hub->reqMembers()));
         QCOMPARE(hub->branchMembers().size(), 0);
-        QTRY_VERIFY(!roleRow->isVisible());
+        QSignalSpy switched(hub, &DeviceHub::appModeSwitched);
+        QVERIFY(QMetaObject::invokeMethod(modeSwitch, "clicked"));
+        QTRY_COMPARE(switched.size(), 1);
+        QCOMPARE(switched.first().at(0).value<AppMode>(), AppMode::kiosk);
+        QCOMPARE(opened.size(), 3);
     }
 };
 

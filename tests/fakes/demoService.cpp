@@ -14,6 +14,7 @@
 #include "demoPayments.h"
 #include "demoReports.h"
 #include "demoRestaurantSettings.h"
+#include "demoSettings.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -152,6 +153,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoReports::install(m_service);
     // The manager's day: today's orders of the demo branch and a sales history by its filters.
     DemoManager::install(m_service);
+    // The settings tab's sales workbook: the products sold each day of the chosen period.
+    DemoSettings::install(m_service);
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

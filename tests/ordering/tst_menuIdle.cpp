@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("language sheet") << QStringLiteral("language") << false;
         QTest::newRow("table-service board") << QStringLiteral("vip") << false;
         QTest::newRow("settings behind the PIN") << QStringLiteral("settings") << true;
+        QTest::newRow("back from the settings") << QStringLiteral("settingsBack") << false;
+        QTest::newRow("settings, a wrong PIN") << QStringLiteral("settingsWrongPin") << false;
         QTest::newRow("roles sheet") << QStringLiteral("roles") << true;
     }
 
@@ -249,7 +251,7 @@ private slots:
             model->openLanguage();
         else if (flow == QLatin1String("vip"))
             model->openVip();
-        else if (flow == QLatin1String("settings"))
+        else if (flow.startsWith(QLatin1String("settings")))
             model->openSettings();
         else
             model->openModeSwitch();
@@ -273,6 +275,16 @@ private slots:
             QTRY_COMPARE(navigator.opened.size(), 1);
             QCOMPARE(navigator.opened.first().route, Routes::settings);
             QCOMPARE(navigator.opened.first().arguments.value(QStringLiteral("branchId")).toString(), QStringLiteral("B1"));
+        } else if (flow == QLatin1String("settingsBack")) {
+            QVERIFY(host->answerLast(OverlayBridge::Kind::Pin, Keypads::pinMatchedAnswer));
+            QTRY_COMPARE(navigator.opened.size(), 1);
+            // The page's back button shows the menu again: the ticks go on, the order stays.
+            model->shownAgain();
+            QVERIFY(provider()->menu().totalQty() > 0);
+        } else if (flow == QLatin1String("settingsWrongPin")) {
+            QVERIFY(host->answerLast(OverlayBridge::Kind::Pin, QStringLiteral("false")));
+            QTRY_VERIFY(!idle()->paused());
+            QCOMPARE(navigator.opened.size(), 0);
         } else {
             QTRY_COMPARE(device->roleSheets, 1);
         }
