@@ -30,6 +30,7 @@
 #include "shellLogging.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
+#include "staffScreens.h"
 #include "startupRun.h"
 #include "theme.h"
 #include "themeChanger.h"
@@ -76,6 +77,8 @@ public:
             page = PrinterScreens::forRoute(route);
         if (page.isEmpty())
             page = AccountScreens::forRoute(route);
+        if (page.isEmpty())
+            page = StaffScreens::forRoute(route);
         if (page.isEmpty())
             page = menuScreenFor(route);
         if (page.isEmpty()) {

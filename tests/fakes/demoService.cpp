@@ -9,6 +9,7 @@
 #include "demoNotifications.h"
 #include "demoPayments.h"
 #include "demoRestaurantSettings.h"
+#include "demoStaff.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -132,6 +133,9 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoNotifications::install(m_service);
     // The member's wallet movements and the support topics with their pictures.
     DemoAccount::install(m_service);
+    // The branch's staff, positions, norms and attendance sheets around today.
+    DemoStaff::install(m_service);
+    DemoStaff::seed(m_service, QDate::currentDate());
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
