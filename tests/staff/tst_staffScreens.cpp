@@ -188,6 +188,7 @@ private slots:
         QVERIFY(night);
         click(night);
         QTRY_VERIFY(page() && page()->objectName() == s("attendanceSheet"));
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
         auto *detail = page()->property("model").value<AttendanceSheetModel *>();
         QVERIFY(detail);
         QTRY_VERIFY(shown(QStringLiteral("logRow_1_0")));
@@ -202,6 +203,7 @@ private slots:
         const int before = service->requestsTo(s("attendances")).size();
         click(back);
         QTRY_VERIFY(page() && page()->objectName() == s("attendanceSheets"));
+        QTRY_VERIFY(!find(QStringLiteral("stack"))->property("busy").toBool());
         QTRY_COMPARE(service->requestsTo(s("attendances")).size(), before + 1);
     }
 

@@ -25,5 +25,10 @@ MyTextField {
     contentBottomPadding: 8
     onTextEdited: root.edited(text)
     onValueChanged: if (text !== value) text = value
-    onActiveFocusChanged: if (!activeFocus) root.focusLost()
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            root.focusLost()
+        else if (text === "00:00")
+            selectAll() // typing replaces the empty time
+    }
 }
