@@ -98,7 +98,7 @@ Page {
                     MyText { text: tile.modelData.branchName; fontWeight: 600; maxLines: 1; elide: Text.ElideRight; width: parent.width }
                     Row {
                         spacing: 6
-                        SvgIcon { source: Icons.arrowRight; size: 14; color: Theme.darkTeal; anchors.verticalCenter: parent.verticalCenter }
+                        SvgIcon { source: Icons.arrowRight; size: 14; color: Theme.orange; anchors.verticalCenter: parent.verticalCenter }
                         MyText { text: tile.modelData.start; fontSize: 13 }
                     }
                     Row {
