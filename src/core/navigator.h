@@ -75,4 +75,14 @@ inline const QString contact = QStringLiteral("Contact");
 inline const QString managerMemberSales = QStringLiteral("ManagerMemberSales");
 // The inventory module's entry: its sign-in page, or its home page once signed in; no arguments.
 inline const QString inventoryPage = QStringLiteral("InventoryPage");
+// The branch's staff list; no arguments.
+inline const QString staffEmployees = QStringLiteral("ManagerEmployeesV2");
+// The one-day time registration of a branch that keeps a time balance; no arguments.
+inline const QString timeRegistration = QStringLiteral("ManagerAttendence");
+// The attendance sheets of a branch over a range of days; no arguments.
+inline const QString attendanceSheets = QStringLiteral("ManagerAttendenceV2");
+// The restaurant's job positions; no arguments.
+inline const QString staffPositions = QStringLiteral("ManagerPostion");
+// The branch's working-time norms; no arguments.
+inline const QString timeNorms = QStringLiteral("ManagerTimeBalance");
 } // namespace Routes

@@ -31,6 +31,7 @@
 #include "shellLogging.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
+#include "staffScreens.h"
 #include "startupRun.h"
 #include "theme.h"
 #include "themeChanger.h"
@@ -77,6 +78,8 @@ public:
             page = PrinterScreens::forRoute(route);
         if (page.isEmpty())
             page = AccountScreens::forRoute(route);
+        if (page.isEmpty())
+            page = StaffScreens::forRoute(route);
         if (page.isEmpty())
             page = menuScreenFor(route);
         if (page.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "demoReports.h"
 #include "demoRestaurantSettings.h"
 #include "demoSettings.h"
+#include "demoStaff.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -155,6 +156,9 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoManager::install(m_service);
     // The settings tab's sales workbook: the products sold each day of the chosen period.
     DemoSettings::install(m_service);
+    // The branch's staff, positions, norms and attendance sheets around today.
+    DemoStaff::install(m_service);
+    DemoStaff::seed(m_service, QDate::currentDate());
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

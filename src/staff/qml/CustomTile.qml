@@ -1,0 +1,22 @@
+import QtQuick
+import Vurn.Ui
+
+// The staff lists' row: the title in medium weight, the subtitle under it, a grey trailing text
+// in a box 80 wide when there is one, the row's arrow, corners of 8 and 8 below the row.
+DefaultTile {
+    id: root
+
+    property string traling: ""
+
+    titleFontWeight: 500
+    borderRadius: 8
+    marginBottom: 8
+    showTrailingIcon: true
+    trailingWidth: traling !== "" ? 80 : 0
+    trailing: traling !== "" ? trailingText : null
+
+    Component {
+        id: trailingText
+        TileTrailingText { text: root.traling }
+    }
+}

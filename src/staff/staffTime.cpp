@@ -1,0 +1,158 @@
+#include "staffTime.h"
+
+#include "extensions.h"
+
+#include <algorithm>
+
+namespace {
+bool digit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+QDateTime at(const QDate &day, const QString &text)
+{
+    const StaffTime::HourMinute t = StaffTime::read(text);
+    // Hours past 23 carry over into the next day.
+    return QDateTime(day, QTime(0, 0)).addSecs(qint64(t.hour) * 3600 + qint64(t.minute) * 60);
+}
+} // namespace
+
+namespace StaffTime {
+
+QString mask(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (out.size() >= 5)
+            break;
+        switch (out.size()) {
+        case 0:
+            if (!digit(c))
+                break;
+            if (c.unicode() > '2')
+                out += QLatin1Char('0');
+            out += c;
+            break;
+        case 1:
+            if (digit(c) && (out.at(0) != QLatin1Char('2') || c.unicode() <= '3'))
+                out += c;
+            break;
+        case 2:
+            // The colon comes with the first minute digit, or when it is typed.
+            if (c == QLatin1Char(':')) {
+                out += c;
+            } else if (digit(c) && c.unicode() <= '5') {
+                out += QLatin1Char(':');
+                out += c;
+            }
+            break;
+        case 3:
+            if (digit(c) && c.unicode() <= '5')
+                out += c;
+            break;
+        default:
+            if (digit(c))
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+QString complete(const QString &text)
+{
+    switch (text.size()) {
+    case 0: return noTime;
+    case 1: return QLatin1Char('0') + text + QStringLiteral(":00");
+    case 2: return text + QStringLiteral(":00");
+    case 3: return text + QStringLiteral("00");
+    case 4: return text.left(3) + QLatin1Char('0') + text.right(1);
+    default: return text;
+    }
+}
+
+HourMinute read(const QString &text)
+{
+    return {int(ExtendedString::toInt(text.left(2))), int(ExtendedString::toInt(text.mid(3)))};
+}
+
+Placed placeOnDay(const QDate &day, const QString &arrival, const QString &departure)
+{
+    Placed placed;
+    if (arrival != noTime)
+        placed.start = at(day, arrival);
+    if (departure != noTime)
+        placed.end = at(day, departure);
+    if (placed.start.isValid() && placed.end.isValid() && placed.end <= placed.start)
+        placed.end = placed.end.addDays(1);
+    return placed;
+}
+
+Placed placeOnSheet(const QDateTime &sheetStart, const QDateTime &sheetEnd, const QString &arrival,
+                    const QString &departure)
+{
+    const QDate day0 = sheetStart.date();
+    const QDate day1 = day0.addDays(1);
+    const bool twoDays = sheetEnd.isValid() && sheetEnd.date() != day0;
+    const int b = read(arrival).hour;
+    const int d = read(departure).hour;
+    QDate startDay = day0;
+    QDate endDay = day0;
+    if (b >= 12 && d < 12) {
+        endDay = day1;
+    } else if (twoDays && b < 12 && d < 12) {
+        if (d < b) {
+            endDay = day1;
+        } else {
+            startDay = day1;
+            endDay = day1;
+        }
+    }
+    Placed placed;
+    placed.start = at(startDay, arrival);
+    if (departure != noTime) {
+        placed.end = at(endDay, departure);
+        if (placed.end <= placed.start)
+            placed.end = placed.end.addDays(1);
+    }
+    return placed;
+}
+
+double salaryTotal(const QList<AttendanceItem> &items)
+{
+    double total = 0;
+    for (const AttendanceItem &item : items)
+        total += item.salary;
+    return total;
+}
+
+double workedTotal(const QList<AttendanceItem> &items)
+{
+    double total = 0;
+    for (const AttendanceItem &item : items)
+        total += item.workedTime;
+    return total;
+}
+
+QString fieldText(const QDateTime &value)
+{
+    return value.isValid() ? value.toString(QStringLiteral("HH:mm")) : noTime;
+}
+
+QString lengthText(qint64 minutes)
+{
+    const QString hours = QString::number(minutes / 60).rightJustified(2, QLatin1Char(' '));
+    const QString rest = QString::number(minutes % 60).rightJustified(2, QLatin1Char(' '));
+    return hours + QStringLiteral("ц ") + rest + QStringLiteral("м");
+}
+
+} // namespace StaffTime
+
+QValidator::State StaffTimeValidator::validate(QString &input, int &pos) const
+{
+    const int before = int(input.size());
+    input = StaffTime::mask(input);
+    pos = std::clamp(pos + int(input.size()) - before, 0, int(input.size()));
+    return Acceptable;
+}

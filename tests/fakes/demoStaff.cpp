@@ -1,0 +1,372 @@
+#include "demoStaff.h"
+
+#include "fakeMainService.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString stored = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+const QString sent = QStringLiteral("yyyy-MM-dd HH:mm");
+
+QDateTime readDate(const QJsonValue &value)
+{
+    const QString text = value.toString();
+    QDateTime date = QDateTime::fromString(text, stored);
+    if (!date.isValid())
+        date = QDateTime::fromString(text, sent);
+    return date;
+}
+
+QJsonValue writeDate(const QDateTime &date)
+{
+    return date.isValid() ? QJsonValue(date.toString(stored)) : QJsonValue(QJsonValue::Null);
+}
+
+QString newId(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+}
+
+QJsonObject findById(const QJsonArray &list, const QString &key, const QString &id)
+{
+    for (const QJsonValue &v : list) {
+        if (v.toObject().value(key).toString() == id)
+            return v.toObject();
+    }
+    return {};
+}
+
+double hoursOf(const QJsonObject &item)
+{
+    const QDateTime start = readDate(item.value(QStringLiteral("startDate")));
+    const QDateTime end = readDate(item.value(QStringLiteral("endDate")));
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    return start.secsTo(end) / 3600.0;
+}
+
+// The shift as the service stores it, filled from the employee and position it names.
+QJsonObject storedItem(FakeMainService &service, QJsonObject body, const QString &sheetId)
+{
+    const QJsonObject employee =
+        findById(service.collection(s("employees")), s("id"), body.value(QStringLiteral("employeeId")).toString());
+    const QJsonObject position =
+        findById(service.collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
+    QJsonObject item{{"Oid", body.value(QStringLiteral("Oid")).toString()},
+                     {"attendanceId", sheetId},
+                     {"employeeId", body.value(QStringLiteral("employeeId")).toString()},
+                     {"positionId", body.value(QStringLiteral("positionId")).toString()},
+                     {"positionName", position.value(QStringLiteral("name")).toString()},
+                     {"branchId", "B1"},
+                     {"firstName", employee.value(QStringLiteral("firstName")).toString()},
+                     {"lastName", employee.value(QStringLiteral("lastName")).toString()},
+                     {"rate", position.value(QStringLiteral("rate")).toDouble()},
+                     {"salary", 0.0},
+                     {"startDate", writeDate(readDate(body.value(QStringLiteral("startDate"))))},
+                     {"endDate", writeDate(readDate(body.value(QStringLiteral("endDate"))))},
+                     {"noBalance", body.value(QStringLiteral("noBalance")).toBool()},
+                     {"isApproved", false}};
+    item.insert(QStringLiteral("workedTime"), hoursOf(item));
+    return item;
+}
+
+FakeReply refused(const QString &message)
+{
+    return FakeReply::envelope(QJsonValue::Null, false, message);
+}
+
+QJsonObject sheet(const QString &id, const QDateTime &start, const QDateTime &end)
+{
+    return QJsonObject{{"Oid", id},
+                       {"branchId", "B1"},
+                       {"branchName", s("Төв салбар")},
+                       {"masterId", "M1"},
+                       {"masterName", s("Хаан ресторан")},
+                       {"startDate", writeDate(start)},
+                       {"endDate", writeDate(end)},
+                       {"items", QJsonArray()}};
+}
+} // namespace
+
+namespace DemoStaff {
+
+void install(FakeMainService &service)
+{
+    FakeMainService *svc = &service;
+
+    service.on("GET", s("branch/employees"), [svc](const RecordedRequest &) {
+        return FakeReply::envelope(svc->collection(s("employees")));
+    });
+    service.on("POST", s("employee"), [svc](const RecordedRequest &request) {
+        QJsonObject body = request.json().toObject();
+        body.insert(QStringLiteral("id"), newId("E"));
+        body.insert(QStringLiteral("positionId"), QString());
+        svc->collection(s("employees")).append(body);
+        return FakeReply::envelope(body);
+    });
+    service.on("PUT", s("employee"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        QJsonArray &employees = svc->collection(s("employees"));
+        for (qsizetype i = 0; i < employees.size(); ++i) {
+            QJsonObject e = employees.at(i).toObject();
+            if (e.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
+                continue;
+            for (const char *key : {"firstName", "lastName", "phone", "regNo"})
+                e.insert(QString::fromLatin1(key), body.value(QString::fromLatin1(key)));
+            employees.replace(i, e);
+            return FakeReply::envelope(e);
+        }
+        return refused(s("Ажилтан олдсонгүй"));
+    });
+    service.on("DELETE", s("branch/employee"), [svc](const RecordedRequest &request) {
+        QJsonArray &employees = svc->collection(s("employees"));
+        const QString id = request.queryValue(QStringLiteral("employeeId"));
+        for (qsizetype i = 0; i < employees.size(); ++i) {
+            if (employees.at(i).toObject().value(QStringLiteral("id")).toString() == id) {
+                employees.removeAt(i);
+                return FakeReply::envelope();
+            }
+        }
+        return refused(s("Ажилтан олдсонгүй"));
+    });
+    service.on("GET", s("positions"), [svc](const RecordedRequest &) {
+        return FakeReply::envelope(svc->collection(s("positions")));
+    });
+
+    service.on("GET", s("attendances"), [svc](const RecordedRequest &request) {
+        const QDate start = QDate::fromString(request.queryValue(QStringLiteral("start")), QStringLiteral("yyyy-MM-dd"));
+        const QDate end = QDate::fromString(request.queryValue(QStringLiteral("end")), QStringLiteral("yyyy-MM-dd"));
+        if (!start.isValid() || !end.isValid())
+            return refused(s("Огноо буруу байна"));
+        QJsonArray out;
+        for (const QJsonValue &v : svc->collection(s("attendances"))) {
+            const QDate day = readDate(v.toObject().value(QStringLiteral("startDate"))).date();
+            if (day >= start && day <= end)
+                out.append(v);
+        }
+        return FakeReply::envelope(out);
+    });
+    service.on("GET", s("time/balance"), [svc](const RecordedRequest &request) {
+        const QDate day = QDate::fromString(request.queryValue(QStringLiteral("date")), QStringLiteral("yyyy.MM.dd"));
+        if (!day.isValid())
+            return refused(s("Огноо буруу байна"));
+        for (const QJsonValue &v : svc->collection(s("timeBalances"))) {
+            if (readDate(v.toObject().value(QStringLiteral("date"))).date() == day)
+                return FakeReply::envelope(v);
+        }
+        return FakeReply::envelope();
+    });
+    service.on("POST", s("attendance"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QDateTime start = readDate(body.value(QStringLiteral("startDate")));
+        const QDateTime end = readDate(body.value(QStringLiteral("endDate")));
+        if (!start.isValid() || !end.isValid() || end <= start)
+            return refused(s("Эхлэх, дуусах огноо буруу байна"));
+        const QJsonObject made = sheet(newId("A"), start, end);
+        svc->collection(s("attendances")).append(made);
+        return FakeReply::envelope(made);
+    });
+    service.on("DELETE", s("attendance"), [svc](const RecordedRequest &request) {
+        QJsonArray &sheets = svc->collection(s("attendances"));
+        const QString id = request.queryValue(QStringLiteral("id"));
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            if (sheets.at(i).toObject().value(QStringLiteral("Oid")).toString() == id) {
+                sheets.removeAt(i);
+                return FakeReply::envelope();
+            }
+        }
+        return refused(s("Цаг бүртгэл олдсонгүй"));
+    });
+    service.on("GET", s("attendance/item"), [svc](const RecordedRequest &request) {
+        const QJsonObject found =
+            findById(svc->collection(s("attendances")), s("Oid"), request.queryValue(QStringLiteral("attId")));
+        if (found.isEmpty())
+            return refused(s("Цаг бүртгэл олдсонгүй"));
+        return FakeReply::envelope(found.value(QStringLiteral("items")));
+    });
+    service.on("POST", s("attendance/item"), [svc](const RecordedRequest &request) {
+        QJsonObject body = request.json().toObject();
+        const QDateTime start = readDate(body.value(QStringLiteral("startDate")));
+        QString sheetId = body.value(QStringLiteral("attendanceId")).toString();
+        QJsonArray &sheets = svc->collection(s("attendances"));
+        if (sheetId.isEmpty()) {
+            if (!start.isValid())
+                return refused(s("Ирсэн цаг оруулна уу"));
+            for (const QJsonValue &v : sheets) {
+                if (readDate(v.toObject().value(QStringLiteral("startDate"))).date() == start.date()) {
+                    sheetId = v.toObject().value(QStringLiteral("Oid")).toString();
+                    break;
+                }
+            }
+            if (sheetId.isEmpty()) {
+                const QDateTime dayStart(start.date(), QTime(0, 0));
+                const QJsonObject made = sheet(newId("A"), dayStart, dayStart.addDays(1));
+                sheets.append(made);
+                sheetId = made.value(QStringLiteral("Oid")).toString();
+            }
+        }
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            QJsonObject sh = sheets.at(i).toObject();
+            if (sh.value(QStringLiteral("Oid")).toString() != sheetId)
+                continue;
+            body.insert(QStringLiteral("Oid"), newId("L"));
+            const QJsonObject item = storedItem(*svc, body, sheetId);
+            QJsonArray items = sh.value(QStringLiteral("items")).toArray();
+            items.append(item);
+            sh.insert(QStringLiteral("items"), items);
+            sheets.replace(i, sh);
+            return FakeReply::envelope(item);
+        }
+        return refused(s("Цаг бүртгэл олдсонгүй"));
+    });
+    service.on("PUT", s("attendance/item"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QString oid = body.value(QStringLiteral("Oid")).toString();
+        QJsonArray &sheets = svc->collection(s("attendances"));
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            QJsonObject sh = sheets.at(i).toObject();
+            QJsonArray items = sh.value(QStringLiteral("items")).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                if (items.at(j).toObject().value(QStringLiteral("Oid")).toString() != oid)
+                    continue;
+                const QJsonObject item = storedItem(*svc, body, sh.value(QStringLiteral("Oid")).toString());
+                items.replace(j, item);
+                sh.insert(QStringLiteral("items"), items);
+                sheets.replace(i, sh);
+                return FakeReply::envelope(item);
+            }
+        }
+        return refused(s("Бүртгэл олдсонгүй"));
+    });
+    service.on("DELETE", s("attendance/item"), [svc](const RecordedRequest &request) {
+        const QString oid = request.queryValue(QStringLiteral("id"));
+        QJsonArray &sheets = svc->collection(s("attendances"));
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            QJsonObject sh = sheets.at(i).toObject();
+            QJsonArray items = sh.value(QStringLiteral("items")).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                if (items.at(j).toObject().value(QStringLiteral("Oid")).toString() != oid)
+                    continue;
+                items.removeAt(j);
+                sh.insert(QStringLiteral("items"), items);
+                sheets.replace(i, sh);
+                return FakeReply::envelope();
+            }
+        }
+        return refused(s("Бүртгэл олдсонгүй"));
+    });
+    service.on("GET", s("attendance/salary/calculate"), [svc](const RecordedRequest &request) {
+        const QString id = request.queryValue(QStringLiteral("attId"));
+        QJsonArray &sheets = svc->collection(s("attendances"));
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            QJsonObject sh = sheets.at(i).toObject();
+            if (sh.value(QStringLiteral("Oid")).toString() != id)
+                continue;
+            QJsonArray items = sh.value(QStringLiteral("items")).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                QJsonObject item = items.at(j).toObject();
+                const QJsonObject position = findById(svc->collection(s("positions")), s("id"),
+                                                      item.value(QStringLiteral("positionId")).toString());
+                const double hours = item.value(QStringLiteral("workedTime")).toDouble();
+                const double pay = position.value(QStringLiteral("isIntern")).toBool()
+                                       ? hours * position.value(QStringLiteral("internSalary")).toDouble()
+                                       : hours * hourlyPay * position.value(QStringLiteral("rate")).toDouble();
+                item.insert(QStringLiteral("salary"), qRound64(pay * 100) / 100.0);
+                items.replace(j, item);
+            }
+            sh.insert(QStringLiteral("items"), items);
+            sheets.replace(i, sh);
+            return FakeReply::envelope();
+        }
+        return refused(s("Цаг бүртгэл олдсонгүй"));
+    });
+}
+
+void seed(FakeMainService &service, const QDate &today)
+{
+    service.collection(s("positions")) = QJsonArray{
+        QJsonObject{{"id", "P1"}, {"positionId", ""}, {"name", s("Тогооч")}, {"type", 0}, {"rate", 1.5},
+                    {"isIntern", false}, {"internSalary", 0.0}, {"masterId", "M1"}},
+        QJsonObject{{"id", "P2"}, {"positionId", ""}, {"name", s("Зөөгч")}, {"type", 0}, {"rate", 1.0},
+                    {"isIntern", false}, {"internSalary", 0.0}, {"masterId", "M1"}},
+        QJsonObject{{"id", "P3"}, {"positionId", ""}, {"name", s("Кассчин")}, {"type", 0}, {"rate", 1.2},
+                    {"isIntern", false}, {"internSalary", 0.0}, {"masterId", "M1"}},
+        QJsonObject{{"id", "P4"}, {"positionId", ""}, {"name", s("Дадлагажигч")}, {"type", 0}, {"rate", 0.0},
+                    {"isIntern", true}, {"internSalary", 4000.0}, {"masterId", "M1"}},
+    };
+    const auto employee = [](const char *id, const char *position, const char *first, const char *last,
+                             const char *phone, const char *regNo) {
+        return QJsonObject{{"id", id},       {"positionId", position}, {"firstName", s(first)}, {"lastName", s(last)},
+                           {"phone", phone}, {"regNo", s(regNo)},      {"branchId", "B1"},      {"masterId", "M1"}};
+    };
+    service.collection(s("employees")) = QJsonArray{
+        employee("E1", "P1", "Бат-Эрдэнэ", "Дорж", "99112233", "УБ90011223"),
+        employee("E2", "P2", "Сарангэрэл", "Батаа", "88114455", "ЧД95120312"),
+        employee("E3", "P2", "Тэмүүлэн", "Ганбаатар", "95116677", ""),
+        employee("E4", "P3", "Номин", "Энхбаяр", "80118899", "БЗ98030415"),
+        employee("E5", "P4", "Анужин", "Мөнх", "94110022", ""),
+        employee("E6", "P1", "Ганзориг", "Цэрэн", "99665544", "СБ88071122"),
+    };
+
+    QJsonArray balances;
+    for (int d = -3; d <= 3; ++d) {
+        const QDate day = today.addDays(d);
+        balances.append(QJsonObject{{"id", QStringLiteral("T%1").arg(d + 3)},
+                                    {"branchId", "B1"},
+                                    {"date", writeDate(QDateTime(day, QTime(0, 0)))},
+                                    {"balanceTotalTime", 64.0},
+                                    {"noBalanceTotalTime", 8.0},
+                                    {"items", QJsonArray{
+                                        QJsonObject{{"id", "I1"}, {"positionId", "P1"}, {"positionName", s("Тогооч")}, {"time", 24.0}},
+                                        QJsonObject{{"id", "I2"}, {"positionId", "P2"}, {"positionName", s("Зөөгч")}, {"time", 24.0}},
+                                        QJsonObject{{"id", "I3"}, {"positionId", "P3"}, {"positionName", s("Кассчин")}, {"time", 16.0}},
+                                    }}});
+    }
+    service.collection(s("timeBalances")) = balances;
+
+    const auto at = [](const QDate &day, int hour, int minute) { return QDateTime(day, QTime(hour, minute)); };
+    const auto shift = [&](const char *oid, const char *employeeId, const char *positionId, const QString &sheetId,
+                           const QDateTime &start, const QDateTime &end, double salary) {
+        QJsonObject body{{"Oid", oid},
+                         {"employeeId", employeeId},
+                         {"positionId", positionId},
+                         {"startDate", writeDate(start)},
+                         {"endDate", writeDate(end)},
+                         {"noBalance", false}};
+        QJsonObject item = storedItem(service, body, sheetId);
+        item.insert(QStringLiteral("salary"), salary);
+        return item;
+    };
+    const QDate yesterday = today.addDays(-1);
+    const QDate tomorrow = today.addDays(1);
+
+    QJsonObject day = sheet(s("A-day"), at(today, 9, 0), at(today, 21, 0));
+    day.insert(QStringLiteral("items"),
+               QJsonArray{shift("L1", "E1", "P1", s("A-day"), at(today, 9, 0), at(today, 17, 30), 0),
+                          shift("L2", "E2", "P2", s("A-day"), at(today, 10, 0), at(today, 18, 0), 0),
+                          shift("L3", "E4", "P3", s("A-day"), at(today, 9, 0), QDateTime(), 0),
+                          shift("L4", "E2", "P2", s("A-day"), at(today, 19, 0), at(today, 21, 0), 0)});
+    QJsonObject night = sheet(s("A-night"), at(today, 20, 0), at(tomorrow, 8, 0));
+    night.insert(QStringLiteral("items"),
+                 QJsonArray{shift("L5", "E6", "P1", s("A-night"), at(today, 22, 0), at(tomorrow, 6, 0), 0),
+                            shift("L6", "E3", "P2", s("A-night"), at(today, 20, 0), at(tomorrow, 2, 0), 0)});
+    QJsonObject before = sheet(s("A-before"), at(yesterday, 9, 0), at(yesterday, 22, 0));
+    before.insert(QStringLiteral("items"),
+                  QJsonArray{shift("L7", "E1", "P1", s("A-before"), at(yesterday, 9, 0), at(yesterday, 18, 0), 67500),
+                             shift("L8", "E5", "P4", s("A-before"), at(yesterday, 12, 0), at(yesterday, 18, 0), 24000),
+                             shift("L9", "E3", "P2", s("A-before"), at(yesterday, 14, 0), at(yesterday, 22, 0), 40000)});
+    QJsonObject beforeNight = sheet(s("A-before-night"), at(yesterday, 22, 0), at(today, 6, 0));
+    beforeNight.insert(QStringLiteral("items"),
+                       QJsonArray{shift("L10", "E6", "P1", s("A-before-night"), at(yesterday, 22, 0), at(today, 6, 0), 60000)});
+    service.collection(s("attendances")) = QJsonArray{before, beforeNight, day, night};
+}
+
+} // namespace DemoStaff

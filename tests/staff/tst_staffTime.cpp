@@ -1,0 +1,181 @@
+#include "attendanceItem.h"
+#include "staffChooser.h"
+#include "staffTime.h"
+#include "testSupport.h"
+
+#include <QtTest>
+
+namespace {
+QDateTime at(const QDate &day, int hour, int minute)
+{
+    return QDateTime(day, QTime(hour, minute));
+}
+
+const QDate day0(2024, 5, 3);
+const QDate day1(2024, 5, 4);
+} // namespace
+
+// The time rules of the attendance screens, without a window or a service.
+class TestStaffTime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestSupport::isolate(); }
+
+    void maskAndCompletion_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("masked");
+        QTest::addColumn<QString>("completed");
+
+        QTest::newRow("empty") << "" << "" << "00:00";
+        QTest::newRow("one digit") << "1" << "1" << "01:00";
+        QTest::newRow("a lone hour digit above 2") << "7" << "07" << "07:00";
+        QTest::newRow("two digits") << "12" << "12" << "12:00";
+        QTest::newRow("colon typed") << "12:" << "12:" << "12:00";
+        QTest::newRow("the colon comes with a minute") << "123" << "12:3" << "12:03";
+        QTest::newRow("whole time") << "1230" << "12:30" << "12:30";
+        QTest::newRow("typed with its colon") << "08:45" << "08:45" << "08:45";
+        QTest::newRow("23 is the last hour") << "2359" << "23:59" << "23:59";
+        QTest::newRow("24 is refused") << "24" << "2" << "02:00";
+        QTest::newRow("29:30 loses its 9") << "29:30" << "23:0" << "23:00";
+        QTest::newRow("minutes start below 6") << "1275" << "12:5" << "12:05";
+        QTest::newRow("letters are dropped") << "a1b2" << "12" << "12:00";
+        QTest::newRow("no sixth character") << "123456" << "12:34" << "12:34";
+    }
+    void maskAndCompletion()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, masked);
+        QFETCH(QString, completed);
+        QCOMPARE(StaffTime::mask(typed), masked);
+        QCOMPARE(StaffTime::complete(StaffTime::mask(typed)), completed);
+    }
+
+    void maskKeepsEveryHourOfTheDay()
+    {
+        for (int hour = 0; hour < 24; ++hour) {
+            const QString text = QStringLiteral("%1:15").arg(hour, 2, 10, QLatin1Char('0'));
+            QCOMPARE(StaffTime::mask(text), text);
+        }
+    }
+
+    void dayPlacement_data()
+    {
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+
+        QTest::newRow("day shift") << "09:00" << "17:30" << at(day0, 9, 0) << at(day0, 17, 30);
+        QTest::newRow("night shift") << "22:00" << "06:00" << at(day0, 22, 0) << at(day1, 6, 0);
+        QTest::newRow("departure equal to arrival") << "10:00" << "10:00" << at(day0, 10, 0) << at(day1, 10, 0);
+        QTest::newRow("departure not entered") << "09:00" << "00:00" << at(day0, 9, 0) << QDateTime();
+        QTest::newRow("arrival not entered") << "00:00" << "17:00" << QDateTime() << at(day0, 17, 0);
+        QTest::newRow("neither") << "00:00" << "00:00" << QDateTime() << QDateTime();
+    }
+    void dayPlacement()
+    {
+        QFETCH(QString, arrival);
+        QFETCH(QString, departure);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        const StaffTime::Placed placed = StaffTime::placeOnDay(day0, arrival, departure);
+        QCOMPARE(placed.start, start);
+        QCOMPARE(placed.end, end);
+        if (placed.start.isValid() && placed.end.isValid())
+            QVERIFY(placed.end > placed.start);
+    }
+
+    void sheetPlacement_data()
+    {
+        QTest::addColumn<QDateTime>("sheetStart");
+        QTest::addColumn<QDateTime>("sheetEnd");
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+
+        const QDateTime sameStart = at(day0, 8, 0);
+        const QDateTime sameEnd = at(day0, 23, 0);
+        const QDateTime twoStart = at(day0, 20, 0);
+        const QDateTime twoEnd = at(day1, 8, 0);
+
+        // A sheet within one day.
+        QTest::newRow("same day, morning to morning") << sameStart << sameEnd << "08:00" << "11:30" << at(day0, 8, 0) << at(day0, 11, 30);
+        QTest::newRow("same day, morning to afternoon") << sameStart << sameEnd << "09:00" << "17:30" << at(day0, 9, 0) << at(day0, 17, 30);
+        QTest::newRow("same day, evening to night") << sameStart << sameEnd << "18:00" << "02:00" << at(day0, 18, 0) << at(day1, 2, 0);
+        QTest::newRow("same day, afternoon to evening") << sameStart << sameEnd << "13:00" << "22:15" << at(day0, 13, 0) << at(day0, 22, 15);
+        QTest::newRow("same day, departure before arrival before noon") << sameStart << sameEnd << "09:00" << "03:00" << at(day0, 9, 0) << at(day1, 3, 0);
+        QTest::newRow("same day, departure before arrival after noon") << sameStart << sameEnd << "20:00" << "13:00" << at(day0, 20, 0) << at(day1, 13, 0);
+        // A sheet over two days.
+        QTest::newRow("two days, departure hour below arrival's") << twoStart << twoEnd << "09:00" << "03:00" << at(day0, 9, 0) << at(day1, 3, 0);
+        QTest::newRow("two days, both after midnight") << twoStart << twoEnd << "01:00" << "07:00" << at(day1, 1, 0) << at(day1, 7, 0);
+        QTest::newRow("two days, morning to afternoon") << twoStart << twoEnd << "10:00" << "14:00" << at(day0, 10, 0) << at(day0, 14, 0);
+        QTest::newRow("two days, night shift") << twoStart << twoEnd << "22:00" << "06:00" << at(day0, 22, 0) << at(day1, 6, 0);
+        QTest::newRow("two days, evening") << twoStart << twoEnd << "20:00" << "23:30" << at(day0, 20, 0) << at(day0, 23, 30);
+        // Fields left empty.
+        QTest::newRow("arrival at midnight") << twoStart << twoEnd << "00:00" << "06:00" << at(day1, 0, 0) << at(day1, 6, 0);
+        QTest::newRow("departure not entered") << twoStart << twoEnd << "22:00" << "00:00" << at(day0, 22, 0) << QDateTime();
+    }
+    void sheetPlacement()
+    {
+        QFETCH(QDateTime, sheetStart);
+        QFETCH(QDateTime, sheetEnd);
+        QFETCH(QString, arrival);
+        QFETCH(QString, departure);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        const StaffTime::Placed placed = StaffTime::placeOnSheet(sheetStart, sheetEnd, arrival, departure);
+        QCOMPARE(placed.start, start);
+        QCOMPARE(placed.end, end);
+    }
+
+    void totals()
+    {
+        QList<AttendanceItem> items(3);
+        items[0].salary = 67500;
+        items[0].workedTime = 9;
+        items[1].salary = 24000.5;
+        items[1].workedTime = 6;
+        items[2].workedTime = 8.25;
+        QCOMPARE(StaffTime::salaryTotal(items), 91500.5);
+        QCOMPARE(StaffTime::workedTotal(items), 23.25);
+        QCOMPARE(StaffTime::salaryTotal({}), 0.0);
+    }
+
+    void lengthText_data()
+    {
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("8 h 30") << qint64(510) << QString::fromUtf8(" 8ц 30м");
+        QTest::newRow("1 h 30") << qint64(90) << QString::fromUtf8(" 1ц 30м");
+        QTest::newRow("10 h 5") << qint64(605) << QString::fromUtf8("10ц  5м");
+    }
+    void lengthText()
+    {
+        QFETCH(qint64, minutes);
+        QFETCH(QString, text);
+        QCOMPARE(StaffTime::lengthText(minutes), text);
+    }
+
+    void chooserHeight_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("height");
+        QTest::newRow("none") << 0 << 56;
+        QTest::newRow("six") << 6 << 392;
+        QTest::newRow("seven") << 7 << 280;
+        QTest::newRow("twenty") << 20 << 280;
+    }
+    void chooserHeight()
+    {
+        QFETCH(int, count);
+        QFETCH(int, height);
+        QCOMPARE(StaffChooser::listHeight(count), height);
+    }
+};
+
+QTEST_MAIN(TestStaffTime)
+#include "tst_staffTime.moc"
