@@ -84,5 +84,5 @@ inline const QString attendanceSheets = QStringLiteral("ManagerAttendenceV2");
 // The restaurant's job positions; no arguments.
 inline const QString staffPositions = QStringLiteral("ManagerPostion");
 // The branch's working-time norms; no arguments.
-inline const QString timeNorms = QStringLiteral("ManagerTimeBalance");
+inline const QString timeNorms = QStringLiteral("ManagerBalanceV2");
 } // namespace Routes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navigator.h"
+
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -11,19 +13,20 @@ namespace ManagerScreens {
 // its properties.
 namespace Route {
 // The sales history; no properties.
-inline const QString memberSales = QStringLiteral("ManagerMemberSales");
+inline const QString memberSales = Routes::managerMemberSales;
 // The kitchen's orders of one state; "status" (the OrderStatus index: paid, ready, completed).
 inline const QString allChefOrders = QStringLiteral("AllChefOrders");
 // The inventory module's entry without a restaurant; no properties.
 inline const QString inventory = QStringLiteral("ManagerInventory");
 // The branch's staff, job positions, working-time norms, one-day time registration and
-// attendance sheets; no properties.
-inline const QString employees = QStringLiteral("ManagerEmployeesV2");
-inline const QString positions = QStringLiteral("ManagerPostion");
-inline const QString balance = QStringLiteral("ManagerBalanceV2");
-inline const QString attendance = QStringLiteral("ManagerAttendence");
-inline const QString attendanceSheets = QStringLiteral("ManagerAttendenceV2");
-// The branch menu's availability and prices, and its daily sale plan; "branchId".
+// attendance sheets (the staff area's pages); no properties.
+inline const QString employees = Routes::staffEmployees;
+inline const QString positions = Routes::staffPositions;
+inline const QString balance = Routes::timeNorms;
+inline const QString attendance = Routes::timeRegistration;
+inline const QString attendanceSheets = Routes::attendanceSheets;
+// The branch menu's availability and prices, and its daily sale plan (the catalogue's page);
+// "branchId".
 inline const QString products = QStringLiteral("ManagerProducts");
 inline const QString productPlan = QStringLiteral("ProductPlan");
 // One day's sold quantities and revenue; no properties.

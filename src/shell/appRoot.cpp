@@ -1,5 +1,6 @@
 #include "appRoot.h"
 #include "accountScreens.h"
+#include "inventoryProvider.h"
 #include "paymentDeviceLink.h"
 #include "receiptPrinting.h"
 #include "paymentHub.h"
@@ -58,6 +59,8 @@ QUrl menuScreenFor(const QString &route)
         return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
     if (route == Routes::productSketches)
         return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/ProductSketches.qml"));
+    if (route == ManagerScreens::Route::productPlan)
+        return QUrl(QStringLiteral("qrc:/Vurn/Catalogue/qml/DailySalePlan.qml"));
     return {};
 }
 
@@ -113,6 +116,7 @@ public:
 class ShellManagerHost final : public ManagerHost
 {
 public:
+    void clearInventoryRestaurant() override { InventoryProvider::instance()->reset(); }
     void toggleTheme() override { ThemeChanger::instance()->toggleTheme(); }
     void homeShell() override { AppRoot::routeHome(); }
 };
@@ -245,6 +249,9 @@ void AppRoot::install()
         QObject::connect(DeviceHub::instance(), &DeviceHub::appModeSwitched, root, [] { routeHome(); });
         // A sign-in replaces every screen above the root with a fresh home shell.
         QObject::connect(AccountScreens::instance(), &AccountScreens::homeShellRequested, root, [root] { root->reset(); });
+        // The settings' sign-out and detach sign the inventory module out as well.
+        QObject::connect(AccountScreens::instance(), &AccountScreens::inventorySignOutRequested, root,
+                         [] { InventoryProvider::instance()->reset(); });
         QObject::connect(AccountScreens::instance(), &AccountScreens::themeToggleRequested, root,
                          [] { ThemeChanger::instance()->toggleTheme(); });
         // The kitchen display's restart and its new home shell after detaching go home; its theme

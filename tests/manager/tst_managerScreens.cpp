@@ -74,20 +74,15 @@ private slots:
         QVERIFY(model->property("rows").toList().isEmpty());
     }
 
-    // Every page the home opens loads; those still being made say so under their title.
+    // Every page of this area that the home opens loads; those still being made say so under
+    // their title. (The staff and sale-plan pages are other areas', found by the shell.)
     void homeRoutesLoad_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("titleKey");
         using namespace ManagerScreens;
         QTest::newRow("inventory") << Route::inventory << s("inventory");
-        QTest::newRow("staff") << Route::employees << s("workers");
-        QTest::newRow("positions") << Route::positions << s("workplace");
-        QTest::newRow("norms") << Route::balance << s("time_balance");
-        QTest::newRow("one day") << Route::attendance << s("time_registration");
-        QTest::newRow("sheets") << Route::attendanceSheets << s("time_registration");
         QTest::newRow("menu") << Route::products << s("product");
-        QTest::newRow("plan") << Route::productPlan << s("menu_plan");
         QTest::newRow("sold") << Route::saleProducts << s("sales_product");
         QTest::newRow("revenue") << Route::salePayments << s("sales_revenue");
         QTest::newRow("history") << Route::memberSales << QString();

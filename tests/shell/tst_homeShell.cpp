@@ -10,6 +10,11 @@
 #include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "homeShell.h"
+#include "accountScreens.h"
+#include "inventoryProvider.h"
+#include "managerHost.h"
+#include "managerScreens.h"
+#include "navigator.h"
 #include "lang.h"
 #include "member.h"
 #include "preferences.h"
@@ -488,6 +493,58 @@ private slots:
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().at(0).toUrl().fileName(), QStringLiteral("RestaurantCreate.qml"));
         QCOMPARE(pushes.first().at(1).toMap().value(QStringLiteral("first")), QVariant(true));
+    }
+
+    // The manager home's rows open pages of several areas; the program's navigator finds each.
+    void managerRowsReachTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("file");
+        using namespace ManagerScreens;
+        QTest::newRow("history") << Route::memberSales << QStringLiteral("ManagerMemberSales.qml");
+        QTest::newRow("staff") << Route::employees << QStringLiteral("ManagerEmployees.qml");
+        QTest::newRow("one day") << Route::attendance << QStringLiteral("TimeRegistration.qml");
+        QTest::newRow("sheets") << Route::attendanceSheets << QStringLiteral("AttendanceSheets.qml");
+        QTest::newRow("positions") << Route::positions << QStringLiteral("StaffPlaceholder.qml");
+        QTest::newRow("norms") << Route::balance << QStringLiteral("StaffPlaceholder.qml");
+        QTest::newRow("sale plan") << Route::productPlan << QStringLiteral("DailySalePlan.qml");
+        QTest::newRow("availability") << Route::products << QStringLiteral("ManagerProducts.qml");
+    }
+
+    void managerRowsReachTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, file);
+        QSignalSpy pushes(AppRoot::instance(), &AppRoot::pushRequested);
+        Navigator::instance().open(route, {{QStringLiteral("branchId"), QStringLiteral("B1")}});
+        QCOMPARE(pushes.size(), 1);
+        QCOMPARE(pushes.first().at(0).toUrl().fileName(), file);
+    }
+
+    // Signing out or detaching in the settings, and the manager home's detach, sign the
+    // inventory module out too.
+    void signingOutForgetsTheInventoryRestaurant_data()
+    {
+        QTest::addColumn<bool>("fromSettings");
+        QTest::newRow("settings") << true;
+        QTest::newRow("manager home") << false;
+    }
+
+    void signingOutForgetsTheInventoryRestaurant()
+    {
+        QFETCH(bool, fromSettings);
+        InventoryProvider *inventory = InventoryProvider::instance();
+        IMaster master;
+        master.oid = QStringLiteral("I1");
+        master.name = QStringLiteral("Inventory");
+        master.code = QStringLiteral("R1");
+        inventory->setMaster(master);
+        QVERIFY(inventory->isSignedIn());
+        if (fromSettings)
+            AccountScreens::instance()->requestInventorySignOut();
+        else
+            ManagerHost::instance().clearInventoryRestaurant();
+        QVERIFY(!inventory->isSignedIn());
     }
 
     void setWindowSize_data()
