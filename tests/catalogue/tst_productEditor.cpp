@@ -4,6 +4,7 @@
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "imageActions.h"
 #include "loadingOverlay.h"
 #include "pictureFiles.h"
 #include "productDetailModel.h"
@@ -218,7 +219,8 @@ private slots:
                 SheetScript::answer(id, pick);
                 return;
             }
-            SheetScript::answerWhenFinished(id, sheet);
+            QObject::connect(sheet, &CatalogueOrderModel::closeRequested, sheet,
+                             [id](const QString &word) { SheetScript::answer(id, word); });
             const QVariantList rows = sheet->rows();
             for (int row = 0; row < rows.size(); ++row) {
                 const QVariantMap r = rows.at(row).toMap();
@@ -382,6 +384,23 @@ private slots:
         QCOMPARE(sent.last().json().toObject().value(s("url")).toString(), buuz.imageUrlText());
         QVERIFY(model.product().isNoImage());
         QVERIFY(model.pictureSource().isEmpty());
+    }
+
+    void thePictureSheetOffersNoDrive()
+    {
+        const QString sheet = QStringLiteral("qrc:/Vurn/Ui/qml/ImageActionSheet.qml");
+        host->scripts[sheet] = [](int id, QObject *) { SheetScript::answer(id, QString()); };
+        ProductDetailModel model;
+        model.open(Product());
+        QVERIFY(await(model.tapImageTask()));
+        const qsizetype at = host->opened.indexOf(sheet);
+        QVERIFY(at >= 0);
+        QCOMPARE(host->properties.at(at).value(s("withDrive")), QVariant(false));
+        QStringList answers;
+        for (const QVariant &row : ImageActions::actions(false))
+            answers << row.toMap().value(s("answer")).toString();
+        QCOMPARE(answers, (QStringList{s("camera"), s("gallery"), s("delete")}));
+        QVERIFY(!model.pictureIsFile());
     }
 
     void aFileThatIsNoPictureIsRefused()

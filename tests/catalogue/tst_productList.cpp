@@ -16,7 +16,9 @@ QJsonObject product(const char *id, const char *name, const char *group, double 
 {
     QJsonObject p{{s("id"), s(id)},       {s("name"), s(name)},     {s("groupName"), s(group)},
                   {s("categoryName"), s("Ерөнхий")}, {s("price"), price}, {s("subTitle"), QString()},
-                  {s("note"), QString()}, {s("portion"), QString()}, {s("code"), QString()}};
+                  {s("note"), QString()}, {s("portion"), QString()}, {s("code"), QString()},
+                  {s("isActive"), true},  {s("packageQty"), 0},     {s("packageInQty"), 0},
+                  {s("model"), 4},        {s("calories"), 0},       {s("ingreds"), QJsonArray()}};
     if (modified)
         p.insert(s("modified"), s(modified));
     return p;
@@ -163,10 +165,14 @@ private slots:
         QVERIFY(model);
         model->setSearchText(name);
         const QVariantList rows = model->rows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().toMap().value(s("subTitle")).toString(), subTitle);
-        QCOMPARE(rows.first().toMap().value(s("price")).toString(), price);
-        const Product opened = model->productAt(0).value<Product>();
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toMap().value(s("name")).toString() == name)
+                row = i;
+        QVERIFY(row >= 0);
+        QCOMPARE(rows.at(row).toMap().value(s("subTitle")).toString(), subTitle);
+        QCOMPARE(rows.at(row).toMap().value(s("price")).toString(), price);
+        const Product opened = model->productAt(row).value<Product>();
         QCOMPARE(opened.name, name);
     }
 

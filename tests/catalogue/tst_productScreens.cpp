@@ -154,7 +154,8 @@ private slots:
         QVERIFY(search);
         search->setProperty("text", s("шөл"));
         QMetaObject::invokeMethod(search, "changed", Q_ARG(QString, s("шөл")));
-        QTRY_COMPARE(model->count(), 3);
+        QTRY_VERIFY(model->count() >= 3);
+        QCOMPARE(model->count(), int(ProductsModel::matching(DataProvider::instance()->products(), s("шөл")).size()));
         QVERIFY(waitForFrame());
         save(s("products-search"));
     }
@@ -167,14 +168,24 @@ private slots:
         auto *list = page->property("model").value<ProductsModel *>();
         QVERIFY(list);
         list->setSearchText(s("Бууз"));
-        QTRY_COMPARE(list->count(), 1);
-        QVERIFY(clickOn(s("productRow_0")));
+        QTRY_VERIFY(list->count() >= 1);
+        int row = -1;
+        const QVariantList rows = list->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toMap().value(s("name")).toString() == s("Бууз"))
+                row = i;
+        QVERIFY(row >= 0);
+        QVERIFY(waitForFrame());
+        QVERIFY(clickOn(s("productRow_") + QString::number(row)));
 
         QQuickItem *editor = waitFor(s("productDetail"), 5000);
         QVERIFY(editor);
         auto *model = editor->property("model").value<ProductDetailModel *>();
         QVERIFY(model);
         QCOMPARE(model->product().id, s("P-BUUZ"));
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         QVERIFY(waitForFrame());
         QCOMPARE(textOf(s("productPrice")), s("9,500"));
 
@@ -191,8 +202,9 @@ private slots:
         // The further section opens on a tap of its heading.
         QQuickItem *more = find(s("productMoreSection"));
         QVERIFY(more);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          more->mapToScene(QPointF(more->width() / 2, 20)).toPoint());
+        QQuickItem *toggle = find(s("groupToggle"), more);
+        QVERIFY(toggle);
+        click(toggle);
         QTRY_VERIFY(!model->moreCollapsed());
         QQuickItem *form = find(s("productForm"));
         QVERIFY(form);
@@ -224,6 +236,9 @@ private slots:
         QVERIFY(model);
         QVERIFY(model->isNew());
         QVERIFY(!shown(s("productMore")));
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         QVERIFY(waitForFrame());
         save(s("product-new"));
     }

@@ -44,9 +44,9 @@ Page {
         subTitleField.text = t.subTitle || ""
         noteField.text = t.note || ""
         portionField.text = t.portion || ""
-        caloriesField.text = t.calories === "0" ? "" : (t.calories || "")
-        packageQtyField.text = t.packageQty === "0" ? "" : (t.packageQty || "")
-        packageInQtyField.text = t.packageInQty === "0" ? "" : (t.packageInQty || "")
+        caloriesField.text = t.calories || ""
+        packageQtyField.text = t.packageQty || ""
+        packageInQtyField.text = t.packageInQty || ""
     }
 
     // Hands an edit to the model and shows the text it gives back, the cursor at its end.
@@ -112,6 +112,7 @@ Page {
         objectName: "productForm"
         anchors.fill: parent
         anchors.bottomMargin: 108
+        contentWidth: width
         contentHeight: form.implicitHeight + 32
         clip: true
 
@@ -119,9 +120,8 @@ Page {
 
         ColumnLayout {
             id: form
-            x: 16
+            x: (flick.width - width) / 2
             width: Math.min(flick.width - 32, 640)
-            anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
 
             // The picture box.
@@ -223,6 +223,7 @@ Page {
                         id: nameField
                         objectName: "productName"
                         Layout.fillWidth: true
+                        fillColor: Theme.onBackground
                         hintText: Lang.get("product_name", Lang.language)
                         onChanged: root.editField(nameField, "name")
                     }
@@ -238,6 +239,7 @@ Page {
                     MyTextField {
                         id: priceField
                         objectName: "productPrice"
+                        fillColor: Theme.onBackground
                         Layout.fillWidth: true
                         hintText: "0"
                         keyboardType: Qt.ImhFormattedNumbersOnly
@@ -271,6 +273,7 @@ Page {
                     MyTextField {
                         id: subTitleField
                         objectName: "productSubTitle"
+                        fillColor: Theme.onBackground
                         Layout.fillWidth: true
                         onChanged: root.editField(subTitleField, "subTitle")
                     }
@@ -280,7 +283,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 96
                         radius: 8
-                        color: Theme.background
+                        color: Theme.onBackground
                         border.color: Theme.outlineVariant
                         border.width: 1
                         TextArea {
@@ -325,6 +328,7 @@ Page {
                         MyTextField {
                             id: portionField
                             objectName: "productPortion"
+                            fillColor: Theme.onBackground
                             Layout.fillWidth: true
                             hintText: Lang.get("portions_example", Lang.language)
                             onChanged: root.editField(portionField, "portion")
@@ -341,6 +345,7 @@ Page {
                         MyTextField {
                             id: packageQtyField
                             objectName: "productPackageQty"
+                            fillColor: Theme.onBackground
                             Layout.fillWidth: true
                             hintText: "0"
                             keyboardType: Qt.ImhDigitsOnly
@@ -351,6 +356,7 @@ Page {
                         MyTextField {
                             id: packageInQtyField
                             objectName: "productPackageInQty"
+                            fillColor: Theme.onBackground
                             Layout.fillWidth: true
                             hintText: "0"
                             keyboardType: Qt.ImhDigitsOnly
@@ -361,6 +367,7 @@ Page {
                         MyTextField {
                             id: caloriesField
                             objectName: "productCalories"
+                            fillColor: Theme.onBackground
                             Layout.fillWidth: true
                             hintText: "0"
                             keyboardType: Qt.ImhDigitsOnly
