@@ -144,7 +144,6 @@ Page {
                     source: detailModel.pictureSource
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-                    visible: status === Image.Ready
                 }
                 Rectangle {
                     objectName: "productPicturePlaceholder"
