@@ -8,6 +8,8 @@
 #include "menu.h"
 #include "recordCall.h"
 
+#include <algorithm>
+
 #include <QQmlEngine>
 
 DataProvider::DataProvider(QObject *parent)
@@ -303,6 +305,17 @@ void DataProvider::setProduct(const Product &product)
             return;
         }
     }
+}
+
+void DataProvider::sortProducts(const std::function<bool(const Product &, const Product &)> &less)
+{
+    std::stable_sort(m_products.begin(), m_products.end(), less);
+}
+
+void DataProvider::clearProducts()
+{
+    m_products.clear();
+    notify(Part::Products);
 }
 
 // ---- QML lists ----

@@ -170,6 +170,11 @@ public:
     QCoro::Task<MyResult> reqProducts(QString masterId, QString branchId);
     // Replaces the product with the given product's id.
     void setProduct(const Product &product);
+    // Reorders the shared products in place without telling anyone: the product list sorts the
+    // list it shows at every rebuild, and the other screens read it in that order.
+    void sortProducts(const std::function<bool(const Product &, const Product &)> &less);
+    // Empties the shared products (the product list before it reloads) and notifies.
+    void clearProducts();
 
     // ---- member picture ----
     // The member's picture address changes; the member is stored again (Member::set), then the

@@ -50,7 +50,7 @@ QUrl mapPickerScreen()
 
 QUrl products()
 {
-    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/Products.qml"));
+    return QUrl(QStringLiteral("qrc:/Vurn/Catalogue/qml/Products.qml"));
 }
 
 QUrl forRoute(const QString &route)

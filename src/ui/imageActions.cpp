@@ -16,12 +16,14 @@ QVariantMap action(const QString &title, const QString &icon, const QString &ans
 }
 } // namespace
 
-QVariantList ImageActions::actions()
+QVariantList ImageActions::actions(bool withDrive)
 {
-    return {action(Lang::get(QStringLiteral("take_picture")), QStringLiteral("camera"), cameraAnswer),
-            action(Lang::get(QStringLiteral("choose_picture")), QStringLiteral("gallery"), galleryAnswer),
-            action(QStringLiteral("Drive сонгох"), QStringLiteral("folder"), driveAnswer),
-            action(QStringLiteral("Зураг устгах"), QStringLiteral("trash"), deleteAnswer)};
+    QVariantList out{action(Lang::get(QStringLiteral("take_picture")), QStringLiteral("camera"), cameraAnswer),
+                     action(Lang::get(QStringLiteral("choose_picture")), QStringLiteral("gallery"), galleryAnswer)};
+    if (withDrive)
+        out.append(action(QStringLiteral("Drive сонгох"), QStringLiteral("folder"), driveAnswer));
+    out.append(action(QStringLiteral("Зураг устгах"), QStringLiteral("trash"), deleteAnswer));
+    return out;
 }
 
 std::optional<ImageAction> ImageActions::fromAnswer(const QString &answer)
@@ -51,10 +53,11 @@ std::optional<ImageSource> ImageActions::sourceOf(ImageAction action)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<ImageAction>> showImageActionSheet()
+QCoro::Task<std::optional<ImageAction>> showImageActionSheet(bool withDrive)
 {
     const QString kind = QStringLiteral("qrc:/Vurn/Ui/qml/ImageActionSheet.qml");
-    const QString answer = co_await OverlayBridge::instance()->ask(kind, QVariantMap(), true);
+    const QVariantMap properties{{QStringLiteral("withDrive"), withDrive}};
+    const QString answer = co_await OverlayBridge::instance()->ask(kind, properties, true);
     const std::optional<ImageAction> chosen = ImageActions::fromAnswer(answer);
     co_return chosen;
 }

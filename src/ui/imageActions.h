@@ -28,9 +28,9 @@ public:
     static inline const QString driveAnswer = QStringLiteral("drive");
     static inline const QString deleteAnswer = QStringLiteral("delete");
 
-    // {title, icon (asset name), answer}: take a picture, choose one, choose from the drive,
-    // delete the picture.
-    Q_INVOKABLE static QVariantList actions();
+    // {title, icon (asset name), answer}: take a picture, choose one, choose from the drive
+    // (left out without withDrive), delete the picture.
+    Q_INVOKABLE static QVariantList actions(bool withDrive = true);
     // The sheet's answer as an action; none for "" (dismissed) or any other text.
     static std::optional<ImageAction> fromAnswer(const QString &answer);
     // The image picker's source of an action; none for "drive" and "delete".
@@ -38,4 +38,5 @@ public:
 };
 
 // Shows the image action sheet over the window: the action tapped, or none when it is dismissed.
-QCoro::Task<std::optional<ImageAction>> showImageActionSheet();
+// Without withDrive the sheet offers no drive gallery.
+QCoro::Task<std::optional<ImageAction>> showImageActionSheet(bool withDrive = true);

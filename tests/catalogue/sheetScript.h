@@ -17,12 +17,15 @@ public:
     using Script = std::function<void(int id, QObject *model)>;
     QHash<QString, Script> scripts;
     QStringList opened;
+    // The properties each overlay opened with, in order.
+    QList<QVariantMap> properties;
 
     SheetScript()
     {
         auto *bridge = OverlayBridge::instance();
         connect(bridge, &OverlayBridge::openRequested, this, [this](int id, const QString &kind, const QVariantMap &p) {
             opened << kind;
+            properties << p;
             QObject *model = p.value(QStringLiteral("sheetModel")).value<QObject *>();
             if (scripts.contains(kind)) {
                 const Script script = scripts.value(kind);

@@ -4,6 +4,7 @@
 #include "demoMenuLook.h"
 #include "fakeMainService.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -16,6 +17,7 @@ const QString categoriesKey = QStringLiteral("menu.categories");
 const QString productsKey = QStringLiteral("menu.products");
 const QString packagesKey = QStringLiteral("menu.packages");
 const QString membershipKey = QStringLiteral("catalogue.branchProducts");
+const QString uploadsKey = QStringLiteral("catalogue.uploads");
 
 qsizetype indexOf(const QJsonArray &list, const QString &key, const QString &id)
 {
@@ -127,6 +129,24 @@ void seedMembership(FakeMainService &service)
                                        {s("isActive"), p.value(s("isActive")).toBool(true)}});
         }
     }
+}
+
+// Keeps the Base64 picture of a product and gives its {"name", "url"}; {} when it is no picture.
+QJsonObject storeUpload(FakeMainService &service, const QString &productId, const QString &base64)
+{
+    const QByteArray bytes = QByteArray::fromBase64(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray type;
+    if (bytes.startsWith("\x89PNG"))
+        type = "image/png";
+    else if (bytes.startsWith("\xFF\xD8"))
+        type = "image/jpeg";
+    if (base64.isEmpty() || type.isEmpty())
+        return {};
+    QJsonArray &uploads = service.collection(uploadsKey);
+    const QString name = productId + QLatin1Char('-') + QString::number(uploads.size() + 1);
+    uploads.append(QJsonObject{{s("name"), name}, {s("bytes"), QString::fromLatin1(bytes.toBase64())},
+                               {s("type"), QString::fromLatin1(type)}});
+    return QJsonObject{{s("name"), name}, {s("url"), service.baseUrl() + s("demo/uploads?id=") + name}};
 }
 
 qsizetype membershipOf(const QJsonArray &members, const QString &branchId, const QString &productId)
@@ -342,6 +362,68 @@ void install(FakeMainService &service)
             return FakeReply::failure(s("Бүтээгдэхүүн олдсонгүй."));
         products.removeAt(i);
         return FakeReply::envelope();
+    });
+    service.on("POST", s("product"), [svc](const RecordedRequest &r) {
+        const QJsonObject body = bodyOf(r);
+        if (body.value(s("masterId")).toString().isEmpty())
+            return FakeReply::failure(s("Ресторан сонгоогүй байна."));
+        if (body.value(s("name")).toString().trimmed().isEmpty())
+            return FakeReply::failure(s("Бүтээгдэхүүний нэр оруулна уу."));
+        QJsonArray &products = svc->collection(s("products"));
+        QJsonObject product;
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() != QLatin1String("imageBase64") && it.key() != QLatin1String("ingred"))
+                product.insert(it.key(), it.value());
+        }
+        const QString id = s("P-NEW-") + QString::number(products.size() + 1);
+        product.insert(s("id"), id);
+        product.insert(s("modified"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        product.insert(s("ingreds"), QJsonArray());
+        const QJsonObject image = storeUpload(*svc, id, body.value(s("imageBase64")).toString());
+        if (!image.isEmpty()) {
+            product.insert(s("imageUrl"), image.value(s("url")));
+            product.insert(s("imageId"), image.value(s("name")));
+        }
+        products.append(product);
+        return FakeReply::envelope(product);
+    });
+    // The pictures sent with a product: PUT "product/image/change?productId" stores them and
+    // answers {"name", "url"}; DELETE "product/image?productId" forgets the product's picture;
+    // GET "demo/uploads?id" serves a stored picture.
+    service.on("PUT", s("product/image/change"), [svc](const RecordedRequest &r) {
+        QJsonArray &products = svc->collection(s("products"));
+        const QString id = r.queryValue(s("productId"));
+        const qsizetype i = indexOf(products, s("id"), id);
+        if (i < 0)
+            return FakeReply::failure(s("Бүтээгдэхүүн олдсонгүй."));
+        const QJsonObject image = storeUpload(*svc, id, bodyOf(r).value(s("imageBase64")).toString());
+        if (image.isEmpty())
+            return FakeReply::failure(s("Зураг уншигдсангүй."));
+        QJsonObject product = products.at(i).toObject();
+        product.insert(s("imageUrl"), image.value(s("url")));
+        product.insert(s("imageId"), image.value(s("name")));
+        products.replace(i, product);
+        return FakeReply::envelope(image);
+    });
+    service.on("DELETE", s("product/image"), [svc](const RecordedRequest &r) {
+        QJsonArray &products = svc->collection(s("products"));
+        const qsizetype i = indexOf(products, s("id"), r.queryValue(s("productId")));
+        if (i < 0)
+            return FakeReply::failure(s("Бүтээгдэхүүн олдсонгүй."));
+        QJsonObject product = products.at(i).toObject();
+        product.insert(s("imageUrl"), QJsonValue::Null);
+        product.insert(s("imageId"), QString());
+        products.replace(i, product);
+        return FakeReply::envelope();
+    });
+    service.on("GET", s("demo/uploads"), [svc](const RecordedRequest &r) {
+        const QJsonArray &uploads = svc->collection(uploadsKey);
+        const qsizetype i = indexOf(uploads, s("name"), r.queryValue(s("id")));
+        if (i < 0)
+            return FakeReply::raw(404, QByteArray("no such picture"));
+        const QJsonObject upload = uploads.at(i).toObject();
+        return FakeReply::raw(200, QByteArray::fromBase64(upload.value(s("bytes")).toString().toLatin1()),
+                              upload.value(s("type")).toString().toLatin1());
     });
 }
 

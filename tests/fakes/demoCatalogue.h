@@ -18,7 +18,10 @@ class FakeMainService;
 //   "productId", "price", "isActive"});
 // - GET "products": the menu's products and its take-away containers (as products whose
 //   "isPackage" is set); PUT "product?field=" ("isActive", or "" for the whole record) and
-//   DELETE "product?id".
+//   DELETE "product?id"; POST "product" creates one (a name and a restaurant id needed), its
+//   Base64 picture stored; PUT "product/image/change?productId" stores a picture (PNG or JPEG
+//   bytes only) and answers {"name", "url"}, DELETE "product/image?productId" forgets it, and
+//   GET "demo/uploads?id" serves the stored pictures.
 // A missing restaurant or record id gets a failed envelope.
 namespace DemoCatalogue {
 

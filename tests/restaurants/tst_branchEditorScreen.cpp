@@ -402,9 +402,7 @@ private slots:
         QVERIFY(waitSettled());
         save(s("more-sheet"));
         click(find(s("branchProductsRow")));
-        QQuickItem *note = waitFor(s("noteText"));
-        QVERIFY(note);
-        QTRY_VERIFY(note->isVisible());
+        QVERIFY(waitFor(s("productAdd")));
         QQuickItem *stack = find(s("stack"));
         QVERIFY(stack);
         QQuickItem *page = stack->property("currentItem").value<QQuickItem *>();

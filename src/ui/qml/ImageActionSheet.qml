@@ -8,7 +8,9 @@ BottomSheet {
     id: root
     objectName: "imageActionSheet"
 
-    readonly property var actions: ImageActions.actions()
+    // False leaves the drive gallery out.
+    property bool withDrive: true
+    readonly property var actions: ImageActions.actions(root.withDrive)
 
     transparentPanel: true
     width: Math.min(root.windowWidth, 420)

@@ -1,0 +1,407 @@
+#include "productDetailModel.h"
+
+#include "catalogueOrderSheet.h"
+#include "converters.h"
+#include "dataProvider.h"
+#include "dialogs.h"
+#include "extensions.h"
+#include "imageActions.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "loadingOverlay.h"
+#include "pictureFiles.h"
+#include "productActionSheets.h"
+#include "productIngredsSheet.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+
+namespace {
+const QString nameKey = QStringLiteral("name");
+const QString subTitleKey = QStringLiteral("subTitle");
+const QString priceKey = QStringLiteral("price");
+const QString portionKey = QStringLiteral("portion");
+const QString caloriesKey = QStringLiteral("calories");
+const QString noteKey = QStringLiteral("note");
+const QString packageQtyKey = QStringLiteral("packageQty");
+const QString packageInQtyKey = QStringLiteral("packageInQty");
+
+QString plainCount(qint64 value) { return QString::number(value); }
+} // namespace
+
+ProductDetailModel::ProductDetailModel(QObject *parent)
+    : ViewModel(parent)
+{
+    connect(DataProvider::instance(), &DataProvider::productsChanged, this, &ProductDetailModel::changed);
+}
+
+void ProductDetailModel::setMasterId(const QString &id)
+{
+    if (id == m_masterId)
+        return;
+    m_masterId = id;
+    emit changed();
+}
+
+void ProductDetailModel::open(const QVariant &product)
+{
+    open(product.canConvert<Product>() ? product.value<Product>() : Product());
+}
+
+void ProductDetailModel::open(const Product &product)
+{
+    ++m_pictureTurn;
+    m_pictureFile.reset();
+    m_texts.clear();
+    if (product.id.isEmpty()) {
+        m_product = Product();
+        m_shared = false;
+        emit textsChanged();
+        emit changed();
+        return;
+    }
+    m_product = product;
+    m_shared = true;
+    m_texts = QVariantMap{{nameKey, product.name},
+                          {subTitleKey, product.subTitle},
+                          {priceKey, ExtendedDouble::toMoney(product.price)},
+                          {portionKey, product.portion},
+                          {caloriesKey, plainCount(product.calories)},
+                          {noteKey, product.note},
+                          {packageQtyKey, plainCount(product.packageQty)},
+                          {packageInQtyKey, plainCount(product.packageInQty)}};
+    emit textsChanged();
+    emit changed();
+    if (!product.imageUrl || product.imageUrl->isEmpty())
+        return;
+    const int turn = m_pictureTurn;
+    Lifetime::deliver(Utils::fileFromImageUrl(*product.imageUrl, product.imageId), this,
+                      [this, turn](const std::optional<QString> &file) {
+                          if (!file || turn != m_pictureTurn)
+                              return;
+                          m_pictureFile = file;
+                          emit changed();
+                      });
+}
+
+QString ProductDetailModel::title() const
+{
+    return isNew() ? Lang::get(QStringLiteral("product_registration")) : m_product.name;
+}
+
+QString ProductDetailModel::containerName() const
+{
+    const QString id = m_product.packageId.value_or(QString());
+    if (id.isEmpty())
+        return {};
+    for (const Product &p : DataProvider::instance()->products()) {
+        if (p.id == id)
+            return p.name;
+    }
+    return {};
+}
+
+QVariantList ProductDetailModel::ingredIcons() const
+{
+    QVariantList out;
+    for (const ProductIngred &icon : m_product.ingreds) {
+        if (out.size() == 5)
+            break;
+        out.append(QVariantMap{{QStringLiteral("url"), icon.url}, {QStringLiteral("size"), icon.sizeText()}});
+    }
+    return out;
+}
+
+QUrl ProductDetailModel::pictureSource() const
+{
+    if (m_pictureFile)
+        return QUrl::fromLocalFile(*m_pictureFile);
+    const QString address = m_product.imageUrlText();
+    return address.isEmpty() ? QUrl() : QUrl(address);
+}
+
+QString ProductDetailModel::moneyText(const QString &text, double *value)
+{
+    const double read = ExtendedString::toDouble(text);
+    if (value)
+        *value = read;
+    return read == 0 ? QString() : ExtendedDouble::toMoney(read);
+}
+
+QString ProductDetailModel::countText(const QString &text, qint64 *value)
+{
+    const qint64 read = ExtendedString::toInt(text);
+    if (value)
+        *value = read;
+    return read == 0 ? QString() : ExtendedInt::toMoney(read);
+}
+
+QString ProductDetailModel::edit(const QString &field, const QString &text)
+{
+    QString shown = text;
+    if (field == nameKey)
+        m_product.name = text;
+    else if (field == subTitleKey)
+        m_product.subTitle = text;
+    else if (field == noteKey)
+        m_product.note = text;
+    else if (field == portionKey)
+        m_product.portion = text;
+    else if (field == priceKey)
+        shown = moneyText(text, &m_product.price);
+    else if (field == caloriesKey)
+        shown = countText(text, &m_product.calories);
+    else if (field == packageQtyKey)
+        shown = countText(text, &m_product.packageQty);
+    else if (field == packageInQtyKey)
+        shown = countText(text, &m_product.packageInQty);
+    else
+        return text;
+    edited();
+    return shown;
+}
+
+void ProductDetailModel::setType(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    m_product.productType = ProductType(index);
+    edited();
+}
+
+void ProductDetailModel::setIsPackage(bool on)
+{
+    m_product.isPackage = on;
+    edited();
+}
+
+void ProductDetailModel::setIsService(bool on)
+{
+    m_product.isService = on;
+    edited();
+}
+
+void ProductDetailModel::toggleMore()
+{
+    m_moreCollapsed = !m_moreCollapsed;
+    emit changed();
+}
+
+void ProductDetailModel::edited()
+{
+    if (m_shared)
+        DataProvider::instance()->setProduct(m_product);
+    emit changed();
+}
+
+void ProductDetailModel::tell(const QString &text)
+{
+    Lifetime::deliver(Dialogs::instance().showInfoDialog(text), this, [](DialogAnswer) {});
+}
+
+// ---- the rows' sheets ----
+
+void ProductDetailModel::chooseGroup() { Lifetime::deliver(chooseGroupTask(), this, [] {}); }
+void ProductDetailModel::chooseCategory() { Lifetime::deliver(chooseCategoryTask(), this, [] {}); }
+void ProductDetailModel::chooseIngreds() { Lifetime::deliver(chooseIngredsTask(), this, [] {}); }
+void ProductDetailModel::chooseContainer() { Lifetime::deliver(chooseContainerTask(), this, [] {}); }
+void ProductDetailModel::openMore() { Lifetime::deliver(openMoreTask(), this, [] {}); }
+
+QCoro::Task<> ProductDetailModel::chooseGroupTask()
+{
+    const auto answer = co_await Lifetime::whileAlive(this, productGroupsModal(m_masterId, m_product.groupId));
+    if (!answer || !*answer)
+        co_return;
+    const GroupChoice &choice = **answer;
+    if (choice.clear) {
+        m_product.groupId = QString();
+        m_product.groupName = QString();
+    } else if (choice.group.id != m_product.groupId.value_or(QString())) {
+        m_product.groupId = choice.group.id;
+        m_product.groupName = choice.group.name;
+    } else {
+        co_return;
+    }
+    m_product.categoryId.clear();
+    m_product.categoryName.clear();
+    edited();
+}
+
+QCoro::Task<> ProductDetailModel::chooseCategoryTask()
+{
+    auto asking = productCategoriesModal(m_masterId, m_product.groupId, m_product.categoryId);
+    const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
+    if (!answer || !*answer)
+        co_return;
+    const CategoryChoice &choice = **answer;
+    m_product.categoryId = choice.clear ? QString() : choice.category.id;
+    m_product.categoryName = choice.clear ? QString() : choice.category.name;
+    edited();
+}
+
+QCoro::Task<> ProductDetailModel::chooseIngredsTask()
+{
+    const auto answer = co_await Lifetime::whileAlive(this, productIngredsModal(m_product.ingreds));
+    if (!answer || !*answer)
+        co_return;
+    m_product.ingreds = **answer;
+    edited();
+}
+
+QCoro::Task<> ProductDetailModel::chooseContainerTask()
+{
+    const auto answer = co_await Lifetime::whileAlive(this, productPackagesModal(m_product));
+    if (!answer || !*answer)
+        co_return;
+    const QString word = **answer;
+    m_product.packageId = word == ProductPackagesModel::clearAnswer ? QString() : word;
+    edited();
+}
+
+QCoro::Task<> ProductDetailModel::openMoreTask()
+{
+    if (isNew())
+        co_return;
+    const auto answer = co_await Lifetime::whileAlive(this, productDetailMoreModal(m_product, m_masterId));
+    if (!answer)
+        co_return;
+    if (answer->deleted) {
+        emit closeRequested(refreshAnswer);
+        co_return;
+    }
+    if (answer->product.isActive != m_product.isActive) {
+        m_product.isActive = answer->product.isActive;
+        edited();
+    }
+}
+
+// ---- the picture ----
+
+void ProductDetailModel::tapImage()
+{
+    if (m_imageBusy)
+        return;
+    Lifetime::deliver(tapImageTask(), this, [] {});
+}
+
+QCoro::Task<> ProductDetailModel::tapImageTask()
+{
+    const auto action = co_await Lifetime::whileAlive(this, showImageActionSheet(false));
+    if (!action || !*action)
+        co_return;
+    if (**action == ImageAction::remove) {
+        co_await deletePicture();
+        co_return;
+    }
+    const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
+    if (!source)
+        co_return;
+    const auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
+    if (!picked)
+        co_return;
+    co_await usePicture(*picked);
+}
+
+QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
+{
+    if (!file)
+        co_return;
+    // Only a picture goes up: the bytes must decode as an image.
+    if (QImage(*file).isNull()) {
+        tell(Utils::imageSuffixNote);
+        co_return;
+    }
+    const QString base64 = Utils::setFileToBase64(*file);
+    if (base64.isEmpty())
+        co_return;
+    ++m_pictureTurn;
+    const std::optional<QString> formerFile = m_pictureFile;
+    const std::optional<QString> formerBase64 = m_product.imageBase64;
+    m_pictureFile = file;
+    m_imageBusy = true;
+    m_product.imageBase64 = base64;
+    emit changed();
+    if (isNew()) {
+        m_imageBusy = false;
+        emit changed();
+        co_return;
+    }
+    const Product sent = m_product;
+    const auto reply = co_await Lifetime::whileAlive(this, sent.requestImageChange());
+    if (!reply)
+        co_return;
+    m_imageBusy = false;
+    QString error;
+    const std::optional<MyImage> image = reply->status ? dataToMyImage(*reply, &error) : std::nullopt;
+    if (!image) {
+        m_pictureFile = formerFile;
+        m_product.imageBase64 = formerBase64;
+        emit changed();
+        tell(reply->status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply->messageWS());
+        co_return;
+    }
+    const QJsonObject data = reply->data.toObject();
+    const QString newId = data.value(QStringLiteral("id")).toString();
+    m_product.imageUrl = image->url;
+    m_product.imageId = newId.isEmpty() ? image->name : newId;
+    m_product.imageBase64.reset();
+    DataProvider::instance()->setProduct(m_product);
+    emit changed();
+}
+
+QCoro::Task<> ProductDetailModel::deletePicture()
+{
+    if (!isNew() && !m_product.isNoImage()) {
+        m_imageBusy = true;
+        emit changed();
+        const auto reply = co_await Lifetime::whileAlive(this, m_product.requestImageDelete());
+        if (!reply)
+            co_return;
+        m_imageBusy = false;
+        if (!reply->status) {
+            emit changed();
+            tell(reply->messageWS());
+            co_return;
+        }
+    }
+    ++m_pictureTurn;
+    m_product.imageUrl.reset();
+    m_product.imageId.clear();
+    m_product.imageBase64.reset();
+    m_pictureFile.reset();
+    edited();
+}
+
+// ---- save ----
+
+void ProductDetailModel::save()
+{
+    Lifetime::deliver(saveTask(), this, [](bool) {});
+}
+
+QCoro::Task<bool> ProductDetailModel::saveTask()
+{
+    const bool creating = isNew();
+    if (creating) {
+        m_product.masterId = m_masterId;
+        m_product.model = MenuModel::r2W1H1;
+    }
+    const Product sent = m_product;
+    RequestCall call = [sent, creating]() {
+        return creating ? sent.requestCreate() : sent.requestUpdate(Product::updateAll);
+    };
+    const auto shown = co_await Lifetime::whileAlive(this, showLoadingWithRequest(call));
+    if (!shown || !*shown)
+        co_return false;
+    const std::optional<Product> saved = dataToProduct(**shown);
+    m_product = saved.value_or(Product());
+    m_shared = false;
+    emit changed();
+    InfoDialogOptions options;
+    options.title = Lang::get(QStringLiteral("success"));
+    options.note = creating ? QStringLiteral("Шинэ бүтээгдэхүүн амжилттай нэмэгдлээ")
+                            : QStringLiteral("Бүтээгдэхүүн амжилттай хадгалагдлаа");
+    Lifetime::deliver(Dialogs::instance().showInfo(options), this, [](DialogAnswer) {});
+    co_return true;
+}

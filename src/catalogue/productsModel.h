@@ -1,0 +1,82 @@
+#pragma once
+
+#include "product.h"
+#include "viewModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <qqmlintegration.h>
+
+// The owner's product list of a restaurant, or of one of its branches. It keeps no copy: the
+// rows are DataProvider's shared products, sorted there in place at every rebuild (newest first
+// or by name), then narrowed by a name search. A reload asks DataProvider for the list and
+// returns at once; the rows follow when DataProvider tells of the new list.
+class ProductsModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString masterId READ masterId WRITE setMasterId NOTIFY changed)
+    // Empty for the whole restaurant.
+    Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(int sortChoice READ sortChoice NOTIFY changed)
+    // {"name", "subTitle", "imageUrl", "price"} per shown product.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+
+public:
+    // The sort sheet's rows.
+    enum Sort { newestFirst = 0, byName = 1 };
+    static inline const QString refreshAnswer = QStringLiteral("refresh");
+
+    explicit ProductsModel(QObject *parent = nullptr);
+
+    QString masterId() const { return m_masterId; }
+    void setMasterId(const QString &id);
+    QString branchId() const { return m_branchId; }
+    void setBranchId(const QString &id);
+    QString searchText() const { return m_search; }
+    void setSearchText(const QString &text);
+    int sortChoice() const { return m_sort; }
+    // The sort sheet's answer (what chooseSort stores); asks for a reload after the next frame.
+    void setSortChoice(int choice);
+
+    // Newest `modified` first, products without a date last; by name compares UTF-16 code units
+    // (upper-case Latin before lower-case, Latin before Cyrillic).
+    static bool newerFirst(const Product &a, const Product &b);
+    static bool nameFirst(const Product &a, const Product &b);
+    // The products whose lower-cased name holds the lower-cased search text (all for "").
+    static QList<Product> matching(const QList<Product> &products, const QString &search);
+
+    // Sorts the shared list by the choice, then narrows it by the search.
+    QList<Product> shown() const;
+    QVariantList rows() const;
+    int count() const { return int(shown().size()); }
+
+    // DataProvider.reqProducts with the two ids, not waited for.
+    Q_INVOKABLE void refresh();
+    // The sort sheet with the current choice; a choice is stored and a reload follows.
+    Q_INVOKABLE void chooseSort();
+    // The editor's product for a row, and a new product for the add button.
+    Q_INVOKABLE QVariant productAt(int row) const;
+    Q_INVOKABLE QVariant newProduct() const;
+    // The editor closed with its answer: "refresh" reloads; from a row the shown list is emptied
+    // first (the shared list itself while there is no search text).
+    Q_INVOKABLE void editorClosed(bool fromRow, const QString &answer);
+
+signals:
+    void changed();
+    // The screen starts its pull indicator, which reloads.
+    void reloadRequested();
+
+private:
+    QString m_masterId;
+    QString m_branchId;
+    QString m_search;
+    int m_sort = newestFirst;
+    // The filtered copy was emptied until the next list arrives.
+    bool m_emptied = false;
+};
