@@ -6,6 +6,7 @@
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
+#include "utils.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -95,6 +96,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolate();
+        // The printer page's entry is a staff device's: a kiosk here.
+        Utils::state().setAppMode(AppMode::kiosk);
         QVERIFY(sink.start());
         QVERIFY2(open(windowQml, s("tst_printer")), qPrintable(failure()));
     }

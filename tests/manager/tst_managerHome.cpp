@@ -389,7 +389,12 @@ private slots:
         QCOMPARE(navigator.opened.size(), 1);
         QCOMPARE(navigator.opened.first().route, route);
         QCOMPARE(navigator.opened.first().arguments, arguments);
-        QVERIFY2(!ManagerScreens::forRoute(route).isEmpty() || route == Routes::managerVipSales, qPrintable(route));
+        // The staff pages and the sale plan are other areas' (the shell finds them).
+        const QStringList elsewhere{Routes::managerVipSales, ManagerScreens::Route::employees,
+                                    ManagerScreens::Route::positions, ManagerScreens::Route::balance,
+                                    ManagerScreens::Route::attendance, ManagerScreens::Route::attendanceSheets,
+                                    ManagerScreens::Route::productPlan};
+        QVERIFY2(!ManagerScreens::forRoute(route).isEmpty() || elsewhere.contains(route), qPrintable(route));
     }
 
     void deviceRowsReachTheHost()
