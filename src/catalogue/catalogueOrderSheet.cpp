@@ -349,29 +349,18 @@ QCoro::Task<bool> CatalogueEditorModel::saveEntry()
 
 QCoro::Task<bool> CatalogueEditorModel::removeEntry()
 {
-    beginTask();
     YesNoDialogOptions options;
     options.note = Lang::getDynamic(isGroups() ? QStringLiteral("any_delete_menu") : QStringLiteral("any_delete_category"),
                                     m_entry.name);
     options.yesBtnTitle = Lang::get(QStringLiteral("delete"));
     options.yesBtnTitleColor = QColor::fromRgba(0xDDD10606u);
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return false;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return false;
-    }
     const CatalogueEntry sent = m_entry;
     const CatalogueKind kind = m_kind;
     RequestCall call = [sent, kind]() { return sent.requestDelete(kind); };
-    auto deleting = showLoadingWithRequest(call);
-    const auto deleted = co_await Lifetime::whileAlive(this, std::move(deleting));
-    if (!deleted)
-        co_return false;
-    endTask();
-    if (!*deleted)
+    // Named first: no temporary lives across the co_await.
+    auto asking = confirmAndSend(options, call);
+    const std::optional<bool> deleted = co_await std::move(asking);
+    if (!deleted.value_or(false))
         co_return false;
     m_result = CatalogueEditorAnswer{true, m_entry};
     emit finished(deleteAnswer);

@@ -146,28 +146,17 @@ void ProductMoreModel::remove()
 
 QCoro::Task<bool> ProductMoreModel::removeProduct()
 {
-    beginTask();
     YesNoDialogOptions options;
     options.title = m_product.name.toUpper();
     options.note = Lang::get(QStringLiteral("delete_selected_product"));
     options.yesBtnTitle = Lang::get(QStringLiteral("delete"));
     options.yesBtnTitleColor = QColor::fromRgba(0xDDD10606u);
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return false;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return false;
-    }
     const Product sent = m_product;
     RequestCall call = [sent]() { return sent.requestDelete(); };
-    auto deleting = showLoadingWithRequest(call);
-    const auto deleted = co_await Lifetime::whileAlive(this, std::move(deleting));
-    if (!deleted)
-        co_return false;
-    endTask();
-    if (!*deleted)
+    // Named first: no temporary lives across the co_await.
+    auto asking = confirmAndSend(options, call);
+    const std::optional<bool> deleted = co_await std::move(asking);
+    if (!deleted.value_or(false))
         co_return false;
     emit finished(popAnswer);
     co_return true;

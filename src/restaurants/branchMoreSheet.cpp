@@ -32,27 +32,16 @@ void BranchMoreModel::remove()
 
 QCoro::Task<bool> BranchMoreModel::removeBranch()
 {
-    beginTask();
     YesNoDialogOptions options;
     options.note = Lang::getDynamic(QStringLiteral("are_you_remove_branch"), m_branch.name.toUpper());
     options.yesBtnTitle = Lang::get(QStringLiteral("delete"));
     options.yesBtnTitleColor = QColor::fromRgba(0xDDD10606u);
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return false;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return false;
-    }
     const Branch sent = m_branch;
     RequestCall call = [sent]() { return sent.requestDelete(); };
-    auto deleting = showLoadingWithRequest(call);
-    const auto deleted = co_await Lifetime::whileAlive(this, std::move(deleting));
-    if (!deleted)
-        co_return false;
-    endTask();
-    if (!*deleted)
+    // Named first: no temporary lives across the co_await.
+    auto asking = confirmAndSend(options, call);
+    const std::optional<bool> deleted = co_await std::move(asking);
+    if (!deleted.value_or(false))
         co_return false;
     DataProvider::instance()->deleteMasterBranch(m_branch.masterId, m_branch.id);
     emit finished(popAnswer);

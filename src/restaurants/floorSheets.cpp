@@ -338,27 +338,16 @@ void FloorDetailModel::remove()
 
 QCoro::Task<bool> FloorDetailModel::removeFloor()
 {
-    beginTask();
     YesNoDialogOptions options;
     options.note = Lang::getDynamic(key("are_you_remove_floor"), QString::number(m_floor.floorNo));
     options.yesBtnTitle = Lang::get(key("delete"));
     options.yesBtnTitleColor = deleteRed;
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return false;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return false;
-    }
     const BranchFloor sent = m_floor;
     RequestCall call = [sent]() { return sent.requestDelete(); };
-    auto deleting = showLoadingWithRequest(call);
-    const auto deleted = co_await Lifetime::whileAlive(this, std::move(deleting));
-    if (!deleted)
-        co_return false;
-    endTask();
-    if (!*deleted)
+    // Named first: no temporary lives across the co_await.
+    auto asking = confirmAndSend(options, call);
+    const std::optional<bool> deleted = co_await std::move(asking);
+    if (!deleted.value_or(false))
         co_return false;
     emit finished(deleteAnswer);
     co_return true;

@@ -26,3 +26,22 @@ void ViewModel::endTask()
     if (--m_running == 0)
         emit busyChanged();
 }
+
+QCoro::Task<std::optional<bool>> ViewModel::confirmAndSend(YesNoDialogOptions question, RequestCall call)
+{
+    beginTask();
+    auto asked = Dialogs::instance().showYesNo(question);
+    const auto yes = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!yes)
+        co_return std::nullopt;
+    if (*yes != DialogAnswer::yes) {
+        endTask();
+        co_return false;
+    }
+    auto sending = showLoadingWithRequest(std::move(call));
+    const auto sent = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!sent)
+        co_return std::nullopt;
+    endTask();
+    co_return bool(*sent);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dialogs.h"
 #include "lifetime.h"
+#include "loadingOverlay.h"
 #include "myResult.h"
 #include "peerResult.h"
 
@@ -66,6 +68,12 @@ protected:
             done(result);
         });
     }
+
+    // Asks the yes/no question and, on "yes", sends the call under the loading overlay (which
+    // tells a failure); busy from the question to the answer. Empty when this view model died
+    // meanwhile (touch nothing then); false when the answer was not "yes" or the call failed;
+    // true when the call succeeded.
+    QCoro::Task<std::optional<bool>> confirmAndSend(YesNoDialogOptions question, RequestCall call);
 
 private:
     int m_running = 0;

@@ -500,8 +500,9 @@ private slots:
         service->script("POST", s("member/image"), FakeReply::envelope(QJsonObject{{s("name"), s("new.png")}, {s("url"), url}}));
         model.retryUpload();
         QTRY_COMPARE(service->requestsTo(s("member/image")).size(), 3);
-        QTRY_VERIFY(!model.uploadFailed());
-        QVERIFY(!model.uploading());
+        // The retry clears the failure as it starts: wait for its answer, not for that.
+        QTRY_VERIFY(!model.uploading());
+        QVERIFY(!model.uploadFailed());
         QCOMPARE(DataProvider::instance()->member().imageUrl, url);
         QCOMPARE(model.pictureSource(), url);
         const auto requests = service->requestsTo(s("member/image"));

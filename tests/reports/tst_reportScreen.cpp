@@ -251,8 +251,9 @@ private slots:
         QCOMPARE(last.queryValue(s("branchId")), QString());
         QCOMPARE(last.queryValue(s("allMaster")), s("false"));
         QCOMPARE(last.queryValue(s("allBranch")), s("false"));
+        // The other restaurant's report has five rows: the first one's sixth goes.
+        QTRY_VERIFY(!shown(s("productRow_5")));
         QTRY_VERIFY(shown(s("productRow_4")));
-        QVERIFY(!shown(s("productRow_5")));
     }
 
     void placeholderTab()
