@@ -164,11 +164,14 @@ private slots:
         // Press and hold the first row, drag it below the last one and let go.
         const QPoint start = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
         const QPoint end = last->mapToScene(QPointF(last->width() / 2, last->height() * 0.9)).toPoint();
+        QObject *sheet = popupOf(s("productGroupsSheet"));
+        QVERIFY(sheet);
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-        QTest::qWait(600);
+        // Held long enough: the sheet has taken up the first row.
+        QTRY_COMPARE(sheet->property("dragFrom").toInt(), 0);
         for (int step = 1; step <= 10; ++step) {
             QTest::mouseMove(window, start + (end - start) * step / 10);
-            QTest::qWait(16);
+            QTest::qWait(16); // the finger's pace, not a wait for a result
         }
         save(s("groups-dragging"));
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);

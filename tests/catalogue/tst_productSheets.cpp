@@ -178,13 +178,13 @@ private slots:
         // The editor went back without a branch: nothing is asked.
         service->clearRequests();
         model->branchEditorClosed(QString());
-        QTest::qWait(50);
-        QCOMPARE(service->requestsTo(s("product/branches")).size(), 0);
 
-        // A branch was made: the rows come again and the button goes.
+        // A branch was made: the rows come again and the button goes. Only this answer asked
+        // for the rows: the one before it asked nothing.
         service->collection(s("branches")).append(QJsonObject{{s("id"), s("B9")}, {s("name"), s("Шинэ салбар")}});
         model->branchEditorClosed(s("refresh"));
         QTRY_COMPARE(model->count(), 1);
+        QCOMPARE(service->requestsTo(s("product/branches")).size(), 1);
         QVERIFY(!model->showCreate());
         QCOMPARE(model->rows().first().toMap().value(s("matched")).toBool(), false);
         SheetScript::answer(sheetId, QString());

@@ -24,6 +24,13 @@ QDateTime at(const char *text)
 }
 
 using Query = QList<QPair<QString, QString>>;
+// Delivers what the model queued (its tab loads start from posted calls) without letting any
+// time pass, so that a load it should not start would have started by now.
+void runQueued()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestReportWidget : public QObject
@@ -88,7 +95,8 @@ private slots:
         QCOMPARE(model.listRows().size(), 8);
         QVERIFY(model.error().isEmpty());
         // Loaded once.
-        QTest::qWait(0);
+        runQueued();
+        QVERIFY(!model.dashboardRefreshing()); // no second load under way
         QCOMPARE(dashboardCalls(), 1);
     }
 
@@ -149,7 +157,7 @@ private slots:
         model->changeTab(2, true);
         QTRY_COMPARE(started.size(), 2);
         QCOMPARE(started.at(1).at(0).toInt(), 2);
-        QTest::qWait(0);
+        runQueued();
         QCOMPARE(started.size(), 2);
         QCOMPARE(dashboardCalls(), 1);
     }
@@ -162,7 +170,7 @@ private slots:
         model.start();
         model.changeTab(1, true);
         QTRY_VERIFY(started.size() >= 1);
-        QTest::qWait(0);
+        runQueued();
         for (const QList<QVariant> &call : started)
             QCOMPARE(call.at(0).toInt(), 1);
         QCOMPARE(dashboardCalls(), 0);
@@ -187,10 +195,10 @@ private slots:
         QVERIFY(model);
         model->changeTab(tab, true);
         QSignalSpy started(model.get(), &ReportWidgetModel::refreshStarted);
-        QTest::qWait(0);
+        runQueued();
         started.clear();
         model->applyGrouping(value);
-        QTest::qWait(0);
+        runQueued();
         QCOMPARE(started.size(), loads ? 1 : 0);
         QVERIFY(model->groupingSelected());
         QVERIFY(!model->presetSelected());
@@ -236,7 +244,8 @@ private slots:
         QCOMPARE(model->listRows().size(), 3);
         model->toggleChart();
         QVERIFY(!model->showChart());
-        QTest::qWait(0);
+        runQueued();
+        QVERIFY(!model->dashboardRefreshing()); // no second load under way
         QCOMPARE(dashboardCalls(), 1);
     }
 
@@ -302,7 +311,8 @@ private slots:
         model.refresh(0);
         model.triggerActiveTabRefresh();
         QTRY_VERIFY(model.dashboardLoaded());
-        QTest::qWait(0);
+        runQueued();
+        QVERIFY(!model.dashboardRefreshing()); // no second load under way
         QCOMPARE(dashboardCalls(), 1);
     }
 };
