@@ -177,7 +177,7 @@ QJsonObject newRole(FakeMainService &service, const QString &deviceId, RoleType 
         {s("branchId"), demoBranchId},
         {s("memberId"), account.memberId},
         {s("deviceId"), deviceId},
-        {s("name"), QJsonValue::Null},
+        {s("name"), account.name},
         {s("memberType"), int(type)},
         {s("lang"), s("mn")},
         {s("key"), roleKey(account.phone, account.password, s("1234"), false)},
