@@ -186,6 +186,10 @@ QCoro::Task<> BalanceModel::load()
     }
     clearTemp();
     setRefreshing(false);
+    if (m_reloadAfter) {
+        m_reloadAfter = false;
+        refresh();
+    }
 }
 
 void BalanceModel::pickDate(const QDateTime &day)
@@ -197,8 +201,11 @@ QCoro::Task<> BalanceModel::setDate(QDateTime day)
 {
     m_date = day;
     emit viewChanged();
-    if (m_refreshing)
+    if (m_refreshing) {
+        // The load under way reads the day it started with; another follows it.
+        m_reloadAfter = true;
         co_return;
+    }
     auto reload = load();
     co_await Lifetime::whileAlive(this, std::move(reload));
 }

@@ -127,4 +127,5 @@ private:
     DefaultTimeItem m_tempDefItem;
     TimebalanceItem m_tempBalanceItem;
     bool m_timeRefused = false;
+    bool m_reloadAfter = false;
 };

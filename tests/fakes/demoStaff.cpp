@@ -681,10 +681,11 @@ void seed(FakeMainService &service, const QDate &today)
     }
     service.collection(s("defaultTimes")) = defaults;
 
-    // Paid days over the last five weeks: each employee works five days in seven, from 09:00.
+    // Paid days over the last five weeks and today: each employee works five days in seven, from
+    // 09:00.
     QJsonArray paid;
     const QJsonArray employees = service.collection(s("employees"));
-    for (int back = 35; back >= 1; --back) {
+    for (int back = 35; back >= 0; --back) {
         const QDate day = today.addDays(-back);
         for (qsizetype e = 0; e < employees.size(); ++e) {
             if ((back + e) % 7 >= 5)

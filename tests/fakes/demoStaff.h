@@ -41,7 +41,7 @@ void install(FakeMainService &service);
 // Believable staff for a branch: six employees on four positions (one an intern position), and
 // around `today`: the day's two sheets (a day shift and a night shift 22:00 to 06:00), the
 // norms of the days from three days back to three ahead, and two sheets on the day before; the
-// weekday defaults of Monday to Friday; five weeks of paid days before `today`.
+// weekday defaults of Monday to Friday; paid days over the five weeks up to `today`.
 void seed(FakeMainService &service, const QDate &today);
 
 // The position, norm and salary calls (install() adds them too).

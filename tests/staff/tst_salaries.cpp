@@ -1,4 +1,3 @@
-#include "branch.h"
 #include "demoStaff.h"
 #include "fakeMainService.h"
 #include "fixedClock.h"
@@ -23,12 +22,17 @@ const QDate today(2024, 5, 16);
 
 QJsonObject branchJson(const char *id, const char *name)
 {
-    Branch b;
-    b.id = s(id);
-    b.name = s(name);
-    QJsonObject json = b.toMap();
-    json.insert(s("masterId"), s("M1"));
-    return json;
+    return QJsonObject{{"id", id},
+                       {"name", s(name)},
+                       {"masterId", "M1"},
+                       {"openHour", "09:00:00"},
+                       {"closedHour", "22:00:00"},
+                       {"pickupOpenHour", "10:00:00"},
+                       {"pickupClosedHour", "21:00:00"},
+                       {"deliveryOpenHour", "11:00:00"},
+                       {"deliveryClosedHour", "21:00:00"},
+                       {"latitude", "47.9188"},
+                       {"longitude", "106.9175"}};
 }
 
 EmployeeSalary line(const char *last, const char *first, double hours, double salary)

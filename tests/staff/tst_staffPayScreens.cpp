@@ -1,5 +1,4 @@
 #include "balanceModel.h"
-#include "branch.h"
 #include "clock.h"
 #include "demoStaff.h"
 #include "fakeMainService.h"
@@ -103,12 +102,17 @@ private slots:
         DemoStaff::install(*service);
         DemoStaff::seed(*service, Clock::now().date());
         service->on("GET", s("branches"), [](const RecordedRequest &) {
-            Branch b;
-            b.id = s("B1");
-            b.name = s("Төв салбар");
-            QJsonObject json = b.toMap();
-            json.insert(s("masterId"), s("M1"));
-            return FakeReply::envelope(QJsonArray{json});
+            return FakeReply::envelope(QJsonArray{QJsonObject{{"id", "B1"},
+                                                              {"name", s("Төв салбар")},
+                                                              {"masterId", "M1"},
+                                                              {"openHour", "09:00:00"},
+                                                              {"closedHour", "22:00:00"},
+                                                              {"pickupOpenHour", "10:00:00"},
+                                                              {"pickupClosedHour", "21:00:00"},
+                                                              {"deliveryOpenHour", "11:00:00"},
+                                                              {"deliveryClosedHour", "21:00:00"},
+                                                              {"latitude", "47.9188"},
+                                                              {"longitude", "106.9175"}}});
         });
         Theme::instance()->setDark(false);
     }
@@ -151,8 +155,8 @@ private slots:
         QQuickItem *nameTile = shown(QStringLiteral("positionNameTile"));
         QVERIFY(nameTile);
         click(nameTile);
-        type(s("Бармен"));
-        QTRY_COMPARE(model->name(), s("Бармен"));
+        type(s("Bartender"));
+        QTRY_COMPARE(model->name(), s("Bartender"));
         QQuickItem *coefficient = shown(QStringLiteral("coefficientTile"));
         QVERIFY(coefficient);
         click(coefficient);
@@ -212,9 +216,12 @@ private slots:
         QVERIFY(waitSettled());
         click(tile);
         QTRY_COMPARE(model->positionName(), s("Кассчин"));
+        QTRY_VERIFY(!shown(QStringLiteral("fixedTilesSheet")));
+        QVERIFY(waitSettled());
         QQuickItem *hours = shown(QStringLiteral("hoursTile"));
         QVERIFY(hours);
         click(hours);
+        QTRY_VERIFY(hours->property("editing").toBool());
         type(s("4,5"));
         QTRY_COMPARE(model->tempDefItem().time, 4.5);
         QVERIFY(waitSettled());

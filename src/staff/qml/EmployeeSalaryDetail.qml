@@ -9,9 +9,9 @@ Page {
     id: root
     objectName: "employeeSalaryDetail"
 
-    // One map per day: "title", "subTitle", "trailing" (SalariesModel::detailRowsOf).
+    // One map per day: "title", "subTitle", "trailing" (SalariesModel::detailRowsOf). The page's
+    // title is the employee's full name.
     property var rows: []
-    property string title: ""
 
     background: Rectangle { color: Theme.background }
 
