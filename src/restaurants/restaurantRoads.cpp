@@ -45,7 +45,7 @@ public:
         case Page::products: return RestaurantScreens::products();
         case Page::inventory: return placeholder("InventoryHome.qml");
         case Page::loyalty: return QUrl(QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml"));
-        case Page::salary: return placeholder("EmployeesSalary.qml");
+        case Page::salary: return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/EmployeesSalary.qml"));
         case Page::menuSettings: return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSettings.qml"));
         case Page::branchEditor: return RestaurantScreens::branchWidget();
         }

@@ -26,9 +26,19 @@ QUrl attendanceSheet()
     return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/AttendanceSheet.qml"));
 }
 
-QUrl placeholder()
+QUrl positions()
 {
-    return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/StaffPlaceholder.qml"));
+    return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/ManagerPostion.qml"));
+}
+
+QUrl norms()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/ManagerBalanceV2.qml"));
+}
+
+QUrl salaries()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/EmployeesSalary.qml"));
 }
 
 QUrl forRoute(const QString &route)
@@ -39,8 +49,10 @@ QUrl forRoute(const QString &route)
         return timeRegistration();
     if (route == Routes::attendanceSheets)
         return attendanceSheets();
-    if (route == Routes::staffPositions || route == Routes::timeNorms)
-        return placeholder();
+    if (route == Routes::staffPositions)
+        return positions();
+    if (route == Routes::timeNorms)
+        return norms();
     return {};
 }
 
@@ -65,10 +77,10 @@ void StaffEntry::openTime()
 
 void StaffEntry::openPositions()
 {
-    Navigator::instance().open(Routes::staffPositions, {{QStringLiteral("titleKey"), QStringLiteral("position")}});
+    Navigator::instance().open(Routes::staffPositions, {});
 }
 
 void StaffEntry::openNorms()
 {
-    Navigator::instance().open(Routes::timeNorms, {{QStringLiteral("titleKey"), QStringLiteral("daily_balance_time")}});
+    Navigator::instance().open(Routes::timeNorms, {});
 }

@@ -6,17 +6,19 @@
 #include <qqmlintegration.h>
 
 // The staff screens: the staff list, the one-day time registration, the attendance sheets and
-// the detail of one sheet.
+// the detail of one sheet, the job positions, the working-time norms and the salaries.
 namespace StaffScreens {
 QUrl employees();
 QUrl timeRegistration();
 QUrl attendanceSheets();
 QUrl attendanceSheet();
-// The page that stands for a staff screen still in preparation (property "titleKey").
-QUrl placeholder();
+// The job positions and the working-time norms.
+QUrl positions();
+QUrl norms();
+// A restaurant's staff salaries (property "masterId"); the restaurant screen opens it.
+QUrl salaries();
 // The page of a route (Routes::staffEmployees, Routes::timeRegistration,
-// Routes::attendanceSheets; Routes::staffPositions and Routes::timeNorms open the placeholder), or
-// an empty address.
+// Routes::attendanceSheets, Routes::staffPositions, Routes::timeNorms), or an empty address.
 QUrl forRoute(const QString &route);
 // The time screen of the installation's branch: the one-day registration when the branch keeps a
 // time balance, else the attendance sheets.

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUuid>
+#include <optional>
 
 namespace {
 QString s(const char *text)
@@ -93,6 +94,51 @@ QJsonObject sheet(const QString &id, const QDateTime &start, const QDateTime &en
                        {"startDate", writeDate(start)},
                        {"endDate", writeDate(end)},
                        {"items", QJsonArray()}};
+}
+
+// The hours of a norm's items.
+double itemsTotal(const QJsonArray &items)
+{
+    double total = 0;
+    for (const QJsonValue &v : items) {
+        const QJsonValue time = v.toObject().value(QStringLiteral("time"));
+        total += time.isString() ? time.toString().toDouble() : time.toDouble();
+    }
+    return total;
+}
+
+// A time sent as a number or as decimal text; none for anything else or a negative value.
+std::optional<double> timeOf(const QJsonValue &value)
+{
+    bool ok = value.isDouble();
+    double hours = value.toDouble();
+    if (value.isString())
+        hours = value.toString().toDouble(&ok);
+    if (!ok || hours < 0 || hours > 24 * 7)
+        return std::nullopt;
+    return hours;
+}
+
+// The pay of `hours` on a position, as the attendance salary computation pays it.
+double payOf(const QJsonObject &position, double hours)
+{
+    const double pay = position.value(QStringLiteral("isIntern")).toBool()
+                           ? hours * position.value(QStringLiteral("internSalary")).toDouble()
+                           : hours * DemoStaff::hourlyPay * position.value(QStringLiteral("rate")).toDouble();
+    return qRound64(pay * 100) / 100.0;
+}
+
+// A position sent by the positions screen, checked as the service would.
+std::optional<QString> positionRefusal(const QJsonObject &body)
+{
+    if (body.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+        return QString::fromUtf8("Албан тушаалын нэр хоосон байна");
+    const bool intern = body.value(QStringLiteral("isIntern")).toBool();
+    if (!intern && !(body.value(QStringLiteral("rate")).toDouble() > 0))
+        return QString::fromUtf8("Итгэлцүүр 0-ээс их байна");
+    if (intern && !(body.value(QStringLiteral("internSalary")).toDouble() > 0))
+        return QString::fromUtf8("Цагийн цалин 0-ээс их байна");
+    return std::nullopt;
 }
 } // namespace
 
@@ -288,6 +334,256 @@ void install(FakeMainService &service)
         }
         return refused(s("Цаг бүртгэл олдсонгүй"));
     });
+
+    installPay(service);
+}
+
+void installPay(FakeMainService &service)
+{
+    FakeMainService *svc = &service;
+
+    service.on("POST", s("position"), [svc](const RecordedRequest &request) {
+        QJsonObject body = request.json().toObject();
+        if (const auto refusal = positionRefusal(body))
+            return refused(*refusal);
+        body.insert(QStringLiteral("id"), newId("P"));
+        body.insert(QStringLiteral("masterId"), QStringLiteral("M1"));
+        svc->collection(s("positions")).append(body);
+        return FakeReply::envelope(body);
+    });
+    service.on("PUT", s("position"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        if (const auto refusal = positionRefusal(body))
+            return refused(*refusal);
+        QJsonArray &positions = svc->collection(s("positions"));
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            QJsonObject p = positions.at(i).toObject();
+            if (p.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
+                continue;
+            for (const char *key : {"name", "rate", "type", "isIntern", "internSalary", "positionId"})
+                p.insert(QString::fromLatin1(key), body.value(QString::fromLatin1(key)));
+            positions.replace(i, p);
+            return FakeReply::envelope(p);
+        }
+        return refused(s("Албан тушаал олдсонгүй"));
+    });
+
+    // Days' norms: a missing day is made from its weekday's default hours.
+    service.on("POST", s("time/balance"), [svc](const RecordedRequest &request) {
+        const QString format = QStringLiteral("yyyy.MM.dd");
+        const QDate start = QDate::fromString(request.queryValue(QStringLiteral("startDate")), format);
+        const QDate end = QDate::fromString(request.queryValue(QStringLiteral("endDate")), format);
+        if (!start.isValid() || !end.isValid() || end < start || start.daysTo(end) > 366)
+            return refused(s("Огноо буруу байна"));
+        QJsonArray &balances = svc->collection(s("timeBalances"));
+        for (QDate day = start; day <= end; day = day.addDays(1)) {
+            bool present = false;
+            for (const QJsonValue &v : balances)
+                present = present || readDate(v.toObject().value(QStringLiteral("date"))).date() == day;
+            if (present)
+                continue;
+            const int serviceDay = day.dayOfWeek() == 7 ? 1 : day.dayOfWeek() + 1;
+            QJsonArray items;
+            for (const QJsonValue &v : svc->collection(s("defaultTimes"))) {
+                const QJsonObject weekday = v.toObject();
+                if (weekday.value(QStringLiteral("weeks")).toInt() != serviceDay)
+                    continue;
+                for (const QJsonValue &item : weekday.value(QStringLiteral("items")).toArray()) {
+                    const QJsonObject d = item.toObject();
+                    items.append(QJsonObject{{"id", newId("TI")},
+                                             {"positionId", d.value(QStringLiteral("positionId"))},
+                                             {"positionName", d.value(QStringLiteral("positionName"))},
+                                             {"time", timeOf(d.value(QStringLiteral("time"))).value_or(0)}});
+                }
+            }
+            balances.append(QJsonObject{{"id", newId("T")},
+                                        {"branchId", "B1"},
+                                        {"date", writeDate(QDateTime(day, QTime(0, 0)))},
+                                        {"balanceTotalTime", itemsTotal(items)},
+                                        {"noBalanceTotalTime", 0.0},
+                                        {"items", items}});
+        }
+        return FakeReply::envelope();
+    });
+    service.on("POST", s("time/balance/item"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QJsonObject position =
+            findById(svc->collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
+        if (position.isEmpty())
+            return refused(s("Албан тушаал сонгоно уу"));
+        const auto hours = timeOf(body.value(QStringLiteral("time")));
+        if (!hours)
+            return refused(s("Цаг буруу байна"));
+        QJsonArray &balances = svc->collection(s("timeBalances"));
+        for (qsizetype i = 0; i < balances.size(); ++i) {
+            QJsonObject day = balances.at(i).toObject();
+            if (day.value(QStringLiteral("id")).toString() != body.value(QStringLiteral("timeId")).toString())
+                continue;
+            QJsonArray items = day.value(QStringLiteral("items")).toArray();
+            const QJsonObject item{{"id", newId("TI")},
+                                   {"positionId", position.value(QStringLiteral("id"))},
+                                   {"positionName", position.value(QStringLiteral("name"))},
+                                   {"time", *hours}};
+            items.append(item);
+            day.insert(QStringLiteral("items"), items);
+            day.insert(QStringLiteral("balanceTotalTime"), itemsTotal(items));
+            balances.replace(i, day);
+            return FakeReply::envelope(item);
+        }
+        return refused(s("Цагийн баланс олдсонгүй"));
+    });
+    service.on("PUT", s("time/balance"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const auto hours = timeOf(body.value(QStringLiteral("time")));
+        if (!hours)
+            return refused(s("Цаг буруу байна"));
+        QJsonArray &balances = svc->collection(s("timeBalances"));
+        for (qsizetype i = 0; i < balances.size(); ++i) {
+            QJsonObject day = balances.at(i).toObject();
+            QJsonArray items = day.value(QStringLiteral("items")).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                QJsonObject item = items.at(j).toObject();
+                if (item.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
+                    continue;
+                item.insert(QStringLiteral("time"), *hours);
+                items.replace(j, item);
+                day.insert(QStringLiteral("items"), items);
+                day.insert(QStringLiteral("balanceTotalTime"), itemsTotal(items));
+                balances.replace(i, day);
+                return FakeReply::envelope(item);
+            }
+        }
+        return refused(s("Бүртгэл олдсонгүй"));
+    });
+
+    // Weekday defaults, numbered as the service numbers weekdays (1 Sunday to 7 Saturday).
+    service.on("GET", s("default/time/balance"), [svc](const RecordedRequest &) {
+        return FakeReply::envelope(svc->collection(s("defaultTimes")));
+    });
+    service.on("POST", s("default/time/balance"), [svc](const RecordedRequest &request) {
+        bool ok = false;
+        const int weeks = request.queryValue(QStringLiteral("weeks")).toInt(&ok);
+        if (!ok || weeks < 1 || weeks > 7)
+            return refused(s("Гараг буруу байна"));
+        QJsonArray &defaults = svc->collection(s("defaultTimes"));
+        for (const QJsonValue &v : defaults) {
+            if (v.toObject().value(QStringLiteral("weeks")).toInt() == weeks)
+                return refused(s("Энэ гарагийн цагийн норм бүртгэлтэй байна"));
+        }
+        static const char *const names[] = {"Ням", "Даваа", "Мягмар", "Лхагва", "Пүрэв", "Баасан", "Бямба"};
+        QJsonArray items;
+        for (const QJsonValue &v : request.json().toArray()) {
+            QJsonObject item = v.toObject();
+            item.insert(QStringLiteral("id"), newId("DI"));
+            items.append(item);
+        }
+        const QJsonObject made{{"id", newId("D")},
+                               {"branchId", "B1"},
+                               {"weeks", weeks},
+                               {"weekName", s(names[weeks - 1])},
+                               {"totalTime", itemsTotal(items)},
+                               {"items", items}};
+        defaults.append(made);
+        return FakeReply::envelope(made);
+    });
+    service.on("POST", s("default/time/balance/item"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const QJsonObject position =
+            findById(svc->collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
+        if (position.isEmpty())
+            return refused(s("Албан тушаал сонгоно уу"));
+        const auto hours = timeOf(body.value(QStringLiteral("time")));
+        if (!hours)
+            return refused(s("Цаг буруу байна"));
+        QJsonArray &defaults = svc->collection(s("defaultTimes"));
+        for (qsizetype i = 0; i < defaults.size(); ++i) {
+            QJsonObject weekday = defaults.at(i).toObject();
+            if (weekday.value(QStringLiteral("id")).toString() != body.value(QStringLiteral("timeId")).toString())
+                continue;
+            QJsonArray items = weekday.value(QStringLiteral("items")).toArray();
+            const QJsonObject item{{"id", newId("DI")},
+                                   {"timeId", weekday.value(QStringLiteral("id"))},
+                                   {"positionId", position.value(QStringLiteral("id"))},
+                                   {"positionName", position.value(QStringLiteral("name"))},
+                                   {"time", *hours}};
+            items.append(item);
+            weekday.insert(QStringLiteral("items"), items);
+            weekday.insert(QStringLiteral("totalTime"), itemsTotal(items));
+            defaults.replace(i, weekday);
+            return FakeReply::envelope(item);
+        }
+        return refused(s("Гарагийн цагийн норм олдсонгүй"));
+    });
+    service.on("PUT", s("default/time/balance/item"), [svc](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        const auto hours = timeOf(body.value(QStringLiteral("time")));
+        if (!hours)
+            return refused(s("Цаг буруу байна"));
+        QJsonArray &defaults = svc->collection(s("defaultTimes"));
+        for (qsizetype i = 0; i < defaults.size(); ++i) {
+            QJsonObject weekday = defaults.at(i).toObject();
+            QJsonArray items = weekday.value(QStringLiteral("items")).toArray();
+            for (qsizetype j = 0; j < items.size(); ++j) {
+                QJsonObject item = items.at(j).toObject();
+                if (item.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
+                    continue;
+                item.insert(QStringLiteral("time"), *hours);
+                items.replace(j, item);
+                weekday.insert(QStringLiteral("items"), items);
+                weekday.insert(QStringLiteral("totalTime"), itemsTotal(items));
+                defaults.replace(i, weekday);
+                return FakeReply::envelope(item);
+            }
+        }
+        return refused(s("Бүртгэл олдсонгүй"));
+    });
+
+    // Salaries: the paid days whose date lies in [start, end), one line per employee with its
+    // days as items.
+    service.on("GET", s("employee/salaries"), [svc](const RecordedRequest &request) {
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        const QDateTime start = QDateTime::fromString(request.queryValue(QStringLiteral("start")), format);
+        const QDateTime end = QDateTime::fromString(request.queryValue(QStringLiteral("end")), format);
+        if (!start.isValid() || !end.isValid())
+            return refused(s("Огноо буруу байна"));
+        if (request.queryValue(QStringLiteral("branchId")).isEmpty())
+            return refused(s("Салбар сонгоно уу"));
+        QJsonArray lines;
+        for (const QJsonValue &e : svc->collection(s("employees"))) {
+            const QJsonObject employee = e.toObject();
+            const QString id = employee.value(QStringLiteral("id")).toString();
+            QJsonArray days;
+            double hours = 0;
+            double pay = 0;
+            QJsonObject last;
+            for (const QJsonValue &v : svc->collection(s("salaryDays"))) {
+                const QJsonObject day = v.toObject();
+                const QDateTime at = readDate(day.value(QStringLiteral("startDate")));
+                if (day.value(QStringLiteral("employeeId")).toString() != id || at < start || at >= end)
+                    continue;
+                days.append(day);
+                hours += day.value(QStringLiteral("workedTime")).toDouble();
+                pay += day.value(QStringLiteral("salary")).toDouble();
+                last = day;
+            }
+            if (days.isEmpty())
+                continue;
+            lines.append(QJsonObject{{"id", id},
+                                     {"employeeId", id},
+                                     {"positionId", last.value(QStringLiteral("positionId"))},
+                                     {"branchId", "B1"},
+                                     {"positionName", last.value(QStringLiteral("positionName"))},
+                                     {"lastName", employee.value(QStringLiteral("lastName"))},
+                                     {"firstName", employee.value(QStringLiteral("firstName"))},
+                                     {"workedTime", hours},
+                                     {"salary", qRound64(pay * 100) / 100.0},
+                                     {"rate", last.value(QStringLiteral("rate"))},
+                                     {"startDate", days.first().toObject().value(QStringLiteral("startDate"))},
+                                     {"endDate", last.value(QStringLiteral("endDate"))},
+                                     {"items", days}});
+        }
+        return FakeReply::envelope(lines);
+    });
 }
 
 void seed(FakeMainService &service, const QDate &today)
@@ -325,9 +621,9 @@ void seed(FakeMainService &service, const QDate &today)
                                     {"balanceTotalTime", 64.0},
                                     {"noBalanceTotalTime", 8.0},
                                     {"items", QJsonArray{
-                                        QJsonObject{{"id", "I1"}, {"positionId", "P1"}, {"positionName", s("Тогооч")}, {"time", 24.0}},
-                                        QJsonObject{{"id", "I2"}, {"positionId", "P2"}, {"positionName", s("Зөөгч")}, {"time", 24.0}},
-                                        QJsonObject{{"id", "I3"}, {"positionId", "P3"}, {"positionName", s("Кассчин")}, {"time", 16.0}},
+                                        QJsonObject{{"id", QStringLiteral("T%1-I1").arg(d + 3)}, {"positionId", "P1"}, {"positionName", s("Тогооч")}, {"time", 24.0}},
+                                        QJsonObject{{"id", QStringLiteral("T%1-I2").arg(d + 3)}, {"positionId", "P2"}, {"positionName", s("Зөөгч")}, {"time", 24.0}},
+                                        QJsonObject{{"id", QStringLiteral("T%1-I3").arg(d + 3)}, {"positionId", "P3"}, {"positionName", s("Кассчин")}, {"time", 16.0}},
                                     }}});
     }
     service.collection(s("timeBalances")) = balances;
@@ -367,6 +663,54 @@ void seed(FakeMainService &service, const QDate &today)
     beforeNight.insert(QStringLiteral("items"),
                        QJsonArray{shift("L10", "E6", "P1", s("A-before-night"), at(yesterday, 22, 0), at(today, 6, 0), 60000)});
     service.collection(s("attendances")) = QJsonArray{before, beforeNight, day, night};
+
+    // Weekday defaults for Monday to Friday (the service's 2 to 6); the weekend has none yet.
+    QJsonArray defaults;
+    static const char *const weekdayNames[] = {"Ням", "Даваа", "Мягмар", "Лхагва", "Пүрэв", "Баасан", "Бямба"};
+    for (int weeks = 2; weeks <= 6; ++weeks) {
+        const QString id = QStringLiteral("D%1").arg(weeks);
+        const double cooks = weeks == 6 ? 20.0 : 16.0;
+        QJsonArray items{
+            QJsonObject{{"id", id + s("-1")}, {"timeId", id}, {"positionId", "P1"}, {"positionName", s("Тогооч")}, {"time", cooks}},
+            QJsonObject{{"id", id + s("-2")}, {"timeId", id}, {"positionId", "P2"}, {"positionName", s("Зөөгч")}, {"time", 16.0}},
+            QJsonObject{{"id", id + s("-3")}, {"timeId", id}, {"positionId", "P3"}, {"positionName", s("Кассчин")}, {"time", 8.0}},
+            QJsonObject{{"id", id + s("-4")}, {"timeId", id}, {"positionId", "P4"}, {"positionName", s("Дадлагажигч")}, {"time", 4.5}},
+        };
+        defaults.append(QJsonObject{{"id", id}, {"branchId", "B1"}, {"weeks", weeks}, {"weekName", s(weekdayNames[weeks - 1])},
+                                    {"totalTime", itemsTotal(items)}, {"items", items}});
+    }
+    service.collection(s("defaultTimes")) = defaults;
+
+    // Paid days over the last five weeks and today: each employee works five days in seven, from
+    // 09:00.
+    QJsonArray paid;
+    const QJsonArray employees = service.collection(s("employees"));
+    for (int back = 35; back >= 0; --back) {
+        const QDate day = today.addDays(-back);
+        for (qsizetype e = 0; e < employees.size(); ++e) {
+            if ((back + e) % 7 >= 5)
+                continue;
+            const QJsonObject employee = employees.at(e).toObject();
+            const QJsonObject position = findById(service.collection(s("positions")), s("id"),
+                                                  employee.value(QStringLiteral("positionId")).toString());
+            const double hours = position.value(QStringLiteral("isIntern")).toBool() ? 6.0 : ((back + e) % 3 == 0 ? 9.5 : 8.0);
+            const QDateTime start(day, QTime(9, 0));
+            paid.append(QJsonObject{{"id", QStringLiteral("S%1-%2").arg(back).arg(e)},
+                                    {"employeeId", employee.value(QStringLiteral("id"))},
+                                    {"positionId", position.value(QStringLiteral("id"))},
+                                    {"branchId", "B1"},
+                                    {"positionName", position.value(QStringLiteral("name"))},
+                                    {"lastName", employee.value(QStringLiteral("lastName"))},
+                                    {"firstName", employee.value(QStringLiteral("firstName"))},
+                                    {"workedTime", hours},
+                                    {"salary", payOf(position, hours)},
+                                    {"rate", position.value(QStringLiteral("rate"))},
+                                    {"startDate", writeDate(start)},
+                                    {"endDate", writeDate(start.addSecs(qint64(hours * 3600)))},
+                                    {"items", QJsonArray()}});
+        }
+    }
+    service.collection(s("salaryDays")) = paid;
 }
 
 } // namespace DemoStaff

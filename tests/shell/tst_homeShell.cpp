@@ -505,8 +505,8 @@ private slots:
         QTest::newRow("staff") << Route::employees << QStringLiteral("ManagerEmployees.qml");
         QTest::newRow("one day") << Route::attendance << QStringLiteral("TimeRegistration.qml");
         QTest::newRow("sheets") << Route::attendanceSheets << QStringLiteral("AttendanceSheets.qml");
-        QTest::newRow("positions") << Route::positions << QStringLiteral("StaffPlaceholder.qml");
-        QTest::newRow("norms") << Route::balance << QStringLiteral("StaffPlaceholder.qml");
+        QTest::newRow("positions") << Route::positions << QStringLiteral("ManagerPostion.qml");
+        QTest::newRow("norms") << Route::balance << QStringLiteral("ManagerBalanceV2.qml");
         QTest::newRow("sale plan") << Route::productPlan << QStringLiteral("DailySalePlan.qml");
         QTest::newRow("availability") << Route::products << QStringLiteral("ManagerProducts.qml");
     }
