@@ -205,6 +205,8 @@ private slots:
         QVERIFY(!find(s("saleDetailTakeAgain")));
         QVERIFY(waitForFrame());
         save(s("delivery"));
+        QVERIFY(scrollToEnd());
+        save(s("delivery-end"));
     }
 };
 

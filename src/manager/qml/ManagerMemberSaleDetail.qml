@@ -43,7 +43,7 @@ Page {
             MyIconButton {
                 objectName: "saleDetailPay"
                 visible: detail.showPay
-                icon.source: Icons.wallet
+                icon.source: Icons.asset("wallet")
                 icon.width: 22
                 iconPadding: 12
                 onTapped: detail.pay()
@@ -78,8 +78,6 @@ Page {
         property string value
         property color valueColor: Theme.outline
         property int valueLines: 1
-        width: parent ? parent.width : 0
-        tileWidth: width
         marginBottom: 4
         titlePaddingTop: 12
         titlePaddingBottom: 12
@@ -120,6 +118,8 @@ Page {
                     InfoRow {
                         required property var modelData
                         objectName: "orderRow_" + modelData.key
+                        width: content.width
+                        tileWidth: content.width
                         title: Lang.get(modelData.key, Lang.language)
                         value: modelData.value
                         valueColor: modelData.accent ? Theme.orange : Theme.darkTeal
@@ -166,6 +166,8 @@ Page {
                         required property var modelData
                         required property int index
                         objectName: "paymentRow_" + index
+                        width: content.width
+                        tileWidth: content.width
                         title: modelData.title
                         subTitle: modelData.subtitle
                         value: modelData.value
@@ -188,7 +190,7 @@ Page {
                         required property int index
                         objectName: "ebarimtRow_" + index
                         width: content.width
-                        tileWidth: width
+                        tileWidth: content.width
                         marginBottom: 4
                         titlePaddingTop: 12
                         titlePaddingBottom: 12
