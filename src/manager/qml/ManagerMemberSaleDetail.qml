@@ -225,7 +225,9 @@ Page {
                 objectName: "itemsGroup"
                 width: content.width
                 title: Lang.get("product_you_ordered", Lang.language)
-                readonly property var gridShape: detail.grid(root.width, content.width)
+                // The tiles a row follow the width the grid has (the window less the page's side margins
+                // of 16, as wide as the rows at most).
+                readonly property var gridShape: detail.grid(content.width + 32, content.width)
                 Flow {
                     objectName: "saleItemGrid"
                     width: content.width
