@@ -3,6 +3,7 @@
 #include "appSettings.h"
 #include "devicesLogging.h"
 #include "httpPeer.h"
+#include "lang.h"
 #include "localServiceProcess.h"
 #include "memberSale.h"
 #include "printData.h"
@@ -296,8 +297,29 @@ QCoro::Task<bool> LocalService::isRunning()
     co_return !v.isEmpty();
 }
 
+std::optional<QByteArray> LocalService::printerHeader(const QString &printerName)
+{
+    for (const QChar c : printerName) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return std::nullopt;
+    }
+    // A printer without a name still names the operation (a null value would drop the header).
+    QByteArray printer = printerName.toUtf8();
+    if (printer.isNull())
+        printer = QByteArray("");
+    return printer;
+}
+
 QCoro::Task<MyResult> LocalService::print(MemberSale order, QString printerName)
 {
+    const std::optional<QByteArray> printer = printerHeader(printerName);
+    if (!printer) {
+        qCWarning(lcLocalService) << "the receipt of order" << order.id
+                                  << "was not printed: the printer name holds a control character";
+        co_return MyResult::failed({FailureKind::unreadableReply, Lang::get(QStringLiteral("printer_name_not_valid"))});
+    }
     QString why;
     const std::optional<PrintData> data = PrintData::fromSale(order, &why);
     if (!data) {
@@ -316,11 +338,7 @@ QCoro::Task<MyResult> LocalService::print(MemberSale order, QString printerName)
     HttpCall call;
     call.url = serviceUrl();
     call.verb = QByteArrayLiteral("POST");
-    // A printer without a name still names the operation (a null value would drop the header).
-    QByteArray printer = printerName.toUtf8();
-    if (printer.isNull())
-        printer = QByteArray("");
-    call.headers = {{"Content-Type", jsonType}, {"Print", printer}};
+    call.headers = {{"Content-Type", jsonType}, {"Print", *printer}};
     call.body = data->toJsonText();
     call.sentOnce = true;
     QCoro::Task<MyResult> printing = ask(state().quick, std::move(call), Body::ignored, Unreached::asNoService);

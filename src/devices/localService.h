@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class HttpPeer;
@@ -51,8 +52,13 @@ public:
 
     // Prints the order's receipt on the named printer: POST "/" with "Print: <printer>" and the
     // receipt record as the body. A program that does not answer is restarted (once) first.
-    // Success only when the program answered 200.
+    // Success only when the program answered 200. A printer name that cannot travel in a header
+    // (printerHeader) sends nothing and fails with "printer_name_not_valid".
     static QCoro::Task<MyResult> print(MemberSale order, QString printerName);
+    // The printer name as the "Print" header's value (UTF-8); none when it holds a control
+    // character (line breaks, tabs, NUL, DEL, the C1 range) or a line or paragraph separator,
+    // which would end the header or start another one.
+    static std::optional<QByteArray> printerHeader(const QString &printerName);
     // A card purchase: GET "/" with exactly the caller's headers, in their order.
     static QCoro::Task<MyResult> pay(Headers headers);
     // GET "/" with "settlementGolomt: settlement" and the terminal id.

@@ -1,5 +1,7 @@
 #include "memberSaleItem.h"
 
+#include <cmath>
+
 #include "jsonReader.h"
 #include "lang.h"
 #include "recordTime.h"
@@ -23,7 +25,10 @@ std::optional<MemberSaleItem> MemberSaleItem::fromJson(const QJsonObject &json, 
     i.price = r.money(QStringLiteral("price"));
     i.discountPercent = r.real(QStringLiteral("discountPercent"));
     i.discountedPrice = r.money(QStringLiteral("discountedPrice"));
-    i.qty = r.count(QStringLiteral("qty"));
+    // A returned line comes back with a negative quantity: a count within the limit either way.
+    i.qty = r.real(QStringLiteral("qty"));
+    if (r.ok() && !(std::abs(i.qty) <= double(JsonReader::maxCount)))
+        r.fail(QStringLiteral("\"qty\" is not a count from -%1 to %1").arg(JsonReader::maxCount));
     i.priceTotal = r.real(QStringLiteral("priceTotal"));
     i.orderStatus = r.index<OrderStatus>(QStringLiteral("orderStatus"));
     i.toTake = r.boolean(QStringLiteral("toTake"));

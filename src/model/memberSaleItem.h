@@ -64,7 +64,7 @@ public:
     // "isSendNotification". Optional: "date" (ISO-8601 text), "imageUrl", "groupId" (empty when
     // absent), "itemNote", "groupName". "branchId", "memberSaleNo", "isSendNotification",
     // "floorNo", "itemNote" and "groupName" are not kept. "price" and "discountedPrice" are money
-    // and "qty" a count (JsonReader's ranges): a line outside them cannot be read.
+    // and "qty" a count, negative for a returned line (-1e6 to 1e6): a line outside them fails.
     static std::optional<MemberSaleItem> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     // The line as the order's "items" carry it: {"productId", "price", "discountPercent",

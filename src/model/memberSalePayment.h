@@ -25,7 +25,7 @@ public:
 
     bool operator==(const MemberSalePayment &) const = default;
 
-    // "id" (text), "price" (number) and "paymentType" (integer) are required, "date" an optional
+    // "id", "price" (an amount, below 0 for a refund) and "paymentType" are required, "date" an optional
     // ISO-8601 text, "paymentTypeName" empty when absent. Also requires the text "memberSaleId"
     // and the integer "memberSaleNo", and accepts the optional texts "branchId", "giftCardId",
     // "qpayInvoiceId" and "socialPayInvoiceId"; none of these is kept.

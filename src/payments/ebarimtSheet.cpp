@@ -254,3 +254,15 @@ QCoro::Task<> ebarimtModal(EbarimtType type, std::optional<QString> number)
     const QVariantMap properties = sheetProperties(type, number);
     co_await OverlayBridge::instance()->ask(sheetAddress, properties, true);
 }
+
+QCoro::Task<std::optional<EbarimtChoice>> ebarimtChoice(EbarimtType type, std::optional<QString> number)
+{
+    const QVariantMap properties = sheetProperties(type, number);
+    auto asked = OverlayBridge::instance()->ask(sheetAddress, properties, true);
+    const QString answer = co_await std::move(asked);
+    if (answer != ebarimtConfirmedAnswer)
+        co_return std::nullopt;
+    // The sheet's confirm wrote its choice just before it closed.
+    const AppState &state = Utils::state();
+    co_return EbarimtChoice{state.ebarimtBillType(), state.posApiCustomerNo(), state.posApiCustomerName()};
+}

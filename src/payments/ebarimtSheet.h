@@ -116,3 +116,17 @@ private:
 // Opens the e-receipt sheet for an order's e-receipt type and customer number; ends when the
 // sheet closes, confirmed (the three values written) or dismissed (nothing written).
 QCoro::Task<> ebarimtModal(EbarimtType type, std::optional<QString> number);
+
+// Whom a confirmed sheet chose the receipt for: the values its confirm wrote.
+struct EbarimtChoice
+{
+    EbarimtType type = EbarimtType::person;
+    QString customerNo;
+    QString customerName;
+    bool operator==(const EbarimtChoice &) const = default;
+};
+// The word the sheet closes with when it was confirmed (a dismissal answers "").
+inline const QString ebarimtConfirmedAnswer = QStringLiteral("confirmed");
+// The sheet as ebarimtModal opens it: the choice when it was confirmed, none when it was
+// dismissed.
+QCoro::Task<std::optional<EbarimtChoice>> ebarimtChoice(EbarimtType type, std::optional<QString> number);

@@ -14,6 +14,7 @@
 #include "demoPayments.h"
 #include "demoReports.h"
 #include "demoRestaurantSettings.h"
+#include "demoSaleDetail.h"
 #include "demoSettings.h"
 #include "demoStaff.h"
 
@@ -154,6 +155,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoReports::install(m_service);
     // The manager's day: today's orders of the demo branch and a sales history by its filters.
     DemoManager::install(m_service);
+    // Orders whose detail shows pictures, a return and its refund, e-receipts and a delivery.
+    DemoSaleDetail::install(m_service);
     // The settings tab's sales workbook: the products sold each day of the chosen period.
     DemoSettings::install(m_service);
     // The branch's staff, positions, norms and attendance sheets around today.

@@ -60,7 +60,8 @@ void readOne(const QJsonObject &object, Menu &menu, QList<MemberSaleItem> &cart)
         menu.packages.append(*container);
     }
     if (const auto line = MemberSaleItem::fromJson(object)) {
-        require(isMoney(line->price) && isMoney(line->discountedPrice) && isCount(line->qty));
+        // A returned line's quantity is below 0, within the same limit.
+        require(isMoney(line->price) && isMoney(line->discountedPrice) && isCount(std::abs(line->qty)));
         cart.append(*line);
     }
 }

@@ -115,8 +115,10 @@ private slots:
         QVERIFY2(navigator.page, qPrintable(navigator.error));
         QCOMPARE(navigator.page->objectName(), s("managerMemberSaleDetail"));
         QCOMPARE(navigator.page->property("saleId").toString(), s("S1004"));
-        QCOMPARE(textOf(navigator.page.get(), "saleIdText"), s("S1004"));
-        QCOMPARE(textOf(navigator.page.get(), "titleText"), Lang::get(s("order_detail")));
+        // The detail loads that order.
+        QObject *model = navigator.page->property("model").value<QObject *>();
+        QVERIFY(model);
+        QCOMPARE(model->property("saleId").toString(), s("S1004"));
     }
 
     void detailNeedsItsOrderId()

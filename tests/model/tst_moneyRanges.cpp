@@ -97,7 +97,9 @@ private slots:
         QTest::newRow("line as sent") << Record::line << line() << QString();
         QTest::newRow("line of half a portion") << Record::line << with(line(), "qty", 0.5) << QString();
         QTest::newRow("line quantity past a million") << Record::line << with(line(), "qty", 1e6 + 1) << s("qty");
-        QTest::newRow("negative line quantity") << Record::line << with(line(), "qty", -1) << s("qty");
+        // A returned line comes back with a negative quantity; beyond the limit it does not read.
+        QTest::newRow("returned line quantity") << Record::line << with(line(), "qty", -1) << QString();
+        QTest::newRow("line quantity below minus a million") << Record::line << with(line(), "qty", -1e6 - 1) << s("qty");
         QTest::newRow("negative line price") << Record::line << with(line(), "price", -100) << s("price");
         QTest::newRow("line discounted price 1e13") << Record::line << with(line(), "discountedPrice", 1e13) << s("discountedPrice");
     }
@@ -115,7 +117,8 @@ private slots:
         QVERIFY(error);
         // A clear reason: the key and the range it left.
         QVERIFY2(error->contains(QLatin1Char('"') + badKey + QLatin1Char('"')), qPrintable(*error));
-        QVERIFY2(error->contains(QLatin1String(" from 0 to ")), qPrintable(*error));
+        QVERIFY2(error->contains(QLatin1String(" from 0 to ")) || error->contains(QLatin1String(" from -")),
+                 qPrintable(*error));
     }
 
     void cartCountsCannotOverflow()

@@ -5,7 +5,7 @@ import Vurn.Payments
 
 // The e-receipt sheet: whom the receipt is for and, for a company or an individual VAT payer,
 // the register number with its keypad and the taxpayer's name once found. Confirming writes the
-// choice (EbarimtSheetModel) and closes the sheet without an answer.
+// choice (EbarimtSheetModel) and closes the sheet with "confirmed"; a dismissal answers "".
 BottomSheet {
     id: root
     objectName: "ebarimtSheet"
@@ -15,7 +15,7 @@ BottomSheet {
     property string customerNo: ""
     readonly property EbarimtSheetModel vm: EbarimtSheetModel {
         onChanged: root.syncField()
-        onConfirmed: root.finish("")
+        onConfirmed: root.finish("confirmed")
     }
     readonly property real sideMargin: SheetMetrics.listSideMargin(windowWidth)
 
