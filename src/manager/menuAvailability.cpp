@@ -128,6 +128,8 @@ QCoro::Task<> ManagerProductsModel::refreshTask()
     if (!result)
         co_return;
     m_menu = std::move(result).value();
+    // The first group and its first category are the selected ones until the user picks.
+    m_menu->selectedCategoryItems();
     // What the service now holds; changes still on their way keep their own account.
     QHash<QString, Switch> kept;
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
