@@ -389,7 +389,20 @@ void install(FakeMainService &service)
 
     service.on("GET", QStringLiteral("branch/menu/item/visible"), [svc](const RecordedRequest &r) {
         QJsonArray &products = svc->collection(productsKey);
-        const int at = indexOfId(products, QStringLiteral("id"), r.queryValue(QStringLiteral("id")));
+        const QString id = r.queryValue(QStringLiteral("id"));
+        const bool active = r.queryValue(QStringLiteral("isActive")) == QStringLiteral("true");
+        // A group's id opens or closes all of the group's products.
+        if (indexOfId(svc->collection(groupsKey), QStringLiteral("id"), id) >= 0) {
+            for (qsizetype i = 0; i < products.size(); ++i) {
+                QJsonObject product = products.at(i).toObject();
+                if (product.value(QStringLiteral("groupId")).toString() == id) {
+                    product.insert(QStringLiteral("isActive"), active);
+                    products[i] = product;
+                }
+            }
+            return FakeReply::envelope();
+        }
+        const int at = indexOfId(products, QStringLiteral("id"), id);
         if (at < 0)
             return missing(s("Бүтээгдэхүүн"));
         QJsonObject product = products.at(at).toObject();

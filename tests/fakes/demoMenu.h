@@ -26,7 +26,8 @@ void seed(FakeMainService &service);
 //   every other role (2: the manager's availability list) gets them all.
 // - PUT "branch/menu/item/update?branchId" {"id", "price", "refundAmount"}: a product's branch
 //   price (the discounted price follows its discount percent) and refund amount.
-// - GET "branch/menu/item/visible?id&isActive": shows or hides a product.
+// - GET "branch/menu/item/visible?id&isActive": shows or hides a product, or every product of a
+//   group when the id is a group's.
 // - GET "branch/plan?branchId&date": the day's plan as a menu whose products carry
 //   "planItemId", "saleQty" and "soldQty"; no data when the day has no plan.
 // - GET "branch/plan/create?branchId&date": plans every active product of the day (quantities

@@ -1,5 +1,6 @@
 #include "demoService.h"
 
+#include "demoBoard.h"
 #include "demoBranches.h"
 #include "demoCatalogue.h"
 #include "demoAccount.h"
@@ -157,6 +158,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoManager::install(m_service);
     // Orders whose detail shows pictures, a return and its refund, e-receipts and a delivery.
     DemoSaleDetail::install(m_service);
+    // Its open tables for the table-service board and the day summaries of any day.
+    DemoBoard::install(m_service);
     // The settings tab's sales workbook: the products sold each day of the chosen period.
     DemoSettings::install(m_service);
     // The branch's staff, positions, norms and attendance sheets around today.

@@ -79,24 +79,28 @@ private slots:
     void homeRoutesLoad_data()
     {
         QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("titleKey");
         using namespace ManagerScreens;
-        QTest::newRow("inventory") << Route::inventory << s("inventory");
-        QTest::newRow("menu") << Route::products << s("product");
-        QTest::newRow("sold") << Route::saleProducts << s("sales_product");
-        QTest::newRow("revenue") << Route::salePayments << s("sales_revenue");
-        QTest::newRow("history") << Route::memberSales << QString();
+        QTest::newRow("inventory") << Route::inventory << QString() << s("inventory");
+        QTest::newRow("menu") << Route::products << s("managerProducts") << QString();
+        QTest::newRow("sold") << Route::saleProducts << s("managerSaleProducts") << QString();
+        QTest::newRow("revenue") << Route::salePayments << s("managerSalePayments") << QString();
+        QTest::newRow("history") << Route::memberSales << QString() << QString();
     }
 
     void homeRoutesLoad()
     {
         QFETCH(QString, route);
+        QFETCH(QString, pageName);
         QFETCH(QString, titleKey);
         QQmlEngine engine;
         engine.addImportPath(s("qrc:/"));
         PageNavigator navigator(engine);
         navigator.open(route, {}, Navigator::Transition::immediate);
         QVERIFY2(navigator.page, qPrintable(navigator.error));
+        if (!pageName.isEmpty())
+            QCOMPARE(navigator.page->objectName(), pageName);
         if (titleKey.isEmpty())
             return;
         QCOMPARE(navigator.page->property("titleKey").toString(), titleKey);

@@ -1,8 +1,9 @@
 import QtQuick
 import Vurn.Manager
 
-// The page the manager's home opens for its "sales_revenue" row, until its screen is made.
-ManagerPreparing {
+// The day's revenue by payment type, with the day's total.
+DaySummaryPage {
     objectName: "managerSalePayments"
-    titleKey: "sales_revenue"
+    readonly property alias model: payments
+    summary: ManagerSalePaymentsModel { id: payments }
 }

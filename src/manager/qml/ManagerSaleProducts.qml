@@ -1,8 +1,10 @@
 import QtQuick
 import Vurn.Manager
 
-// The page the manager's home opens for its "sales_product" row, until its screen is made.
-ManagerPreparing {
+// The day's sold quantity per product, with the number of products and the total quantity.
+DaySummaryPage {
     objectName: "managerSaleProducts"
-    titleKey: "sales_product"
+    readonly property alias model: products
+    showSubtitles: true
+    summary: ManagerSaleProductsModel { id: products }
 }

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vurn.Core
+import Vurn.Ui
+import Vurn.Manager
 
-// The table-service board of a branch; the kiosk menu's "VIP" action opens it. This page only names itself and closes until the screen replaces it.
+// The table-service board of a branch: the filter chips, the grid of its table-service orders,
+// the pager and the main button (a new order, a move to another table, or a join). A tap opens an
+// order's detail or picks it; a long press adds an order to those picked.
 Page {
     id: root
     objectName: "managerVipSales"
@@ -12,24 +15,253 @@ Page {
     property string branchId: ""
     // The answer the screen closes with ("" for none).
     property string result: ""
+    readonly property alias model: board
 
     signal closed(string result)
 
     StackView.onRemoved: root.closed(root.result)
 
-    header: ToolBar {
-        ToolButton {
-            objectName: "managerVipSalesBackButton"
-            text: "\u2039"
-            font.pixelSize: 28
-            onClicked: if (root.StackView.view) root.StackView.view.pop()
+    ManagerVipSalesModel {
+        id: board
+        branchId: root.branchId
+        onScrollToTop: durationMs => {
+            scrollUp.duration = durationMs
+            scrollUp.from = list.contentY
+            scrollUp.to = 0
+            scrollUp.restart()
+        }
+        onDetailRequested: saleId => root.openDetail(saleId)
+        onMenuRequested: id => root.openMenu(id)
+    }
+
+    // The first load once the first frame is drawn.
+    Component.onCompleted: Qt.callLater(board.refresh)
+
+    // The nearest screen stack above this page.
+    function stackView() {
+        for (let p = root.parent; p; p = p.parent) {
+            if (p.depth !== undefined && typeof p.push === "function")
+                return p
+        }
+        return null
+    }
+
+    function openDetail(saleId) {
+        const stack = root.stackView()
+        if (!stack)
+            return
+        const before = stack.depth
+        const page = stack.push("qrc:/Vurn/Manager/qml/ManagerMemberSaleDetail.qml", {saleId: saleId})
+        if (!page)
+            return
+        if (page.closed) {
+            page.closed.connect(() => board.detailClosed())
+            return
+        }
+        // A detail without an answer: it closed when the stack is back to where it was.
+        const watch = () => {
+            if (stack.depth > before)
+                return
+            stack.depthChanged.disconnect(watch)
+            board.detailClosed()
+        }
+        stack.depthChanged.connect(watch)
+    }
+
+    function openMenu(branchId) {
+        const stack = root.stackView()
+        if (!stack)
+            return
+        const page = stack.push("qrc:/Vurn/Ordering/qml/MenuWidget.qml",
+                                {branchId: branchId, showBackButton: true, isKiosk: false})
+        if (page)
+            page.closed.connect(answer => board.menuClosed(answer))
+    }
+
+    background: Rectangle { color: Theme.background }
+
+    header: PageAppBar {
+        objectName: "vipSalesAppBar"
+        title: board.title
+        actions: [
+            MyIconButton {
+                objectName: "vipSalesRefresh"
+                icon.source: Icons.refresh
+                icon.width: 20
+                icon.height: 20
+                onTapped: board.refresh()
+            }
+        ]
+    }
+
+    NumberAnimation {
+        id: scrollUp
+        target: list
+        property: "contentY"
+        easing.type: Easing.OutCubic
+    }
+
+    readonly property var gridShape: board.grid(root.width)
+
+    Flickable {
+        id: list
+        objectName: "vipSalesList"
+        anchors.fill: parent
+        anchors.bottomMargin: 72
+        boundsBehavior: Flickable.DragOverBounds
+        flickableDirection: Flickable.VerticalFlick
+        clip: true
+        contentWidth: width
+        contentHeight: content.implicitHeight
+
+        Column {
+            id: content
+            width: list.width
+
+            Flickable {
+                objectName: "vipSalesChips"
+                x: 16
+                width: parent.width - 32
+                height: 40
+                contentWidth: chips.implicitWidth
+                flickableDirection: Flickable.HorizontalFlick
+                clip: true
+                Row {
+                    id: chips
+                    spacing: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    DropDownFilterButton {
+                        objectName: "vipSalesDateChip"
+                        icon.source: Icons.calendar
+                        title: board.dateLabel
+                        onTapped: board.chooseFilter(0)
+                    }
+                    DropDownFilterButton {
+                        objectName: "vipSalesStatusChip"
+                        title: board.statusLabel
+                        onTapped: board.chooseFilter(1)
+                    }
+                }
+            }
+
+            Flow {
+                id: grid
+                objectName: "vipSalesGrid"
+                x: 8
+                width: parent.width - 16
+                topPadding: 8
+                bottomPadding: 8
+                spacing: 16
+                Repeater {
+                    model: board.tiles
+                    delegate: Item {
+                        id: tile
+                        required property var modelData
+                        required property int index
+                        objectName: "vipSale-" + index
+                        width: root.gridShape.tileWidth
+                        height: Math.max(root.gridShape.tileHeight, 64)
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 8
+                            color: Theme.onBackground
+                            border.width: 1
+                            border.color: tile.modelData.borderColor
+                        }
+                        Column {
+                            x: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 32 - dayNo.width - 8
+                            MyText {
+                                objectName: "vipSaleTitle"
+                                width: parent.width
+                                text: tile.modelData.title
+                                color: "#F4841A"
+                                fontWeight: 500
+                                elide: Text.ElideRight
+                            }
+                            MyText {
+                                width: parent.width
+                                text: tile.modelData.subtitle
+                                fontSize: 12
+                                lineHeightPx: 16
+                                color: Theme.outline
+                                elide: Text.ElideRight
+                            }
+                        }
+                        MyText {
+                            id: dayNo
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: tile.modelData.trailing
+                            fontWeight: 500
+                            color: Theme.outline
+                        }
+                        // The place of a picked order in the selection.
+                        Rectangle {
+                            objectName: "vipSaleBadge"
+                            visible: tile.modelData.position > 0
+                            width: 40
+                            height: 40
+                            y: Math.max(0, Math.min(13, (parent.height - height) / 2))
+                            x: parent.width - 70 - width
+                            radius: 8
+                            color: Qt.rgba(0, 0, 0, 0.2)
+                            border.width: 1
+                            border.color: Qt.rgba(0xEF / 255, 0x97 / 255, 0x2C / 255, 0.5)
+                            MyText {
+                                anchors.centerIn: parent
+                                text: tile.modelData.position
+                                color: "#F4841A"
+                                fontWeight: 700
+                                fontSize: 18
+                            }
+                        }
+                        TapHandler {
+                            objectName: "vipSaleTap"
+                            onTapped: board.tap(tile.modelData.id)
+                            onLongPressed: board.longPress(tile.modelData.id)
+                        }
+                    }
+                }
+            }
+
+            Pagination {
+                anchors.horizontalCenter: parent.horizontalCenter
+                paging: board.paging
+                currentPage: board.paging.currentPage
+                pageSizes: ["5", "10", "20", "50", "100"]
+                onPage: p => board.choosePage(p)
+                onPageSize: size => board.choosePageSize(size)
+            }
+            Item {
+                objectName: "vipSalesSpacer"
+                width: 1
+                height: (root.height, board.tiles, board.spacerHeight())
+            }
         }
     }
 
-    Label {
-        objectName: "titleText"
-        anchors.centerIn: parent
-        text: Lang.get("screen_in_preparation", Lang.language)
-        font.pixelSize: 18
+    PullToRefresh {
+        objectName: "vipSalesPull"
+        flickable: list
+        refreshing: board.refreshing
+        onRefresh: board.refresh()
+    }
+
+    NextButton {
+        objectName: "vipSalesButton"
+        readonly property real side: root.width > 600 ? (root.width - 600) / 2 : 16
+        x: side
+        width: root.width - 2 * side
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        title: board.buttonTitle
+        backgroundColor: "#F4841A"
+        borderColor: "#F4841A"
+        fontColor: "white"
+        onTapped: board.mainButton()
     }
 }

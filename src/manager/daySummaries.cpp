@@ -1,0 +1,151 @@
+#include "daySummaries.h"
+
+#include "clock.h"
+#include "datePicker.h"
+#include "extensions.h"
+#include "lang.h"
+#include "recordCall.h"
+#include "reportConverters.h"
+
+#include <QPointer>
+
+DaySummaryModel::DaySummaryModel(QObject *parent)
+    : ViewModel(parent)
+    , m_day(Clock::now())
+{
+}
+
+QVariantList DaySummaryModel::rowMaps() const
+{
+    QVariantList out;
+    for (const DaySummaryRow &row : m_rows)
+        out.append(QVariantMap{{QStringLiteral("title"), row.title},
+                               {QStringLiteral("subtitle"), row.subtitle},
+                               {QStringLiteral("trailing"), row.trailing}});
+    return out;
+}
+
+double DaySummaryModel::total() const
+{
+    double sum = 0;
+    for (const DaySummaryRow &row : m_rows)
+        sum += row.value;
+    return sum;
+}
+
+void DaySummaryModel::refresh()
+{
+    refreshTask();
+}
+
+QCoro::Task<> DaySummaryModel::refreshTask()
+{
+    QPointer<DaySummaryModel> self(this);
+    const quint64 mine = ++m_generation;
+    if (m_loading++ == 0)
+        emit refreshingChanged();
+    setError(QString());
+    auto loading = request(m_day.date());
+    const MyResult result = co_await std::move(loading);
+    if (!self)
+        co_return;
+    if (--m_loading == 0)
+        emit refreshingChanged();
+    if (mine != m_generation)
+        co_return;
+    if (!result.status) {
+        setError(result.messageWS());
+        co_return;
+    }
+    QString why;
+    std::optional<QList<DaySummaryRow>> rows = rowsOf(result, &why);
+    if (!rows) {
+        setError(Utils::unreadableData(why).message);
+        co_return;
+    }
+    m_rows = std::move(*rows);
+    emit changed();
+}
+
+void DaySummaryModel::chooseDay(const QDateTime &day)
+{
+    if (!day.isValid())
+        return;
+    m_day = day;
+    m_rows.clear();
+    setError(QString());
+    emit changed();
+    refresh();
+}
+
+// ---- revenue by payment type ----
+
+QString ManagerSalePaymentsModel::title() const
+{
+    return Lang::get(QStringLiteral("sales_revenue")).toUpper();
+}
+
+QDateTime ManagerSalePaymentsModel::stripStart() const
+{
+    return DateStripModel::today(3);
+}
+
+QString ManagerSalePaymentsModel::totalText() const
+{
+    return Lang::get(QStringLiteral("total_amount")) + QStringLiteral(": ") + ExtendedDouble::toMoney(total())
+           + QStringLiteral("₮");
+}
+
+QCoro::Task<MyResult> ManagerSalePaymentsModel::request(QDate day) const
+{
+    return ReportBranchSalePayment::request(day);
+}
+
+std::optional<QList<DaySummaryRow>> ManagerSalePaymentsModel::rowsOf(const MyResult &result, QString *error) const
+{
+    const auto records = dataReportBranchSalePayments(result, error);
+    if (!records)
+        return std::nullopt;
+    QList<DaySummaryRow> rows;
+    for (const ReportBranchSalePayment &r : *records)
+        rows.append({r.name, QString(), ExtendedDouble::toMoney(r.price) + QStringLiteral("₮"), r.price});
+    return rows;
+}
+
+// ---- sold quantities ----
+
+QString ManagerSaleProductsModel::title() const
+{
+    return Lang::get(QStringLiteral("sales_product")).toUpper();
+}
+
+QDateTime ManagerSaleProductsModel::stripStart() const
+{
+    return DateStripModel::today(0);
+}
+
+QString ManagerSaleProductsModel::totalText() const
+{
+    return Lang::get(QStringLiteral("total_quantity")) + QStringLiteral(": ") + ExtendedDouble::toMoney(total());
+}
+
+QString ManagerSaleProductsModel::countText() const
+{
+    return QString::number(count()) + QLatin1Char(' ') + Lang::get(QStringLiteral("type")).toLower();
+}
+
+QCoro::Task<MyResult> ManagerSaleProductsModel::request(QDate day) const
+{
+    return ReportBranchSaleProduct::request(day);
+}
+
+std::optional<QList<DaySummaryRow>> ManagerSaleProductsModel::rowsOf(const MyResult &result, QString *error) const
+{
+    const auto records = dataReportBranchSaleProducts(result, error);
+    if (!records)
+        return std::nullopt;
+    QList<DaySummaryRow> rows;
+    for (const ReportBranchSaleProduct &r : *records)
+        rows.append({r.name, r.categoryName, ExtendedDouble::toMoney(r.qty) + QStringLiteral(" ш"), r.qty});
+    return rows;
+}

@@ -1,0 +1,196 @@
+#include "demoService.h"
+#include "lang.h"
+#include "loadingOverlay.h"
+#include "managerScreens.h"
+#include "screenHarness.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+
+#include "vurnPlugins.h"
+
+namespace {
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    id: window
+    width: 1000
+    height: 760
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function show(url, properties) {
+        stack.clear(StackView.Immediate)
+        stack.push(url, properties, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    OverlayHost {
+        stack: stack
+    }
+}
+)";
+
+DemoServiceSettings privateSettings()
+{
+    DemoServiceSettings settings;
+    settings.port = 0;
+    settings.hubPort = 0;
+    settings.processorPort = 0;
+    settings.tilePort = 0;
+    settings.readerSocket = s("vurn-board-test-") + QString::number(QCoreApplication::applicationPid());
+    return settings;
+}
+} // namespace
+
+// The table-service board, the availability list with its editor and the two day summaries on
+// the demo service, as the manager's device shows them.
+class TestBoardScreens : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestBoardScreens() : ScreenHarness({.pictures = s("board")}) {}
+
+private:
+    std::unique_ptr<DemoService> demo;
+
+    QQuickItem *page() const
+    {
+        QQuickItem *stack = find(s("stack"));
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    QObject *show(const QString &route, const QVariantMap &arguments = {})
+    {
+        QUrl url = ManagerScreens::forRoute(route);
+        if (url.isEmpty() && route == Routes::managerVipSales)
+            url = QUrl(s("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
+        if (url.isEmpty())
+            return nullptr;
+        QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments));
+        QQuickItem *p = page();
+        return p ? p->property("model").value<QObject *>() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        loadingTimings().closeDelayMs = 0;
+        demo = std::make_unique<DemoService>();
+        QString error;
+        QVERIFY2(demo->start(privateSettings(), &error), qPrintable(error));
+        TestSupport::useBaseUrl(demo->service().baseUrl());
+        QVERIFY2(open(windowQml, s("tst_boardScreens")), qPrintable(failure()));
+    }
+
+    void init()
+    {
+        TestSupport::freshState();
+        TestSupport::useBaseUrl(demo->service().baseUrl());
+        Utils::state().setAppMode(AppMode::manager);
+    }
+
+    void cleanupTestCase()
+    {
+        closeWindow();
+        demo.reset();
+    }
+
+    // The board of the demo branch: today's open tables, two of them picked.
+    void board()
+    {
+        QObject *board = show(Routes::managerVipSales, {{s("branchId"), s("B1")}});
+        QVERIFY(board);
+        QTRY_VERIFY_WITH_TIMEOUT(board->property("tiles").toList().size() >= 3, 10000);
+        QTRY_VERIFY(!board->property("refreshing").toBool());
+        QVERIFY(waitNoOverlay(5000));
+        QVERIFY(waitFor(s("vipSale-0")));
+        QQuickItem *button = find(s("vipSalesButton"));
+        QVERIFY(button);
+        QCOMPARE(button->property("title").toString(), Lang::get(s("new_sale")));
+        save(s("board"));
+        // A long press picks the first table, a tap the second: the badges number them.
+        QQuickItem *first = find(s("vipSale-0"));
+        QVERIFY(first);
+        longPress(first);
+        QTRY_COMPARE(board->property("selectedCount").toInt(), 1);
+        // The grid is drawn again for the pick: the second tile is looked up afresh.
+        QVERIFY(waitForFrame());
+        QQuickItem *second = find(s("vipSale-1"));
+        QVERIFY(second);
+        click(second);
+        QTRY_COMPARE(board->property("selectedCount").toInt(), 2);
+        QCOMPARE(board->property("buttonTitle").toString(), Lang::get(s("join_the_table")));
+        QVERIFY(waitFor(s("vipSaleBadge")));
+        QVERIFY(waitForFrame());
+        save(s("board-picked"));
+    }
+
+    // The branch menu's availability and the editor of its first product.
+    void availability()
+    {
+        QObject *products = show(ManagerScreens::Route::products, {{s("branchId"), s("B1")}});
+        QVERIFY(products);
+        QTRY_VERIFY_WITH_TIMEOUT(products->property("hasMenu").toBool(), 10000);
+        QVERIFY(waitFor(s("managerProduct-0")));
+        QVERIFY(waitFor(s("managerProductsGroup-0")));
+        QVERIFY(waitForFrame());
+        save(s("availability"));
+        QQuickItem *row = find(s("managerProduct-0"));
+        QVERIFY(row);
+        QQuickItem *tap = find(s("tileTap"), row);
+        QVERIFY(tap);
+        click(tap);
+        QVERIFY(waitFor(s("productDetailSave")));
+        QQuickItem *price = waitFor(s("productDetailPrice"));
+        QVERIFY(price);
+        QCOMPARE(price->property("text").toString(), s("9,500"));
+        QVERIFY(waitForFrame());
+        save(s("availability-editor"));
+    }
+
+    // The day summaries of today.
+    void daySummaries_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("revenue") << ManagerScreens::Route::salePayments;
+        QTest::newRow("products") << ManagerScreens::Route::saleProducts;
+    }
+
+    void daySummaries()
+    {
+        QFETCH(QString, route);
+        QObject *summary = show(route);
+        QVERIFY(summary);
+        QTRY_VERIFY_WITH_TIMEOUT(summary->property("count").toInt() > 0, 10000);
+        QTRY_VERIFY(!summary->property("refreshing").toBool());
+        QVERIFY(waitFor(s("daySummaryRow-0")));
+        QVERIFY(textOf(s("daySummaryTotal")).startsWith(Lang::get(route == ManagerScreens::Route::salePayments
+                                                                      ? s("total_amount")
+                                                                      : s("total_quantity"))));
+        QVERIFY(waitForFrame());
+        save(route);
+    }
+};
+
+QTEST_MAIN(TestBoardScreens)
+#include "tst_boardScreens.moc"
