@@ -186,9 +186,11 @@ private slots:
 
     void aListingDropsEntriesWithOtherIds()
     {
-        const QByteArray body = R"({"files":[{"id":"ok_1","name":"a","mimeType":"image/png","thumbnailLink":"file:///etc/passwd"},
-            {"id":"bad/id","name":"b"},{"id":7,"name":"c"},"not an entry",{"name":"no id"},
-            {"id":"ok-2","name":5,"mimeType":null,"parents":["p",3]}],"nextPageToken":"t"})";
+        const QByteArray body = "{\"files\":[{\"id\":\"ok_1\",\"name\":\"a\",\"mimeType\":\"image/png\","
+                                "\"thumbnailLink\":\"file:///etc/passwd\"},{\"id\":\"bad/id\",\"name\":\"b\"},"
+                                "{\"id\":7,\"name\":\"c\"},\"not an entry\",{\"name\":\"no id\"},"
+                                "{\"id\":\"ok-2\",\"name\":5,\"mimeType\":null,\"parents\":[\"p\",3]}],"
+                                "\"nextPageToken\":\"t\"}";
         QString error;
         const auto files = DriveFiles::readFileList(body, &error);
         QVERIFY2(files, qPrintable(error));
@@ -267,7 +269,7 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("empty: all") << QString() << QStringList{s("Drinks"), s("Food"), s("Buuz.jpg"), s("menu.pdf"), s("milk tea.png")};
         QTest::newRow("a folder, any case") << s("FOO") << QStringList{s("Food")};
-        QTest::newRow("pictures and folders alike") << s("n") << QStringList{s("Drinks"), s("Buuz.jpg"), s("menu.pdf")};
+        QTest::newRow("pictures and folders alike") << s("n") << QStringList{s("Drinks"), s("menu.pdf"), s("milk tea.png")};
         QTest::newRow("nothing") << s("zzz") << QStringList{};
     }
 

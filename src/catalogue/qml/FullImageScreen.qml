@@ -13,7 +13,6 @@ Page {
     objectName: "fullImageScreen"
 
     property url previewUrl
-    property string title: ""
     property string fileId: ""
     property bool isSvg: false
     property var result

@@ -85,6 +85,9 @@ Page {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 320)
         title: Lang.get("drive_sign_in", Lang.language)
+        backgroundColor: Theme.onBackground
+        borderStyle: "solid"
+        borderWidth: 1
         onTapped: galleryModel.signIn()
     }
 
