@@ -1,5 +1,6 @@
 #include "productDetailModel.h"
 
+#include "utils.h"
 #include "catalogueOrderSheet.h"
 #include "converters.h"
 #include "dataProvider.h"
@@ -13,6 +14,7 @@
 #include "productActionSheets.h"
 #include "productIngredsSheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
@@ -287,11 +289,15 @@ void ProductDetailModel::tapImage()
 
 QCoro::Task<> ProductDetailModel::tapImageTask()
 {
-    const auto action = co_await Lifetime::whileAlive(this, showImageActionSheet(false));
+    const auto action = co_await Lifetime::whileAlive(this, showImageActionSheet(true));
     if (!action || !*action)
         co_return;
     if (**action == ImageAction::remove) {
         co_await deletePicture();
+        co_return;
+    }
+    if (**action == ImageAction::drive) {
+        emit driveGalleryRequested(Utils::state().driveFolderId());
         co_return;
     }
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
@@ -348,6 +354,33 @@ QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
     m_product.imageBase64.reset();
     DataProvider::instance()->setProduct(m_product);
     emit changed();
+}
+
+void ProductDetailModel::useDriveBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || m_imageBusy)
+        return;
+    Lifetime::deliver(useDrivePicture(bytes), this, [] {});
+}
+
+QCoro::Task<> ProductDetailModel::useDrivePicture(QByteArray bytes)
+{
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        tell(Lang::get(QStringLiteral("drive_not_a_picture")));
+        co_return;
+    }
+    // A private file of a random name, readable by the owner only.
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vurn-drive-XXXXXX.png"));
+    if (!file->open() || !image.save(file.get(), "PNG") || !file->flush()) {
+        tell(Lang::get(QStringLiteral("drive_not_a_picture")));
+        co_return;
+    }
+    const QString path = file->fileName();
+    file->close();
+    m_driveFiles.push_back(std::move(file));
+    auto taking = usePicture(path);
+    co_await std::move(taking);
 }
 
 QCoro::Task<> ProductDetailModel::deletePicture()

@@ -5,11 +5,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -22,6 +25,7 @@
 // own request (a refusal is told and the picture stays as it was; after the upload the record
 // keeps the new image id and no longer carries the bytes), a new product's waits in imageBase64
 // for the create. The delete of a stored picture is told when refused, and the picture stays.
+// A picture from the Drive gallery is decoded and re-encoded before it takes the same road.
 class ProductDetailModel : public ViewModel
 {
     Q_OBJECT
@@ -107,6 +111,11 @@ public:
     QCoro::Task<> tapImageTask();
     // A picked picture file (none: the pick came back empty).
     QCoro::Task<> usePicture(std::optional<QString> file);
+    // The bytes the Drive gallery answered with (empty: it was left without a choice). They must
+    // decode as a picture; they go up re-encoded as PNG from a private temporary file of this
+    // editor, and anything else is refused with a message.
+    Q_INVOKABLE void useDriveBytes(const QByteArray &bytes);
+    QCoro::Task<> useDrivePicture(QByteArray bytes);
     QCoro::Task<> deletePicture();
 
     // Creates a new product or saves an existing one whole, in the loading overlay.
@@ -118,6 +127,8 @@ signals:
     void textsChanged();
     // The editor leaves with this answer ("refresh" after a deletion).
     void closeRequested(const QString &answer);
+    // The page opens the Drive gallery at the folder and hands its answer to useDriveBytes.
+    void driveGalleryRequested(const QString &folderId);
 
 private:
     void edited();
@@ -133,4 +144,6 @@ private:
     bool m_imageBusy = false;
     // Counts the pictures chosen, so a late download never replaces a newer choice.
     int m_pictureTurn = 0;
+    // The Drive pictures of this editor, removed when it closes.
+    std::vector<std::unique_ptr<QTemporaryFile>> m_driveFiles;
 };

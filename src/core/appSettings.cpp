@@ -32,6 +32,11 @@ const Field fields[] = {
     {"facebookUrl", "VURN_FACEBOOK_URL", &AppSettings::facebookUrl},
     {"instagramUrl", "VURN_INSTAGRAM_URL", &AppSettings::instagramUrl},
     {"viberUrl", "VURN_VIBER_URL", &AppSettings::viberUrl},
+    {"googleClientId", "VURN_GOOGLE_CLIENT_ID", &AppSettings::googleClientId},
+    {"googleAuthUrl", "VURN_GOOGLE_AUTH_URL", &AppSettings::googleAuthUrl},
+    {"googleTokenUrl", "VURN_GOOGLE_TOKEN_URL", &AppSettings::googleTokenUrl},
+    {"driveApiUrl", "VURN_DRIVE_API_URL", &AppSettings::driveApiUrl},
+    {"driveContentUrl", "VURN_DRIVE_CONTENT_URL", &AppSettings::driveContentUrl},
     {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
     {"localServiceProgram", "VURN_LOCAL_SERVICE_PROGRAM", &AppSettings::localServiceProgram},
     {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},
@@ -100,7 +105,7 @@ AppSettings AppSettings::load()
     s.readFile(file);
     s.readEnvironment();
     // Paths are appended to the base addresses as they stand.
-    for (QString *base : {&s.baseUrl, &s.hubUrl, &s.inventoryUrl}) {
+    for (QString *base : {&s.baseUrl, &s.hubUrl, &s.inventoryUrl, &s.driveApiUrl, &s.driveContentUrl}) {
         if (!base->isEmpty() && !base->endsWith(QLatin1Char('/')))
             base->append(QLatin1Char('/'));
     }

@@ -32,6 +32,14 @@ struct AppSettings
     QString facebookUrl = QStringLiteral("https://www.facebook.com/vurn.mn");      // VURN_FACEBOOK_URL
     QString instagramUrl = QStringLiteral("https://www.instagram.com/vurn.mn");    // VURN_INSTAGRAM_URL
     QString viberUrl = QStringLiteral("https://invite.viber.com/?g2=AQBvurnMN");   // VURN_VIBER_URL
+    // The Drive picture gallery: the installed-app client id of the Google sign-in (no secret),
+    // its authorisation and token addresses, the Drive v3 API endpoint and the Drive content
+    // address (both end with "/").
+    QString googleClientId;                                                          // VURN_GOOGLE_CLIENT_ID
+    QString googleAuthUrl = QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"); // VURN_GOOGLE_AUTH_URL
+    QString googleTokenUrl = QStringLiteral("https://oauth2.googleapis.com/token");   // VURN_GOOGLE_TOKEN_URL
+    QString driveApiUrl = QStringLiteral("https://www.googleapis.com/");             // VURN_DRIVE_API_URL
+    QString driveContentUrl = QStringLiteral("https://drive.google.com/");           // VURN_DRIVE_CONTENT_URL
     int localServicePort = 8888;   // the local service program on loopback   VURN_LOCAL_SERVICE_PORT
     // The local service program's executable, an absolute path; empty: "service/Vurn.Local.Client"
     // (".exe" on Windows) under the working folder.                          VURN_LOCAL_SERVICE_PROGRAM

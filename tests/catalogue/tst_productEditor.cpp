@@ -11,6 +11,7 @@
 #include "serviceFixture.h"
 #include "sheetScript.h"
 #include "testSupport.h"
+#include "utils.h"
 
 #include <QFile>
 #include <QImage>
@@ -386,7 +387,7 @@ private slots:
         QVERIFY(model.pictureSource().isEmpty());
     }
 
-    void thePictureSheetOffersNoDrive()
+    void thePictureSheetOffersTheDrive()
     {
         const QString sheet = QStringLiteral("qrc:/Vurn/Ui/qml/ImageActionSheet.qml");
         host->scripts[sheet] = [](int id, QObject *) { SheetScript::answer(id, QString()); };
@@ -395,11 +396,20 @@ private slots:
         QVERIFY(await(model.tapImageTask()));
         const qsizetype at = host->opened.indexOf(sheet);
         QVERIFY(at >= 0);
-        QCOMPARE(host->properties.at(at).value(s("withDrive")), QVariant(false));
+        QCOMPARE(host->properties.at(at).value(s("withDrive")), QVariant(true));
         QStringList answers;
-        for (const QVariant &row : ImageActions::actions(false))
+        for (const QVariant &row : ImageActions::actions(true))
             answers << row.toMap().value(s("answer")).toString();
-        QCOMPARE(answers, (QStringList{s("camera"), s("gallery"), s("delete")}));
+        QCOMPARE(answers, (QStringList{s("camera"), s("gallery"), s("drive"), s("delete")}));
+        QVERIFY(!model.pictureIsFile());
+
+        // The Drive row asks the page for the gallery at the version list's folder.
+        Utils::state().setDriveFolderId(s("galleryFolder"));
+        host->scripts[sheet] = [](int id, QObject *) { SheetScript::answer(id, s("drive")); };
+        QSignalSpy asked(&model, &ProductDetailModel::driveGalleryRequested);
+        QVERIFY(await(model.tapImageTask()));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toString(), s("galleryFolder"));
         QVERIFY(!model.pictureIsFile());
     }
 

@@ -7,6 +7,7 @@
 #include "demoData.h"
 #include "demoInventory.h"
 #include "demoDevices.h"
+#include "demoDrive.h"
 #include "demoKitchen.h"
 #include "demoLoyalty.h"
 #include "demoManager.h"
@@ -136,6 +137,9 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
         return false;
     }
     DemoInventory::install(m_inventory);
+    // The product pictures' Google Drive and its sign-in (DemoDrive).
+    if (!DemoDrive::start(this, error))
+        return false;
     if (!DemoData::install(m_service, error))
         return false;
     // The restaurant settings: more banks and the taxpayer register.
@@ -199,6 +203,8 @@ QStringList DemoService::environment() const
         << s("VURN_MAP_TILE_URL=") + m_tiles.tileTemplate()
         << s("VURN_MAP_ATTRIBUTION=Vurn demo map")
         << s("VURN_INVENTORY_URL=") + m_inventory.baseUrl();
+    // The Drive gallery's sign-in and Drive.
+    out << DemoDrive::environment();
     return out;
 }
 

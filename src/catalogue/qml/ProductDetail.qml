@@ -33,6 +33,21 @@ Page {
         masterId: root.masterId
         onCloseRequested: answer => root.close(answer)
         onTextsChanged: root.fillFields()
+        onDriveGalleryRequested: folderId => {
+            if (!root.StackView.view)
+                return
+            const page = root.StackView.view.push(driveGallery, {rootFolderId: folderId})
+            if (page)
+                page.closed.connect(bytes => {
+                    if (bytes !== undefined && bytes !== null)
+                        detailModel.useDriveBytes(bytes)
+                })
+        }
+    }
+
+    Component {
+        id: driveGallery
+        GoogleDriveGallery {}
     }
 
     Component.onCompleted: detailModel.open(root.product)
