@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-QString tr(const char *key)
+QString langText(const char *key)
 {
     return Lang::get(QString::fromUtf8(key));
 }
@@ -64,7 +64,7 @@ BalancePageModel::State BalancePageModel::state() const
 
 QString BalancePageModel::title() const
 {
-    return m_countMode || (m_record && m_record->oid) ? tr("stock_count") : tr("stock_balance");
+    return m_countMode || (m_record && m_record->oid) ? langText("stock_count") : langText("stock_balance");
 }
 
 QString BalancePageModel::subTitle() const
@@ -86,7 +86,7 @@ QString BalancePageModel::emptyText() const
 {
     if (m_loading || !m_loadError.isEmpty() || !m_record || m_lines.rowCount() > 0)
         return QString();
-    return tr("stock_balance_empty");
+    return langText("stock_balance_empty");
 }
 
 QString BalancePageModel::masterOid() const
@@ -119,7 +119,7 @@ QCoro::Task<> BalancePageModel::startTask()
             show(std::move(*count));
         } else {
             qWarning().noquote() << "the stock count cannot be read:" << why;
-            m_loadError = tr("server_reply_unreadable");
+            m_loadError = langText("server_reply_unreadable");
         }
     } else if (!m_record) {
         const auto &branch = InventoryProvider::instance()->branch();
@@ -152,7 +152,7 @@ QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId,
     endTask();
     const std::optional<MyResult> &result = *kept;
     if (!result || !result->status) {
-        m_loadError = result && result->message && !result->message->isEmpty() ? *result->message : tr("error_occurred");
+        m_loadError = result && result->message && !result->message->isEmpty() ? *result->message : langText("error_occurred");
         emit changed();
         co_return false;
     }
@@ -160,7 +160,7 @@ QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId,
     auto record = IInventory::fromJson(result->data.toObject(), &why);
     if (!result->data.isObject() || !record) {
         qWarning().noquote() << "the balance cannot be read:" << (why.isEmpty() ? QStringLiteral("not an object") : why);
-        m_loadError = tr("server_reply_unreadable");
+        m_loadError = langText("server_reply_unreadable");
         emit changed();
         co_return false;
     }
@@ -185,7 +185,7 @@ QCoro::Task<> BalancePageModel::changeBranch(QString oid)
         co_return;
     if (state() == State::newCount && m_lines.anyCounted()) {
         beginTask();
-        QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(tr("stock_count_discard"));
+        QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(langText("stock_count_discard"));
         const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
         if (!answer)
             co_return;
@@ -217,7 +217,7 @@ QCoro::Task<> BalancePageModel::saveTask()
     if (uncounted > 0) {
         beginTask();
         QCoro::Task<DialogAnswer> asking =
-            Dialogs::instance().showYesNoDialog(tr("stock_count_uncounted").arg(uncounted));
+            Dialogs::instance().showYesNoDialog(langText("stock_count_uncounted").arg(uncounted));
         const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
         if (!answer)
             co_return;
@@ -248,7 +248,7 @@ QCoro::Task<> BalancePageModel::saveTask()
     auto saved = IInventory::fromJson(result->data.toObject(), &why);
     if (!result->data.isObject() || !saved || !saved->oid) {
         qWarning().noquote() << "the saved count cannot be read:" << why;
-        QCoro::Task<DialogAnswer> telling = Dialogs::instance().showInfoDialog(tr("server_reply_unreadable"));
+        QCoro::Task<DialogAnswer> telling = Dialogs::instance().showInfoDialog(langText("server_reply_unreadable"));
         co_await Lifetime::whileAlive(this, std::move(telling));
         co_return;
     }

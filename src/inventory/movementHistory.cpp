@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-QString tr(const char *key)
+QString langText(const char *key)
 {
     return Lang::get(QString::fromUtf8(key));
 }
@@ -52,7 +52,7 @@ void MovementHistoryModel::setMaterialData(const QVariantMap &material)
     if (!read) {
         qWarning().noquote() << "the material of the movement history cannot be read:" << why;
         m_material = IMaterial{};
-        m_loadError = tr("server_reply_unreadable");
+        m_loadError = langText("server_reply_unreadable");
     } else {
         m_material = std::move(*read);
     }
@@ -126,7 +126,7 @@ QVariantList MovementHistoryModel::rows() const
     for (const IInvoiceItemDetail &m : m_movements) {
         QString title = m.color.value_or(QString()) + QLatin1Char(' ');
         if (inPieces())
-            title += tr("inventory_size").toLower() + QStringLiteral(": ") + (m.size ? NumberText::decimal(*m.size) : QString());
+            title += langText("inventory_size").toLower() + QStringLiteral(": ") + (m.size ? NumberText::decimal(*m.size) : QString());
         else
             title += QStringLiteral("1") + letter;
         const QString subTitle = rowDate(m.date) + QStringLiteral(", ") + m.note.value_or(QString());
@@ -188,7 +188,7 @@ QString MovementHistoryModel::emptyText() const
 {
     if (!m_loaded || !m_loadError.isEmpty() || !m_movements.isEmpty())
         return QString();
-    return tr("stock_movements_empty");
+    return langText("stock_movements_empty");
 }
 
 void MovementHistoryModel::start()
@@ -210,13 +210,13 @@ QCoro::Task<> MovementHistoryModel::fetch(bool showLoading)
 {
     InventoryProvider *provider = InventoryProvider::instance();
     if (!provider->master() || provider->master()->oid.isEmpty()) {
-        m_loadError = tr("stock_movements_no_restaurant");
+        m_loadError = langText("stock_movements_no_restaurant");
         m_loaded = true;
         emit changed();
         co_return;
     }
     if (!m_material.id) {
-        m_loadError = tr("server_reply_unreadable");
+        m_loadError = langText("server_reply_unreadable");
         m_loaded = true;
         emit changed();
         co_return;
@@ -246,7 +246,7 @@ void MovementHistoryModel::pickPeriod()
 QCoro::Task<> MovementHistoryModel::pickPeriodTask()
 {
     QCoro::Task<std::optional<DayRange>> asking =
-        monthDialogBetween(m_start.date(), m_end.date(), tr("stock_filter_date"));
+        monthDialogBetween(m_start.date(), m_end.date(), langText("stock_filter_date"));
     const auto picked = co_await Lifetime::whileAlive(this, std::move(asking));
     if (!picked || !*picked)
         co_return;
