@@ -15,8 +15,10 @@ OverlayPopup {
     readonly property real windowHeight: parent ? parent.height : 600
     readonly property bool wide: windowWidth > 500
 
+    // The inline parts below do not see this file's ids: each is handed the model.
     component TypeChip: Rectangle {
         id: chip
+        property MovementHistoryModel history
         property var chipData: ({})
         implicitWidth: chipText.implicitWidth + 20
         implicitHeight: 32
@@ -34,35 +36,40 @@ OverlayPopup {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: if (root.model) root.model.sortByType(chip.chipData.type)
+            onClicked: if (chip.history) chip.history.sortByType(chip.chipData.type)
         }
     }
 
     component Chips: Row {
+        id: chips
+        property MovementHistoryModel history
         spacing: 6
         Repeater {
-            model: root.model ? root.model.chips : []
+            model: chips.history ? chips.history.chips : []
             TypeChip {
                 required property var modelData
                 required property int index
                 objectName: "typeChip_" + index
+                history: chips.history
                 chipData: modelData
             }
         }
     }
 
     component Tools: Row {
+        id: tools
+        property MovementHistoryModel history
         spacing: 0
         MyIconButton {
             objectName: "movementDateButton"
             icon.source: Icons.calendar
             iconPadding: 8
-            onTapped: if (root.model) root.model.pickPeriod()
+            onTapped: if (tools.history) tools.history.pickPeriod()
         }
         StockBranchButton {
             objectName: "movementBranchButton"
             iconPadding: 8
-            onChosen: oid => { if (root.model) root.model.chooseBranch(oid) }
+            onChosen: oid => { if (tools.history) tools.history.chooseBranch(oid) }
         }
         MyIconButton {
             id: variantButton
@@ -74,7 +81,7 @@ OverlayPopup {
                 id: variantMenu
                 objectName: "movementVariantMenu"
                 Instantiator {
-                    model: root.model ? root.model.variantChoices : []
+                    model: tools.history ? tools.history.variantChoices : []
                     onObjectAdded: (index, object) => variantMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => variantMenu.removeItem(object)
                     delegate: MenuItem {
@@ -83,8 +90,8 @@ OverlayPopup {
                         objectName: "movementVariant_" + index
                         text: modelData.title
                         checkable: true
-                        checked: root.model && modelData.key === root.model.variantKey
-                        onTriggered: if (root.model) root.model.chooseVariant(modelData.key)
+                        checked: tools.history !== null && modelData.key === tools.history.variantKey
+                        onTriggered: if (tools.history) tools.history.chooseVariant(modelData.key)
                     }
                 }
             }
@@ -126,8 +133,8 @@ OverlayPopup {
                     Row {
                         spacing: 8
                         anchors.right: parent.right
-                        Chips { anchors.verticalCenter: parent.verticalCenter }
-                        Tools { anchors.verticalCenter: parent.verticalCenter }
+                        Chips { history: root.model; anchors.verticalCenter: parent.verticalCenter }
+                        Tools { history: root.model; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
                 Column {
@@ -145,9 +152,9 @@ OverlayPopup {
                             maxLines: 2
                             elide: Text.ElideRight
                         }
-                        Tools { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+                        Tools { history: root.model; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
                     }
-                    Chips {}
+                    Chips { history: root.model }
                 }
             }
 
