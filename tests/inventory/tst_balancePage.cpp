@@ -175,8 +175,9 @@ private slots:
         QCOMPARE(role(*page->lines(), 0, CountLinesModel::BalanceTextRole).toString(), s("24.5"));
         QCOMPARE(role(*page->lines(), 0, CountLinesModel::QtyTextRole).toString(), QString());
         QCOMPARE(role(*page->lines(), 2, CountLinesModel::SubTitleRole).toString(),
-                 Lang::get(s("stock_measure")) + s(": ") + measureSymbol(IMeasureType::unit) + s(", ")
-                     + Lang::get(s("inventory_color")) + s(": Цагаан"));
+                 Lang::get(s("inventory_size")) + s(": 750.0, ") + Lang::get(s("inventory_color")) + s(": Цагаан"));
+        QCOMPARE(role(*page->lines(), 0, CountLinesModel::SubTitleRole).toString(),
+                 Lang::get(s("stock_measure")) + s(": ") + measureSymbol(IMeasureType::kilogram));
     }
 
     void newCountSavesWithoutZeros()

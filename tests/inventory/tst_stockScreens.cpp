@@ -9,11 +9,13 @@
 #include "lifetime.h"
 #include "loadingOverlay.h"
 #include "movementHistory.h"
+#include "overlayBridge.h"
 #include "recordingNavigator.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -182,7 +184,9 @@ private slots:
         QTRY_COMPARE(textOf(s("lineDifference")), s("(+2.5)"));
         QQuickItem *note = shown(s("balanceNote"));
         QVERIFY(note);
-        typeInto(note, s("Оройн тооллого"));
+        // Cyrillic cannot be typed key by key: the field takes the text as an input method would.
+        note->forceActiveFocus();
+        QVERIFY(note->setProperty("text", s("Оройн тооллого")));
         QTRY_COMPARE(count->note(), s("Оройн тооллого"));
         QVERIFY(waitForFrame());
         save(s("count-typed"));
@@ -268,6 +272,12 @@ private slots:
         only.materialId = s("MT1");
         only.size = 1.0;
         beef.items = QList<Imaterialitem>{only};
+        QPointer<MovementHistoryModel> movements;
+        const auto connection = connect(OverlayBridge::instance(), &OverlayBridge::openRequested, this,
+                                        [&movements](int, const QString &, const QVariantMap &properties, bool) {
+                                            if (auto *m = qobject_cast<MovementHistoryModel *>(properties.value(s("model")).value<QObject *>()))
+                                                movements = m;
+                                        });
         bool ended = false;
         Lifetime::deliver(openMovementHistory(beef), this, [&ended] { ended = true; });
         QVERIFY(waitOpened(s("invoiceItemDetailDialog")));
@@ -276,9 +286,7 @@ private slots:
         save(QString(s("movements-") + QTest::currentDataTag()));
 
         // The sale chip puts the sales first.
-        QObject *dialog = popupOf(s("movementBox"));
-        QVERIFY(dialog);
-        auto *movements = dialog->property("model").value<MovementHistoryModel *>();
+        disconnect(connection);
         QVERIFY(movements);
         QCOMPARE(movements->rows().at(0).toMap().value(s("type")).toInt(), int(InvoiceType::purchase));
         QVERIFY(clickShown(s("typeChip_1")));
