@@ -137,6 +137,8 @@ Page {
                     border.color: noteField.activeFocus ? Theme.darkTeal : "transparent"
                 }
                 topPadding: 28
+                leftPadding: 12
+                rightPadding: 12
                 MyText {
                     x: 12
                     y: 6
