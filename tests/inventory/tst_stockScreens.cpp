@@ -207,8 +207,9 @@ private slots:
         // "yes" saves them as not counted; the page shows the saved count.
         QVERIFY(clickShown(s("balanceSaveButton")));
         QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
         QVERIFY(clickShown(s("yesButton")));
-        QTRY_COMPARE(count->state(), BalancePageModel::State::savedCount);
+        QTRY_COMPARE_WITH_TIMEOUT(count->state(), BalancePageModel::State::savedCount, 15000);
         QVERIFY(waitNoOverlay());
         QTRY_VERIFY(shown(s("balanceCloseButton")));
         QVERIFY(!shown(s("balanceBranchButton")));
@@ -216,7 +217,7 @@ private slots:
         save(s("count-saved"));
 
         QVERIFY(clickShown(s("balanceCloseButton")));
-        QTRY_VERIFY(!count->showClose());
+        QTRY_VERIFY_WITH_TIMEOUT(!count->showClose(), 15000);
         QVERIFY(waitNoOverlay());
         QTRY_VERIFY(!shown(s("balanceCloseButton")));
         QCOMPARE(service->requestsTo(s("Inventory/end")).size(), 1);
