@@ -46,7 +46,7 @@ std::optional<IInventoryItem> IInventoryItem::fromJson(const QJsonObject &json, 
     return i;
 }
 
-OrderedJson IInventoryItem::toJson() const
+OrderedJson IInventoryItem::toJson(bool uncountedAsNull) const
 {
     return OrderedJson::object()
         .add(QStringLiteral("oid"), textOrNull(oid))
@@ -54,7 +54,7 @@ OrderedJson IInventoryItem::toJson() const
         .add(QStringLiteral("materialName"), textOrNull(name))
         .add(QStringLiteral("size"), numberOrNull(size))
         .add(QStringLiteral("balance"), numberOrNull(balance))
-        .add(QStringLiteral("qty"), qty.value_or(0))
+        .add(QStringLiteral("qty"), qty ? QJsonValue(*qty) : uncountedAsNull ? QJsonValue(QJsonValue::Null) : QJsonValue(0))
         .add(QStringLiteral("measure"), indexOrNull(measure))
         .add(QStringLiteral("color"), textOrNull(color));
 }
@@ -99,7 +99,7 @@ std::optional<QList<IInventory>> IInventory::fromJsonList(const QJsonValue &json
     return readList<IInventory>(json, &IInventory::fromJson, error);
 }
 
-OrderedJson IInventory::toJson() const
+OrderedJson IInventory::toJson(bool uncountedAsNull) const
 {
     OrderedJson out = OrderedJson::object()
                           .add(QStringLiteral("oid"), textOrNull(oid))
@@ -113,7 +113,7 @@ OrderedJson IInventory::toJson() const
     } else {
         OrderedJson list = OrderedJson::list();
         for (const IInventoryItem &i : *items)
-            list.append(i.toJson());
+            list.append(i.toJson(uncountedAsNull));
         out.add(QStringLiteral("items"), list);
     }
     return out;
@@ -138,7 +138,7 @@ QCoro::Task<MyResult> IInventory::createInventory(IInventory inventory, QString 
 {
     return inventoryCall(QStringLiteral("Inventory"),
                          QStringLiteral("masterId=") + qv(masterId) + QStringLiteral("&branchId=") + inventoryQueryId(branchId),
-                         HttpRequestType::post, inventory.toJson());
+                         HttpRequestType::post, inventory.toJson(true));
 }
 
 QCoro::Task<MyResult> IInventory::endInventory(QString inventoryId, QString masterId)

@@ -26,9 +26,9 @@ struct IInventoryItem : ParentItemModel
     // "oid", "materialId", "inventoryId" (dropped), "materialName", "size", "balance", "qty",
     // "color", "measure" (index 0 to 4 or null).
     static std::optional<IInventoryItem> fromJson(const QJsonObject &json, QString *error = nullptr);
-    // "oid", "materialId", "materialName", "size", "balance", "qty" (0 when none), "measure",
-    // "color".
-    OrderedJson toJson() const;
+    // "oid", "materialId", "materialName", "size", "balance", "qty" (0 when none, or null with
+    // uncountedAsNull: a line not counted), "measure", "color".
+    OrderedJson toJson(bool uncountedAsNull = false) const;
 };
 
 // A branch's balance or one stock count.
@@ -48,15 +48,17 @@ struct IInventory
     static std::optional<IInventory> fromJson(const QJsonObject &json, QString *error = nullptr);
     // A missing list reads as empty.
     static std::optional<QList<IInventory>> fromJsonList(const QJsonValue &json, QString *error = nullptr);
-    // "oid", "startDate", "endDate", "masterId", "branchId", "note", "items" (null without a list).
-    OrderedJson toJson() const;
+    // "oid", "startDate", "endDate", "masterId", "branchId", "note", "items" (null without a list;
+    // each line's toJson with uncountedAsNull).
+    OrderedJson toJson(bool uncountedAsNull = false) const;
 
     // GET "balance" ?masterId=..&branchId=..
     static QCoro::Task<MyResult> getInventory(QString masterId, std::optional<QString> branchId);
     // GET "Inventories" ?masterId=..&branchId=..&startDate=..&endDate=..
     static QCoro::Task<MyResult> getInventories(QString masterId, std::optional<QString> branchId, QDateTime startDate,
                                                 QDateTime endDate);
-    // POST "Inventory" ?masterId=..&branchId=.. with toJson.
+    // POST "Inventory" ?masterId=..&branchId=.. with toJson; a line not counted goes with "qty"
+    // null, never as a counted zero.
     static QCoro::Task<MyResult> createInventory(IInventory inventory, QString masterId, std::optional<QString> branchId);
     // GET "Inventory/end" ?inventoryId=..&masterId=..&branchId=null
     static QCoro::Task<MyResult> endInventory(QString inventoryId, QString masterId);

@@ -1,6 +1,7 @@
 #include "demoInventory.h"
 
 #include "demoMembers.h"
+#include "demoStock.h"
 #include "fakeInventoryService.h"
 
 namespace DemoInventory {
@@ -10,5 +11,7 @@ void install(FakeInventoryService &inventory)
     const DemoMembers::Account owner = DemoMembers::owner();
     inventory.addPerson(owner.phone, owner.password);
     inventory.setAccessLifetimeMs(5 * 60 * 1000);
+    // The balances, counts and movements of both branches.
+    DemoStock::install(inventory);
 }
 } // namespace DemoInventory

@@ -47,6 +47,10 @@ public:
 
     // Every path of the inventory with the fixtures' records (see the .cpp).
     void installFixtures();
+    // After installFixtures: stock paths that follow the branch and the period (one balance per
+    // branch in the collection "balances", counts and movements filtered by branch and date,
+    // closing a count marks it closed). See fakeInventoryStock.cpp.
+    void installStockPaths();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();

@@ -1,0 +1,282 @@
+#include "balancePage.h"
+
+#include "dialogs.h"
+#include "inventoryProvider.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "loadingOverlay.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <memory>
+
+namespace {
+QString langText(const char *key)
+{
+    return Lang::get(QString::fromUtf8(key));
+}
+
+// Runs the call and keeps its envelope, so that a failure's message is known even when the
+// loading overlay took it.
+QCoro::Task<MyResult> keeping(QCoro::Task<MyResult> call, std::shared_ptr<std::optional<MyResult>> kept)
+{
+    MyResult result = co_await std::move(call);
+    *kept = result;
+    co_return result;
+}
+} // namespace
+
+BalancePageModel::BalancePageModel(QObject *parent)
+    : ViewModel(parent)
+{
+    connect(this, &ViewModel::busyChanged, this, &BalancePageModel::changed);
+    connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &BalancePageModel::changed);
+}
+
+void BalancePageModel::setCountMode(bool on)
+{
+    if (m_countMode == on)
+        return;
+    m_countMode = on;
+    emit changed();
+}
+
+void BalancePageModel::setCountData(const QVariantMap &count)
+{
+    m_countData = count;
+    emit changed();
+}
+
+void BalancePageModel::setCount(IInventory count)
+{
+    m_countData.clear();
+    show(std::move(count));
+    m_loading = false;
+    emit changed();
+}
+
+BalancePageModel::State BalancePageModel::state() const
+{
+    if (m_record && m_record->oid)
+        return State::savedCount;
+    return m_countMode ? State::newCount : State::balance;
+}
+
+QString BalancePageModel::title() const
+{
+    return m_countMode || (m_record && m_record->oid) ? langText("stock_count") : langText("stock_balance");
+}
+
+QString BalancePageModel::subTitle() const
+{
+    return InventoryProvider::instance()->branchName();
+}
+
+void BalancePageModel::setNote(const QString &note)
+{
+    if (m_note == note)
+        return;
+    m_note = note;
+    if (m_record && noteEditable())
+        m_record->note = note;
+    emit noteChanged();
+}
+
+QString BalancePageModel::emptyText() const
+{
+    if (m_loading || !m_loadError.isEmpty() || !m_record || m_lines.rowCount() > 0)
+        return QString();
+    return langText("stock_balance_empty");
+}
+
+QString BalancePageModel::masterOid() const
+{
+    const auto &master = InventoryProvider::instance()->master();
+    return master ? master->oid : QString();
+}
+
+void BalancePageModel::show(IInventory record)
+{
+    m_markUncounted = false;
+    m_branchOid = record.branchId ? record.branchId : m_branchOid;
+    m_lines.reset(record.items.value_or(QList<IInventoryItem>{}), m_branchOid.value_or(QString()));
+    m_record = std::move(record);
+}
+
+void BalancePageModel::start()
+{
+    Lifetime::deliver(startTask(), this, [] {});
+}
+
+QCoro::Task<> BalancePageModel::startTask()
+{
+    m_loading = true;
+    emit changed();
+    if (!m_countData.isEmpty()) {
+        QString why;
+        auto count = IInventory::fromJson(QJsonObject::fromVariantMap(m_countData), &why);
+        if (count) {
+            show(std::move(*count));
+        } else {
+            qWarning().noquote() << "the stock count cannot be read:" << why;
+            m_loadError = langText("server_reply_unreadable");
+        }
+    } else if (!m_record) {
+        const auto &branch = InventoryProvider::instance()->branch();
+        m_branchOid = branch ? branch->oid : std::nullopt;
+        QCoro::Task<bool> loading = loadBalance(m_branchOid, false);
+        const auto loaded = co_await Lifetime::whileAlive(this, std::move(loading));
+        if (!loaded)
+            co_return;
+    }
+    m_note = m_record ? m_record->note.value_or(QString()) : QString();
+    m_loading = false;
+    emit noteChanged();
+    emit changed();
+}
+
+QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId, bool showLoading)
+{
+    m_loadError.clear();
+    emit changed();
+    auto kept = std::make_shared<std::optional<MyResult>>();
+    const QString master = masterOid();
+    LoadingRequestOptions options;
+    options.showLoading = showLoading;
+    beginTask();
+    QCoro::Task<std::optional<MyResult>> asking = showLoadingWithRequest(
+        [master, branchId, kept] { return keeping(IInventory::getInventory(master, branchId), kept); }, options);
+    const auto answered = co_await Lifetime::whileAlive(this, std::move(asking));
+    if (!answered)
+        co_return false;
+    endTask();
+    const std::optional<MyResult> &result = *kept;
+    if (!result || !result->status) {
+        m_loadError = result && result->message && !result->message->isEmpty() ? *result->message : langText("error_occurred");
+        emit changed();
+        co_return false;
+    }
+    QString why;
+    auto record = IInventory::fromJson(result->data.toObject(), &why);
+    if (!result->data.isObject() || !record) {
+        qWarning().noquote() << "the balance cannot be read:" << (why.isEmpty() ? QStringLiteral("not an object") : why);
+        m_loadError = langText("server_reply_unreadable");
+        emit changed();
+        co_return false;
+    }
+    m_branchOid = branchId;
+    show(std::move(*record));
+    emit changed();
+    co_return true;
+}
+
+void BalancePageModel::chooseBranch(const QString &oid)
+{
+    Lifetime::deliver(changeBranch(oid), this, [] {});
+}
+
+QCoro::Task<> BalancePageModel::changeBranch(QString oid)
+{
+    if (state() == State::savedCount || busy())
+        co_return;
+    InventoryProvider *provider = InventoryProvider::instance();
+    const std::optional<QString> before = m_branchOid;
+    if (before == oid && m_record)
+        co_return;
+    if (state() == State::newCount && m_lines.anyCounted()) {
+        beginTask();
+        QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(langText("stock_count_discard"));
+        const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
+        if (!answer)
+            co_return;
+        endTask();
+        if (*answer != DialogAnswer::yes) {
+            // The chooser may have made the branch the chosen one already: the count's branch
+            // stays the chosen one.
+            if (before && provider->branchOid() != *before)
+                provider->chooseBranch(*before);
+            co_return;
+        }
+    }
+    if (provider->branchOid() != oid && !provider->chooseBranch(oid))
+        co_return;
+    QCoro::Task<bool> loading = loadBalance(oid, true);
+    co_await Lifetime::whileAlive(this, std::move(loading));
+}
+
+void BalancePageModel::save()
+{
+    Lifetime::deliver(saveTask(), this, [] {});
+}
+
+QCoro::Task<> BalancePageModel::saveTask()
+{
+    if (!canSave())
+        co_return;
+    const int uncounted = m_lines.uncounted();
+    if (uncounted > 0) {
+        beginTask();
+        QCoro::Task<DialogAnswer> asking =
+            Dialogs::instance().showYesNoDialog(langText("stock_count_uncounted").arg(uncounted));
+        const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
+        if (!answer)
+            co_return;
+        endTask();
+        if (*answer != DialogAnswer::yes) {
+            m_markUncounted = true;
+            emit changed();
+            co_return;
+        }
+    }
+    IInventory count = *m_record;
+    count.items = m_lines.lines();
+    count.note = m_note;
+    const QString master = masterOid();
+    const auto &branch = InventoryProvider::instance()->branch();
+    const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
+    beginTask();
+    QCoro::Task<std::optional<MyResult>> sending =
+        showLoadingWithRequest([count, master, branchId] { return IInventory::createInventory(count, master, branchId); });
+    const auto answered = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!answered)
+        co_return;
+    endTask();
+    const std::optional<MyResult> &result = *answered;
+    if (!result)
+        co_return; // the overlay told the failure; the count stays as typed
+    QString why;
+    auto saved = IInventory::fromJson(result->data.toObject(), &why);
+    if (!result->data.isObject() || !saved || !saved->oid) {
+        qWarning().noquote() << "the saved count cannot be read:" << why;
+        QCoro::Task<DialogAnswer> telling = Dialogs::instance().showInfoDialog(langText("server_reply_unreadable"));
+        co_await Lifetime::whileAlive(this, std::move(telling));
+        co_return;
+    }
+    m_countMode = false;
+    show(std::move(*saved));
+    emit changed();
+}
+
+void BalancePageModel::close()
+{
+    Lifetime::deliver(closeTask(), this, [] {});
+}
+
+QCoro::Task<> BalancePageModel::closeTask()
+{
+    if (!showClose() || busy())
+        co_return;
+    const QString oid = *m_record->oid;
+    const QString master = masterOid();
+    beginTask();
+    QCoro::Task<std::optional<MyResult>> sending =
+        showLoadingWithRequest([oid, master] { return IInventory::endInventory(oid, master); });
+    const auto answered = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!answered)
+        co_return;
+    endTask();
+    if (!*answered)
+        co_return;
+    m_record->isClosed = true;
+    emit changed();
+}
