@@ -209,8 +209,10 @@ private slots:
         FakeReply stalled;
         stalled.stall = true;
         main->script("POST", s("invoice/products"), stalled);
+        const int receiveTimeoutMs = AppSettings::instance().receiveTimeoutMs;
         AppSettings::instance().receiveTimeoutMs = 300;
         const auto result = await(productsToInventory(s("M1"), s("IB1")), 5000);
+        AppSettings::instance().receiveTimeoutMs = receiveTimeoutMs;
         QVERIFY(result.has_value());
         QVERIFY(!result->status);
         QCOMPARE(result->kind(), FailureKind::timeout);
