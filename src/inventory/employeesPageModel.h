@@ -18,6 +18,7 @@ class IEmployeeSheetModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by iEmployeeModal")
     Q_PROPERTY(bool isEdit READ isEdit CONSTANT)
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString phone READ phone CONSTANT)
