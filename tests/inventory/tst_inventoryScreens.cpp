@@ -3,6 +3,7 @@
 #include "demoDevices.h"
 #include "demoInventory.h"
 #include "demoMembers.h"
+#include "demoOrders.h"
 #include "deviceHub.h"
 #include "fakeInventoryService.h"
 #include "fakeMainService.h"
@@ -155,6 +156,7 @@ private slots:
         TestSupport::isolate();
         Preferences::useMemory();
         QVERIFY(service.start());
+        DemoOrders::installDemoData(*service);
         DemoMembers::install(*service);
         DemoDevices::install(*service, {DemoDevices::kiosk});
         DemoInventory::installSalesIssue(*service);
@@ -203,8 +205,9 @@ private slots:
         QVERIFY(signInButton);
         click(signInButton);
         // The employee's restaurants, the first marked.
-        QVERIFY(waitOpened(s("chooseRadioButtonSheet"), 10000));
+        QVERIFY(waitFor(s("choiceDone"), 10000));
         QVERIFY(waitFor(s("choiceRow_0")));
+        QVERIFY(waitSettled());
         save(s("choose-restaurant"));
         QQuickItem *done = waitFor(s("choiceDone"));
         QVERIFY(done);

@@ -87,7 +87,7 @@ Page {
                 collapsible: true
                 initiallyExpanded: false
                 showLeadingIcon: modelData.folded
-                leadingIcon: "folder"
+                leadingIcon: Icons.asset("folder")
                 onExpansionChanged: open => vm.setFolded(index, !open)
 
                 Repeater {
