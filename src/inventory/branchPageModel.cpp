@@ -99,7 +99,7 @@ QCoro::Task<> BranchPageModel::load()
         if (self)
             self->m_errorText = why;
     };
-    co_await noReturnRequest([masterId] { return Branch::requestBranches(masterId); },
+    QCoro::Task<> running101 = noReturnRequest([masterId] { return Branch::requestBranches(masterId); },
                              [self](const MyResult &result) {
                                  if (!self)
                                      return;
@@ -109,13 +109,14 @@ QCoro::Task<> BranchPageModel::load()
                                      self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
                              },
                              fail);
+    co_await std::move(running101);
     if (!self)
         co_return;
     co_await fetchIBranches();
     if (!self)
         co_return;
     const QString oid = masterOid();
-    co_await noReturnRequest([oid] { return IEmployee::getEmployees(oid); },
+    QCoro::Task<> running117 = noReturnRequest([oid] { return IEmployee::getEmployees(oid); },
                              [self](const MyResult &result) {
                                  if (!self)
                                      return;
@@ -125,6 +126,7 @@ QCoro::Task<> BranchPageModel::load()
                                      self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
                              },
                              fail);
+    co_await std::move(running117);
     if (!self)
         co_return;
     m_loading = false;
@@ -134,7 +136,7 @@ QCoro::Task<> BranchPageModel::load()
 QCoro::Task<> BranchPageModel::fetchIBranches()
 {
     const QPointer<BranchPageModel> self(this);
-    co_await fetchBranches(
+    QCoro::Task<> running136 = fetchBranches(
         masterOid(),
         [self](const QList<IBranch> &branches) {
             if (!self)
@@ -147,6 +149,7 @@ QCoro::Task<> BranchPageModel::fetchIBranches()
                 self->m_errorText = why;
         },
         true);
+    co_await std::move(running136);
 }
 
 void BranchPageModel::toggleNew(int index)

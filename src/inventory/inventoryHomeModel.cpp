@@ -166,7 +166,7 @@ QCoro::Task<> InventoryHomeModel::load()
         if (self)
             self->m_errorText = why;
     };
-    co_await noReturnRequest([code] { return IMaster::getMaster(code); },
+    QCoro::Task<> running168 = noReturnRequest([code] { return IMaster::getMaster(code); },
                              [self](const MyResult &result) {
                                  if (!self)
                                      return;
@@ -178,10 +178,11 @@ QCoro::Task<> InventoryHomeModel::load()
                                      self->m_errorText = Lang::get(QStringLiteral("inventory_no_inventory_master"));
                              },
                              fail);
+    co_await std::move(running168);
     if (!self)
         co_return;
     const std::optional<QString> masterId = m_iMaster ? std::optional<QString>(m_iMaster->oid) : std::nullopt;
-    co_await noReturnRequest(
+    QCoro::Task<> running183 = noReturnRequest(
         [masterId] { return IEmployee::getEmployee(masterId.value_or(QStringLiteral("null"))); },
         [self](const MyResult &result) {
             if (!self)
@@ -193,15 +194,17 @@ QCoro::Task<> InventoryHomeModel::load()
                 self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
         },
         fail);
+    co_await std::move(running183);
     if (!self)
         co_return;
-    co_await fetchBranches(
+    QCoro::Task<> running197 = fetchBranches(
         masterId.value_or(QStringLiteral("null")),
         [self](const QList<IBranch> &branches) {
             if (self)
                 self->m_branches = branches;
         },
         fail);
+    co_await std::move(running197);
     if (!self)
         co_return;
     InventoryProvider *provider = InventoryProvider::instance();

@@ -299,6 +299,8 @@ private slots:
         overlay.answers << answer;
         const QList<IBranch> branches{branch("IB1", "Төв"), branch("IB2", "Зайсан")};
         InventoryProvider::instance()->setIBranches(branches);
+        // The provider keeps a chosen branch through its reset: choose the first here.
+        InventoryProvider::instance()->setBranch(branches.first());
         QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB1"));
         QSignalSpy changed(InventoryProvider::instance(), &InventoryProvider::changed);
         int runs = 0;
