@@ -95,6 +95,8 @@ public:
     //   a call refused with a token that has been renewed since it left is only sent again. A
     //   failed renewal gives the failed envelope "inventory_session_expired" (translated) and
     //   signs nobody out;
+    // - a refusal (403) whose body is an envelope with a message: that message (the service
+    //   says why, for instance to someone who is not an administrator);
     // - any other failure: a failed envelope with the translated failure text of its kind
     //   (a failed name lookup asks to check the connection).
     static QCoro::Task<MyResult> request(QUrl address, RequestOptions options = {});

@@ -142,6 +142,7 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
         return false;
     if (!DemoData::install(m_service, error))
         return false;
+    DemoInventory::installSalesIssue(m_service);
     // The restaurant settings: more banks and the taxpayer register.
     DemoRestaurantSettings::install(m_service);
     // The branch editor's calls: branches and their floors, created, changed and deleted.

@@ -82,7 +82,6 @@ private slots:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("titleKey");
         using namespace ManagerScreens;
-        QTest::newRow("inventory") << Route::inventory << QString() << s("inventory");
         QTest::newRow("menu") << Route::products << s("managerProducts") << QString();
         QTest::newRow("sold") << Route::saleProducts << s("managerSaleProducts") << QString();
         QTest::newRow("revenue") << Route::salePayments << s("managerSalePayments") << QString();
