@@ -47,6 +47,9 @@ public:
 
     // Every path of the inventory with the fixtures' records (see the .cpp).
     void installFixtures();
+    // The material catalogue's paths over a small catalogue that remembers what the restaurant
+    // links, creates, changes and deletes (fakeInventoryMaterials.cpp); installFixtures runs it.
+    void installMaterialCatalogue();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();

@@ -1,0 +1,277 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vurn.Core
+import Vurn.Ui
+import Vurn.Inventory
+
+// The stock materials of the inventory restaurant, by group and category. Management (the
+// default) edits them through the material sheet and chooses the restaurant's groups in the end
+// drawer; with isSearch a tap asks for the material's movement history instead. MaterialsModel
+// holds the lists, the search and every rule; this page lays them out.
+Page {
+    id: root
+    objectName: "materialsPage"
+
+    property bool isSearch: false
+    property bool isInvoice: false
+    readonly property alias model: materials
+    readonly property color accent: "#00394D"
+
+    MaterialsModel {
+        id: materials
+        isSearch: root.isSearch
+        isInvoice: root.isInvoice
+        onToastRequested: text => snack.show(text)
+        onSearchFocusCleared: {
+            searchField.text = ""
+            searchField.focus = false
+        }
+    }
+
+    Component.onCompleted: materials.start()
+
+    background: Rectangle { color: Theme.screenBackground }
+
+    header: PageAppBar {
+        objectName: "materialsAppBar"
+        title: Lang.get("materials_title", Lang.language)
+        actions: [
+            MyIconButton {
+                objectName: "materialsRefresh"
+                visible: materials.isManagement
+                icon.source: Icons.refresh
+                onTapped: materials.refresh()
+            },
+            MyIconButton {
+                objectName: "materialsMenu"
+                visible: materials.isManagement
+                icon.source: Icons.filter
+                onTapped: drawer.open()
+            }
+        ]
+    }
+
+    BuildDrawerGroup {
+        id: drawer
+        objectName: "materialsDrawer"
+        model: materials
+        height: root.height + (root.header ? root.header.height : 0)
+        y: 0
+        onClosed: materials.drawerClosed()
+    }
+
+    Spinner {
+        objectName: "materialsLoading"
+        anchors.centerIn: parent
+        width: 40
+        height: 40
+        visible: materials.isLoading
+    }
+
+    MyText {
+        objectName: "materialsError"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        visible: !materials.isLoading && materials.errorMessage !== ""
+        text: materials.errorMessage
+        color: Qt.rgba(0xD1 / 255, 0x06 / 255, 0x06 / 255, 0xDD / 255)
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "materialsList"
+        anchors.fill: parent
+        visible: !materials.isLoading && materials.errorMessage === ""
+        contentHeight: column.height + 24
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+
+        Column {
+            id: column
+            width: scroller.width
+            topPadding: 16
+            spacing: 12
+
+            // Group chips.
+            Flow {
+                objectName: "groupChips"
+                x: 16
+                width: parent.width - 32
+                spacing: 8
+                visible: materials.showChips
+                Repeater {
+                    model: materials.chips
+                    delegate: Rectangle {
+                        required property var modelData
+                        required property int index
+                        objectName: "groupChip_" + index
+                        height: 36
+                        width: chipText.implicitWidth + 32
+                        radius: 18
+                        color: modelData.selected ? root.accent : Theme.lightGrey
+                        MyText {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: parent.modelData.name
+                            color: parent.modelData.selected ? "white" : root.accent
+                            fontWeight: parent.modelData.selected ? 700 : 500
+                        }
+                        TapHandler { onTapped: materials.selectGroup(parent.index) }
+                    }
+                }
+            }
+
+            MyText {
+                objectName: "materialsEmpty"
+                x: 16
+                width: parent.width - 32
+                visible: materials.chips.length === 0
+                text: Lang.get("materials_choose_group", Lang.language)
+                color: Theme.grey
+            }
+
+            // The selected group's categories.
+            ListView {
+                objectName: "categoryStrip"
+                x: 16
+                width: parent.width - 32
+                height: 50
+                visible: materials.showCategories
+                orientation: ListView.Horizontal
+                spacing: 8
+                clip: true
+                model: materials.categories
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    objectName: "categoryTile_" + index
+                    height: 50
+                    width: categoryText.implicitWidth + 32
+                    radius: 8
+                    color: modelData.selected ? root.accent : Theme.onBackground
+                    border.color: Qt.rgba(0, 0.2235, 0.302, 0.16)
+                    MyText {
+                        id: categoryText
+                        anchors.centerIn: parent
+                        text: parent.modelData.name
+                        color: parent.modelData.selected ? "white" : Theme.outline
+                    }
+                    TapHandler { onTapped: materials.selectCategory(parent.index) }
+                }
+            }
+
+            // The search field and its suggestions.
+            Item {
+                objectName: "searchHeader"
+                width: parent.width
+                height: visible ? searchField.height + (suggestionBox.visible ? suggestionBox.height + 8 : 0) : 0
+                visible: materials.showSearchField
+
+                MyTextField {
+                    id: searchField
+                    objectName: "materialSearch"
+                    x: 16
+                    width: parent.width - 32
+                    labelText: Lang.get("materials_search", Lang.language)
+                    fillColor: Theme.onBackground
+                    action: Qt.EnterKeySearch
+                    onTextChanged: materials.setSearchText(text)
+                    onActiveFocusChanged: materials.setSearchFocused(activeFocus)
+                    suffixIcon: materials.searchButton === "" ? null : searchButton
+                }
+
+                Component {
+                    id: searchButton
+                    MyIconButton {
+                        objectName: materials.searchButton === "plus" ? "materialPlus" : "materialSearchIcon"
+                        iconPadding: 8
+                        icon.source: materials.searchButton === "plus" ? Icons.add : Icons.search
+                        onTapped: if (materials.searchButton === "plus") materials.pressPlus()
+                    }
+                }
+
+                Rectangle {
+                    id: suggestionBox
+                    objectName: "suggestionBox"
+                    x: 16
+                    y: searchField.height + 8
+                    width: parent.width - 32
+                    height: Math.min(360, suggestionColumn.height)
+                    visible: materials.showSearch
+                    color: "white"
+                    radius: 4
+                    border.color: root.accent
+                    clip: true
+                    Column {
+                        id: suggestionColumn
+                        width: parent.width
+                        Repeater {
+                            model: materials.suggestions
+                            delegate: Item {
+                                required property var modelData
+                                required property int index
+                                objectName: "suggestion_" + index
+                                width: suggestionColumn.width
+                                height: 74
+                                readonly property color tone: modelData.used ? root.accent : Theme.orange
+                                MyText {
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.right: box.left
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: parent.modelData.name
+                                    color: parent.tone
+                                    elide: Text.ElideRight
+                                }
+                                SvgIcon {
+                                    id: box
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    source: parent.modelData.used ? Icons.checkboxOn : Icons.checkboxOff
+                                    color: parent.tone
+                                }
+                                Rectangle {
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width
+                                    height: 1
+                                    color: parent.tone
+                                    opacity: 0.4
+                                }
+                                TapHandler { onTapped: materials.tapSuggestion(parent.index) }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The materials.
+            Repeater {
+                model: materials.rows
+                delegate: DefaultTile {
+                    required property var modelData
+                    required property int index
+                    objectName: "materialRow_" + index
+                    x: 16
+                    width: Math.min(350, column.width - 32)
+                    title: modelData.title
+                    subTitle: modelData.subtitle
+                    showTrailingIcon: true
+                    trailingIcon: modelData.trailing === "edit" ? Icons.edit
+                                  : modelData.trailing === "tick" ? Icons.checkboxOn
+                                  : modelData.trailing === "box" ? Icons.checkboxOff
+                                  : Icons.chevronRight
+                    onTapped: materials.tapRow(index)
+                }
+            }
+        }
+    }
+
+    SnackBar {
+        id: snack
+        objectName: "materialsToast"
+    }
+}
