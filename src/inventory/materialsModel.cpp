@@ -96,8 +96,12 @@ void MaterialsModel::initDialog(std::optional<IProduct> product, QList<IGroup> g
 
 void MaterialsModel::start()
 {
-    if (isDialog())
+    if (isDialog()) {
+        // The pickers take their lists from the caller (initDialog).
+        m_isLoading = false;
+        emit changed();
         return;
+    }
     m_isLoading = true;
     emit changed();
     Lifetime::deliver(init(), this, [] {});

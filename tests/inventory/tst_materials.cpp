@@ -309,8 +309,10 @@ private slots:
         service->clearRequests();
         sheet->primary();
         QTRY_COMPARE(prompts->sheetsClosed, 1);
-        QCOMPARE(service->count(), 1);
-        const RecordedRequest r = service->last();
+        // The creation, then (the list having changed) the suggestions asked again.
+        QCOMPARE(service->requestsTo(s("material")).size(), 1);
+        QCOMPARE(service->requestsTo(s("materialItem")).size(), 0);
+        const RecordedRequest r = service->requestsTo(s("material")).at(0);
         QCOMPARE(r.method, QByteArray("POST"));
         QCOMPARE(r.path, s("material"));
         QCOMPARE(r.rawQuery, s("&masterId=IM1"));

@@ -151,7 +151,12 @@ private slots:
         QTRY_VERIFY(page() && page()->objectName() == s("materialsPage"));
 
         // The groups, then a group's categories, then a category's materials.
+        // The chips are laid out once both are there.
+        QVERIFY(waitFor(s("groupChip_1"), 5000));
+        QVERIFY(waitForFrame());
         QVERIFY(tap(s("groupChip_0")));
+        QVERIFY(waitFor(s("categoryTile_1")));
+        QVERIFY(waitForFrame());
         QVERIFY(tap(s("categoryTile_0")));
         QQuickItem *first = waitFor(s("materialRow_4"), 5000);
         QVERIFY(first);
@@ -168,7 +173,9 @@ private slots:
         QVERIFY(tapTile(s("materialRow_0")));
         QVERIFY(waitOpened(s("materialSheet")));
         QVERIFY(waitFor(s("variantRow_0")));
-        QCOMPARE(textOf(s("materialSheetHeader")).isEmpty(), false);
+        QQuickItem *header = shown(s("materialSheetHeader"));
+        QVERIFY(header);
+        QCOMPARE(header->property("title").toString(), Lang::get(s("materials_edit")));
         QVERIFY(waitSettled());
         save(s("material-") + theme);
         QVERIFY(tap(s("variantRow_0")));

@@ -12,7 +12,8 @@ Drawer {
     id: root
 
     property MaterialsModel model: null
-    readonly property color accent: "#00394D"
+    // The accent #00394D, orange on the dark theme where #00394D is the background.
+    readonly property color accent: Theme.dark ? Theme.secondary : "#00394D"
 
     edge: Qt.RightEdge
     width: Math.min(360, (parent ? parent.width : 360) * 0.85)

@@ -12,7 +12,8 @@ BottomSheet {
     objectName: "materialSheet"
 
     required property MaterialSheetModel sheetModel
-    readonly property color accent: "#00394D"
+    // The accent #00394D, orange on the dark theme where #00394D is the background.
+    readonly property color accent: Theme.dark ? Theme.secondary : "#00394D"
 
     fullWidth: true
     share: 0

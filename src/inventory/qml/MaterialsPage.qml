@@ -16,7 +16,8 @@ Page {
     property bool isSearch: false
     property bool isInvoice: false
     readonly property alias model: materials
-    readonly property color accent: "#00394D"
+    // The accent #00394D, orange on the dark theme where #00394D is the background.
+    readonly property color accent: Theme.dark ? Theme.secondary : "#00394D"
 
     MaterialsModel {
         id: materials
@@ -84,6 +85,7 @@ Page {
         id: scroller
         objectName: "materialsList"
         anchors.fill: parent
+        anchors.bottomMargin: materials.isDialog ? 88 : 0
         visible: !materials.isLoading && materials.errorMessage === ""
         contentHeight: column.height + 24
         boundsBehavior: Flickable.DragOverBounds
@@ -116,7 +118,7 @@ Page {
                             id: chipText
                             anchors.centerIn: parent
                             text: parent.modelData.name
-                            color: parent.modelData.selected ? "white" : root.accent
+                            color: parent.modelData.selected ? "white" : "#00394D"
                             fontWeight: parent.modelData.selected ? 700 : 500
                         }
                         TapHandler { onTapped: materials.selectGroup(parent.index) }
@@ -248,6 +250,15 @@ Page {
                 }
             }
 
+            MyText {
+                objectName: "categoryEmpty"
+                x: 16
+                width: parent.width - 32
+                visible: materials.showSearchField && materials.rows.length === 0 && !materials.showSearch
+                text: Lang.get("materials_empty_list", Lang.language)
+                color: Theme.grey
+            }
+
             // The materials.
             Repeater {
                 model: materials.rows
@@ -268,6 +279,86 @@ Page {
                 }
             }
         }
+    }
+
+    // Pickers: the chosen lines, each with its variant, quantity and remove actions.
+    Rectangle {
+        objectName: "pickerLines"
+        anchors.fill: parent
+        visible: materials.isDialog && materials.showLines
+        color: Theme.screenBackground
+
+        Item {
+            id: linesBar
+            width: parent.width
+            height: 56
+            MyIconButton {
+                objectName: "linesBack"
+                anchors.verticalCenter: parent.verticalCenter
+                icon.source: Icons.arrowLeft
+                onTapped: materials.backToList()
+            }
+            MyText {
+                anchors.centerIn: parent
+                text: Lang.get("materials_technology_card", Lang.language)
+                fontWeight: 700
+            }
+        }
+
+        ListView {
+            anchors.top: linesBar.bottom
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 88
+            width: parent.width
+            clip: true
+            model: materials.lines
+            delegate: Item {
+                id: line
+                required property var modelData
+                required property int index
+                objectName: "pickerLine_" + index
+                width: ListView.view.width
+                height: 72
+                Column {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.right: qty.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    MyText { width: parent.width; text: line.modelData.name; elide: Text.ElideRight }
+                    MyText { width: parent.width; text: line.modelData.subtitle; color: Theme.grey; fontSize: 12 }
+                    TapHandler { onTapped: materials.chooseLineVariant(line.index) }
+                }
+                TextField {
+                    id: qty
+                    anchors.right: remove.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 90
+                    visible: line.modelData.showQty
+                    text: line.modelData.qtyText
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    onTextEdited: materials.setLineQty(line.index, text)
+                    onActiveFocusChanged: if (!activeFocus) materials.lineQtyFocusLost(line.index)
+                }
+                MyIconButton {
+                    id: remove
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon.source: Icons.trash
+                    onTapped: materials.removeLine(line.index)
+                }
+            }
+        }
+    }
+
+    NextButton {
+        objectName: "pickerButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        visible: materials.isDialog
+        title: materials.buttonLabel
+        onTapped: materials.pressButton()
     }
 
     SnackBar {
