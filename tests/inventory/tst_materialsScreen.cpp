@@ -169,6 +169,23 @@ private slots:
         QVERIFY(waitForFrame());
         save(s("catalogue-") + theme);
 
+        // Typing opens the suggestion box over the category.
+        QVERIFY(tap(s("materialSearch")));
+        QQuickItem *search = shown(s("materialSearch"));
+        QVERIFY(search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        search->setProperty("text", s("мах")); // the key table of the test library has no Cyrillic
+        QQuickItem *fifth = waitFor(s("suggestion_4"), 5000);
+        QVERIFY(fifth);
+        QVERIFY(shown(s("suggestionBox")));
+        QVERIFY(waitForFrame());
+        save(s("search-") + theme);
+        QQuickItem *field = shown(s("materialSearch"));
+        QVERIFY(field);
+        field->setProperty("text", QString());
+        field->setFocus(false);
+        QTRY_VERIFY(!shown(s("suggestionBox")));
+
         // A material's sheet with its variant; a tapped variant opens its dialog.
         QVERIFY(tapTile(s("materialRow_0")));
         QVERIFY(waitOpened(s("materialSheet")));

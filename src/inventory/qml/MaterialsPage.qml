@@ -205,7 +205,7 @@ Page {
                     visible: materials.showSearch
                     color: "white"
                     radius: 4
-                    border.color: root.accent
+                    border.color: "#00394D"
                     clip: true
                     Column {
                         id: suggestionColumn
@@ -218,7 +218,8 @@ Page {
                                 objectName: "suggestion_" + index
                                 width: suggestionColumn.width
                                 height: 74
-                                readonly property color tone: modelData.used ? root.accent : Theme.orange
+                                // The box is white in both themes.
+                                readonly property color tone: modelData.used ? "#00394D" : Theme.orange
                                 MyText {
                                     anchors.left: parent.left
                                     anchors.leftMargin: 16
