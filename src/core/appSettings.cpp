@@ -21,6 +21,7 @@ const Field fields[] = {
     {"updateRepoUrl", "VURN_UPDATE_URL", &AppSettings::updateRepoUrl},
     {"audioBaseUrl", "VURN_AUDIO_URL", &AppSettings::audioBaseUrl},
     {"inventoryUrl", "VURN_INVENTORY_URL", &AppSettings::inventoryUrl},
+    {"inventorySalesUrl", "VURN_INVENTORY_SALES_URL", &AppSettings::inventorySalesUrl},
     {"mapSearchUrl", "VURN_MAP_SEARCH_URL", &AppSettings::mapSearchUrl},
     {"mapTileUrl", "VURN_MAP_TILE_URL", &AppSettings::mapTileUrl},
     {"mapAttribution", "VURN_MAP_ATTRIBUTION", &AppSettings::mapAttribution},
@@ -100,7 +101,7 @@ AppSettings AppSettings::load()
     s.readFile(file);
     s.readEnvironment();
     // Paths are appended to the base addresses as they stand.
-    for (QString *base : {&s.baseUrl, &s.hubUrl, &s.inventoryUrl}) {
+    for (QString *base : {&s.baseUrl, &s.hubUrl, &s.inventoryUrl, &s.inventorySalesUrl}) {
         if (!base->isEmpty() && !base->endsWith(QLatin1Char('/')))
             base->append(QLatin1Char('/'));
     }

@@ -15,6 +15,9 @@ struct AppSettings
     QString updateRepoUrl;         // where "app-<version>.zip" is downloaded   VURN_UPDATE_URL
     QString audioBaseUrl;          // kitchen call-out audio files              VURN_AUDIO_URL
     QString inventoryUrl;          // inventory REST service, ends with "/"     VURN_INVENTORY_URL
+    // The main service's base address for the inventory's issue of sales from stock
+    // ("invoice/products"); empty: baseUrl. Ends with "/".                 VURN_INVENTORY_SALES_URL
+    QString inventorySalesUrl;
     QString mapSearchUrl = QStringLiteral("https://www.google.com/"); // VURN_MAP_SEARCH_URL
     // The map's raster tiles: {z}, {x} and {y} are replaced by the tile's zoom and numbers.
     QString mapTileUrl = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"); // VURN_MAP_TILE_URL

@@ -56,6 +56,18 @@ MyResult resultOf(const HttpReply &reply, const QUrl &address)
     MyResult result = MyResult::fromJson(doc.object());
     return result;
 }
+// A call the service refused (403, for instance a branch or employee call of someone who is not
+// an administrator): the message of the envelope it answered with, when it sent one.
+std::optional<Failure> refusalOf(const HttpReply &reply)
+{
+    if (!reply.replied() || reply.status != 403)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    const QJsonValue message = doc.isObject() ? doc.object().value(QStringLiteral("message")) : QJsonValue();
+    if (!message.isString() || message.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return Failure{FailureKind::refusedByService, message.toString()};
+}
 } // namespace
 
 namespace Inventory {
@@ -81,6 +93,8 @@ QCoro::Task<HttpReply> InventoryConnection::send(QUrl url, HttpRequestType type,
     call.verb = verbOf(type);
     call.headers = headers();
     call.contentType = QByteArrayLiteral("application/json");
+    // A refusal (403) carries the service's own message, which the screens show.
+    call.readErrorBody = true;
     if (type != HttpRequestType::get)
         call.body = body;
     // The main service's reply limit, not the smaller one of its grant.
@@ -163,6 +177,8 @@ QCoro::Task<MyResult> Core::request(QUrl address, RequestOptions options)
         MyResult repeated = co_await std::move(repeating);
         co_return repeated;
     }
+    if (const auto refusal = refusalOf(reply))
+        co_return MyResult::failed(*refusal);
     co_return MyResult::failed(Connection::failureOf(reply).value_or(Failure{}));
 }
 

@@ -44,6 +44,11 @@ OrderedJson IEmployee::toJson() const
         .add(QStringLiteral("password"), textOrNull(password));
 }
 
+OrderedJson IEmployee::toCreateJson() const
+{
+    return toJson().add(QStringLiteral("permissionType"), static_cast<int>(permissionType));
+}
+
 OrderedJson IEmployee::toUpdateJson() const
 {
     return OrderedJson::object()
@@ -101,7 +106,7 @@ QCoro::Task<MyResult> IEmployee::getEmployee(QString masterId)
 QCoro::Task<MyResult> IEmployee::createEmployee(IEmployee employee, QString masterId)
 {
     return inventoryCall(QStringLiteral("employee"), QStringLiteral("masterId=") + qv(masterId), HttpRequestType::post,
-                         employee.toJson());
+                         employee.toCreateJson());
 }
 
 QCoro::Task<MyResult> IEmployee::createEmployees(QList<IEmployee> employees, QString masterId)

@@ -39,6 +39,8 @@ struct IEmployee
 
     // Creation form: "name", "mail", "imageUrl", "phone", "password".
     OrderedJson toJson() const;
+    // The sheet's creation form: the creation form and the level chosen, "permissionType".
+    OrderedJson toCreateJson() const;
     // Update form: "oid", "name", "phone", "permissionType", "PropertiesToUpdate".
     OrderedJson toUpdateJson() const;
     // Branch form: {"oid"}.
@@ -55,7 +57,8 @@ struct IEmployee
     static QCoro::Task<MyResult> getEmployees(QString masterId);
     // GET "employee" ?masterId=..&memberId=&phone=: the signed-in employee.
     static QCoro::Task<MyResult> getEmployee(QString masterId);
-    // POST "employee" ?masterId=.. with the creation form: the stored employee.
+    // POST "employee" ?masterId=.. with the sheet's creation form (the level included): the
+    // stored employee.
     static QCoro::Task<MyResult> createEmployee(IEmployee employee, QString masterId);
     // POST "employees" ?masterId=.. with the list of creation forms.
     static QCoro::Task<MyResult> createEmployees(QList<IEmployee> employees, QString masterId);

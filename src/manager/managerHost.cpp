@@ -82,5 +82,5 @@ QCoro::Task<std::optional<int>> ManagerHost::filterSheet(Filter filter, int curr
 
 void ManagerHost::openInventory()
 {
-    Navigator::instance().open(ManagerScreens::Route::inventory, {});
+    Navigator::instance().open(Routes::inventoryPage, {});
 }

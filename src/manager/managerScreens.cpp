@@ -41,7 +41,7 @@ QUrl forRoute(const QString &route)
     if (route == Route::allChefOrders)
         return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/AllChefOrders.qml"));
     // The pages of this area, each in the file of its route's name.
-    static const QStringList own{Route::memberSales, Route::inventory, Route::products,
+    static const QStringList own{Route::memberSales, Route::products,
                                  Route::saleProducts, Route::salePayments};
     if (own.contains(route))
         return page(route);

@@ -16,8 +16,6 @@ namespace Route {
 inline const QString memberSales = Routes::managerMemberSales;
 // The kitchen's orders of one state; "status" (the OrderStatus index: paid, ready, completed).
 inline const QString allChefOrders = QStringLiteral("AllChefOrders");
-// The inventory module's entry without a restaurant; no properties.
-inline const QString inventory = QStringLiteral("ManagerInventory");
 // The branch's staff, job positions, working-time norms, one-day time registration and
 // attendance sheets (the staff area's pages); no properties.
 inline const QString employees = Routes::staffEmployees;

@@ -43,7 +43,6 @@ public:
     {
         switch (page) {
         case Page::products: return RestaurantScreens::products();
-        case Page::inventory: return placeholder("InventoryHome.qml");
         case Page::loyalty: return QUrl(QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml"));
         case Page::salary: return placeholder("EmployeesSalary.qml");
         case Page::menuSettings: return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSettings.qml"));

@@ -20,8 +20,6 @@ public:
     enum class Page {
         // "masterId", "branchId" ("" for the whole restaurant's catalogue).
         products,
-        // "master" (the Master).
-        inventory,
         // "masterId".
         loyalty,
         // "masterId".

@@ -67,8 +67,6 @@ QUrl forRoute(const QString &route)
         return menuWidget();
     if (route == restaurantCreateRoute)
         return restaurantCreate();
-    if (route == Routes::inventoryPage)
-        return RestaurantRoads::instance().page(RestaurantRoads::Page::inventory);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
+#include "navigator.h"
 #include "pictureFiles.h"
 #include "textEntrySheets.h"
 
@@ -330,7 +331,8 @@ void RestaurantWidgetModel::openRow(const QString &key)
         push(RestaurantRoads::Page::products, {{QStringLiteral("masterId"), m_master.id}, {QStringLiteral("branchId"), QString()}});
         break;
     case Row::device: m_devices->openDevices(); break;
-    case Row::inventory: push(RestaurantRoads::Page::inventory, withRecord); break;
+    // The inventory's entry decides between its sign-in and its home.
+    case Row::inventory: Navigator::instance().open(Routes::inventoryPage, withRecord); break;
     case Row::loyalty: push(RestaurantRoads::Page::loyalty, withId); break;
     case Row::salary: push(RestaurantRoads::Page::salary, withId); break;
     case Row::menuSettings: push(RestaurantRoads::Page::menuSettings, withRecord); break;

@@ -1,6 +1,7 @@
 #include "appRoot.h"
 #include "accountScreens.h"
 #include "inventoryProvider.h"
+#include "inventoryScreens.h"
 #include "paymentDeviceLink.h"
 #include "receiptPrinting.h"
 #include "paymentHub.h"
@@ -70,6 +71,12 @@ class RootNavigator final : public Navigator
 public:
     void open(const QString &route, const QVariantMap &arguments, Transition transition) override
     {
+        // The inventory's routes decide their page and its properties themselves (the entry is
+        // the sign-in or the home; a screen not yet in the program is its placeholder).
+        if (const auto inventory = InventoryScreens::resolve(route, arguments)) {
+            AppRoot::instance()->push(inventory->page, inventory->properties, transition == Transition::immediate);
+            return;
+        }
         QUrl page = ManagerScreens::forRoute(route);
         if (page.isEmpty())
             page = RestaurantScreens::forRoute(route);

@@ -1,6 +1,7 @@
 #pragma once
 
 class FakeInventoryService;
+class FakeMainService;
 
 // The demo's inventory service: the fake inventory with its fixtures (the demo restaurant
 // "DEMO" with two branches, three employees, materials with variants, a balance, a closed
@@ -9,4 +10,7 @@ class FakeInventoryService;
 // session renews its pair through "refresh-token".
 namespace DemoInventory {
 void install(FakeInventoryService &inventory);
+// The main service's "invoice/products" (the inventory home's sales issue): answered when it
+// carries both tokens.
+void installSalesIssue(FakeMainService &service);
 } // namespace DemoInventory

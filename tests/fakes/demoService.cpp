@@ -136,6 +136,7 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoInventory::install(m_inventory);
     if (!DemoData::install(m_service, error))
         return false;
+    DemoInventory::installSalesIssue(m_service);
     // The restaurant settings: more banks and the taxpayer register.
     DemoRestaurantSettings::install(m_service);
     // The branch editor's calls: branches and their floors, created, changed and deleted.

@@ -112,6 +112,8 @@ FakeReply FakeInventoryService::authenticate(const RecordedRequest &request)
     if (!m_people.contains(phone) || m_people.value(phone) != body.value(s("password")).toString())
         return FakeReply::failure(s("Утасны дугаар эсвэл нууц үг буруу байна."));
     const auto pair = issuePair();
+    m_tokenPhones.insert(pair.first, phone);
+    m_tokenPhones.insert(pair.second, phone);
     return ok(QJsonObject{{s("token"), pair.first}, {s("refreshToken"), pair.second}});
 }
 
@@ -121,6 +123,11 @@ FakeReply FakeInventoryService::renew(const RecordedRequest &request)
     if (!m_liveRefresh.remove(token))
         return FakeReply::raw(401, "");
     const auto pair = issuePair();
+    const QString phone = m_tokenPhones.value(token);
+    if (!phone.isEmpty()) {
+        m_tokenPhones.insert(pair.first, phone);
+        m_tokenPhones.insert(pair.second, phone);
+    }
     return ok(QJsonObject{{s("token"), pair.first}, {s("refreshToken"), pair.second}});
 }
 
@@ -352,4 +359,144 @@ void FakeInventoryService::installFixtures()
                         {s("type"), 2}, {s("date"), s("2024-05-03T13:40:00.000Z")}}});
     });
     installMaterialCatalogue();
+}
+
+// ---- People, levels and refusals ----
+
+QString FakeInventoryService::callerPhone(const RecordedRequest &request) const
+{
+    const QByteArray header = request.header("authorization");
+    return header.startsWith("Bearer ") ? m_tokenPhones.value(QString::fromUtf8(header.mid(7))) : QString();
+}
+
+bool FakeInventoryService::callerIsAdmin(const RecordedRequest &request) const
+{
+    const QString phone = callerPhone(request);
+    // A caller the fake cannot name (a pair issued by hand) is let through.
+    if (phone.isEmpty())
+        return true;
+    for (const QJsonValue &e : const_cast<FakeInventoryService *>(this)->collection(s("employees"))) {
+        if (e.toObject().value(s("phone")).toString() == phone)
+            return e.toObject().value(s("permissionType")).toInt() == 3;
+    }
+    return false;
+}
+
+void FakeInventoryService::installPeopleRules()
+{
+    const auto refused = [] {
+        return FakeReply::raw(403, QJsonDocument(QJsonObject{{s("status"), false}, {s("message"), refusalMessage}, {s("data"), QJsonValue::Null}})
+                                       .toJson(QJsonDocument::Compact),
+                              "application/json");
+    };
+    // Admin-only calls: refused to the others, otherwise as the fixtures answer them.
+    const auto adminOnly = [this, refused](const QByteArray &method, const QString &path, Handler handler) {
+        onGuarded(method, path, [this, refused, handler](const RecordedRequest &r) {
+            if (!callerIsAdmin(r))
+                return refused();
+            return handler(r);
+        });
+    };
+    adminOnly("GET", s("employees"), [this](const RecordedRequest &) { return ok(collection(s("employees"))); });
+    adminOnly("POST", s("branches"), [this](const RecordedRequest &r) {
+        for (const QJsonValue &b : r.json().toArray()) {
+            QJsonObject branch = b.toObject();
+            branch.insert(s("oid"), s("IB%1").arg(collection(s("branches")).size() + 1));
+            branch.insert(s("employees"), QJsonArray{});
+            collection(s("branches")).append(branch);
+        }
+        return ok();
+    });
+    adminOnly("DELETE", s("branch"), [this](const RecordedRequest &r) {
+        QJsonArray &branches = collection(s("branches"));
+        for (qsizetype i = 0; i < branches.size(); ++i) {
+            if (branches.at(i).toObject().value(s("oid")).toString() == r.queryValue(s("branchId"))) {
+                branches.removeAt(i);
+                break;
+            }
+        }
+        return ok();
+    });
+    adminOnly("POST", s("branch/employees"), [](const RecordedRequest &) { return ok(); });
+    adminOnly("DELETE", s("branch/employee"), [](const RecordedRequest &) { return ok(); });
+    adminOnly("POST", s("employee"), [this](const RecordedRequest &r) {
+        QJsonObject e = r.json().toObject();
+        e.insert(s("oid"), s("E%1").arg(collection(s("employees")).size() + 1));
+        e.insert(s("password"), QJsonValue::Null);
+        // The level sent with the new employee; editAndDelete when none was.
+        if (!e.value(s("permissionType")).isDouble())
+            e.insert(s("permissionType"), 2);
+        collection(s("employees")).append(e);
+        return ok(e);
+    });
+    adminOnly("POST", s("employees"), [this](const RecordedRequest &r) {
+        for (const QJsonValue &v : r.json().toArray()) {
+            QJsonObject e = v.toObject();
+            e.insert(s("oid"), s("E%1").arg(collection(s("employees")).size() + 1));
+            e.insert(s("password"), QJsonValue::Null);
+            if (!e.value(s("permissionType")).isDouble())
+                e.insert(s("permissionType"), 2);
+            collection(s("employees")).append(e);
+        }
+        return ok();
+    });
+    adminOnly("PUT", s("employee"), [this](const RecordedRequest &r) {
+        QJsonObject e = r.json().toObject();
+        e.remove(s("PropertiesToUpdate"));
+        QJsonArray &employees = collection(s("employees"));
+        for (qsizetype i = 0; i < employees.size(); ++i) {
+            QJsonObject stored = employees.at(i).toObject();
+            if (stored.value(s("oid")) != e.value(s("oid")))
+                continue;
+            for (auto it = e.constBegin(); it != e.constEnd(); ++it)
+                stored.insert(it.key(), it.value());
+            employees.replace(i, stored);
+            return ok(stored);
+        }
+        return ok(e);
+    });
+    adminOnly("DELETE", s("employee"), [this](const RecordedRequest &r) {
+        QJsonArray &employees = collection(s("employees"));
+        for (qsizetype i = 0; i < employees.size(); ++i) {
+            if (employees.at(i).toObject().value(s("oid")).toString() == r.queryValue(s("memberId"))) {
+                employees.removeAt(i);
+                break;
+            }
+        }
+        return ok();
+    });
+    // The signed-in employee: the one whose phone signed in (the first when the caller is unknown).
+    onGuarded("GET", s("employee"), [this](const RecordedRequest &r) {
+        const QString phone = callerPhone(r);
+        const QJsonArray employees = collection(s("employees"));
+        for (const QJsonValue &e : employees) {
+            if (!phone.isEmpty() && e.toObject().value(s("phone")).toString() == phone)
+                return ok(e);
+        }
+        if (!phone.isEmpty() || employees.isEmpty())
+            return FakeReply::failure(s("Ажилтан олдсонгүй."));
+        return ok(employees.at(0));
+    });
+    // The administrator's registration: he can sign in and is the restaurant's administrator.
+    on("POST", s("admin"), [this](const RecordedRequest &r) {
+        QJsonObject e = r.json().toObject();
+        const QString phone = e.value(s("phone")).toString();
+        if (m_people.contains(phone))
+            return FakeReply::failure(s("Хэрэглэгч бүртгэлтэй байна!"));
+        addPerson(phone, e.value(s("password")).toString());
+        e.insert(s("oid"), s("E%1").arg(collection(s("employees")).size() + 1));
+        e.insert(s("password"), QJsonValue::Null);
+        e.insert(s("permissionType"), 3);
+        collection(s("employees")).append(e);
+        return ok();
+    });
+    // A password change needs the current password.
+    onGuarded("PUT", s("employee/password"), [this](const RecordedRequest &r) {
+        const QString phone = callerPhone(r);
+        if (!phone.isEmpty() && m_people.value(phone) != r.queryValue(s("oldPassword")))
+            return FakeReply::failure(s("Хуучин нууц үг буруу байна."));
+        if (!phone.isEmpty())
+            m_people.insert(phone, r.queryValue(s("newPassword")));
+        return ok();
+    });
 }

@@ -54,12 +54,25 @@ public:
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();
 
+    // People and their levels (call after installFixtures): the signed-in employee ("employee")
+    // is the one whose phone signed in; the branch and employee calls that change or list the
+    // restaurant's people answer 403 with refusalMessage to someone who is not an administrator;
+    // a new employee keeps the level sent with him; "admin" registers an administrator; a
+    // password change needs the current password.
+    void installPeopleRules();
+    static inline const QString refusalMessage = QStringLiteral("Танд энэ үйлдлийг хийх эрх байхгүй байна.");
+    // The phone a live access token was handed to ("" when unknown).
+    QString phoneOfToken(const QString &token) const { return m_tokenPhones.value(token); }
+
 private:
     FakeReply authenticate(const RecordedRequest &request);
     FakeReply renew(const RecordedRequest &request);
     bool authorised(const RecordedRequest &request) const;
 
     QHash<QString, QString> m_people;
+    QHash<QString, QString> m_tokenPhones;   // access and renewal tokens -> phone
+    QString callerPhone(const RecordedRequest &request) const;
+    bool callerIsAdmin(const RecordedRequest &request) const;
     QHash<QString, qint64> m_accessIssued; // token -> msecs since epoch it was issued
     QSet<QString> m_liveRefresh;
     qint64 m_accessLifetimeMs = 0;

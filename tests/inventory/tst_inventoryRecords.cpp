@@ -148,7 +148,7 @@ private slots:
                                   << s("employee") << s("masterId=IM1&memberId=&phone=") << QByteArray();
         QTest::newRow("create employee") << Call([e] { return IEmployee::createEmployee(e, s("IM1")); }) << QByteArray("POST")
                                          << s("employee") << s("masterId=IM1")
-                                         << QByteArray(R"({"name":"Сараа","mail":null,"imageUrl":null,"phone":"88118811","password":"pw"})");
+                                         << QByteArray(R"({"name":"Сараа","mail":null,"imageUrl":null,"phone":"88118811","password":"pw","permissionType":2})");
         QTest::newRow("create employees") << Call([e] { return IEmployee::createEmployees({e}, s("IM1")); })
                                           << QByteArray("POST") << s("employees") << s("masterId=IM1")
                                           << QByteArray(R"([{"name":"Сараа","mail":null,"imageUrl":null,"phone":"88118811","password":"pw"}])");

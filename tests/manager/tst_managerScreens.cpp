@@ -81,7 +81,6 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("titleKey");
         using namespace ManagerScreens;
-        QTest::newRow("inventory") << Route::inventory << s("inventory");
         QTest::newRow("menu") << Route::products << s("product");
         QTest::newRow("sold") << Route::saleProducts << s("sales_product");
         QTest::newRow("revenue") << Route::salePayments << s("sales_revenue");

@@ -698,11 +698,20 @@ private slots:
             QCOMPARE(pushed.first().at(2).toBool(), p.refresh);
             pushed.clear();
         }
-        for (const char *key : {"inventory", "menu_settings"}) {
-            model.openRow(s(key));
+        {
+            model.openRow(s("menu_settings"));
             QCOMPARE(pushed.size(), 1);
             QCOMPARE(pushed.first().at(1).toMap().value(s("master")).value<Master>().id, s("M1"));
             pushed.clear();
+        }
+        {
+            // The inventory row opens the inventory's entry with the restaurant.
+            RecordingNavigator navigator;
+            model.openRow(s("inventory"));
+            QCOMPARE(pushed.size(), 0);
+            QCOMPARE(navigator.opened.size(), 1);
+            QCOMPARE(navigator.opened.first().route, Routes::inventoryPage);
+            QCOMPARE(navigator.opened.first().arguments.value(s("master")).value<Master>().id, s("M1"));
         }
 
         // The sheets: a reload follows only the answers that ask for it.

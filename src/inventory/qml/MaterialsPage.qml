@@ -23,7 +23,7 @@ Page {
         id: materials
         isSearch: root.isSearch
         isInvoice: root.isInvoice
-        onToastRequested: text => snack.show(text)
+        onToastRequested: text => InventoryControls.toast(text)
         onSearchFocusCleared: {
             searchField.text = ""
             searchField.focus = false
@@ -362,8 +362,5 @@ Page {
         onTapped: materials.pressButton()
     }
 
-    SnackBar {
-        id: snack
-        objectName: "materialsToast"
-    }
+    InventoryToast {}
 }

@@ -4,18 +4,19 @@ import QtQuick.Layouts
 import Vurn.Core
 import Vurn.Ui
 
-// The inventory module's home page for a restaurant. This page only names itself until that screen replaces it.
+// The page an inventory route opens while its screen is not in the program: its title and the
+// note that the screen is being prepared.
 Page {
     id: root
-    objectName: "inventoryHome"
+    objectName: "inventoryPlaceholder"
 
-    // The restaurant (a Master) whose inventory opens.
-    property var master: null
+    property string title
+    property string route
 
     background: Rectangle { color: Theme.screenBackground }
 
     header: PageAppBar {
-        title: Lang.get("inventory", Lang.language).toUpperCase()
+        title: root.title
     }
 
     ColumnLayout {
@@ -23,22 +24,19 @@ Page {
         width: Math.min(parent.width - 32, 560)
         spacing: 12
 
-        Label {
+        MyText {
             objectName: "titleText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: Lang.get("inventory", Lang.language)
-            font.pixelSize: 22
-            font.weight: Font.Bold
-            wrapMode: Text.Wrap
+            text: root.title
+            fontSize: 22
+            fontWeight: 700
         }
-        Label {
+        MyText {
             objectName: "noteText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Lang.get("screen_in_preparation", Lang.language)
-            font.pixelSize: 16
-            wrapMode: Text.Wrap
         }
     }
 }

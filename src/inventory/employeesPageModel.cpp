@@ -1,0 +1,368 @@
+#include "employeesPageModel.h"
+
+#include "converters.h"
+#include "inventoryControls.h"
+#include "inventoryCore.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "loadingOverlay.h"
+#include "overlayBridge.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+const QString sheetFile = QStringLiteral("qrc:/Vurn/Inventory/qml/IEmployeeSheet.qml");
+const QString pickFile = QStringLiteral("qrc:/Vurn/Inventory/qml/EmployeesPickDialog.qml");
+
+QJsonValue textOrNull(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject employeeJson(const IEmployee &e)
+{
+    return {{QStringLiteral("oid"), textOrNull(e.oid)},         {QStringLiteral("name"), textOrNull(e.name)},
+            {QStringLiteral("mail"), textOrNull(e.mail)},       {QStringLiteral("imageUrl"), textOrNull(e.imageUrl)},
+            {QStringLiteral("phone"), textOrNull(e.phone)},     {QStringLiteral("password"), QJsonValue::Null},
+            {QStringLiteral("permissionType"), static_cast<int>(e.permissionType)}};
+}
+
+QString employeeTitle(const IEmployee &e)
+{
+    QString title = e.name.value_or(QString());
+    if (e.isAdmin())
+        title += QStringLiteral(" (") + Lang::get(QStringLiteral("inventory_admin")) + QLatin1Char(')');
+    return title;
+}
+} // namespace
+
+QString employeesToText(const QList<IEmployee> &employees)
+{
+    QJsonArray list;
+    for (const IEmployee &e : employees)
+        list.append(employeeJson(e));
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QList<IEmployee>> employeesFromText(const QString &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isArray())
+        return std::nullopt;
+    return IEmployee::fromJsonList(doc.array());
+}
+
+// ---- the sheet ----
+
+IEmployeeSheetModel::IEmployeeSheetModel(IEmployee employee, QString masterOid, QObject *parent)
+    : QObject(parent)
+    , m_employee(std::move(employee))
+    , m_masterOid(std::move(masterOid))
+{
+}
+
+void IEmployeeSheetModel::choosePermission(int index)
+{
+    if (!permissionEnabled() || index < 0 || index > static_cast<int>(PermissionType::admin))
+        return;
+    m_employee.permissionType = static_cast<PermissionType>(index);
+    emit changed();
+}
+
+void IEmployeeSheetModel::store(const QString &name, const QString &phone)
+{
+    Lifetime::deliver(runStore(name, phone), this, [] {});
+}
+
+QCoro::Task<> IEmployeeSheetModel::runStore(QString name, QString phone)
+{
+    m_employee.name = name;
+    m_employee.phone = phone;
+    const IEmployee sent = m_employee;
+    const QString masterOid = m_masterOid;
+    const bool edit = isEdit();
+    const auto stored = co_await Lifetime::whileAlive(this, showLoadingWithRequest([sent, masterOid, edit] {
+        return edit ? IEmployee::updateEmployee(sent, masterOid) : IEmployee::createEmployee(sent, masterOid);
+    }));
+    if (!stored || !stored->has_value())
+        co_return;
+    const auto read = IEmployee::fromJson((*stored)->data.toObject());
+    if (!read) {
+        showToast(Lang::get(QStringLiteral("server_reply_unreadable")));
+        co_return;
+    }
+    emit finished(employeesToText({*read}));
+}
+
+QCoro::Task<std::optional<IEmployee>> iEmployeeModal(IEmployee employee, QString masterOid)
+{
+    auto *model = new IEmployeeSheetModel(std::move(employee), std::move(masterOid));
+    QVariantMap properties{{QStringLiteral("sheetModel"), QVariant::fromValue(static_cast<QObject *>(model))}};
+    const QString answer = co_await OverlayBridge::instance()->ask(sheetFile, properties, true);
+    model->deleteLater();
+    const auto read = employeesFromText(answer);
+    if (!read || read->isEmpty())
+        co_return std::nullopt;
+    co_return read->first();
+}
+
+QCoro::Task<std::optional<QList<IEmployee>>> pickEmployees(QVariantMap iMaster, QList<IEmployee> candidates)
+{
+    auto *model = new EmployeesPageModel;
+    model->setIMaster(iMaster);
+    model->setPicking(true);
+    model->setCandidates(std::move(candidates));
+    QVariantMap properties{{QStringLiteral("sheetModel"), QVariant::fromValue(static_cast<QObject *>(model))}};
+    const QString answer = co_await OverlayBridge::instance()->ask(pickFile, properties, true);
+    model->deleteLater();
+    if (answer.isEmpty())
+        co_return std::nullopt;
+    co_return employeesFromText(answer);
+}
+
+// ---- the page ----
+
+void EmployeesPageModel::setIMaster(const QVariantMap &master)
+{
+    m_iMaster = master;
+    emit changed();
+}
+
+void EmployeesPageModel::setPicking(bool value)
+{
+    m_picking = value;
+    emit changed();
+}
+
+void EmployeesPageModel::setPage(int page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit changed();
+}
+
+void EmployeesPageModel::setCandidates(QList<IEmployee> candidates)
+{
+    m_employees = std::move(candidates);
+    m_loading = false;
+    emit changed();
+}
+
+QList<Employee> EmployeesPageModel::newStaff() const
+{
+    QList<Employee> out;
+    for (const Employee &staff : m_staff) {
+        bool known = false;
+        for (const IEmployee &e : m_employees)
+            known = known || e.phone.value_or(QString()) == staff.phone;
+        if (!known)
+            out.append(staff);
+    }
+    return out;
+}
+
+QVariantList EmployeesPageModel::employeeRows() const
+{
+    QVariantList rows;
+    for (const IEmployee &e : m_employees) {
+        bool checked = false;
+        for (const IEmployee &p : m_picked)
+            checked = checked || p.oid == e.oid;
+        rows.append(QVariantMap{{QStringLiteral("title"), employeeTitle(e)},
+                                {QStringLiteral("subTitle"), e.phone.value_or(QString())},
+                                {QStringLiteral("checked"), checked}});
+    }
+    return rows;
+}
+
+QVariantList EmployeesPageModel::staffRows() const
+{
+    QVariantList rows;
+    for (const Employee &staff : newStaff()) {
+        bool checked = false;
+        for (const Employee &chosen : m_selection)
+            checked = checked || (chosen.id == staff.id && chosen.phone == staff.phone);
+        rows.append(QVariantMap{{QStringLiteral("title"), staff.firstName},
+                                {QStringLiteral("subTitle"), staff.phone},
+                                {QStringLiteral("checked"), checked}});
+    }
+    return rows;
+}
+
+void EmployeesPageModel::start()
+{
+    if (m_picking) {
+        m_loading = false;
+        emit changed();
+        return;
+    }
+    Lifetime::deliver(load(), this, [] {});
+}
+
+QCoro::Task<> EmployeesPageModel::load()
+{
+    const QPointer<EmployeesPageModel> self(this);
+    const MyResult staff = co_await Employee::request();
+    if (!self)
+        co_return;
+    if (staff.status) {
+        if (const auto read = dataToEmployees(staff))
+            m_staff = *read;
+    }
+    co_await fetchIEmployees();
+    if (!self)
+        co_return;
+    m_loading = false;
+    emit changed();
+}
+
+QCoro::Task<> EmployeesPageModel::fetchIEmployees()
+{
+    const QPointer<EmployeesPageModel> self(this);
+    const MyResult listed = co_await IEmployee::getEmployees(masterOid());
+    if (!self)
+        co_return;
+    if (!listed.status) {
+        m_errorText = listed.message.value_or(Lang::get(QStringLiteral("error_occurred")));
+        co_return;
+    }
+    QString why;
+    const auto read = IEmployee::fromJsonList(listed.data, &why);
+    if (!read) {
+        // A list that cannot be read (a level outside the four) is a failure, shown in place of
+        // the lists.
+        qWarning().noquote() << "the inventory employees cannot be read:" << why;
+        m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
+        co_return;
+    }
+    m_errorText.clear();
+    m_employees = *read;
+}
+
+void EmployeesPageModel::toggleStaff(int index)
+{
+    const QList<Employee> shown = newStaff();
+    if (index < 0 || index >= shown.size())
+        return;
+    const Employee &staff = shown.at(index);
+    for (qsizetype i = 0; i < m_selection.size(); ++i) {
+        if (m_selection.at(i).id == staff.id && m_selection.at(i).phone == staff.phone) {
+            m_selection.removeAt(i);
+            emit changed();
+            return;
+        }
+    }
+    m_selection.append(staff);
+    emit changed();
+}
+
+void EmployeesPageModel::togglePicked(int index)
+{
+    if (index < 0 || index >= m_employees.size())
+        return;
+    const IEmployee &e = m_employees.at(index);
+    for (qsizetype i = 0; i < m_picked.size(); ++i) {
+        if (m_picked.at(i).oid == e.oid) {
+            m_picked.removeAt(i);
+            emit changed();
+            return;
+        }
+    }
+    m_picked.append(e);
+    emit changed();
+}
+
+QString EmployeesPageModel::pickedAnswer() const
+{
+    return employeesToText(m_picked);
+}
+
+void EmployeesPageModel::remove(int index)
+{
+    Lifetime::deliver(runRemove(index), this, [] {});
+}
+
+QCoro::Task<> EmployeesPageModel::runRemove(int index)
+{
+    if (index < 0 || index >= m_employees.size())
+        co_return;
+    const QPointer<EmployeesPageModel> self(this);
+    const QString master = masterOid();
+    const std::optional<QString> oid = m_employees.at(index).oid;
+    co_await askYesNo([self, master, oid]() -> QCoro::Task<> {
+        const auto removed = co_await showLoadingWithRequest(
+            [master, oid] { return IEmployee::deleteEmployee(master, oid.value_or(QString())); });
+        if (!self || !removed)
+            co_return;
+        for (qsizetype i = 0; i < self->m_employees.size(); ++i) {
+            if (self->m_employees.at(i).oid == oid) {
+                self->m_employees.removeAt(i);
+                break;
+            }
+        }
+        emit self->changed();
+    });
+}
+
+void EmployeesPageModel::edit(int index)
+{
+    Lifetime::deliver(runEdit(index), this, [] {});
+}
+
+QCoro::Task<> EmployeesPageModel::runEdit(int index)
+{
+    if (index < 0 || index >= m_employees.size())
+        co_return;
+    const std::optional<QString> oid = m_employees.at(index).oid;
+    const auto stored = co_await Lifetime::whileAlive(this, iEmployeeModal(m_employees.at(index), masterOid()));
+    if (!stored || !stored->has_value())
+        co_return;
+    for (qsizetype i = 0; i < m_employees.size(); ++i) {
+        if (m_employees.at(i).oid == oid) {
+            m_employees.replace(i, **stored);
+            break;
+        }
+    }
+    emit changed();
+}
+
+void EmployeesPageModel::add()
+{
+    Lifetime::deliver(runAdd(), this, [] {});
+}
+
+QCoro::Task<> EmployeesPageModel::runAdd()
+{
+    if (m_page == 0) {
+        const auto stored = co_await Lifetime::whileAlive(this, iEmployeeModal(IEmployee::blank(), masterOid()));
+        if (!stored || !stored->has_value())
+            co_return;
+        m_employees.append(**stored);
+        emit changed();
+        co_return;
+    }
+    if (m_selection.isEmpty())
+        co_return;
+    QList<IEmployee> adding;
+    for (const Employee &staff : std::as_const(m_selection)) {
+        if (staff.phone.isEmpty()) {
+            showToast(Lang::get(QStringLiteral("inventory_phone_required")));
+            co_return;
+        }
+        adding.append(IEmployee::fromEmployee(staff));
+    }
+    const QString master = masterOid();
+    const auto added = co_await Lifetime::whileAlive(
+        this, showLoadingWithRequest([adding, master] { return IEmployee::createEmployees(adding, master); }));
+    if (!added || !added->has_value())
+        co_return;
+    m_selection.clear();
+    const QPointer<EmployeesPageModel> self(this);
+    co_await fetchIEmployees();
+    if (self)
+        emit changed();
+}

@@ -1,0 +1,318 @@
+#include "inventoryHomeModel.h"
+
+#include "appSettings.h"
+#include "dialogs.h"
+#include "inventoryCore.h"
+#include "inventoryProvider.h"
+#include "inventoryScreens.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "loadingOverlay.h"
+#include "profilePassword.h"
+#include "request.h"
+#include "utils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+QString salesBase()
+{
+    const AppSettings &settings = AppSettings::instance();
+    return settings.inventorySalesUrl.isEmpty() ? settings.baseUrl : settings.inventorySalesUrl;
+}
+
+struct Entry
+{
+    const char *key;
+    const char *titleKey;
+    const char *icon;
+    bool adminOnly;
+    bool branchGate;
+};
+
+const Entry allEntries[] = {
+    {"branch", "inventory_branches", "location", true, false},
+    {"employees", "inventory_employees", "person", true, false},
+    {"products", "inventory_tech_cards", "receipt", false, false},
+    {"materials", "inventory_materials", "folder", false, false},
+    {"materialsSearch", "inventory_materials_search", "search", false, true},
+    {"purchase", "inventory_purchase", "arrow-down", false, true},
+    {"sale", "inventory_sale", "arrow-up", false, true},
+    {"loss", "inventory_loss", "trash", false, true},
+    {"balance", "inventory_balance", "chart", false, true},
+    {"counts", "inventory_counts", "check-circle", false, true},
+    {"salesIssue", "inventory_sales_issue", "swap", false, true},
+    {"password", "password", "lock", false, false},
+    {"logout", "logout", "logout", false, false},
+};
+
+const Entry *entryOf(const QString &key)
+{
+    for (const Entry &e : allEntries) {
+        if (key == QLatin1String(e.key))
+            return &e;
+    }
+    return nullptr;
+}
+} // namespace
+
+QCoro::Task<bool> InventoryPasswordAction::save(QString currentPassword, QString newPassword)
+{
+    const auto changed = co_await showLoadingWithRequest(
+        [currentPassword, newPassword] { return IEmployee::updatePassword(currentPassword, newPassword); });
+    co_return changed.has_value();
+}
+
+QUrl productsToInventoryUrl(const QString &masterId, const QString &branchId)
+{
+    return QUrl(salesBase() + QStringLiteral("invoice/products?masterId=") + inventoryQueryValue(masterId)
+                    + QStringLiteral("&branchId=") + inventoryQueryValue(branchId),
+                QUrl::TolerantMode);
+}
+
+QCoro::Task<MyResult> productsToInventory(QString masterId, QString branchId)
+{
+    HttpCall call;
+    call.url = productsToInventoryUrl(masterId, branchId);
+    call.verb = QByteArrayLiteral("POST");
+    call.headers = {{QByteArrayLiteral("Authorization"), (QStringLiteral("Bearer ") + Utils::state().userToken()).toUtf8()},
+                    {QByteArrayLiteral("X-Second-Api-Token"), Inventory::Core::token().toUtf8()}};
+    call.sentOnce = true;
+    call.maxReplyBytes = AppSettings::instance().maxReplyBytes;
+    const HttpReply reply = co_await Connection::instance().sendPlain(std::move(call));
+    if (reply.success()) {
+        if (reply.status != 200) {
+            co_return MyResult::failed({FailureKind::serverStatus, QString::fromUtf8(reply.reason)});
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+        if (!doc.isObject())
+            co_return MyResult::failed({FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))});
+        co_return MyResult::fromJson(doc.object());
+    }
+    co_return MyResult::failed(Connection::failureOf(reply).value_or(Failure{}));
+}
+
+void InventoryHomeModel::setMaster(const Master &master)
+{
+    m_master = master;
+    emit changed();
+}
+
+void InventoryHomeModel::setHasMaster(bool value)
+{
+    m_hasMaster = value;
+    emit changed();
+}
+
+QVariantList InventoryHomeModel::entries() const
+{
+    const bool admin = m_employee && m_employee->isAdmin() && !m_master.id.isEmpty();
+    QVariantList out;
+    for (const Entry &e : allEntries) {
+        if (e.adminOnly && !admin)
+            continue;
+        const QString key = QLatin1String(e.key);
+        out.append(QVariantMap{{QStringLiteral("key"), key},
+                               {QStringLiteral("title"), Lang::get(QLatin1String(e.titleKey))},
+                               {QStringLiteral("icon"), QLatin1String(e.icon)},
+                               {QStringLiteral("danger"), key == QLatin1String("logout")}});
+    }
+    return out;
+}
+
+void InventoryHomeModel::start()
+{
+    auto first = [](QPointer<InventoryHomeModel> self) -> QCoro::Task<> {
+        co_await self->load();
+        if (!self)
+            co_return;
+        self->m_loading = false;
+        emit self->changed();
+    };
+    Lifetime::deliver(first(this), this, [] {});
+}
+
+void InventoryHomeModel::refresh()
+{
+    const QPointer<InventoryHomeModel> self(this);
+    auto run = showLoadingWithRequest([self]() -> QCoro::Task<MyResult> {
+        if (self)
+            co_await self->load();
+        co_return MyResult::success();
+    });
+    Lifetime::deliver(std::move(run), this, [](const std::optional<MyResult> &) {});
+}
+
+QCoro::Task<> InventoryHomeModel::load()
+{
+    const QPointer<InventoryHomeModel> self(this);
+    m_errorText.clear();
+    const IMaster unregistered = IMaster::fromMaster(m_master);
+    const QString code = m_master.code;
+
+    const MyResult checked = co_await IMaster::checkMaster(code);
+    if (!self)
+        co_return;
+    if (checked.status && checked.data.isObject()
+        && !checked.data.toObject().value(QStringLiteral("hasInventory")).toBool(true)) {
+        co_await IMaster::createMaster(unregistered);
+        if (!self)
+            co_return;
+    }
+
+    auto fail = [self](const QString &why) {
+        if (self)
+            self->m_errorText = why;
+    };
+    co_await noReturnRequest([code] { return IMaster::getMaster(code); },
+                             [self](const MyResult &result) {
+                                 if (!self)
+                                     return;
+                                 const QJsonArray list = result.data.toArray();
+                                 const auto read = list.isEmpty() ? std::nullopt : IMaster::fromJson(list.first().toObject());
+                                 if (read)
+                                     self->m_iMaster = read;
+                                 else
+                                     self->m_errorText = Lang::get(QStringLiteral("inventory_no_inventory_master"));
+                             },
+                             fail);
+    if (!self)
+        co_return;
+    const std::optional<QString> masterId = m_iMaster ? std::optional<QString>(m_iMaster->oid) : std::nullopt;
+    co_await noReturnRequest(
+        [masterId] { return IEmployee::getEmployee(masterId.value_or(QStringLiteral("null"))); },
+        [self](const MyResult &result) {
+            if (!self)
+                return;
+            const auto read = IEmployee::fromJson(result.data.toObject());
+            if (read)
+                self->m_employee = read;
+            else
+                self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
+        },
+        fail);
+    if (!self)
+        co_return;
+    co_await fetchBranches(
+        masterId.value_or(QStringLiteral("null")),
+        [self](const QList<IBranch> &branches) {
+            if (self)
+                self->m_branches = branches;
+        },
+        fail);
+    if (!self)
+        co_return;
+    InventoryProvider *provider = InventoryProvider::instance();
+    provider->setMaster(m_iMaster);
+    provider->setIBranches(m_branches);
+    if ((!m_employee || !m_employee->isAdmin()) && m_branches.isEmpty())
+        m_errorText = Lang::get(QStringLiteral("inventory_no_branch_for_you"));
+    emit changed();
+}
+
+void InventoryHomeModel::openEntry(const QString &key)
+{
+    Lifetime::deliver(runEntry(key), this, [] {});
+}
+
+QVariantMap InventoryHomeModel::iMasterMap() const
+{
+    if (!m_iMaster)
+        return {};
+    return {{QStringLiteral("oid"), m_iMaster->oid}, {QStringLiteral("name"), m_iMaster->name},
+            {QStringLiteral("code"), m_iMaster->code}};
+}
+
+void InventoryHomeModel::push(const QString &route, QVariantMap properties)
+{
+    properties.insert(QStringLiteral("iMaster"), iMasterMap());
+    properties.insert(QStringLiteral("masterId"), m_iMaster ? m_iMaster->oid : QString());
+    const auto opening = InventoryScreens::resolve(route, properties);
+    if (opening)
+        emit pushRequested(opening->page, opening->properties);
+}
+
+QCoro::Task<bool> InventoryHomeModel::branchGate()
+{
+    if (m_branches.isEmpty()) {
+        InfoDialogOptions options;
+        options.title = Lang::get(QStringLiteral("inventory_no_branch_title"));
+        options.note = Lang::get(QStringLiteral("inventory_no_branch_note"));
+        co_await Dialogs::instance().showInfo(options);
+        co_return false;
+    }
+    InventoryProvider::instance()->setDefaultBranch();
+    co_return true;
+}
+
+QCoro::Task<> InventoryHomeModel::runEntry(QString key)
+{
+    const Entry *entry = entryOf(key);
+    if (!entry)
+        co_return;
+    const QPointer<InventoryHomeModel> self(this);
+    if (entry->branchGate) {
+        const bool open = co_await branchGate();
+        if (!self || !open)
+            co_return;
+    }
+    const QVariant master = QVariant::fromValue(m_master);
+    if (key == QLatin1String("branch"))
+        push(InventoryScreens::branchPage, {{QStringLiteral("master"), master}});
+    else if (key == QLatin1String("employees"))
+        push(InventoryScreens::employeesPage, {});
+    else if (key == QLatin1String("products"))
+        push(InventoryScreens::productsPage, {{QStringLiteral("master"), master}});
+    else if (key == QLatin1String("materials"))
+        push(InventoryScreens::materialsPage, {{QStringLiteral("isSearch"), false}});
+    else if (key == QLatin1String("materialsSearch"))
+        push(InventoryScreens::materialsPage, {{QStringLiteral("isSearch"), true}});
+    else if (key == QLatin1String("purchase"))
+        push(InventoryScreens::invoicesPage, {{QStringLiteral("kind"), static_cast<int>(InvoiceType::purchase)}});
+    else if (key == QLatin1String("sale"))
+        push(InventoryScreens::invoicesPage, {{QStringLiteral("kind"), static_cast<int>(InvoiceType::sale)}});
+    else if (key == QLatin1String("loss"))
+        push(InventoryScreens::invoicesPage, {{QStringLiteral("kind"), static_cast<int>(InvoiceType::loss)}});
+    else if (key == QLatin1String("balance"))
+        push(InventoryScreens::balancePage, {{QStringLiteral("isCount"), false}});
+    else if (key == QLatin1String("counts"))
+        push(InventoryScreens::inventoriesPage, {});
+    else if (key == QLatin1String("salesIssue"))
+        co_await salesIssue();
+    else if (key == QLatin1String("password"))
+        co_await changePassword();
+    else if (key == QLatin1String("logout"))
+        signOut();
+}
+
+QCoro::Task<> InventoryHomeModel::salesIssue()
+{
+    const QString masterId = m_master.id;
+    co_await askYesNo(
+        [masterId]() -> QCoro::Task<> {
+            // The branch chosen for the stock screens (the gate chose one when none was).
+            const QString branchId = InventoryProvider::instance()->branchOid();
+            const auto issued = co_await showLoadingWithRequest([masterId, branchId] { return productsToInventory(masterId, branchId); });
+            if (!issued)
+                co_return;
+            InfoDialogOptions options;
+            options.title = Lang::get(QStringLiteral("inventory_success"));
+            co_await Dialogs::instance().showInfo(options);
+        },
+        Lang::get(QStringLiteral("inventory_sales_issue_question")));
+}
+
+QCoro::Task<> InventoryHomeModel::changePassword()
+{
+    auto *action = new InventoryPasswordAction(nullptr);
+    co_await profilePasswordModal(action);
+    delete action;
+}
+
+void InventoryHomeModel::signOut()
+{
+    InventoryProvider::instance()->reset();
+    emit closeRequested();
+}

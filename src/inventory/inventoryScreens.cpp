@@ -1,0 +1,92 @@
+#include "inventoryScreens.h"
+
+#include "inventoryProvider.h"
+#include "lang.h"
+
+#include <QFile>
+
+namespace InventoryScreens {
+
+namespace {
+const QString base = QStringLiteral("/Vurn/Inventory/qml/");
+const QString masterKey = QStringLiteral("master");
+const QString hasMasterKey = QStringLiteral("hasMaster");
+
+std::optional<Master> masterOf(const QVariantMap &arguments)
+{
+    const QVariant value = arguments.value(masterKey);
+    if (!value.isValid() || !value.canConvert<Master>() || !arguments.value(hasMasterKey, true).toBool())
+        return std::nullopt;
+    return value.value<Master>();
+}
+
+QVariantMap withMaster(QVariantMap properties, const std::optional<Master> &master)
+{
+    properties.insert(masterKey, QVariant::fromValue(master.value_or(Master())));
+    properties.insert(hasMasterKey, master.has_value());
+    return properties;
+}
+} // namespace
+
+QStringList routes()
+{
+    return {inventoryPage, homePage,     branchPage,  employeesPage,  productsPage,
+            materialsPage, invoicesPage, balancePage, inventoriesPage};
+}
+
+QUrl pageFile(const QString &route)
+{
+    return QUrl(QStringLiteral("qrc:") + base + route + QStringLiteral(".qml"));
+}
+
+QUrl placeholder()
+{
+    return QUrl(QStringLiteral("qrc:") + base + QStringLiteral("InventoryPlaceholderPage.qml"));
+}
+
+QString titleOf(const QString &route)
+{
+    static const QHash<QString, QString> keys{
+        {inventoryPage, QStringLiteral("inventory_title")},        {homePage, QStringLiteral("inventory_title")},
+        {branchPage, QStringLiteral("inventory_branches")},       {employeesPage, QStringLiteral("inventory_employees")},
+        {productsPage, QStringLiteral("inventory_tech_cards")},   {materialsPage, QStringLiteral("inventory_materials")},
+        {invoicesPage, QStringLiteral("inventory_documents")},    {balancePage, QStringLiteral("inventory_balance")},
+        {inventoriesPage, QStringLiteral("inventory_counts")}};
+    return Lang::get(keys.value(route, QStringLiteral("inventory_title")));
+}
+
+std::optional<Opening> resolve(const QString &route, const QVariantMap &arguments)
+{
+    if (!routes().contains(route))
+        return std::nullopt;
+    QString shown = route;
+    QVariantMap properties = arguments;
+    if (route == inventoryPage || route == homePage) {
+        std::optional<Master> master = masterOf(arguments);
+        const InventoryProvider *provider = InventoryProvider::instance();
+        if (route == inventoryPage && provider->isSignedIn()) {
+            shown = homePage;
+            if (!master) {
+                Master made;
+                made.code = provider->master()->code;
+                made.name = provider->master()->name;
+                master = made;
+            }
+        }
+        properties = withMaster(properties, master);
+    }
+    const QUrl file = pageFile(shown);
+    if (QFile::exists(QLatin1Char(':') + base + shown + QStringLiteral(".qml")))
+        return Opening{file, properties};
+    return Opening{placeholder(), QVariantMap{{QStringLiteral("title"), titleOf(shown)}, {QStringLiteral("route"), shown}}};
+}
+
+void openInventory(const std::optional<Master> &master)
+{
+    QVariantMap arguments;
+    if (master)
+        arguments.insert(masterKey, QVariant::fromValue(*master));
+    Navigator::instance().open(inventoryPage, arguments);
+}
+
+} // namespace InventoryScreens

@@ -1,0 +1,408 @@
+#include "appSettings.h"
+#include "dataProvider.h"
+#include "fakeInventoryService.h"
+#include "inventoryControls.h"
+#include "inventoryCore.h"
+#include "inventoryHomeModel.h"
+#include "inventoryPageModel.h"
+#include "inventoryProvider.h"
+#include "inventoryScreens.h"
+#include "loading.h"
+#include "logCapture.h"
+#include "member.h"
+#include "overlayBridge.h"
+#include "profilePassword.h"
+#include "testSupport.h"
+#include "utils.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using Inventory::Core;
+using TestSupport::await;
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString adminPhone = QStringLiteral("99119911");
+const QString employeePhone = QStringLiteral("88118811");
+const QString password = QStringLiteral("Demo1234");
+
+Master mainMaster(const char *id, const char *code, const char *name)
+{
+    Master m;
+    m.id = s(id);
+    m.code = s(code);
+    m.name = s(name);
+    return m;
+}
+} // namespace
+
+// The inventory's entry, sign-in, registration and home menu against the fake inventory service
+// (and a fake main service for the sales issue): the routing, the first load's order, the sales
+// issue's request, the password change, the sign-out, and the refusals and failures shown.
+class TestInventoryHome : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeInventoryService> inventory;
+    std::unique_ptr<FakeMainService> main;
+    std::unique_ptr<TestSupport::RecordingDialogs> dialogs;
+
+    void signInAs(const QString &phone)
+    {
+        const auto result = await(Inventory::Login::authenticate(phone, password));
+        QVERIFY(result && result->status);
+        const auto pair = Inventory::Login::tokenPairOf(*result);
+        QVERIFY(pair.has_value());
+        Core::setPair(pair->first, pair->second);
+    }
+
+    QStringList pathsSent() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : inventory->requests()) {
+            if (r.path != s("authenticate"))
+                out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase() { TestSupport::isolate(); }
+
+    void init()
+    {
+        TestSupport::freshState();
+        InventoryProvider::instance()->reset();
+        Core::forget();
+        inventory = std::make_unique<FakeInventoryService>();
+        QVERIFY(inventory->start() > 0);
+        inventory->installFixtures();
+        inventory->installPeopleRules();
+        inventory->addPerson(adminPhone, password);
+        inventory->addPerson(employeePhone, password);
+        AppSettings::instance().inventoryUrl = inventory->baseUrl();
+        main = std::make_unique<FakeMainService>();
+        QVERIFY(main->start() > 0);
+        AppSettings::instance().inventorySalesUrl = main->baseUrl();
+        dialogs = std::make_unique<TestSupport::RecordingDialogs>();
+    }
+
+    void cleanup()
+    {
+        dialogs.reset();
+        Core::forget();
+        InventoryProvider::instance()->reset();
+        inventory.reset();
+        main.reset();
+    }
+
+    // The entry opens the sign-in without an inventory sign-in, the home with one; from the
+    // settings (no restaurant) the home gets a record of the inventory restaurant.
+    void entryRouting()
+    {
+        const QVariantMap withMaster{{s("master"), QVariant::fromValue(mainMaster("M1", "DEMO", "Демо"))}};
+        auto opening = InventoryScreens::resolve(InventoryScreens::inventoryPage, withMaster);
+        QVERIFY(opening.has_value());
+        QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoryPage")));
+        QCOMPARE(opening->properties.value(s("hasMaster")).toBool(), true);
+
+        IMaster signedIn;
+        signedIn.oid = s("IM1");
+        signedIn.code = s("DEMO");
+        signedIn.name = s("Демо ресторан");
+        InventoryProvider::instance()->setMaster(signedIn);
+        opening = InventoryScreens::resolve(InventoryScreens::inventoryPage, {});
+        QVERIFY(opening.has_value());
+        QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoryHomePage")));
+        const Master made = opening->properties.value(s("master")).value<Master>();
+        QCOMPARE(made.code, s("DEMO"));
+        QCOMPARE(made.name, s("Демо ресторан"));
+        QVERIFY(made.id.isEmpty());
+        QVERIFY(made.branches.isEmpty());
+    }
+
+    // The first load of a restaurant the inventory does not know: check, register, then the
+    // restaurant, the employee and the branches, in this order.
+    void firstLoadOrder()
+    {
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M9", "NEW9", "Шинэ ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("POST master"), s("GET master"), s("GET employee"),
+                                           s("GET branches")}));
+        QCOMPARE(inventory->requestsTo(s("branches")).constFirst().queryValue(s("branchId")), s("null"));
+        QVERIFY(home.errorText().isEmpty());
+        QCOMPARE(InventoryProvider::instance()->masterName(), s("Шинэ ресторан"));
+        // An administrator with a restaurant id sees the branches and employees entries.
+        QCOMPARE(home.entries().constFirst().toMap().value(s("key")).toString(), s("branch"));
+    }
+
+    // A known restaurant is not registered again; a non-administrator sees neither the branches
+    // nor the employees; the provider gets the branches with the first chosen.
+    void knownRestaurantForAnEmployee()
+    {
+        signInAs(employeePhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("GET master"), s("GET employee"), s("GET branches")}));
+        QStringList keys;
+        for (const QVariant &e : home.entries())
+            keys << e.toMap().value(s("key")).toString();
+        QVERIFY(!keys.contains(s("branch")));
+        QVERIFY(!keys.contains(s("employees")));
+        QCOMPARE(keys.constLast(), s("logout"));
+        QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB1"));
+    }
+
+    // The sales issue asks first, then sends both tokens, no body and the chosen branch through
+    // the program's connection to its own address.
+    void salesIssueSendsBothTokensAndTheBranch()
+    {
+        main->on("POST", s("invoice/products"), [](const RecordedRequest &) { return FakeReply::envelope(); });
+        Utils::state().setUserToken(s("main-token"));
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QVERIFY(InventoryProvider::instance()->chooseBranch(s("IB2")));
+        dialogs->yesNoAnswers << DialogAnswer::yes;
+        QVERIFY(await(home.runEntry(s("salesIssue"))));
+        const QList<RecordedRequest> sent = main->requestsTo(s("invoice/products"));
+        QCOMPARE(sent.size(), 1);
+        const RecordedRequest &r = sent.first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer main-token"));
+        QCOMPARE(r.header("x-second-api-token"), Core::token().toUtf8());
+        QVERIFY(r.body.isEmpty());
+        QCOMPARE(r.queryValue(s("masterId")), s("M1"));
+        QCOMPARE(r.queryValue(s("branchId")), s("IB2"));
+        QCOMPARE(dialogs->questions.size(), 1);
+        QCOMPARE(dialogs->infos.size(), 1);
+    }
+
+    // "No" sends nothing; a stalled main service ends in the connection's receive time-out.
+    void salesIssueAsksAndKeepsTheDoorsLimits()
+    {
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        dialogs->yesNoAnswers << DialogAnswer::no;
+        QVERIFY(await(home.runEntry(s("salesIssue"))));
+        QVERIFY(main->requestsTo(s("invoice/products")).isEmpty());
+
+        FakeReply stalled;
+        stalled.stall = true;
+        main->script("POST", s("invoice/products"), stalled);
+        AppSettings::instance().receiveTimeoutMs = 300;
+        const auto result = await(productsToInventory(s("M1"), s("IB1")), 5000);
+        QVERIFY(result.has_value());
+        QVERIFY(!result->status);
+        QCOMPARE(result->kind(), FailureKind::timeout);
+    }
+
+    // Without branches, the gated entries show the dialog and open nothing.
+    void branchGate()
+    {
+        signInAs(adminPhone);
+        inventory->collection(s("branches")) = QJsonArray();
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(s("balance"))));
+        QCOMPARE(pushed.count(), 0);
+        QCOMPARE(dialogs->infos.size(), 1);
+        QVERIFY(await(home.runEntry(s("branch"))));
+        QCOMPARE(pushed.count(), 1);
+    }
+
+    // The password sheet closes only when the change succeeded.
+    void passwordChangeClosesOnlyOnSuccess()
+    {
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        int sheetId = -1;
+        PasswordSaveAction *action = nullptr;
+        connect(OverlayBridge::instance(), &OverlayBridge::openRequested, &home,
+                [&](int id, const QString &kind, const QVariantMap &p) {
+                    if (kind != ProfilePasswordSheet::url)
+                        return;
+                    sheetId = id;
+                    action = qobject_cast<PasswordSaveAction *>(p.value(s("saveAction")).value<QObject *>());
+                });
+        auto changing = home.changePassword();
+        QTRY_VERIFY(sheetId >= 0);
+        QVERIFY(action != nullptr);
+        const auto wrong = await(action->save(s("not-it"), s("NewPass123!")));
+        QVERIFY(wrong.has_value());
+        QVERIFY(!*wrong);
+        QVERIFY(OverlayBridge::instance()->isOpen(sheetId));
+        const auto right = await(action->save(password, s("NewPass123!")));
+        QVERIFY(right.has_value());
+        QVERIFY(*right);
+        OverlayBridge::instance()->answer(sheetId, QString());
+        QVERIFY(await(std::move(changing)));
+        // The new password signs in.
+        QVERIFY(await(Inventory::Login::authenticate(adminPhone, s("NewPass123!")))->status);
+    }
+
+    // The sign-out resets the provider and closes the home.
+    void signOutResetsTheProvider()
+    {
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QVERIFY(InventoryProvider::instance()->isSignedIn());
+        QSignalSpy closed(&home, &InventoryHomeModel::closeRequested);
+        QVERIFY(await(home.runEntry(s("logout"))));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!InventoryProvider::instance()->isSignedIn());
+        const auto opening = InventoryScreens::resolve(InventoryScreens::inventoryPage, {});
+        QVERIFY(opening.has_value());
+        QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoryPage")));
+    }
+
+    // A refused call shows the service's own message.
+    void refusalShowsTheServicesMessage()
+    {
+        signInAs(employeePhone);
+        const auto listed = await(IEmployee::getEmployees(s("IM1")));
+        QVERIFY(listed.has_value());
+        QVERIFY(!listed->status);
+        QCOMPARE(listed->message.value_or(QString()), FakeInventoryService::refusalMessage);
+    }
+
+    // A level chosen for a new employee travels with him and is kept.
+    void levelSentOnCreation()
+    {
+        signInAs(adminPhone);
+        IEmployee added = IEmployee::blank();
+        added.name = s("Номин");
+        added.phone = s("91119111");
+        added.permissionType = PermissionType::write;
+        const auto created = await(IEmployee::createEmployee(added, s("IM1")));
+        QVERIFY(created.has_value() && created->status);
+        const QJsonObject sent = inventory->requestsTo(s("employee")).constLast().json().toObject();
+        QCOMPARE(sent.value(s("permissionType")).toInt(), 1);
+        const auto stored = IEmployee::fromJson(created->data.toObject());
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->permissionType, PermissionType::write);
+    }
+
+    // Registration: a short password is refused with a toast; a refusal is shown at once and
+    // no sign-in follows; "already registered" counts as registered.
+    void registration_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("adminReply");
+        QTest::addColumn<bool>("adminSent");
+        QTest::addColumn<bool>("signInSent");
+        QTest::newRow("seven characters") << s("Abc1234") << QString() << false << false;
+        QTest::newRow("refused") << s("Abcd1234") << s("Бүртгэл амжилтгүй.") << true << false;
+        QTest::newRow("already registered") << s("Abcd1234") << s("Хэрэглэгч бүртгэлтэй байна!") << true << true;
+        QTest::newRow("registered") << s("Abcd1234") << QString() << true << true;
+    }
+
+    void registration()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, adminReply);
+        QFETCH(bool, adminSent);
+        QFETCH(bool, signInSent);
+        Member member;
+        member.name = s("Бат");
+        member.phone = s("90909090");
+        DataProvider::instance()->setMember(member);
+        if (!adminReply.isEmpty())
+            inventory->script("POST", s("admin"), FakeReply::failure(adminReply));
+        InventoryPageModel page;
+        page.setMaster(mainMaster("M5", "NEW5", "Шинэ"));
+        page.setHasMaster(true);
+        QSignalSpy replaced(&page, &InventoryPageModel::replaceRequested);
+        QVERIFY(await(page.runRegister(typed)));
+        QCOMPARE(inventory->requestsTo(s("admin")).size(), adminSent ? 1 : 0);
+        QCOMPARE(inventory->requestsTo(s("authenticate")).size(), signInSent ? 1 : 0);
+        if (!adminSent)
+            QCOMPARE(InventoryControls::instance()->lastToast(), s("Нэвтрэх нууц үг хамгийн багадаа 8 тэмдэгт байх ёстой"));
+        if (adminReply == s("Бүртгэл амжилтгүй.")) {
+            QCOMPARE(Loading::instance()->type(), LoadingType::error);
+            QCOMPARE(Loading::instance()->text(), adminReply);
+        }
+        if (adminReply.isEmpty() && adminSent) {
+            QCOMPARE(replaced.count(), 1);
+            QCOMPARE(replaced.first().at(0).toUrl(), InventoryScreens::pageFile(s("InventoryHomePage")));
+        }
+    }
+
+    // From the settings: no check; after the sign-in the employee's restaurants are offered with
+    // the first preselected, and the chosen one opens the home.
+    void signInWithoutARestaurant()
+    {
+        QVariantMap opened;
+        connect(OverlayBridge::instance(), &OverlayBridge::openRequested, this,
+                [&](int id, const QString &kind, const QVariantMap &p) {
+                    if (!kind.endsWith(s("ChooseRadioButtonSheet.qml")))
+                        return;
+                    opened = p;
+                    QMetaObject::invokeMethod(OverlayBridge::instance(), [id] {
+                        OverlayBridge::instance()->answer(id, s("{\"key\":\"IM1\"}"));
+                    }, Qt::QueuedConnection);
+                });
+        InventoryPageModel page;
+        QVERIFY(await(page.load()));
+        QVERIFY(page.hasInventory());
+        QCOMPARE(page.heading(), s("Ажилтаны нэвтрэх хэсэг"));
+        QVERIFY(inventory->requestsTo(s("master/check")).isEmpty());
+        QSignalSpy replaced(&page, &InventoryPageModel::replaceRequested);
+        QVERIFY(await(page.runSignIn(adminPhone, password)));
+        QCOMPARE(opened.value(s("selectedKey")).toString(), s("IM1"));
+        QCOMPARE(opened.value(s("title")).toString(), s("Мастер сонгох"));
+        QCOMPARE(replaced.count(), 1);
+        const Master made = replaced.first().at(1).toMap().value(s("master")).value<Master>();
+        QCOMPARE(made.code, s("DEMO"));
+        QVERIFY(made.id.isEmpty());
+    }
+
+    // Passwords travel percent-encoded and are never logged nor shown in a failure.
+    void passwordsStaySecret()
+    {
+        signInAs(adminPhone);
+        const QString secret = s("p&ss= word#1");
+        LogCapture logs({s("vurn.http"), s("vurn.request"), s("vurn.inventory")});
+        const auto wrong = await(Inventory::Login::authenticate(adminPhone, secret));
+        QVERIFY(wrong.has_value() && !wrong->status);
+        QVERIFY(!wrong->message.value_or(QString()).contains(secret));
+        const auto changed = await(IEmployee::updatePassword(password, secret));
+        QVERIFY(changed.has_value() && changed->status);
+        QCOMPARE(inventory->requestsTo(s("employee/password")).constLast().queryValue(s("newPassword")), secret);
+        inventory->stopListening();
+        const auto refused = await(IEmployee::updatePassword(secret, password));
+        QVERIFY(refused.has_value() && !refused->status);
+        QVERIFY(!refused->message.value_or(QString()).contains(s("word")));
+        QVERIFY(!refused->message.value_or(QString()).contains(s("newPassword")));
+        QVERIFY(!logs.contains(s("word#1")));
+        QVERIFY(!logs.contains(s("p%26ss")));
+    }
+};
+
+QTEST_MAIN(TestInventoryHome)
+#include "tst_inventoryHome.moc"

@@ -1,0 +1,259 @@
+#include "accountScreens.h"
+#include "dataProvider.h"
+#include "demoDevices.h"
+#include "demoInventory.h"
+#include "demoMembers.h"
+#include "deviceHub.h"
+#include "fakeInventoryService.h"
+#include "fakeMainService.h"
+#include "fakePlatform.h"
+#include "inventoryCore.h"
+#include "inventoryProvider.h"
+#include "inventoryScreens.h"
+#include "appSettings.h"
+#include "lang.h"
+#include "loadingOverlay.h"
+#include "member.h"
+#include "navigator.h"
+#include "preferences.h"
+#include "screenHarness.h"
+#include "serviceFixture.h"
+#include "testSupport.h"
+#include "theme.h"
+#include "utils.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <memory>
+
+#include "vurnPlugins.h"
+
+using TestSupport::await;
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char *windowQml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vurn.Ui
+
+ApplicationWindow {
+    id: window
+    width: 760
+    height: 1000
+    visible: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.secondary
+    Material.background: Theme.screenBackground
+    Material.foreground: Theme.outline
+
+    function show(url, properties) {
+        stack.clear(StackView.Immediate)
+        stack.push(url, properties, StackView.Immediate)
+    }
+    function push(url, properties) {
+        stack.push(url, properties, StackView.Immediate)
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+    }
+    OverlayHost {
+        stack: stack
+    }
+}
+)";
+
+// Opens routes as the program's root does: the inventory's through its registry, the
+// account's pages by their files; records every route.
+class StackNavigator final : public Navigator
+{
+public:
+    QQuickWindow *window = nullptr;
+    QStringList routes;
+
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        routes << route;
+        QUrl page = AccountScreens::forRoute(route);
+        QVariantMap properties = arguments;
+        if (const auto inventory = InventoryScreens::resolve(route, arguments)) {
+            page = inventory->page;
+            properties = inventory->properties;
+        }
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, page), Q_ARG(QVariant, properties));
+    }
+};
+} // namespace
+
+// The inventory on the demo data, walked in a window from the settings: the long press of the
+// member card opens the sign-in, the demo owner signs in and chooses his restaurant, and the home
+// menu, the branches and the employees show (pictures).
+class TestInventoryScreens : public QObject, public ScreenHarness
+{
+    Q_OBJECT
+
+public:
+    TestInventoryScreens() : ScreenHarness({.pictures = QStringLiteral("inventory")}) {}
+
+private:
+    MainServiceFixture service;
+    FakeInventoryService inventory;
+    StackNavigator navigator;
+    std::unique_ptr<FakeDeviceInfo> info;
+
+    QQuickItem *page() const
+    {
+        QQuickItem *stack = find(s("stack"));
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    QString pageName() const
+    {
+        QQuickItem *p = page();
+        return p ? p->objectName() : QString();
+    }
+
+    bool signIn(const DemoMembers::Account &account)
+    {
+        const auto granted = await(Member::requestToken(account.phone, account.password));
+        if (!granted || !granted->status)
+            return false;
+        const auto read = await(Member::request());
+        if (!read || !read->status || !read->data.isObject())
+            return false;
+        const auto member = Member::fromJson(read->data.toObject());
+        if (!member)
+            return false;
+        DataProvider::instance()->setMember(*member);
+        return true;
+    }
+
+    void typeInto(const QString &name, const QString &text)
+    {
+        QQuickItem *field = waitFor(name);
+        QVERIFY(field);
+        QQuickItem *input = field->property("field").value<QQuickItem *>();
+        QVERIFY(input);
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
+        type(text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::isolate();
+        Preferences::useMemory();
+        QVERIFY(service.start());
+        DemoMembers::install(*service);
+        DemoDevices::install(*service, {DemoDevices::kiosk});
+        DemoInventory::installSalesIssue(*service);
+        QVERIFY(inventory.start() > 0);
+        DemoInventory::install(inventory);
+        AppSettings::instance().inventoryUrl = inventory.baseUrl();
+        info = std::make_unique<FakeDeviceInfo>();
+        loadingTimings().closeDelayMs = 10;
+        QVERIFY2(open(windowQml, s("tst_inventoryScreens")), qPrintable(failure()));
+        navigator.window = window;
+        Navigator::install(&navigator);
+    }
+
+    void cleanupTestCase()
+    {
+        Navigator::install(nullptr);
+        closeWindow();
+        info.reset();
+        InventoryProvider::instance()->reset();
+    }
+
+    void settingsLeadToTheInventoryHome()
+    {
+        Utils::state().setAppMode(AppMode::kiosk);
+        QVERIFY(signIn(DemoMembers::owner()));
+        QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, AccountScreens::forRoute(Routes::settings)),
+                                  Q_ARG(QVariant, QVariantMap{}));
+        QQuickItem *card = waitFor(s("profileRow"));
+        QVERIFY(card);
+        QVERIFY(QMetaObject::invokeMethod(card, "longPressed"));
+        QTRY_COMPARE(navigator.routes, QStringList{Routes::inventoryPage});
+        QTRY_COMPARE(pageName(), s("inventoryPage"));
+        // Without a restaurant: no check, the employee's sign-in at once.
+        QVERIFY(waitFor(s("loginForm")));
+        QTRY_COMPARE(textOf(s("loginHeading")), s("Ажилтаны нэвтрэх хэсэг"));
+        QVERIFY(inventory.requestsTo(s("master/check")).isEmpty());
+
+        typeInto(s("inventoryPhoneField"), DemoMembers::owner().phone + s("77"));
+        // Eight digits at most.
+        QTRY_COMPARE(find(s("inventoryPhoneField"))->property("text").toString(), DemoMembers::owner().phone);
+        typeInto(s("inventoryPasswordField"), DemoMembers::owner().password);
+        QVERIFY(waitForFrame());
+        save(s("sign-in"));
+
+        QQuickItem *signInButton = waitFor(s("inventorySignIn"));
+        QVERIFY(signInButton);
+        click(signInButton);
+        // The employee's restaurants, the first marked.
+        QVERIFY(waitOpened(s("chooseRadioButtonSheet"), 10000));
+        QVERIFY(waitFor(s("choiceRow_0")));
+        save(s("choose-restaurant"));
+        QQuickItem *done = waitFor(s("choiceDone"));
+        QVERIFY(done);
+        click(done);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(), s("inventoryHomePage"), 10000);
+        QVERIFY(waitNoOverlay(5000));
+        QVERIFY(waitFor(s("inventoryHomeEntries"), 10000));
+        QTRY_VERIFY(InventoryProvider::instance()->isSignedIn());
+        QCOMPARE(InventoryProvider::instance()->masterName(), s("Демо ресторан"));
+        // From the settings the record has no id: no branches or employees entries.
+        QVERIFY(waitFor(s("entry_products")));
+        QVERIFY(!find(s("entry_branch")));
+        QVERIFY(waitForFrame());
+        save(s("home-from-settings"));
+    }
+
+    // A restaurant's own entry shows the administrator's entries; the branches and employees
+    // screens open on the demo data.
+    void administratorsScreens()
+    {
+        QVERIFY(InventoryProvider::instance()->isSignedIn());
+        Master demo;
+        demo.id = s("M1");
+        demo.code = s("DEMO");
+        demo.name = s("Демо ресторан");
+        navigator.open(Routes::inventoryPage, {{s("master"), QVariant::fromValue(demo)}});
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+        QVERIFY(waitFor(s("entry_branch"), 10000));
+        QVERIFY(waitForFrame());
+        save(s("home-admin"));
+
+        click(waitFor(s("entry_branch")));
+        QTRY_COMPARE(pageName(), s("branchPage"));
+        QVERIFY(waitFor(s("branchGroup_0"), 10000));
+        QVERIFY(waitFor(s("branchGroup_1")));
+        QVERIFY(waitForFrame());
+        save(s("branches"));
+        QMetaObject::invokeMethod(find(s("stack")), "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+
+        click(waitFor(s("entry_employees")));
+        QTRY_COMPARE(pageName(), s("employeesPage"));
+        QVERIFY(waitFor(s("employeeRow_2"), 10000));
+        QVERIFY(waitForFrame());
+        save(s("employees"));
+        QMetaObject::invokeMethod(find(s("stack")), "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+    }
+};
+
+QTEST_MAIN(TestInventoryScreens)
+#include "tst_inventoryScreens.moc"
