@@ -358,6 +358,7 @@ void FakeInventoryService::installFixtures()
                         {s("code"), s("ЗА-0003")}, {s("memberName"), s("Сараа")}, {s("size"), s("1.0")}, {s("qty"), s("2.5")},
                         {s("type"), 2}, {s("date"), s("2024-05-03T13:40:00.000Z")}}});
     });
+    installMaterialCatalogue();
 }
 
 // ---- People, levels and refusals ----

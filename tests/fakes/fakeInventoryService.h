@@ -51,6 +51,9 @@ public:
     // branch in the collection "balances", counts and movements filtered by branch and date,
     // closing a count marks it closed). See fakeInventoryStock.cpp.
     void installStockPaths();
+    // The material catalogue's paths over a small catalogue that remembers what the restaurant
+    // links, creates, changes and deletes (fakeInventoryMaterials.cpp); installFixtures runs it.
+    void installMaterialCatalogue();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();

@@ -323,9 +323,9 @@ private slots:
         QVERIFY2(branches && branches->size() == 2, qPrintable(why));
         QCOMPARE(branches->at(0).employees.size(), 2);
         const auto groups = IGroup::fromListJson(read(IGroup::getAllGroups()), &why);
-        QVERIFY2(groups && groups->size() == 2, qPrintable(why));
+        QVERIFY2(groups && groups->size() == 3, qPrintable(why));
         const auto materials = IMaterial::fromListJson(read(IMaterial::getMaterials(s("IM1"))), &why);
-        QVERIFY2(materials && materials->size() == 3, qPrintable(why));
+        QVERIFY2(materials && materials->size() == 11, qPrintable(why));
         QCOMPARE(materials->at(2).items->size(), 2);
         const QJsonValue balance = read(IInventory::getInventory(s("IM1"), s("IB1")));
         const auto live = IInventory::fromJson(balance.toObject(), &why);

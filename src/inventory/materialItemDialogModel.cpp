@@ -1,0 +1,153 @@
+#include "materialItemDialogModel.h"
+
+#include "lang.h"
+#include "materialsPrompts.h"
+
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+QString tr_(const char *key)
+{
+    return Lang::get(QString::fromLatin1(key));
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+} // namespace
+
+MaterialItemDialogModel::MaterialItemDialogModel(std::optional<Imaterialitem> variant, IMaterial material, QObject *parent)
+    : ViewModel(parent)
+    , m_variant(std::move(variant))
+    , m_material(std::move(material))
+{
+    const bool saved = m_variant && m_variant->id;
+    if (!m_material.masterMaterialId && saved)
+        m_kind = Kind::addToMaster;
+    else if (!m_variant && !m_material.isGlobal.value_or(false) && m_material.id)
+        m_kind = Kind::addToMaterial;
+    else if (saved)
+        m_kind = Kind::edit;
+    else
+        m_kind = Kind::justReturn;
+}
+
+QString MaterialItemDialogModel::title() const
+{
+    switch (m_kind) {
+    case Kind::addToMaster: return tr_("materials_variant_add_to_material");
+    case Kind::addToMaterial: return tr_("materials_variant_create_new");
+    case Kind::edit: return tr_("materials_variant_edit");
+    case Kind::justReturn: break;
+    }
+    return tr_("materials_variant_detail");
+}
+
+QString MaterialItemDialogModel::buttonLabel() const
+{
+    switch (m_kind) {
+    case Kind::addToMaterial: return tr_("materials_create");
+    case Kind::edit: return tr_("materials_edit");
+    default: return tr_("materials_add");
+    }
+}
+
+QString MaterialItemDialogModel::startName() const
+{
+    return m_variant ? m_variant->name.value_or(QString()) : QString();
+}
+
+QString MaterialItemDialogModel::startColor() const
+{
+    return m_variant ? m_variant->color.value_or(QString()) : QString();
+}
+
+QString MaterialItemDialogModel::startSize() const
+{
+    return m_variant && m_variant->size ? numberText(*m_variant->size) : QString();
+}
+
+std::optional<double> MaterialItemDialogModel::sizeOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void MaterialItemDialogModel::save(const QString &name, const QString &color, const QString &sizeText)
+{
+    if (m_saving)
+        return;
+    const std::optional<double> size = sizeOf(sizeText);
+    if (name.trimmed().isEmpty() || !size || !(*size > 0)) {
+        Lifetime::deliver(MaterialsPrompts::instance().info(tr_("materials_field_invalid"), tr_("materials_name_size_required")),
+                          this, [] {});
+        return;
+    }
+    Lifetime::deliver(saveTask(name, color, size), this, [] {});
+}
+
+QCoro::Task<> MaterialItemDialogModel::saveTask(QString name, QString color, std::optional<double> size)
+{
+    Imaterialitem entered;
+    entered.name = name;
+    entered.color = color;
+    entered.size = size;
+    std::optional<QString> link;
+    RequestCall call;
+    switch (m_kind) {
+    case Kind::addToMaterial: {
+        entered.materialId = m_material.id;
+        const QString masterMaterialId = m_material.masterMaterialId.value_or(QString());
+        call = [masterMaterialId, entered] { return Imaterialitem::addMaterialItem(masterMaterialId, entered); };
+        break;
+    }
+    case Kind::edit: {
+        link = m_variant->masterMaterialItemId;
+        entered.id = m_variant->id;
+        entered.materialId = m_variant->materialId;
+        call = [entered] { return Imaterialitem::editMaterialItem(entered); };
+        break;
+    }
+    case Kind::addToMaster:
+        // The sheet never opens a saved variant of a material it has not taken up; the dialog
+        // answers the variant as entered and sends nothing.
+        entered.id = m_variant->id;
+        entered.materialId = m_variant->materialId;
+        entered.masterMaterialItemId = m_variant->masterMaterialItemId;
+        [[fallthrough]];
+    case Kind::justReturn:
+        m_answer = entered;
+        emit closeRequested();
+        co_return;
+    }
+
+    m_saving = true;
+    beginTask();
+    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
+    auto guarded = Lifetime::whileAlive(this, std::move(sending));
+    const auto sent = co_await std::move(guarded);
+    if (!sent)
+        co_return;
+    endTask();
+    m_saving = false;
+    const std::optional<MyResult> &result = *sent;
+    if (!result)
+        co_return; // the overlay told the failure; the dialog stays open
+    QString why;
+    std::optional<Imaterialitem> stored = Imaterialitem::fromJson(result->data.toObject(), &why);
+    if (!stored) {
+        setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+        co_return;
+    }
+    if (m_kind == Kind::edit)
+        stored->masterMaterialItemId = link;
+    if (!stored->materialId)
+        stored->materialId = entered.materialId;
+    m_answer = stored;
+    emit closeRequested();
+}

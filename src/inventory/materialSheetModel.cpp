@@ -1,0 +1,338 @@
+#include "materialSheetModel.h"
+
+#include "lang.h"
+#include "materialItemDialogModel.h"
+#include "materialsPrompts.h"
+#include "parentItemModel.h"
+
+#include <QJsonObject>
+#include <QVariantMap>
+
+namespace {
+QString tr_(const char *key)
+{
+    return Lang::get(QString::fromLatin1(key));
+}
+
+int indexOfId(const QList<Imaterialitem> &items, const std::optional<QString> &id, int hint)
+{
+    if (hint >= 0 && hint < items.size() && items.at(hint).id == id)
+        return hint;
+    if (!id)
+        return -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+MaterialSheetModel::MaterialSheetModel(QString masterId, IMaterial material, MaterialSheetCallbacks callbacks, QObject *parent)
+    : ViewModel(parent)
+    , m_masterId(std::move(masterId))
+    , m_material(std::move(material))
+    , m_callbacks(std::move(callbacks))
+{
+    if (!m_material.items)
+        m_material.items = QList<Imaterialitem>();
+    m_name = m_material.name.value_or(QString());
+    m_measure = m_material.measure.value_or(IMeasureType::kilogram);
+}
+
+QList<Imaterialitem> &MaterialSheetModel::items()
+{
+    if (!m_material.items)
+        m_material.items = QList<Imaterialitem>();
+    return *m_material.items;
+}
+
+QString MaterialSheetModel::title() const
+{
+    return isEdit() ? tr_("materials_edit") : tr_("materials_registration");
+}
+
+QString MaterialSheetModel::primaryLabel() const
+{
+    if (isAddToMaster())
+        return tr_("materials_activate");
+    if (isEdit())
+        return tr_("materials_edit");
+    if (isCreate())
+        return tr_("materials_create");
+    return tr_("materials_done");
+}
+
+QStringList MaterialSheetModel::measureNames()
+{
+    return {tr_("materials_measure_gramm"), tr_("materials_measure_miloliter"), tr_("materials_measure_kilogram"),
+            tr_("materials_measure_liter"), tr_("materials_measure_unit")};
+}
+
+QVariantList MaterialSheetModel::variantRows() const
+{
+    QVariantList out;
+    for (const Imaterialitem &variant : m_material.items.value_or(QList<Imaterialitem>())) {
+        QString trailing = QStringLiteral("delete");
+        if (isGlobal())
+            trailing = variant.masterMaterialItemId ? QStringLiteral("ticked") : QStringLiteral("box");
+        out << QVariantMap{{QStringLiteral("name"), variant.name.value_or(QString())},
+                           {QStringLiteral("subtitle"), getColorSizeSubTitle(variant.size, variant.color, m_material.measure)},
+                           {QStringLiteral("trailing"), trailing}};
+    }
+    return out;
+}
+
+void MaterialSheetModel::setName(const QString &name)
+{
+    if (isGlobal() || m_name == name)
+        return;
+    m_name = name;
+    emit changed();
+}
+
+void MaterialSheetModel::setMeasure(int index)
+{
+    if (isGlobal() || index < 0 || index > int(IMeasureType::unit) || index == int(m_measure))
+        return;
+    m_measure = IMeasureType(index);
+    emit changed();
+}
+
+void MaterialSheetModel::tellUpdated()
+{
+    if (m_material.id && m_material.masterMaterialId && m_callbacks.onUpdated)
+        m_callbacks.onUpdated(m_material);
+}
+
+void MaterialSheetModel::primary()
+{
+    if (m_working)
+        return;
+    Lifetime::deliver(primaryTask(), this, [] {});
+}
+
+QCoro::Task<> MaterialSheetModel::primaryTask()
+{
+    m_material.name = m_name;
+    m_material.measure = m_measure;
+    const IMaterial previous = m_material;
+    const bool addToMaster = isAddToMaster();
+    const bool edit = isEdit();
+    const bool create = isCreate();
+    RequestCall call;
+    if (addToMaster) {
+        call = [masterId = m_masterId, previous] { return IMaterial::addMaterial(masterId, previous, false); };
+    } else if (edit) {
+        call = [previous] { return IMaterial::editMaterial(previous); };
+    } else if (!create) {
+        emit closeRequested();
+        co_return;
+    } else {
+        call = [masterId = m_masterId, previous] { return IMaterial::addMaterial(masterId, previous, true); };
+    }
+
+    m_working = true;
+    beginTask();
+    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
+    auto guarded = Lifetime::whileAlive(this, std::move(sending));
+    const auto sent = co_await std::move(guarded);
+    if (!sent)
+        co_return;
+    endTask();
+    m_working = false;
+    if (!*sent)
+        co_return; // the overlay told why; nothing changed in the list
+    QString why;
+    std::optional<IMaterial> stored = IMaterial::fromJson((*sent)->data.toObject(), &why);
+    if (!stored) {
+        setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+        co_return;
+    }
+    // A reply that leaves out what it did not change keeps the sheet's values.
+    if (!stored->categoryId)
+        stored->categoryId = previous.categoryId;
+    if (!stored->isGlobal)
+        stored->isGlobal = previous.isGlobal;
+    if (edit) {
+        stored->masterMaterialId = previous.masterMaterialId;
+        stored->items = previous.items;
+    }
+    if (addToMaster || create) {
+        if (m_callbacks.onAdded)
+            m_callbacks.onAdded(*stored);
+    }
+    if (edit && m_callbacks.onUpdated)
+        m_callbacks.onUpdated(*stored);
+    m_material = *stored;
+    if (!m_material.items)
+        m_material.items = QList<Imaterialitem>();
+    m_name = m_material.name.value_or(QString());
+    m_measure = m_material.measure.value_or(m_measure);
+    emit changed();
+    if (create)
+        emit closeRequested();
+}
+
+void MaterialSheetModel::remove()
+{
+    if (m_working)
+        return;
+    Lifetime::deliver(removeTask(), this, [] {});
+}
+
+QCoro::Task<> MaterialSheetModel::removeTask()
+{
+    m_working = true;
+    auto asking = MaterialsPrompts::instance().askDelete();
+    auto guarded = Lifetime::whileAlive(this, std::move(asking));
+    const auto yes = co_await std::move(guarded);
+    if (!yes)
+        co_return;
+    m_working = false;
+    if (!*yes)
+        co_return;
+    if (!m_material.id) {
+        // Never stored: there is nothing to delete on the service.
+        emit closeRequested();
+        co_return;
+    }
+    if (!m_callbacks.onDeleted)
+        co_return;
+    m_working = true;
+    auto deleting = m_callbacks.onDeleted(m_material);
+    auto held = Lifetime::whileAlive(this, std::move(deleting));
+    const auto deleted = co_await std::move(held);
+    if (!deleted)
+        co_return;
+    m_working = false;
+    if (*deleted)
+        emit closeRequested();
+}
+
+void MaterialSheetModel::addVariant()
+{
+    if (m_working || isGlobal())
+        return;
+    Lifetime::deliver(addVariantTask(), this, [] {});
+}
+
+QCoro::Task<> MaterialSheetModel::addVariantTask()
+{
+    m_working = true;
+    auto *dialog = new MaterialItemDialogModel(std::nullopt, m_material);
+    auto asking = MaterialsPrompts::instance().variantDialog(dialog);
+    auto guarded = Lifetime::whileAlive(this, std::move(asking));
+    const auto answer = co_await std::move(guarded);
+    dialog->deleteLater();
+    if (!answer)
+        co_return;
+    m_working = false;
+    if (!*answer)
+        co_return;
+    items() << **answer;
+    tellUpdated();
+    emit changed();
+}
+
+void MaterialSheetModel::tapVariant(int index)
+{
+    if (m_working || !rowsTappable() || index < 0 || index >= items().size())
+        return;
+    Lifetime::deliver(tapVariantTask(index), this, [] {});
+}
+
+QCoro::Task<> MaterialSheetModel::tapVariantTask(int index)
+{
+    const Imaterialitem variant = items().at(index);
+    m_working = true;
+    if (!isGlobal()) {
+        auto *dialog = new MaterialItemDialogModel(variant, m_material);
+        auto asking = MaterialsPrompts::instance().variantDialog(dialog);
+        auto guarded = Lifetime::whileAlive(this, std::move(asking));
+        const auto answer = co_await std::move(guarded);
+        dialog->deleteLater();
+        if (!answer)
+            co_return;
+        m_working = false;
+        const int at = indexOfId(items(), variant.id, index);
+        if (!*answer || at < 0)
+            co_return;
+        items()[at] = **answer;
+        tellUpdated();
+        emit changed();
+        co_return;
+    }
+
+    RequestCall call;
+    const bool drop = variant.masterMaterialItemId.has_value();
+    if (drop) {
+        call = [variant] {
+            return Imaterialitem::deleteMaterialItem(variant.id.value_or(QString()), *variant.masterMaterialItemId);
+        };
+    } else if (variant.id && m_material.masterMaterialId) {
+        call = [link = *m_material.masterMaterialId, variant] { return Imaterialitem::addMaterialItemToMaster(link, variant); };
+    } else {
+        m_working = false;
+        co_return;
+    }
+    beginTask();
+    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
+    auto guarded = Lifetime::whileAlive(this, std::move(sending));
+    const auto sent = co_await std::move(guarded);
+    if (!sent)
+        co_return;
+    endTask();
+    m_working = false;
+    const int at = indexOfId(items(), variant.id, index);
+    if (!*sent || at < 0)
+        co_return;
+    if (drop) {
+        items()[at].masterMaterialItemId.reset();
+    } else {
+        QString why;
+        std::optional<Imaterialitem> stored = Imaterialitem::fromJson((*sent)->data.toObject(), &why);
+        if (!stored) {
+            setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+            co_return;
+        }
+        items()[at] = *stored;
+    }
+    tellUpdated();
+    emit changed();
+}
+
+void MaterialSheetModel::deleteVariant(int index)
+{
+    if (m_working || isGlobal() || index < 0 || index >= items().size())
+        return;
+    if (!items().at(index).id) {
+        // Not stored yet (it travels with the material's creation): dropped here only.
+        items().removeAt(index);
+        emit changed();
+        return;
+    }
+    Lifetime::deliver(deleteVariantTask(index), this, [] {});
+}
+
+QCoro::Task<> MaterialSheetModel::deleteVariantTask(int index)
+{
+    const Imaterialitem variant = items().at(index);
+    m_working = true;
+    beginTask();
+    auto sending = MaterialsPrompts::instance().withLoading([variant] {
+        return Imaterialitem::deleteMaterialItem(variant.id.value_or(QString()), variant.masterMaterialItemId.value_or(QString()));
+    });
+    auto guarded = Lifetime::whileAlive(this, std::move(sending));
+    const auto sent = co_await std::move(guarded);
+    if (!sent)
+        co_return;
+    endTask();
+    m_working = false;
+    const int at = indexOfId(items(), variant.id, index);
+    if (!*sent || at < 0)
+        co_return;
+    items().removeAt(at);
+    tellUpdated();
+    emit changed();
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "materialRecords.h"
+#include "stockRecords.h"
+#include "viewModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+#include <qqmlintegration.h>
+
+// The materials screen (MaterialsPage.qml) in its four uses: management (the restaurant's
+// materials with the material sheet and the groups drawer), movement history (isSearch: a tap
+// asks for the material's movements), and the two pickers that add materials as lines of a
+// technology card (a product given) or of a stock document (isInvoice).
+//
+// Navigation: group chips, then the selected group's categories, then the selected category's
+// search field and materials. Searching lists up to five suggestions: the local matches first
+// and, in management only and only with fewer than five, the service's similar materials not
+// already listed. The list shows one list at a time, so its row count and its rows always come
+// from the same list.
+class MaterialsModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isSearch READ isSearch WRITE setIsSearch NOTIFY changed)
+    Q_PROPERTY(bool isInvoice READ isInvoice WRITE setIsInvoice NOTIFY changed)
+    Q_PROPERTY(bool isDialog READ isDialog NOTIFY changed)
+    Q_PROPERTY(bool isManagement READ isManagement NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    // {"id", "name", "selected"} per group of the restaurant.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(bool showChips READ showChips NOTIFY changed)
+    // {"id", "name", "selected"} per category of the selected group.
+    Q_PROPERTY(QVariantList categories READ categoryTiles NOTIFY changed)
+    Q_PROPERTY(bool showCategories READ showCategories NOTIFY changed)
+    Q_PROPERTY(bool showSearchField READ showSearchField NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    // "plus", "search", or "" (pickers: no button).
+    Q_PROPERTY(QString searchButton READ searchButton NOTIFY changed)
+    Q_PROPERTY(bool showSearch READ showSearch NOTIFY changed)
+    // {"name", "used"} per suggestion.
+    Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY changed)
+    // {"title", "subtitle", "trailing" ("arrow", "tick", "box", "edit")} per material row.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // {"id", "name", "ticked", "linked", "categories": [{"id", "name", "ticked"}]} per catalogue
+    // group; categories only for a ticked group.
+    Q_PROPERTY(QVariantList drawerGroups READ drawerGroups NOTIFY changed)
+    // Pickers: the line view, its lines {"name", "subtitle", "sizeText", "qtyText", "showQty",
+    // "isNew"} and the bottom button's label.
+    Q_PROPERTY(bool showLines READ showLines NOTIFY changed)
+    Q_PROPERTY(QVariantList lines READ lineRows NOTIFY changed)
+    Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
+    Q_PROPERTY(bool hasNewLines READ hasNewLines NOTIFY changed)
+
+public:
+    enum class Use { management, history, technologyCard, stockDocument };
+
+    explicit MaterialsModel(QObject *parent = nullptr);
+
+    // The restaurant; the signed-in inventory restaurant unless set.
+    void setMasterId(const QString &id) { m_masterId = id; }
+    QString masterId() const;
+
+    bool isSearch() const { return m_isSearch; }
+    void setIsSearch(bool value);
+    bool isInvoice() const { return m_isInvoice; }
+    void setIsInvoice(bool value);
+    Use use() const;
+    bool isDialog() const { return m_product.has_value() || m_isInvoice; }
+    bool isManagement() const { return use() == Use::management; }
+
+    // The pickers' start (nothing is requested): the caller's materials and groups and, for a
+    // technology card, the product whose lines it opens on.
+    void initDialog(std::optional<IProduct> product, QList<IGroup> groups, QList<IMaterial> materials);
+
+    bool isLoading() const { return m_isLoading; }
+    QString errorMessage() const { return m_errorMessage; }
+    QVariantList chips() const;
+    bool showChips() const { return !showSearch(); }
+    QVariantList categoryTiles() const;
+    bool showCategories() const { return m_selectedGroup && !showSearch(); }
+    bool showSearchField() const { return m_selectedCategory.has_value(); }
+    QString searchText() const { return m_searchText; }
+    QString searchButton() const;
+    bool showSearch() const;
+    QVariantList suggestionRows() const;
+    QVariantList rows() const;
+    QVariantList drawerGroups() const;
+    bool showLines() const { return m_showLines; }
+    QVariantList lineRows() const;
+    QString buttonLabel() const;
+    bool hasNewLines() const;
+
+    // The materials the list shows: the selected category's, or the suggestions while the
+    // search text is not empty and the suggestion box is closed.
+    QList<IMaterial> shownMaterials() const;
+    const QList<IMaterial> &materials() const { return m_materials; }
+    const QList<IMaterial> &searchResults() const { return m_searchResults; }
+    const QList<IGroup> &masterGroups() const { return m_masterGroups; }
+    const QList<IGroup> &allGroups() const { return m_allGroups; }
+    const QHash<QString, bool> &groupChecks() const { return m_groupChecks; }
+    const QHash<QString, bool> &categoryChecks() const { return m_categoryChecks; }
+    const std::optional<IGroup> &selectedGroup() const { return m_selectedGroup; }
+    const std::optional<ICategory> &selectedCategory() const { return m_selectedCategory; }
+    const QList<IProductMaterial> &productMaterials() const { return m_lines; }
+    std::optional<IMaterial> materialById(const QString &id) const;
+
+    // The management and history uses' first load; the refresh button runs it again.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void refresh() { start(); }
+    Q_INVOKABLE void selectGroup(int index);
+    Q_INVOKABLE void selectCategory(int index);
+    Q_INVOKABLE void setSearchText(const QString &text);
+    Q_INVOKABLE void setSearchFocused(bool focused);
+    Q_INVOKABLE void tapRow(int row);
+    Q_INVOKABLE void tapSuggestion(int row);
+    // The search field's "+": a new material named after the typed text.
+    Q_INVOKABLE void pressPlus();
+    // The drawer: a catalogue group ticked or unticked, a category of a ticked group tapped.
+    Q_INVOKABLE void tickGroup(int index, bool tick);
+    Q_INVOKABLE void tapDrawerCategory(int groupIndex, int categoryIndex);
+    Q_INVOKABLE void drawerClosed();
+    // Pickers.
+    Q_INVOKABLE void pressButton();
+    Q_INVOKABLE void backToList();
+    Q_INVOKABLE void chooseLineVariant(int index);
+    Q_INVOKABLE void removeLine(int index);
+    Q_INVOKABLE void setLineQty(int index, const QString &text);
+    Q_INVOKABLE void lineQtyFocusLost(int index);
+
+    // The material sheet of a material (a row, a suggestion or a new one); done when it closed.
+    QCoro::Task<> openMaterialSheet(IMaterial material);
+
+signals:
+    void changed();
+    // History use: the movement history of this material is asked for.
+    void movementRequested(const QString &materialId);
+    // A short note at the foot of the screen.
+    void toastRequested(const QString &text);
+    // The search field gives up its focus.
+    void searchFocusCleared();
+    // Pickers: close, with the lines (productMaterials) or without a value.
+    void closeRequested(bool withLines);
+
+private:
+    QCoro::Task<> init();
+    QCoro::Task<> fetchMaterialsTask(bool showLoading);
+    QCoro::Task<> searchTask(QString text, std::optional<QString> categoryId);
+    QCoro::Task<> tickGroupTask(QString groupId, bool tick);
+    QCoro::Task<> tapCategoryTask(IGroup catalogueGroup, ICategory category);
+    QCoro::Task<> updateOrAddGroup(QString groupId);
+    QCoro::Task<> saveLinesTask();
+    QCoro::Task<> chooseVariantTask(int index);
+    QCoro::Task<> removeLineTask(int index);
+    QCoro::Task<> sendQtyTask(int index);
+    QCoro::Task<bool> deleteMaterial(IMaterial material);
+    void materialAdded(const IMaterial &material);
+    void materialUpdated(const IMaterial &material);
+    void onSearchChanged();
+    void initializeGroupCheckboxState();
+    void updateCategoryState(const IGroup &group);
+    void resetChecks();
+    void followSelectedGroup();
+    void addLine(const IMaterial &material);
+    QList<IMaterial> categoryMaterials() const;
+    QVariantMap rowOf(const IMaterial &material) const;
+
+    QString m_masterId;
+    bool m_isSearch = false;
+    bool m_isInvoice = false;
+    std::optional<IProduct> m_product;
+    QList<IMaterial> m_materials;
+    QList<IGroup> m_masterGroups;
+    QList<IGroup> m_allGroups;
+    bool m_isLoading = true;
+    QHash<QString, bool> m_groupChecks;
+    QHash<QString, bool> m_categoryChecks;
+    std::optional<IGroup> m_selectedGroup;
+    std::optional<ICategory> m_selectedCategory;
+    QString m_searchText;
+    bool m_searchFocused = false;
+    QList<IMaterial> m_searchResults;
+    QList<IProductMaterial> m_lines;
+    QList<std::optional<double>> m_firstQty; // each line's quantity when it was first shown
+    bool m_showLines = false;
+    QString m_errorMessage;
+    int m_loads = 0; // counts the first loads, so a refresh drops an older one's replies
+};
