@@ -8,11 +8,6 @@
 
 namespace {
 
-QUrl placeholder(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/") + QLatin1String(file));
-}
-
 // The program's: the branch list, bank account, VAT and restaurant list sheets, the branch editor,
 // and the pages that stand in for those of the areas not built yet.
 class ProgramRoads final : public RestaurantRoads
