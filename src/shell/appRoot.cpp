@@ -32,6 +32,7 @@
 #include "shellLogging.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
+#include "reportScreens.h"
 #include "staffScreens.h"
 #include "startupRun.h"
 #include "theme.h"
@@ -83,6 +84,8 @@ public:
             page = AccountScreens::forRoute(route);
         if (page.isEmpty())
             page = StaffScreens::forRoute(route);
+        if (page.isEmpty())
+            page = ReportScreens::forRoute(route);
         if (page.isEmpty())
             page = menuScreenFor(route);
         if (page.isEmpty()) {

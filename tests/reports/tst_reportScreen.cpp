@@ -3,6 +3,7 @@
 #include "fixedClock.h"
 #include "member.h"
 #include "overlayBridge.h"
+#include "reportScreens.h"
 #include "reportSheets.h"
 #include "reportWidgetModel.h"
 #include "screenHarness.h"
@@ -36,6 +37,10 @@ ApplicationWindow {
     Material.background: Theme.screenBackground
     Material.foreground: Theme.outline
 
+    function push(page, properties) {
+        stack.push(page, properties)
+    }
+
     function showReports() {
         stack.clear(StackView.Immediate)
         stack.push(reports, {}, StackView.Immediate)
@@ -61,6 +66,21 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
+// Opens the report pages on the test window's stack.
+class StackNavigator final : public Navigator
+{
+public:
+    QQuickWindow *window = nullptr;
+
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        const QUrl page = ReportScreens::forRoute(route);
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+    }
+};
+
 Branch branch(const char *id, const char *masterId, const char *name)
 {
     Branch b;
@@ -80,9 +100,9 @@ Master master(const char *id, const char *name, QList<Branch> branches)
 }
 } // namespace
 
-// The report screen on the demo's dashboard, signed in as the owner of two restaurants: the
-// dashboard with its pie in light and dark, the filter sheet and its restaurant list, a
-// placeholder tab with the grouping button.
+// The report screen on the demo's reports, signed in as the owner of two restaurants: the
+// dashboard with its pie in light and dark, the filter sheet and its restaurant list, the
+// revenue tab with its chart and a period's detail, the category and product tabs.
 class TestReportScreen : public QObject, public ScreenHarness
 {
     Q_OBJECT
@@ -96,6 +116,7 @@ public:
 private:
     MainServiceFixture service;
     FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(10, 30))};
+    StackNavigator navigator;
 
     QQuickItem *page() const
     {
@@ -139,9 +160,15 @@ private slots:
     {
         TestSupport::isolate();
         QVERIFY2(open(windowQml, QStringLiteral("tst_reportScreen")), qPrintable(failure()));
+        navigator.window = window;
+        Navigator::install(&navigator);
     }
 
-    void cleanupTestCase() { closeWindow(); }
+    void cleanupTestCase()
+    {
+        Navigator::install(nullptr);
+        closeWindow();
+    }
 
     void init()
     {
@@ -150,6 +177,7 @@ private slots:
         Theme::instance()->setDark(false);
         QVERIFY(service.start());
         DemoReports::install(*service);
+        DemoReports::installProductGroups(*service);
         Utils::state().setUserToken(s("token-owner"));
         Member owner;
         owner.id = s("owner");
@@ -256,30 +284,113 @@ private slots:
         QTRY_VERIFY(shown(s("productRow_4")));
     }
 
-    void placeholderTab()
+    // Opens a tab by its title and waits for its first load.
+    bool openTab(ReportWidgetModel *model, int index)
+    {
+        QQuickItem *tab = shown(s("reportTab_%1").arg(index));
+        if (!tab)
+            return false;
+        click(tab);
+        QQuickItem *pager = shown(s("reportPager"));
+        return pager && QTest::qWaitFor([&] {
+            return model->selectedTab() == index && qFuzzyCompare(pager->property("contentX").toDouble() + 1, pager->width() * index + 1);
+        }, 5000);
+    }
+
+    // The month's revenue by day with its chart, in light and dark; a row opens its detail.
+    void revenueTab()
     {
         ReportWidgetModel *model = showReports();
         QVERIFY(model);
-        QQuickItem *tab = shown(s("reportTab_1"));
-        QVERIFY(tab);
-        click(tab);
-        QTRY_COMPARE(model->selectedTab(), 1);
-        QQuickItem *pager = shown(s("reportPager"));
-        QVERIFY(pager);
-        // The pager shows the revenue page at once.
-        QTRY_COMPARE(pager->property("contentX").toDouble(), pager->width());
+        model->applyPreset(ReportPresets::thisMonth);
+        QVERIFY(openTab(model, 1));
         QTRY_VERIFY(shown(s("groupingButton")));
-        QVERIFY(shown(s("placeholderTitle")));
+        model->applyGrouping(ReportFilter::byDay);
+        QTRY_VERIFY(shown(s("revenueRow_0")));
+        QTRY_VERIFY(!model->revenue()->refreshing());
+        QCOMPARE(model->revenue()->rows().size(), 32);
+        QQuickItem *toggle = shown(s("revenueGraphToggle"));
+        QVERIFY(toggle);
+        click(toggle);
+        QTRY_VERIFY(shown(s("revenueChartView")));
+        QVERIFY(shown(s("revenueLeftLabels")) || find(s("revenueLeftLabels")));
+        QVERIFY(waitSettled());
+        save(s("revenue-light"));
+        Theme::instance()->setDark(true);
         QVERIFY(waitForFrame());
-        save(s("revenue-placeholder"));
+        save(s("revenue-dark"));
+        Theme::instance()->setDark(false);
+
+        // A double tap on the chart zooms in.
+        QQuickItem *area = shown(s("revenueChartArea"));
+        QVERIFY(area);
+        const QPointF middle = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        QTRY_VERIFY(model->revenue()->zoomed());
+        QVERIFY(model->revenue()->maxX() - model->revenue()->minX() < 15);
+        QVERIFY(waitSettled());
+        save(s("revenue-zoomed"));
+
+        QQuickItem *row = shown(s("revenueRow_0"));
+        QVERIFY(row);
+        click(row);
+        QQuickItem *detail = waitFor(s("revenueDetailPie"));
+        QVERIFY(detail);
+        QTRY_VERIFY(shown(s("revenueDetailRow_4")));
+        QCOMPARE(service->requestsTo(s("report/revenue/detail")).last().queryValue(s("day")), s("16"));
+        QVERIFY(waitSettled());
+        save(s("revenue-detail-light"));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("revenue-detail-dark"));
+    }
+
+    void categoryTab()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        model->applyPreset(ReportPresets::thisMonth);
+        QVERIFY(openTab(model, 2));
+        QTRY_VERIFY(shown(s("categoryRow_3")));
+        QTRY_VERIFY(!model->category()->loading());
+        QVERIFY(shown(s("categoryPieChart")));
+        QQuickItem *row = shown(s("categoryRow_1"));
+        QVERIFY(row);
+        click(row);
+        QTRY_COMPARE(model->category()->touchedIndex(), 1);
+        QVERIFY(waitSettled());
+        save(s("category-light"));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("category-dark"));
+    }
+
+    void productTab()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        model->applyPreset(ReportPresets::this7Days);
+        QVERIFY(openTab(model, 3));
+        QTRY_VERIFY(shown(s("productEntry_1")));
+        QTRY_VERIFY(!model->product()->loading());
+        QVERIFY(model->product()->hasMore());
+        QVERIFY(shown(s("productSearch")));
+        QVERIFY(waitSettled());
+        save(s("product-light"));
+        // Scrolling near the end builds more.
+        QQuickItem *list = shown(s("productList"));
+        QVERIFY(list);
+        const int before = model->product()->shownCount();
+        list->setProperty("contentY", list->property("contentHeight").toDouble());
+        QTRY_VERIFY(model->product()->shownCount() > before);
+        Theme::instance()->setDark(true);
+        list->setProperty("contentY", 0);
+        QVERIFY(waitForFrame());
+        save(s("product-dark"));
         // Back on the dashboard: it is not loaded again.
-        QQuickItem *first = shown(s("reportTab_0"));
-        QVERIFY(first);
-        click(first);
-        QTRY_COMPARE(model->selectedTab(), 0);
-        QTRY_COMPARE(pager->property("contentX").toDouble(), 0.0);
-        QTRY_VERIFY(shown(s("totalText")));
-        QCOMPARE(dashboardCalls(), 1);
+        QVERIFY(openTab(model, 0));
+        // One load at the start, one for the preset.
+        QCOMPARE(dashboardCalls(), 2);
     }
 };
 
