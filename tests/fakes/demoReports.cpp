@@ -351,8 +351,10 @@ void installProductGroups(FakeMainService &service)
 {
     service.on("GET", s("product/groups"), [](const RecordedRequest &request) {
         const bool coffee = request.queryValue(s("masterId")) == s("M2");
-        const auto group = [](const char *id, const char *name, const char *master) {
-            return QJsonObject{{s("id"), s(id)}, {s("name"), s(name)}, {s("masterName"), s(master)}};
+        int order = 0;
+        const auto group = [&order](const char *id, const char *name, const char *master) {
+            return QJsonObject{{s("id"), s(id)},         {s("name"), s(name)},  {s("masterName"), s(master)},
+                               {s("svgUrl"), QString()}, {s("order"), ++order}, {s("hasPin"), false}};
         };
         QJsonArray groups;
         if (coffee) {

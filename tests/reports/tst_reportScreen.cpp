@@ -2,6 +2,7 @@
 #include "demoReports.h"
 #include "fixedClock.h"
 #include "member.h"
+#include "navigator.h"
 #include "overlayBridge.h"
 #include "reportScreens.h"
 #include "reportSheets.h"
@@ -38,7 +39,7 @@ ApplicationWindow {
     Material.foreground: Theme.outline
 
     function push(page, properties) {
-        stack.push(page, properties)
+        stack.push(page, properties, StackView.Immediate)
     }
 
     function showReports() {
@@ -369,11 +370,14 @@ private slots:
     {
         ReportWidgetModel *model = showReports();
         QVERIFY(model);
-        model->applyPreset(ReportPresets::this7Days);
+        model->applyPreset(ReportPresets::thisMonth);
         QVERIFY(openTab(model, 3));
         QTRY_VERIFY(shown(s("productEntry_1")));
         QTRY_VERIFY(!model->product()->loading());
-        QVERIFY(model->product()->hasMore());
+        // By day: the month's days, newest first.
+        model->applyGrouping(ReportFilter::byDay);
+        QTRY_VERIFY(model->product()->entryCount() > 50);
+        QTRY_VERIFY(!model->product()->loading());
         QVERIFY(shown(s("productSearch")));
         QVERIFY(waitSettled());
         save(s("product-light"));
@@ -381,16 +385,23 @@ private slots:
         QQuickItem *list = shown(s("productList"));
         QVERIFY(list);
         const int before = model->product()->shownCount();
-        list->setProperty("contentY", list->property("contentHeight").toDouble());
-        QTRY_VERIFY(model->product()->shownCount() > before);
+        QCOMPARE(before, 50);
+        ProductTabModel *tab = model->product();
+        QVERIFY(QTest::qWaitFor([&] {
+            // Down to the end of what is built, again and again, until all is built.
+            list->setProperty("contentY", list->property("originY").toDouble()
+                                              + list->property("contentHeight").toDouble() - list->height());
+            return tab->shownCount() == tab->entryCount();
+        }, 10000));
+        QTRY_VERIFY(!shown(s("productMore")));
         Theme::instance()->setDark(true);
         list->setProperty("contentY", 0);
         QVERIFY(waitForFrame());
         save(s("product-dark"));
-        // Back on the dashboard: it is not loaded again.
+        // Back on the loaded dashboard: it is not loaded again.
+        const qsizetype calls = dashboardCalls();
         QVERIFY(openTab(model, 0));
-        // One load at the start, one for the preset.
-        QCOMPARE(dashboardCalls(), 2);
+        QCOMPARE(dashboardCalls(), calls);
     }
 };
 

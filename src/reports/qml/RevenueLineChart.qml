@@ -35,8 +35,9 @@ Item {
         plotAreaColor: "transparent"
         backgroundRoundness: 0
         margins { top: 6; bottom: 26; left: 45; right: 10 }
-        animationOptions: ChartView.SeriesAnimations
-        animationDuration: 150
+        // No series animation: the lines are made anew on every change, and Qt Charts would
+        // still animate the removed ones.
+        animationOptions: ChartView.NoAnimation
 
         ValueAxis {
             id: axisX
