@@ -139,20 +139,34 @@ private:
         return loaded ? model : nullptr;
     }
 
-    // How many pixels of the chart show the first section's colour (the pie grows in over its
-    // animation).
-    int firstSectionPixels(QQuickItem *chart) const
+    // How many pixels of an item show a colour: a chart's section or line (a pie grows in over
+    // its animation).
+    int pixelsOf(QQuickItem *item, QRgb color) const
     {
         const QImage image = window->grabWindow();
-        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         const qreal ratio = window->effectiveDevicePixelRatio();
         int count = 0;
         for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); y += 2)
             for (int x = int(area.left() * ratio); x < int(area.right() * ratio); x += 2)
-                if (image.valid(x, y) && image.pixel(x, y) == 0xFF42A5F5u)
+                if (image.valid(x, y) && image.pixel(x, y) == color)
                     ++count;
         return count;
     }
+
+    // Whether a tile shows the theme's card colour at its left edge: its colour fades over a
+    // change of theme.
+    bool tileSettled(const QString &name) const
+    {
+        QQuickItem *tile = shown(name);
+        if (!tile)
+            return false;
+        const QPoint at = tile->mapToScene(QPointF(6, tile->height() / 2)).toPoint();
+        return window->grabWindow().pixel(at) == Theme::instance()->onBackground().rgb();
+    }
+
+    // How many pixels of the dashboard's chart show the first section's colour.
+    int firstSectionPixels(QQuickItem *chart) const { return pixelsOf(chart, 0xFF42A5F5u); }
 
     qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
 
@@ -313,14 +327,21 @@ private slots:
         QQuickItem *toggle = shown(s("revenueGraphToggle"));
         QVERIFY(toggle);
         click(toggle);
-        QTRY_VERIFY(shown(s("revenueChartView")));
+        QQuickItem *chartView = waitFor(s("revenueChartView"));
+        QVERIFY(chartView);
         QVERIFY(shown(s("revenueLeftLabels")) || find(s("revenueLeftLabels")));
+        // Both restaurants' lines are drawn: green for the first, blue for the second.
+        QTRY_VERIFY(chartView->property("count").toInt() > 0);
+        QTRY_VERIFY(pixelsOf(chartView, 0xFF388E3Cu) > 40);
+        QTRY_VERIFY(pixelsOf(chartView, 0xFF1976D2u) > 40);
         QVERIFY(waitSettled());
         save(s("revenue-light"));
         Theme::instance()->setDark(true);
-        QVERIFY(waitForFrame());
+        QTRY_VERIFY(tileSettled(s("revenueRow_0")));
         save(s("revenue-dark"));
         Theme::instance()->setDark(false);
+        // The rows fade back to the light colours before the next picture.
+        QTRY_VERIFY(tileSettled(s("revenueRow_0")));
 
         // A double tap on the chart zooms in.
         QQuickItem *area = shown(s("revenueChartArea"));
@@ -329,6 +350,9 @@ private slots:
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
         QTRY_VERIFY(model->revenue()->zoomed());
         QVERIFY(model->revenue()->maxX() - model->revenue()->minX() < 15);
+        // The chart paints its new lines on a later frame than the labels.
+        QVERIFY(waitForFrame());
+        QVERIFY(waitForFrame());
         QVERIFY(waitSettled());
         save(s("revenue-zoomed"));
 
@@ -338,11 +362,15 @@ private slots:
         QQuickItem *detail = waitFor(s("revenueDetailPie"));
         QVERIFY(detail);
         QTRY_VERIFY(shown(s("revenueDetailRow_4")));
+        // The pie is drawn: its first section, the card payments, is over a quarter of the ring.
+        QQuickItem *detailChart = shown(s("revenueDetailPieChart"));
+        QVERIFY(detailChart);
+        QTRY_VERIFY(pixelsOf(detailChart, 0xFF00ACC1u) > 300);
         QCOMPARE(service->requestsTo(s("report/revenue/detail")).last().queryValue(s("day")), s("16"));
         QVERIFY(waitSettled());
         save(s("revenue-detail-light"));
         Theme::instance()->setDark(true);
-        QVERIFY(waitForFrame());
+        QTRY_VERIFY(tileSettled(s("revenueDetailRow_0")));
         save(s("revenue-detail-dark"));
     }
 
@@ -362,7 +390,7 @@ private slots:
         QVERIFY(waitSettled());
         save(s("category-light"));
         Theme::instance()->setDark(true);
-        QVERIFY(waitForFrame());
+        QTRY_VERIFY(tileSettled(s("categoryRow_0")));
         save(s("category-dark"));
     }
 
@@ -395,7 +423,10 @@ private slots:
         }, 10000));
         QTRY_VERIFY(!shown(s("productMore")));
         Theme::instance()->setDark(true);
-        list->setProperty("contentY", 0);
+        // Back to the top: the first entries show again, with no pull started on the way.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(shown(s("productEntry_1")));
+        QVERIFY(!model->product()->loading());
         QVERIFY(waitForFrame());
         save(s("product-dark"));
         // Back on the loaded dashboard: it is not loaded again.

@@ -105,7 +105,7 @@ Item {
             slice.borderColor = Theme.screenBackground
             slice.labelVisible = s.title !== ""
             slice.labelColor = "white"
-            slice.labelPosition = PieSlice.LabelInsideNormal
+            slice.labelPosition = PieSlice.LabelInsideHorizontal
             slice.labelFont = Qt.font({ bold: true, pixelSize: s.touched ? root.touchedTitleSize : root.titleSize })
             slice.explodeDistanceFactor = (70 - 60) / 60
             slice.exploded = s.touched

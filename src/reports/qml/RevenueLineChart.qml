@@ -169,6 +169,8 @@ Item {
     }
 
     // The lines follow the model: made again on every change of the report, grouping or zoom.
+    // Series are drawn in the order they are made, so every area comes first and no later area
+    // veils an earlier line.
     function rebuild() {
         chart.removeAllSeries()
         const lines = root.tab.series
@@ -183,6 +185,10 @@ Item {
                 for (let k = 0; k < line.points.length; ++k)
                     area.upperSeries.append(line.points[k].x, line.points[k].y)
             }
+        }
+        for (let i = 0; i < lines.length; ++i) {
+            const line = lines[i]
+            const c = line.color
             const curve = chart.createSeries(ChartView.SeriesTypeSpline, line.name, axisX, axisY)
             curve.color = c
             curve.width = 2.5
