@@ -45,7 +45,12 @@ Duration timeOf(const QDateTime &value)
 
 ReportWidgetModel::ReportWidgetModel(QObject *parent)
     : ViewModel(parent)
+    , m_revenue(new RevenueTabModel(this))
+    , m_category(new CategoryTabModel(this))
+    , m_product(new ProductTabModel(this))
 {
+    m_revenue->setGrouping(m_filter.revenueGrouping);
+    connect(m_revenue, &RevenueTabModel::snackRequested, this, &ReportWidgetModel::snackRequested);
     if (const auto period = ReportPresets::periodOf(m_datePreset, Clock::now()))
         setPeriod(*period);
 }
@@ -154,8 +159,8 @@ void ReportWidgetModel::changeTab(int index, bool jump)
     emit periodChanged();
     if (jump)
         emit pageJumpRequested(index);
-    const bool load = index == categoryTab || (index == dashboardTab && !m_home) || index == revenueTab
-                      || index == productTab;
+    const bool load = index == categoryTab || (index == dashboardTab && !m_home)
+                      || (index == revenueTab && !m_revenue->loaded()) || (index == productTab && !m_product->loaded());
     if (load)
         triggerActiveTabRefresh();
 }
@@ -170,8 +175,23 @@ void ReportWidgetModel::refresh(int tab)
     if (tab == dashboardTab && m_dashboardRefreshing)
         return;
     emit refreshStarted(tab);
-    if (tab == dashboardTab)
+    switch (tab) {
+    case dashboardTab:
         refreshDashboard();
+        break;
+    case revenueTab:
+        // A grouping keeps the period: the revenue is always asked for the period shown.
+        m_revenue->refresh(dashboardQuery());
+        break;
+    case categoryTab:
+        m_category->refresh(dashboardQuery());
+        break;
+    case productTab:
+        m_product->refresh(dashboardQuery(), m_filter.productGrouping);
+        break;
+    default:
+        break;
+    }
 }
 
 void ReportWidgetModel::refreshDashboard()
@@ -225,6 +245,7 @@ void ReportWidgetModel::applyGrouping(int value)
     if (m_selectedTab == revenueTab) {
         changed = value != m_filter.revenueGrouping;
         m_filter.revenueGrouping = value;
+        m_revenue->setGrouping(value);
         m_revenueGroupChosen = true;
         m_productGroupChosen = false;
     } else if (m_selectedTab == productTab) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "categoryTabModel.h"
 #include "dashboardChart.h"
+#include "productTabModel.h"
 #include "reportFilter.h"
 #include "reportHome.h"
 #include "reportPresets.h"
+#include "revenueTabModel.h"
 #include "viewModel.h"
 
 #include <QDateTime>
@@ -47,6 +50,10 @@ class ReportWidgetModel : public ViewModel
     Q_PROPERTY(QVariantList legendRows READ legendRows NOTIFY dashboardChanged)
     Q_PROPERTY(QVariantList listRows READ listRows NOTIFY dashboardChanged)
 
+    Q_PROPERTY(RevenueTabModel *revenue READ revenue CONSTANT)
+    Q_PROPERTY(CategoryTabModel *category READ category CONSTANT)
+    Q_PROPERTY(ProductTabModel *product READ product CONSTANT)
+
 public:
     enum Tab { dashboardTab, revenueTab, categoryTab, productTab };
     Q_ENUM(Tab)
@@ -72,8 +79,13 @@ public:
     bool productGroupChosen() const { return m_productGroupChosen; }
     ReportFilter &filter() { return m_filter; }
     const ReportFilter &filter() const { return m_filter; }
-    // What the dashboard asks for now.
+    // What the dashboard asks for now; the other tabs ask for the same period and choice (the
+    // category and product reports by day, without the time of day).
     ReportQuery dashboardQuery() const;
+
+    RevenueTabModel *revenue() const { return m_revenue; }
+    CategoryTabModel *category() const { return m_category; }
+    ProductTabModel *product() const { return m_product; }
 
     bool dashboardLoaded() const { return m_home.has_value(); }
     bool dashboardRefreshing() const { return m_dashboardRefreshing; }
@@ -155,4 +167,8 @@ private:
     int m_trend = DashboardChart::demandIsHigh;
     bool m_showChart = false;
     int m_touchedIndex = -1;
+
+    RevenueTabModel *m_revenue = nullptr;
+    CategoryTabModel *m_category = nullptr;
+    ProductTabModel *m_product = nullptr;
 };

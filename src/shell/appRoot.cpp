@@ -33,6 +33,7 @@
 #include "shellLogging.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
+#include "reportScreens.h"
 #include "staffScreens.h"
 #include "startupRun.h"
 #include "theme.h"
@@ -90,6 +91,8 @@ public:
             page = AccountScreens::forRoute(route);
         if (page.isEmpty())
             page = StaffScreens::forRoute(route);
+        if (page.isEmpty())
+            page = ReportScreens::forRoute(route);
         if (page.isEmpty())
             page = menuScreenFor(route);
         if (page.isEmpty()) {

@@ -15,7 +15,13 @@ namespace DemoReports {
 // returned products (returns with negative quantities).
 QJsonObject dashboard(const QString &masterId, const QString &branchId, const QDateTime &start, const QDateTime &end);
 
-// GET "report/home" with the data above.
+// GET "report/home" with the data above; GET "report/revenues" (every day, month and year of
+// the period, oldest first, one row per restaurant or branch of the choice), "report/revenue/detail"
+// (the period by payment type) and "report/products" (the demo menu's products sold each day of
+// the period, of one product group with "categoryId"; the staff meals sell nothing).
 void install(FakeMainService &service);
+// GET "product/groups": the demo menu's four groups (two at "Кофе шоп"), for a service without
+// the catalogue's groups.
+void installProductGroups(FakeMainService &service);
 
 } // namespace DemoReports

@@ -2,7 +2,9 @@
 #include "demoReports.h"
 #include "fixedClock.h"
 #include "member.h"
+#include "navigator.h"
 #include "overlayBridge.h"
+#include "reportScreens.h"
 #include "reportSheets.h"
 #include "reportWidgetModel.h"
 #include "screenHarness.h"
@@ -36,6 +38,10 @@ ApplicationWindow {
     Material.background: Theme.screenBackground
     Material.foreground: Theme.outline
 
+    function push(page, properties) {
+        stack.push(page, properties, StackView.Immediate)
+    }
+
     function showReports() {
         stack.clear(StackView.Immediate)
         stack.push(reports, {}, StackView.Immediate)
@@ -61,6 +67,21 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
+// Opens the report pages on the test window's stack.
+class StackNavigator final : public Navigator
+{
+public:
+    QQuickWindow *window = nullptr;
+
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        const QUrl page = ReportScreens::forRoute(route);
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+    }
+};
+
 Branch branch(const char *id, const char *masterId, const char *name)
 {
     Branch b;
@@ -80,9 +101,9 @@ Master master(const char *id, const char *name, QList<Branch> branches)
 }
 } // namespace
 
-// The report screen on the demo's dashboard, signed in as the owner of two restaurants: the
-// dashboard with its pie in light and dark, the filter sheet and its restaurant list, a
-// placeholder tab with the grouping button.
+// The report screen on the demo's reports, signed in as the owner of two restaurants: the
+// dashboard with its pie in light and dark, the filter sheet and its restaurant list, the
+// revenue tab with its chart and a period's detail, the category and product tabs.
 class TestReportScreen : public QObject, public ScreenHarness
 {
     Q_OBJECT
@@ -96,6 +117,7 @@ public:
 private:
     MainServiceFixture service;
     FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(10, 30))};
+    StackNavigator navigator;
 
     QQuickItem *page() const
     {
@@ -117,20 +139,34 @@ private:
         return loaded ? model : nullptr;
     }
 
-    // How many pixels of the chart show the first section's colour (the pie grows in over its
-    // animation).
-    int firstSectionPixels(QQuickItem *chart) const
+    // How many pixels of an item show a colour: a chart's section or line (a pie grows in over
+    // its animation).
+    int pixelsOf(QQuickItem *item, QRgb color) const
     {
         const QImage image = window->grabWindow();
-        const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         const qreal ratio = window->effectiveDevicePixelRatio();
         int count = 0;
         for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); y += 2)
             for (int x = int(area.left() * ratio); x < int(area.right() * ratio); x += 2)
-                if (image.valid(x, y) && image.pixel(x, y) == 0xFF42A5F5u)
+                if (image.valid(x, y) && image.pixel(x, y) == color)
                     ++count;
         return count;
     }
+
+    // Whether a tile shows the theme's card colour at its left edge: its colour fades over a
+    // change of theme.
+    bool tileSettled(const QString &name) const
+    {
+        QQuickItem *tile = shown(name);
+        if (!tile)
+            return false;
+        const QPoint at = tile->mapToScene(QPointF(6, tile->height() / 2)).toPoint();
+        return window->grabWindow().pixel(at) == Theme::instance()->onBackground().rgb();
+    }
+
+    // How many pixels of the dashboard's chart show the first section's colour.
+    int firstSectionPixels(QQuickItem *chart) const { return pixelsOf(chart, 0xFF42A5F5u); }
 
     qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
 
@@ -139,9 +175,15 @@ private slots:
     {
         TestSupport::isolate();
         QVERIFY2(open(windowQml, QStringLiteral("tst_reportScreen")), qPrintable(failure()));
+        navigator.window = window;
+        Navigator::install(&navigator);
     }
 
-    void cleanupTestCase() { closeWindow(); }
+    void cleanupTestCase()
+    {
+        Navigator::install(nullptr);
+        closeWindow();
+    }
 
     void init()
     {
@@ -150,6 +192,7 @@ private slots:
         Theme::instance()->setDark(false);
         QVERIFY(service.start());
         DemoReports::install(*service);
+        DemoReports::installProductGroups(*service);
         Utils::state().setUserToken(s("token-owner"));
         Member owner;
         owner.id = s("owner");
@@ -256,30 +299,140 @@ private slots:
         QTRY_VERIFY(shown(s("productRow_4")));
     }
 
-    void placeholderTab()
+    // Opens a tab by its title and waits for its first load.
+    bool openTab(ReportWidgetModel *model, int index)
+    {
+        QQuickItem *tab = shown(s("reportTab_%1").arg(index));
+        if (!tab)
+            return false;
+        click(tab);
+        QQuickItem *pager = shown(s("reportPager"));
+        return pager && QTest::qWaitFor([&] {
+            return model->selectedTab() == index && qFuzzyCompare(pager->property("contentX").toDouble() + 1, pager->width() * index + 1);
+        }, 5000);
+    }
+
+    // The month's revenue by day with its chart, in light and dark; a row opens its detail.
+    void revenueTab()
     {
         ReportWidgetModel *model = showReports();
         QVERIFY(model);
-        QQuickItem *tab = shown(s("reportTab_1"));
-        QVERIFY(tab);
-        click(tab);
-        QTRY_COMPARE(model->selectedTab(), 1);
-        QQuickItem *pager = shown(s("reportPager"));
-        QVERIFY(pager);
-        // The pager shows the revenue page at once.
-        QTRY_COMPARE(pager->property("contentX").toDouble(), pager->width());
+        model->applyPreset(ReportPresets::thisMonth);
+        QVERIFY(openTab(model, 1));
         QTRY_VERIFY(shown(s("groupingButton")));
-        QVERIFY(shown(s("placeholderTitle")));
+        model->applyGrouping(ReportFilter::byDay);
+        QTRY_VERIFY(shown(s("revenueRow_0")));
+        QTRY_VERIFY(!model->revenue()->refreshing());
+        QCOMPARE(model->revenue()->rows().size(), 32);
+        QQuickItem *toggle = shown(s("revenueGraphToggle"));
+        QVERIFY(toggle);
+        click(toggle);
+        QQuickItem *chartView = waitFor(s("revenueChartView"));
+        QVERIFY(chartView);
+        QVERIFY(shown(s("revenueLeftLabels")) || find(s("revenueLeftLabels")));
+        // Both restaurants' lines are drawn: green for the first, blue for the second.
+        QTRY_VERIFY(chartView->property("count").toInt() > 0);
+        QTRY_VERIFY(pixelsOf(chartView, 0xFF388E3Cu) > 40);
+        QTRY_VERIFY(pixelsOf(chartView, 0xFF1976D2u) > 40);
+        QVERIFY(waitSettled());
+        save(s("revenue-light"));
+        Theme::instance()->setDark(true);
+        QTRY_VERIFY(tileSettled(s("revenueRow_0")));
+        save(s("revenue-dark"));
+        Theme::instance()->setDark(false);
+        // The rows fade back to the light colours before the next picture.
+        QTRY_VERIFY(tileSettled(s("revenueRow_0")));
+
+        // A double tap on the chart zooms in.
+        QQuickItem *area = shown(s("revenueChartArea"));
+        QVERIFY(area);
+        const QPointF middle = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+        QTRY_VERIFY(model->revenue()->zoomed());
+        QVERIFY(model->revenue()->maxX() - model->revenue()->minX() < 15);
+        // The chart paints its new lines on a later frame than the labels.
         QVERIFY(waitForFrame());
-        save(s("revenue-placeholder"));
-        // Back on the dashboard: it is not loaded again.
-        QQuickItem *first = shown(s("reportTab_0"));
-        QVERIFY(first);
-        click(first);
-        QTRY_COMPARE(model->selectedTab(), 0);
-        QTRY_COMPARE(pager->property("contentX").toDouble(), 0.0);
-        QTRY_VERIFY(shown(s("totalText")));
-        QCOMPARE(dashboardCalls(), 1);
+        QVERIFY(waitForFrame());
+        QVERIFY(waitSettled());
+        save(s("revenue-zoomed"));
+
+        QQuickItem *row = shown(s("revenueRow_0"));
+        QVERIFY(row);
+        click(row);
+        QQuickItem *detail = waitFor(s("revenueDetailPie"));
+        QVERIFY(detail);
+        QTRY_VERIFY(shown(s("revenueDetailRow_4")));
+        // The pie is drawn: its first section, the card payments, is over a quarter of the ring.
+        QQuickItem *detailChart = shown(s("revenueDetailPieChart"));
+        QVERIFY(detailChart);
+        QTRY_VERIFY(pixelsOf(detailChart, 0xFF00ACC1u) > 300);
+        QCOMPARE(service->requestsTo(s("report/revenue/detail")).last().queryValue(s("day")), s("16"));
+        QVERIFY(waitSettled());
+        save(s("revenue-detail-light"));
+        Theme::instance()->setDark(true);
+        QTRY_VERIFY(tileSettled(s("revenueDetailRow_0")));
+        save(s("revenue-detail-dark"));
+    }
+
+    void categoryTab()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        model->applyPreset(ReportPresets::thisMonth);
+        QVERIFY(openTab(model, 2));
+        QTRY_VERIFY(shown(s("categoryRow_3")));
+        QTRY_VERIFY(!model->category()->loading());
+        QVERIFY(shown(s("categoryPieChart")));
+        QQuickItem *row = shown(s("categoryRow_1"));
+        QVERIFY(row);
+        click(row);
+        QTRY_COMPARE(model->category()->touchedIndex(), 1);
+        QVERIFY(waitSettled());
+        save(s("category-light"));
+        Theme::instance()->setDark(true);
+        QTRY_VERIFY(tileSettled(s("categoryRow_0")));
+        save(s("category-dark"));
+    }
+
+    void productTab()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        model->applyPreset(ReportPresets::thisMonth);
+        QVERIFY(openTab(model, 3));
+        QTRY_VERIFY(shown(s("productEntry_1")));
+        QTRY_VERIFY(!model->product()->loading());
+        // By day: the month's days, newest first.
+        model->applyGrouping(ReportFilter::byDay);
+        QTRY_VERIFY(model->product()->entryCount() > 50);
+        QTRY_VERIFY(!model->product()->loading());
+        QVERIFY(shown(s("productSearch")));
+        QVERIFY(waitSettled());
+        save(s("product-light"));
+        // Scrolling near the end builds more.
+        QQuickItem *list = shown(s("productList"));
+        QVERIFY(list);
+        const int before = model->product()->shownCount();
+        QCOMPARE(before, 50);
+        ProductTabModel *tab = model->product();
+        QVERIFY(QTest::qWaitFor([&] {
+            // Down to the end of what is built, again and again, until all is built.
+            list->setProperty("contentY", list->property("originY").toDouble()
+                                              + list->property("contentHeight").toDouble() - list->height());
+            return tab->shownCount() == tab->entryCount();
+        }, 10000));
+        QTRY_VERIFY(!shown(s("productMore")));
+        Theme::instance()->setDark(true);
+        // Back to the top: the first entries show again, with no pull started on the way.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(shown(s("productEntry_1")));
+        QVERIFY(!model->product()->loading());
+        QVERIFY(waitForFrame());
+        save(s("product-dark"));
+        // Back on the loaded dashboard: it is not loaded again.
+        const qsizetype calls = dashboardCalls();
+        QVERIFY(openTab(model, 0));
+        QCOMPARE(dashboardCalls(), calls);
     }
 };
 

@@ -158,14 +158,7 @@ Page {
                 required property int index
                 width: pager.width
                 height: pager.height
-                sourceComponent: index === 0 ? dashboardPage : placeholderPage
-                onLoaded: {
-                    if (index === 0)
-                        return
-                    item.title = Qt.binding(() => Lang.get(root.tabKeys[index], Lang.language))
-                    item.model = root.model
-                    item.tab = index
-                }
+                sourceComponent: [dashboardPage, revenuePage, categoryPage, productPage][index]
             }
             onCurrentIndexChanged: root.model.changeTab(currentIndex, false)
         }
@@ -176,8 +169,16 @@ Page {
         DashboardPage { model: root.model }
     }
     Component {
-        id: placeholderPage
-        ReportTabPlaceholder {}
+        id: revenuePage
+        RevenuePage { model: root.model; screenWidth: root.width }
+    }
+    Component {
+        id: categoryPage
+        CategoryPage { model: root.model }
+    }
+    Component {
+        id: productPage
+        ProductPage { model: root.model }
     }
 
     SnackBar {

@@ -1,0 +1,257 @@
+#include "categoryTabModel.h"
+
+#include "converters.h"
+#include "extensions.h"
+#include "lang.h"
+#include "reportConverters.h"
+#include "reportProduct.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace CategoryChart {
+
+QList<CategorySaleSummaryItem> sorted(const QList<CategorySaleSummaryItem> &summaries)
+{
+    QList<CategorySaleSummaryItem> out = summaries;
+    std::stable_sort(out.begin(), out.end(), [](const CategorySaleSummaryItem &a, const CategorySaleSummaryItem &b) {
+        return a.totalAmount > b.totalAmount;
+    });
+    return out;
+}
+
+double total(const QList<CategorySaleSummaryItem> &summaries)
+{
+    double sum = 0;
+    for (const CategorySaleSummaryItem &s : summaries)
+        sum += s.totalAmount;
+    return sum;
+}
+
+QList<PieSection> sections(const QList<CategorySaleSummaryItem> &sorted, double total, int touchedIndex)
+{
+    QList<PieSection> out;
+    const qsizetype n = sorted.size();
+    const bool allNonPositive = std::all_of(sorted.begin(), sorted.end(),
+                                            [](const CategorySaleSummaryItem &s) { return s.totalAmount <= 0; });
+    for (qsizetype i = 0; i < n; ++i) {
+        const double amount = sorted.at(i).totalAmount;
+        double value = 0;
+        double share = 0;
+        if (total > 0 && amount > 0) {
+            value = amount;
+            share = amount / total * 100;
+        } else if (total > 0 || !allNonPositive) {
+            value = 0.001;
+        } else {
+            value = 1;
+            share = 100.0 / double(n);
+        }
+        if (value < 0.01 && n > 1 && !allNonPositive)
+            value = 0.001;
+        PieSection section;
+        section.value = value;
+        section.color = DashboardChart::colorAt(int(i));
+        section.touched = i == touchedIndex;
+        section.radius = section.touched ? 70 : 60;
+        if (share >= 5 && value > 0.001)
+            section.title = QString::number(std::round(share), 'f', 0) + QLatin1Char('%');
+        out.append(section);
+    }
+    return out;
+}
+
+QList<LegendRow> legend(const QList<CategorySaleSummaryItem> &sorted, int touchedIndex)
+{
+    QList<LegendRow> out;
+    for (qsizetype i = 0; i < sorted.size() && i < legendRows; ++i) {
+        const bool empty = sorted.size() >= 2 && sorted.at(i).totalAmount <= 0;
+        LegendRow row;
+        row.color = DashboardChart::colorAt(int(i));
+        row.text = empty ? QString() : sorted.at(i).name;
+        row.touched = i == touchedIndex;
+        out.append(row);
+    }
+    return out;
+}
+
+bool drawable(const QList<CategorySaleSummaryItem> &sorted, double total)
+{
+    return !sorted.isEmpty() && (total > 0 || sorted.size() == 1);
+}
+
+} // namespace CategoryChart
+
+namespace {
+template <typename T>
+QVariantList gadgets(const QList<T> &list)
+{
+    QVariantList out;
+    for (const T &item : list)
+        out.append(QVariant::fromValue(item));
+    return out;
+}
+} // namespace
+
+CategoryTabModel::CategoryTabModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+QString CategoryTabModel::totalText() const
+{
+    return ExtendedDouble::toMoneyWithCurrency(CategoryChart::total(m_summaries));
+}
+
+bool CategoryTabModel::chartDrawable() const
+{
+    return m_showChart && CategoryChart::drawable(m_summaries, CategoryChart::total(m_summaries));
+}
+
+bool CategoryTabModel::noPositiveSales() const
+{
+    return m_showChart && m_summaries.size() >= 2 && CategoryChart::total(m_summaries) <= 0;
+}
+
+void CategoryTabModel::setTouchedIndex(int index)
+{
+    if (index == m_touchedIndex)
+        return;
+    m_touchedIndex = index;
+    emit changed();
+}
+
+QVariantList CategoryTabModel::sections() const
+{
+    const QList<CategorySaleSummaryItem> list = sortedSummaries();
+    return gadgets(CategoryChart::sections(list, CategoryChart::total(list), m_touchedIndex));
+}
+
+QVariantList CategoryTabModel::legend() const
+{
+    return gadgets(CategoryChart::legend(sortedSummaries(), m_touchedIndex));
+}
+
+QVariantList CategoryTabModel::rows() const
+{
+    QVariantList out;
+    const QList<CategorySaleSummaryItem> list = sortedSummaries();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CategorySaleSummaryItem &s = list.at(i);
+        out.append(QVariantMap{{QStringLiteral("title"), s.name},
+                               {QStringLiteral("subTitle"), s.masterName},
+                               {QStringLiteral("value"), ExtendedDouble::toMoneyWithCurrency(s.totalAmount)},
+                               {QStringLiteral("touched"), m_showChart && i == m_touchedIndex}});
+    }
+    return out;
+}
+
+void CategoryTabModel::refresh(const ReportQuery &query)
+{
+    if (m_running) {
+        m_pending = query;
+        return;
+    }
+    load(query);
+}
+
+void CategoryTabModel::toggleChart()
+{
+    m_showChart = !m_showChart;
+    m_touchedIndex = -1;
+    emit changed();
+}
+
+void CategoryTabModel::tapRow(int index)
+{
+    const QList<CategorySaleSummaryItem> list = sortedSummaries();
+    if (index < 0 || index >= list.size()) {
+        setTouchedIndex(-1);
+        return;
+    }
+    const QString id = list.at(index).id;
+    int found = -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == id) {
+            found = int(i);
+            break;
+        }
+    }
+    setTouchedIndex(found == m_touchedIndex ? -1 : found);
+}
+
+QCoro::Task<> CategoryTabModel::load(ReportQuery query)
+{
+    QPointer<CategoryTabModel> self(this);
+    m_running = true;
+    m_loading = true;
+    m_touchedIndex = -1;
+    beginTask();
+    setError(QString());
+    emit changed();
+
+    QString failure;
+    bool failed = false;
+    QList<CategorySaleSummaryItem> summaries;
+    std::optional<QList<ProductGroup>> groups;
+    auto groupsCall = ProductGroup::requestItems(query.masterId);
+    const MyResult groupsReply = co_await std::move(groupsCall);
+    if (!self)
+        co_return;
+    if (groupsReply.status) {
+        QString why;
+        groups = dataToCategorys(groupsReply, &why);
+        failed = !groups;
+        if (!groups)
+            failure = Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')');
+    } else {
+        failed = true;
+        failure = groupsReply.messageWS();
+    }
+    if (groups) {
+        // One group after another.
+        for (const ProductGroup &group : std::as_const(*groups)) {
+            auto call = ReportProduct::requestProductGroup(query, group.id);
+            const MyResult reply = co_await std::move(call);
+            if (!self)
+                co_return;
+            std::optional<ReportProduct> report;
+            if (reply.status) {
+                QString why;
+                report = dataToReportProduct(reply, &why);
+                if (!report)
+                    failure = Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                              + QLatin1Char(')');
+            } else {
+                failure = reply.messageWS();
+            }
+            if (!report) {
+                failed = true;
+                break;
+            }
+            double sum = 0;
+            for (const ReportProductItem &row : std::as_const(report->days))
+                sum += row.price;
+            summaries.append({group.id, group.name, sum, group.masterName});
+        }
+    }
+
+    m_running = false;
+    m_loading = false;
+    endTask();
+    if (!failed) {
+        m_summaries = std::move(summaries);
+        m_groups = std::move(*groups);
+        m_loaded = true;
+    } else {
+        // The summaries held stay; the page tells the failure over them.
+        setError(failure.isEmpty() ? Lang::get(QStringLiteral("error_occurred")) : failure);
+    }
+    emit changed();
+    if (m_pending) {
+        const ReportQuery next = *m_pending;
+        m_pending.reset();
+        load(next);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dashboardChart.h"
+#include "productGroup.h"
+#include "reportQuery.h"
+#include "viewModel.h"
+
+#include <QVariantList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// One product group's sales of the period.
+struct CategorySaleSummaryItem
+{
+    QString id;
+    QString name;
+    double totalAmount = 0;
+    QString masterName;
+};
+
+// The rules of the category tab's pie, legend and list, testable without a window.
+namespace CategoryChart {
+// Largest amount first; equal amounts keep their order.
+QList<CategorySaleSummaryItem> sorted(const QList<CategorySaleSummaryItem> &summaries);
+double total(const QList<CategorySaleSummaryItem> &summaries);
+// One section per summary (already sorted). A positive amount is its share of a positive total;
+// the others are slivers, or equal parts when no amount is positive. A section is titled with its
+// share in whole percent only from 5 % up.
+QList<PieSection> sections(const QList<CategorySaleSummaryItem> &sorted, double total, int touchedIndex);
+// The first five; with two summaries or more, the line of an amount of 0 or less is empty.
+QList<LegendRow> legend(const QList<CategorySaleSummaryItem> &sorted, int touchedIndex);
+// Whether the pie is drawn: summaries, and a positive total or a single summary.
+bool drawable(const QList<CategorySaleSummaryItem> &sorted, double total);
+static constexpr int legendRows = 5;
+} // namespace CategoryChart
+
+// The report screen's category tab: the product groups of the restaurant and each group's sales
+// of the period (one request per group, one after another), with the total, the pie and the list
+// ordered by amount. The report screen owns it and starts its loads.
+class CategoryTabModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The report screen owns the category tab.")
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(bool showChart READ showChart NOTIFY changed)
+    Q_PROPERTY(bool chartDrawable READ chartDrawable NOTIFY changed)
+    Q_PROPERTY(bool noPositiveSales READ noPositiveSales NOTIFY changed)
+    Q_PROPERTY(int touchedIndex READ touchedIndex WRITE setTouchedIndex NOTIFY changed)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+
+public:
+    explicit CategoryTabModel(QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool loaded() const { return m_loaded; }
+    const QList<CategorySaleSummaryItem> &summaries() const { return m_summaries; }
+    const QList<ProductGroup> &productGroups() const { return m_groups; }
+    QList<CategorySaleSummaryItem> sortedSummaries() const { return CategoryChart::sorted(m_summaries); }
+    QString totalText() const;
+    bool showChart() const { return m_showChart; }
+    bool chartDrawable() const;
+    bool noPositiveSales() const;
+    int touchedIndex() const { return m_touchedIndex; }
+    void setTouchedIndex(int index);
+    QVariantList sections() const;
+    QVariantList legend() const;
+    QVariantList rows() const;
+
+    // Loads the groups and their sales; the touched section is cleared first. A failed load keeps
+    // the summaries held and tells why. Asked while a load runs, it loads once more after it.
+    void refresh(const ReportQuery &query);
+
+    Q_INVOKABLE void toggleChart();
+    // A tap on a list row: selects its section, or clears it when it was selected.
+    Q_INVOKABLE void tapRow(int index);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<> load(ReportQuery query);
+
+    QList<CategorySaleSummaryItem> m_summaries;
+    QList<ProductGroup> m_groups;
+    std::optional<ReportQuery> m_pending;
+    bool m_loading = true;
+    bool m_running = false;
+    bool m_loaded = false;
+    bool m_showChart = true;
+    int m_touchedIndex = -1;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "reportProduct.h"
+#include "reportQuery.h"
+#include "viewModel.h"
+
+#include <QVariantList>
+#include <optional>
+#include <qqmlintegration.h>
+
+// One entry of the product list: a period's header, or a product row under it.
+struct ProductEntry
+{
+    bool header = false;
+    QString text;
+    ReportProductItem item;
+};
+
+namespace ProductEntries {
+// The entries of the report's rows of the grouping (0 by day, 1 by month, other by year) kept by
+// the search (the lower-cased name, period and price text, or restaurant and branch contain the
+// lower-cased text), newest period first under one header per period; by day the products of a
+// day go by name.
+QList<ProductEntry> of(const ReportProduct &report, int grouping, const QString &search);
+// How many entries one step reveals.
+static constexpr int step = 50;
+} // namespace ProductEntries
+
+// The report screen's product tab: the products sold in the period under period headers, with
+// the search the page's field drives and the long list revealed fifty entries at a time. The
+// report screen owns it and starts its loads.
+class ProductTabModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The report screen owns the product tab.")
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
+    Q_PROPERTY(int entryCount READ entryCount NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+public:
+    explicit ProductTabModel(QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool loaded() const { return m_report.has_value(); }
+    QString searchText() const { return m_searchText; }
+    const QList<ProductEntry> &allEntries() const { return m_entries; }
+    // The entries built: the first shownCount.
+    QVariantList entries() const;
+    int shownCount() const { return m_shown; }
+    int entryCount() const { return int(m_entries.size()); }
+    bool hasMore() const { return m_shown < m_entries.size(); }
+    // What the page says in place of the list when it has no entries ("" while loading or with
+    // entries).
+    QString emptyText() const;
+
+    // Loads the report of the query with the grouping; the search is cleared first. A failed load
+    // keeps the entries held and tells why. Asked while a load runs, it loads once more after it.
+    void refresh(const ReportQuery &query, int grouping);
+
+    // The search field's text: filters the loaded report, shows the first fifty entries again.
+    Q_INVOKABLE void setSearchText(const QString &text);
+    // Reveals the next fifty entries.
+    Q_INVOKABLE void loadMore();
+
+signals:
+    void changed();
+    // The search field shows this text (a refresh clears it).
+    void searchCleared();
+    // The list goes back to its top.
+    void scrollToTopRequested();
+
+private:
+    void load(const ReportQuery &query, int grouping);
+    void prepare();
+
+    std::optional<ReportProduct> m_report;
+    QList<ProductEntry> m_entries;
+    std::optional<QPair<ReportQuery, int>> m_pending;
+    QString m_searchText;
+    int m_grouping = 0;
+    int m_shown = 0;
+    bool m_loading = true;
+    bool m_running = false;
+};

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Layouts
+import Vurn.Core
+import Vurn.Ui
+import Vurn.Reports
+
+// The category tab: the period's total, the chart toggle, the pie of the product groups with
+// the legend of the five largest, and every group by amount. A tap on a row marks its section.
+// Pulling the page down reloads it; a failed load keeps the rows and says so.
+Item {
+    id: root
+    objectName: "categoryPage"
+
+    required property ReportWidgetModel model
+    readonly property CategoryTabModel tab: model.category
+
+    Flickable {
+        id: flick
+        objectName: "categoryFlick"
+        anchors.fill: parent
+        contentHeight: Math.max(height + 1, content.height)
+        boundsBehavior: Flickable.DragOverBounds
+        flickableDirection: Flickable.VerticalFlick
+
+        Column {
+            id: content
+            width: flick.width
+            topPadding: 8
+            spacing: 12
+            // Before the first reply: nothing.
+            visible: !(root.tab.loading && !root.tab.loaded)
+
+            ReportErrorBanner {
+                objectName: "categoryError"
+                visible: root.tab.error !== ""
+                title: Lang.get("failed_to_load_category_data", Lang.language)
+                reason: root.tab.error
+            }
+
+            ReportTotalCard {
+                objectName: "categoryTotal"
+                value: root.tab.totalText
+            }
+
+            ReportGraphRow {
+                objectName: "categoryGraph"
+                chartShown: root.tab.showChart
+                onToggled: root.tab.toggleChart()
+            }
+
+            ReportPie {
+                objectName: "categoryPie"
+                visible: root.tab.chartDrawable
+                x: 16
+                width: parent.width - 32
+                height: visible ? 180 : 0
+                sections: root.tab.sections
+                legendRows: root.tab.legend
+                onTouched: index => root.tab.touchedIndex = index
+            }
+
+            MyText {
+                objectName: "categoryNoData"
+                visible: root.tab.showChart && root.tab.rows.length === 0 && !root.tab.loading
+                width: parent.width
+                padding: 32
+                horizontalAlignment: Text.AlignHCenter
+                text: Lang.get("no_data", Lang.language)
+                color: Theme.outlineVariant
+            }
+
+            MyText {
+                objectName: "categoryNoPositive"
+                visible: root.tab.noPositiveSales
+                width: parent.width
+                padding: 32
+                horizontalAlignment: Text.AlignHCenter
+                text: Lang.get("no_positive_sales_for_chart", Lang.language)
+                color: Theme.outlineVariant
+            }
+
+            MyText {
+                objectName: "categoryEmpty"
+                visible: root.tab.rows.length === 0 && !root.tab.loading
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: Lang.get("no_category_data_to_list", Lang.language)
+                color: Theme.outlineVariant
+            }
+
+            Column {
+                objectName: "categoryRows"
+                x: 16
+                width: parent.width - 32
+                Repeater {
+                    model: root.tab.rows
+                    delegate: DefaultTile {
+                        required property var modelData
+                        required property int index
+                        objectName: "categoryRow_" + index
+                        width: parent.width
+                        tileWidth: parent.width
+                        horizontalInset: 0
+                        title: modelData.title
+                        subTitle: modelData.subTitle
+                        backgroundColor: modelData.touched ? Qt.tint(Theme.onBackground, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.3))
+                                                           : Theme.onBackground
+                        trailingWidth: 130
+                        trailing: Component { TileTrailingText { text: modelData.value } }
+                        onTapped: root.tab.tapRow(index)
+                    }
+                }
+            }
+
+            Item { width: 1; height: 60 }
+        }
+    }
+
+    PullToRefresh {
+        objectName: "categoryPull"
+        flickable: flick
+        refreshing: root.tab.loading
+        onRefresh: root.model.refresh(2)
+    }
+}

@@ -1,0 +1,10 @@
+#include "reportScreens.h"
+
+namespace ReportScreens {
+QUrl forRoute(const QString &route)
+{
+    if (route == revenueDetailRoute)
+        return QUrl(QStringLiteral("qrc:/Vurn/Reports/qml/ReportRevenueDetailV2.qml"));
+    return {};
+}
+} // namespace ReportScreens

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "reportQuery.h"
+#include "reportRevenue.h"
+#include "revenueChart.h"
+#include "viewModel.h"
+
+#include <QUrl>
+#include <QVariantList>
+#include <optional>
+#include <qqmlintegration.h>
+
+// The report screen's revenue tab: the revenue report of the period grouped by day, month or
+// year, its total, the line chart (one line per restaurant) with its zoom, and the rows that
+// open the detail of their period. The report screen owns it and starts its loads.
+class RevenueTabModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The report screen owns the revenue tab.")
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(bool showChart READ showChart NOTIFY changed)
+    Q_PROPERTY(bool chartShown READ chartShown NOTIFY changed)
+    Q_PROPERTY(bool zoomed READ zoomed NOTIFY changed)
+    Q_PROPERTY(QVariantList series READ series NOTIFY changed)
+    Q_PROPERTY(double minX READ minX NOTIFY changed)
+    Q_PROPERTY(double maxX READ maxX NOTIFY changed)
+    Q_PROPERTY(double minY READ minY NOTIFY changed)
+    Q_PROPERTY(double maxY READ maxY NOTIFY changed)
+    Q_PROPERTY(double leftInterval READ leftInterval NOTIFY changed)
+    Q_PROPERTY(double bottomInterval READ bottomInterval NOTIFY changed)
+    Q_PROPERTY(QVariantList leftLabels READ leftLabels NOTIFY changed)
+    Q_PROPERTY(QVariantList bottomLabels READ bottomLabels NOTIFY changed)
+
+public:
+    explicit RevenueTabModel(QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool refreshing() const { return m_refreshing; }
+    bool loaded() const { return m_report.has_value(); }
+    const std::optional<ReportRevenue> &report() const { return m_report; }
+    int grouping() const { return m_grouping; }
+    // The rows of the grouping, newest first (the reverse of the reply's order).
+    QList<ReportRevenueItem> rowItems() const;
+    const RevenueChart::Plot &plot() const { return m_plot; }
+    double total() const;
+    QString totalText() const;
+    QVariantList rows() const;
+    bool showChart() const { return m_showChart; }
+    bool chartShown() const;
+    bool zoomed() const { return m_zoomed; }
+    RevenueChart::Range visibleX() const;
+    QVariantList series() const;
+    double minX() const { return visibleX().min; }
+    double maxX() const { return visibleX().max; }
+    double minY() const { return m_plot.minY; }
+    double maxY() const { return m_plot.maxY; }
+    double leftInterval() const;
+    double bottomInterval() const;
+    // {value, text}: the left axis's labels (empty text where none is written) and the bottom
+    // axis's short labels.
+    QVariantList leftLabels() const;
+    QVariantList bottomLabels() const;
+
+    // The grouping of the rows (0 by day, 1 by month, 2 by year); takes effect at once.
+    void setGrouping(int grouping);
+    // Loads the report of the query; the zoom is cleared first. A failed load keeps the report
+    // held, sets the error and asks for the snack bar. Asked while a load runs, it loads once
+    // more after it, with the latest query.
+    void refresh(const ReportQuery &query);
+
+    Q_INVOKABLE void toggleChart();
+    // A double tap on the chart, its x from the screen's left edge: zooms around the tapped
+    // period, or back out.
+    Q_INVOKABLE void doubleTap(double x, double screenWidth);
+    // The tooltip of the points at the x value: {color, name, label, amount} per point there.
+    Q_INVOKABLE QVariantList tooltipAt(double x) const;
+    // Opens the revenue detail of the row.
+    Q_INVOKABLE void openRow(int index);
+
+signals:
+    void changed();
+    void refreshingChanged();
+    void snackRequested(const QString &text);
+
+private:
+    // Makes the plot of the rows again and notifies.
+    void rebuild();
+    void load(const ReportQuery &query);
+
+    std::optional<ReportRevenue> m_report;
+    RevenueChart::Plot m_plot;
+    ReportQuery m_query;
+    std::optional<ReportQuery> m_pending;
+    int m_grouping = 1;
+    bool m_loading = true;
+    bool m_refreshing = false;
+    bool m_showChart = false;
+    bool m_zoomed = false;
+    double m_zoomMin = 0;
+    double m_zoomMax = 0;
+};
