@@ -199,7 +199,9 @@ QCoro::Task<> BranchPageModel::runBringIn()
     if (adding.isEmpty())
         co_return;
     const QPointer<BranchPageModel> self(this);
-    const auto added = co_await showLoadingWithRequest([adding] { return IBranch::createBranches(adding); });
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto adding_ = showLoadingWithRequest([adding] { return IBranch::createBranches(adding); });
+    const auto added = co_await std::move(adding_);
     if (!self || !added)
         co_return;
     m_selection.clear();
@@ -229,8 +231,10 @@ QCoro::Task<> BranchPageModel::runDeleteBranch(int index)
     const QPointer<BranchPageModel> self(this);
     const std::optional<QString> oid = m_iBranches.at(index).oid;
     // Asked first, as every inventory deletion is.
-    co_await askYesNo([self, oid]() -> QCoro::Task<> {
-        const auto deleted = co_await showLoadingWithRequest([oid] { return IBranch::deleteBranch(oid.value_or(QString())); });
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo([self, oid]() -> QCoro::Task<> {
+        auto deleting = showLoadingWithRequest([oid] { return IBranch::deleteBranch(oid.value_or(QString())); });
+        const auto deleted = co_await std::move(deleting);
         if (!self || !deleted)
             co_return;
         const qsizetype at = self->indexOfBranch(oid);
@@ -238,6 +242,7 @@ QCoro::Task<> BranchPageModel::runDeleteBranch(int index)
             self->m_iBranches.removeAt(at);
         emit self->changed();
     });
+    co_await std::move(asking);
 }
 
 void BranchPageModel::assign(int index)
@@ -271,8 +276,10 @@ QCoro::Task<> BranchPageModel::runAssign(int index)
     const QString master = masterOid();
     const QString branchOid = branch.oid.value_or(QString());
     const QList<IEmployee> chosen = *picked;
-    const auto assigned = co_await showLoadingWithRequest(
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto assigning = showLoadingWithRequest(
         [master, branchOid, chosen] { return IBranch::createBranchEmployees(master, branchOid, chosen); });
+    const auto assigned = co_await std::move(assigning);
     if (!self || !assigned)
         co_return;
     const qsizetype at = indexOfBranch(branch.oid);
@@ -297,10 +304,12 @@ QCoro::Task<> BranchPageModel::runRemoveEmployee(int branchIndex, int employeeIn
     const QString master = masterOid();
     const std::optional<QString> branchOid = branch.oid;
     const std::optional<QString> employeeOid = branch.employees.at(employeeIndex).oid;
-    co_await askYesNo([self, master, branchOid, employeeOid]() -> QCoro::Task<> {
-        const auto removed = co_await showLoadingWithRequest([master, branchOid, employeeOid] {
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo([self, master, branchOid, employeeOid]() -> QCoro::Task<> {
+        auto removing = showLoadingWithRequest([master, branchOid, employeeOid] {
             return IEmployee::deleteEmployeeFromBranch(master, branchOid.value_or(QString()), employeeOid.value_or(QString()));
         });
+        const auto removed = co_await std::move(removing);
         if (!self || !removed)
             co_return;
         const qsizetype at = self->indexOfBranch(branchOid);
@@ -315,4 +324,5 @@ QCoro::Task<> BranchPageModel::runRemoveEmployee(int branchIndex, int employeeIn
         }
         emit self->changed();
     });
+    co_await std::move(asking);
 }

@@ -84,9 +84,11 @@ QCoro::Task<> IEmployeeSheetModel::runStore(QString name, QString phone)
     const IEmployee sent = m_employee;
     const QString masterOid = m_masterOid;
     const bool edit = isEdit();
-    const auto stored = co_await Lifetime::whileAlive(this, showLoadingWithRequest([sent, masterOid, edit] {
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto storing = showLoadingWithRequest([sent, masterOid, edit] {
         return edit ? IEmployee::updateEmployee(sent, masterOid) : IEmployee::createEmployee(sent, masterOid);
-    }));
+    });
+    const auto stored = co_await Lifetime::whileAlive(this, std::move(storing));
     if (!stored || !stored->has_value())
         co_return;
     const auto read = IEmployee::fromJson((*stored)->data.toObject());
@@ -293,9 +295,11 @@ QCoro::Task<> EmployeesPageModel::runRemove(int index)
     const QPointer<EmployeesPageModel> self(this);
     const QString master = masterOid();
     const std::optional<QString> oid = m_employees.at(index).oid;
-    co_await askYesNo([self, master, oid]() -> QCoro::Task<> {
-        const auto removed = co_await showLoadingWithRequest(
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo([self, master, oid]() -> QCoro::Task<> {
+        auto removing = showLoadingWithRequest(
             [master, oid] { return IEmployee::deleteEmployee(master, oid.value_or(QString())); });
+        const auto removed = co_await std::move(removing);
         if (!self || !removed)
             co_return;
         for (qsizetype i = 0; i < self->m_employees.size(); ++i) {
@@ -306,6 +310,7 @@ QCoro::Task<> EmployeesPageModel::runRemove(int index)
         }
         emit self->changed();
     });
+    co_await std::move(asking);
 }
 
 void EmployeesPageModel::edit(int index)
@@ -356,8 +361,9 @@ QCoro::Task<> EmployeesPageModel::runAdd()
         adding.append(IEmployee::fromEmployee(staff));
     }
     const QString master = masterOid();
-    const auto added = co_await Lifetime::whileAlive(
-        this, showLoadingWithRequest([adding, master] { return IEmployee::createEmployees(adding, master); }));
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto creating = showLoadingWithRequest([adding, master] { return IEmployee::createEmployees(adding, master); });
+    const auto added = co_await Lifetime::whileAlive(this, std::move(creating));
     if (!added || !added->has_value())
         co_return;
     m_selection.clear();

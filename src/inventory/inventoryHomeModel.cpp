@@ -60,8 +60,10 @@ const Entry *entryOf(const QString &key)
 
 QCoro::Task<bool> InventoryPasswordAction::save(QString currentPassword, QString newPassword)
 {
-    const auto changed = co_await showLoadingWithRequest(
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto changing = showLoadingWithRequest(
         [currentPassword, newPassword] { return IEmployee::updatePassword(currentPassword, newPassword); });
+    const auto changed = co_await std::move(changing);
     co_return changed.has_value();
 }
 
@@ -293,11 +295,13 @@ QCoro::Task<> InventoryHomeModel::runEntry(QString key)
 QCoro::Task<> InventoryHomeModel::salesIssue()
 {
     const QString masterId = m_master.id;
-    co_await askYesNo(
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo(
         [masterId]() -> QCoro::Task<> {
             // The branch chosen for the stock screens (the gate chose one when none was).
             const QString branchId = InventoryProvider::instance()->branchOid();
-            const auto issued = co_await showLoadingWithRequest([masterId, branchId] { return productsToInventory(masterId, branchId); });
+            auto issuing = showLoadingWithRequest([masterId, branchId] { return productsToInventory(masterId, branchId); });
+            const auto issued = co_await std::move(issuing);
             if (!issued)
                 co_return;
             InfoDialogOptions options;
@@ -305,6 +309,7 @@ QCoro::Task<> InventoryHomeModel::salesIssue()
             co_await Dialogs::instance().showInfo(options);
         },
         Lang::get(QStringLiteral("inventory_sales_issue_question")));
+    co_await std::move(asking);
 }
 
 QCoro::Task<> InventoryHomeModel::changePassword()

@@ -79,8 +79,9 @@ void InventoryPageModel::signIn(const QString &phone, const QString &password)
 
 QCoro::Task<> InventoryPageModel::runSignIn(QString phone, QString password)
 {
-    const auto signedIn = co_await Lifetime::whileAlive(
-        this, showLoadingWithRequest([phone, password] { return Inventory::Login::authenticate(phone, password); }));
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto signingIn = showLoadingWithRequest([phone, password] { return Inventory::Login::authenticate(phone, password); });
+    const auto signedIn = co_await Lifetime::whileAlive(this, std::move(signingIn));
     if (!signedIn || !signedIn->has_value())
         co_return;
     const auto pair = Inventory::Login::tokenPairOf(**signedIn);
@@ -150,12 +151,14 @@ QCoro::Task<> InventoryPageModel::runRegister(QString password)
     admin.password = password;
     // Someone registered already counts as registered: the sign-in that follows tells whether
     // the password is theirs. Any other refusal shows in the overlay at once.
-    const auto registered = co_await Lifetime::whileAlive(this, showLoadingWithRequest([admin]() -> QCoro::Task<MyResult> {
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto registering = showLoadingWithRequest([admin]() -> QCoro::Task<MyResult> {
         MyResult result = co_await IEmployee::createAdmin(admin);
         if (!result.status && result.message == alreadyRegistered)
             result.status = true;
         co_return result;
-    }));
+    });
+    const auto registered = co_await Lifetime::whileAlive(this, std::move(registering));
     if (!registered || !registered->has_value())
         co_return;
     co_await runSignIn(admin.phone.value_or(QString()), password);

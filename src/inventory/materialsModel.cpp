@@ -1,11 +1,14 @@
 #include "materialsModel.h"
 
+#include "movementHistory.h"
+
 #include "inventoryCore.h"
 #include "inventoryProvider.h"
 #include "lang.h"
 #include "materialItemsSheetModel.h"
 #include "materialSheetModel.h"
 #include "materialsPrompts.h"
+#include "movementHistory.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -332,6 +335,7 @@ void MaterialsModel::tapRow(int row)
     switch (use()) {
     case Use::history:
         emit movementRequested(material.id.value_or(QString()));
+        Lifetime::deliver(openMovementHistory(material), this, [] {});
         return;
     case Use::management:
         Lifetime::deliver(openMaterialSheet(material), this, [this] { emit changed(); });

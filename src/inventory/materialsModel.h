@@ -137,7 +137,7 @@ public:
 
 signals:
     void changed();
-    // History use: the movement history of this material is asked for.
+    // History use: a material was tapped; its movement history opens over the screen.
     void movementRequested(const QString &materialId);
     // A short note at the foot of the screen.
     void toastRequested(const QString &text);

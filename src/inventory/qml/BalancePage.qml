@@ -35,10 +35,10 @@ Page {
         title: page.title
         subTitle: page.subTitle
         actions: [
-            StockBranchButton {
+            ChooseBranchButton {
                 objectName: "balanceBranchButton"
                 visible: page.showBranchChooser
-                onChosen: oid => page.chooseBranch(oid)
+                onBranchChanged: oid => page.chooseBranch(oid)
             }
         ]
     }

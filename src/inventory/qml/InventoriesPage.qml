@@ -31,9 +31,9 @@ Page {
         title: Lang.get("stock_count_history", Lang.language)
         subTitle: history.subTitle
         actions: [
-            StockBranchButton {
+            ChooseBranchButton {
                 objectName: "inventoriesBranchButton"
-                onChosen: oid => history.chooseBranch(oid)
+                onBranchChanged: oid => history.chooseBranch(oid)
             },
             MyIconButton {
                 objectName: "inventoriesRefresh"

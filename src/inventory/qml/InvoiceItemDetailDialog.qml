@@ -66,10 +66,10 @@ OverlayPopup {
             iconPadding: 8
             onTapped: if (tools.history) tools.history.pickPeriod()
         }
-        StockBranchButton {
+        ChooseBranchButton {
             objectName: "movementBranchButton"
             iconPadding: 8
-            onChosen: oid => { if (tools.history) tools.history.chooseBranch(oid) }
+            onBranchChanged: oid => { if (tools.history) tools.history.chooseBranch(oid) }
         }
         MyIconButton {
             id: variantButton
