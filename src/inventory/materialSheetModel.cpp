@@ -63,12 +63,6 @@ QString MaterialSheetModel::primaryLabel() const
     return tr_("materials_done");
 }
 
-QStringList MaterialSheetModel::measureNames()
-{
-    return {tr_("materials_measure_gramm"), tr_("materials_measure_miloliter"), tr_("materials_measure_kilogram"),
-            tr_("materials_measure_liter"), tr_("materials_measure_unit")};
-}
-
 QVariantList MaterialSheetModel::variantRows() const
 {
     QVariantList out;

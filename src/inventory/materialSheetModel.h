@@ -33,7 +33,6 @@ class MaterialSheetModel : public ViewModel
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(int measure READ measure NOTIFY changed)
     // The units' names in index order, for the drop-down.
-    Q_PROPERTY(QStringList measureNames READ measureNames CONSTANT)
     // Name and unit are the catalogue's and cannot change; no "+" either.
     Q_PROPERTY(bool isGlobal READ isGlobal NOTIFY changed)
     // Rows do nothing while a catalogue material is not taken up.
@@ -56,7 +55,6 @@ public:
     QString primaryLabel() const;
     QString name() const { return m_name; }
     int measure() const { return int(m_measure); }
-    static QStringList measureNames();
     bool rowsTappable() const { return !isAddToMaster(); }
     QVariantList variantRows() const;
 

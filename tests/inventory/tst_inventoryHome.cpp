@@ -209,10 +209,15 @@ private slots:
         FakeReply stalled;
         stalled.stall = true;
         main->script("POST", s("invoice/products"), stalled);
+        // A stalled answer ends in the door's time-outs (a bodiless POST may not report its
+        // request as sent, so the connect time-out can be the one that ends it).
         const int receiveTimeoutMs = AppSettings::instance().receiveTimeoutMs;
+        const int connectTimeoutMs = AppSettings::instance().connectTimeoutMs;
         AppSettings::instance().receiveTimeoutMs = 300;
+        AppSettings::instance().connectTimeoutMs = 300;
         const auto result = await(productsToInventory(s("M1"), s("IB1")), 5000);
         AppSettings::instance().receiveTimeoutMs = receiveTimeoutMs;
+        AppSettings::instance().connectTimeoutMs = connectTimeoutMs;
         QVERIFY(result.has_value());
         QVERIFY(!result->status);
         QCOMPARE(result->kind(), FailureKind::timeout);

@@ -61,6 +61,9 @@ ApplicationWindow {
     function push(url, properties) {
         stack.push(url, properties, StackView.Immediate)
     }
+    function pop() {
+        stack.pop(StackView.Immediate)
+    }
 
     StackView {
         id: stack
@@ -118,6 +121,21 @@ private:
         QQuickItem *stack = find(s("stack"));
         return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     }
+    // The page pushed last has ended its slide in.
+    bool pageSettled()
+    {
+        QQuickItem *stack = find(s("stack"));
+        if (!stack)
+            return false;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return !stack->property("busy").toBool() && page()
+                    && qFuzzyIsNull(page()->mapToScene(QPointF(0, 0)).x());
+            },
+            5000);
+        return settled && waitForFrame();
+    }
+
     QString pageName() const
     {
         QQuickItem *p = page();
@@ -243,17 +261,17 @@ private slots:
         QTRY_COMPARE(pageName(), s("branchPage"));
         QVERIFY(waitFor(s("branchGroup_0"), 10000));
         QVERIFY(waitFor(s("branchGroup_1")));
-        QVERIFY(waitForFrame());
+        QVERIFY(pageSettled());
         save(s("branches"));
-        QMetaObject::invokeMethod(find(s("stack")), "pop");
+        QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
 
         click(waitFor(s("entry_employees")));
         QTRY_COMPARE(pageName(), s("employeesPage"));
         QVERIFY(waitFor(s("employeeRow_2"), 10000));
-        QVERIFY(waitForFrame());
+        QVERIFY(pageSettled());
         save(s("employees"));
-        QMetaObject::invokeMethod(find(s("stack")), "pop");
+        QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
     }
 };

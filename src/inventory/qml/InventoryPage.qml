@@ -61,7 +61,7 @@ Page {
             objectName: "inventoryPhoneField"
             width: parent.width
             labelText: Lang.get("inventory_sign_in_phone", Lang.language)
-            onEdited: text => phoneField.setText(InventoryPageModel.editPhone(text))
+            onEdited: text => phoneField.setText(vm.editPhone(text))
             onCleared: {
                 phoneField.setText("")
                 phoneField.field.forceActiveFocus()

@@ -63,23 +63,15 @@ BottomSheet {
 
                 Item { width: 1; height: 8 }
 
-                Column {
+                CustomDropdownField {
+                    objectName: "materialMeasure"
                     x: 24
                     width: parent.width - 48
-                    spacing: 4
-                    MyText {
-                        text: Lang.get("materials_measure", Lang.language)
-                        color: Theme.grey
-                        fontSize: 12
-                    }
-                    ComboBox {
-                        objectName: "materialMeasure"
-                        width: parent.width
-                        model: root.sheetModel ? root.sheetModel.measureNames : []
-                        currentIndex: root.sheetModel ? root.sheetModel.measure : -1
-                        enabled: root.sheetModel ? !root.sheetModel.isGlobal : false
-                        onActivated: index => root.sheetModel.setMeasure(index)
-                    }
+                    label: Lang.get("materials_measure", Lang.language)
+                    values: InventoryControls.measureNames()
+                    currentIndex: root.sheetModel ? root.sheetModel.measure : -1
+                    enabledField: root.sheetModel ? !root.sheetModel.isGlobal : false
+                    onValueChosen: index => root.sheetModel.setMeasure(index)
                 }
 
                 Item { width: 1; height: 16 }
