@@ -195,6 +195,9 @@ private slots:
         QTRY_VERIFY(!model->isDayView());
         QQuickItem *friday = shown(QStringLiteral("weekday_5"));
         QVERIFY(friday);
+        // The row places its buttons once it shows: tap Friday where it ends up.
+        QTRY_VERIFY(friday->x() > 0);
+        QVERIFY(waitForFrame());
         click(friday);
         QTRY_COMPARE(model->selectedWeekday(), 5);
         QTRY_VERIFY(shown(QStringLiteral("balanceItem_3")));
