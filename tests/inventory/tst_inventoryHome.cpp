@@ -1,5 +1,7 @@
 #include "appSettings.h"
+#include "branchPageModel.h"
 #include "dataProvider.h"
+#include "employeesPageModel.h"
 #include "fakeInventoryService.h"
 #include "inventoryControls.h"
 #include "inventoryCore.h"
@@ -313,6 +315,44 @@ private slots:
         const auto stored = IEmployee::fromJson(created->data.toObject());
         QVERIFY(stored.has_value());
         QCOMPARE(stored->permissionType, PermissionType::write);
+    }
+
+    // Deleting an inventory branch asks first: "no" sends nothing, "yes" sends the deletion.
+    void branchDeletionAsksFirst()
+    {
+        signInAs(adminPhone);
+        BranchPageModel page;
+        page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        QVERIFY(await(page.load()));
+        QVERIFY(!page.branchGroups().isEmpty());
+        const qsizetype deletionsBefore = inventory->requestsTo(s("branch")).size();
+
+        dialogs->yesNoAnswers << DialogAnswer::no;
+        QVERIFY(await(page.runDeleteBranch(0)));
+        QCOMPARE(dialogs->questions.size(), 1);
+        QCOMPARE(inventory->requestsTo(s("branch")).size(), deletionsBefore);
+
+        dialogs->yesNoAnswers << DialogAnswer::yes;
+        QVERIFY(await(page.runDeleteBranch(0)));
+        QCOMPARE(dialogs->questions.size(), 2);
+        QTRY_COMPARE(inventory->requestsTo(s("branch")).size(), deletionsBefore + 1);
+        QCOMPARE(inventory->requestsTo(s("branch")).constLast().method, QByteArray("DELETE"));
+    }
+
+    // An employee list with a level the program does not know ends the loading with a failure.
+    void unreadableLevelShowsAFailure()
+    {
+        signInAs(adminPhone);
+        inventory->script("GET", s("employees"),
+                          FakeReply::envelope(QJsonArray{QJsonObject{{s("oid"), s("IE9")},
+                                                                     {s("name"), s("Нэр")},
+                                                                     {s("phone"), s("99999999")},
+                                                                     {s("permissionType"), s("abc")}}}));
+        EmployeesPageModel page;
+        page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        QVERIFY(await(page.load()));
+        QVERIFY(!page.loading());
+        QVERIFY(!page.errorText().isEmpty());
     }
 
     // Registration: a short password is refused with a toast; a refusal is shown at once and
