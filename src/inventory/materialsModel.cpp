@@ -758,6 +758,23 @@ QString MaterialsModel::buttonLabel() const
     return hasNewLines() ? tr_("materials_save") : tr_("materials_done");
 }
 
+namespace {
+// The line as the line editor reads it (ParentItemEditor's "line").
+QVariantMap lineEditorMap(const IProductMaterial &line, std::optional<IMeasureType> measure)
+{
+    auto value = [](const auto &v) { return v ? QVariant(*v) : QVariant(); };
+    return {{QStringLiteral("oid"), value(line.oid)},
+            {QStringLiteral("materialId"), value(line.materialId)},
+            {QStringLiteral("name"), value(line.name)},
+            {QStringLiteral("measure"), measure ? QVariant(static_cast<int>(*measure)) : QVariant()},
+            {QStringLiteral("size"), value(line.size)},
+            {QStringLiteral("qty"), value(line.qty)},
+            {QStringLiteral("price"), value(line.price)},
+            {QStringLiteral("balance"), value(line.balance)},
+            {QStringLiteral("color"), value(line.color)}};
+}
+} // namespace
+
 QVariantList MaterialsModel::lineRows() const
 {
     QVariantList out;
@@ -772,7 +789,8 @@ QVariantList MaterialsModel::lineRows() const
                            {QStringLiteral("sizeText"), numberText(line.size)},
                            {QStringLiteral("qtyText"), numberText(line.qty)},
                            {QStringLiteral("showQty"), line.size.has_value()},
-                           {QStringLiteral("isNew"), !line.oid || line.oid->isEmpty()}};
+                           {QStringLiteral("isNew"), !line.oid || line.oid->isEmpty()},
+                           {QStringLiteral("line"), lineEditorMap(line, measure)}};
     }
     return out;
 }

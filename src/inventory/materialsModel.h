@@ -50,7 +50,8 @@ class MaterialsModel : public ViewModel
     // group; categories only for a ticked group.
     Q_PROPERTY(QVariantList drawerGroups READ drawerGroups NOTIFY changed)
     // Pickers: the line view, its lines {"name", "subtitle", "sizeText", "qtyText", "showQty",
-    // "isNew"} and the bottom button's label.
+    // "isNew", "line" (the line as the line editor ParentItemWidget reads it)} and the bottom
+    // button's label.
     Q_PROPERTY(bool showLines READ showLines NOTIFY changed)
     Q_PROPERTY(QVariantList lines READ lineRows NOTIFY changed)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)

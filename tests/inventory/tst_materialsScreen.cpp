@@ -6,6 +6,7 @@
 #include "lang.h"
 #include "loadingOverlay.h"
 #include "materialItemsSheetModel.h"
+#include "materialsModel.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
@@ -133,6 +134,46 @@ private slots:
     {
         QVERIFY(closeOverlays());
         Theme::instance()->setDark(false);
+    }
+
+    // The technology card's line view: each line in the line editor, the quantity only on a
+    // line with a size.
+    void technologyCardLines()
+    {
+        Theme::instance()->setDark(false);
+        QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, materialsPage), Q_ARG(QVariant, QVariantMap()));
+        QTRY_VERIFY(page() && page()->objectName() == s("materialsPage"));
+        auto *model = page()->property("model").value<MaterialsModel *>();
+        QVERIFY(model);
+        IProduct product;
+        product.oid = s("IP1");
+        product.name = s("Бууз");
+        product.code = s("B1");
+        IProductMaterial sized;
+        sized.oid = s("PM1");
+        sized.materialId = s("MT1");
+        sized.name = s("Үхрийн мах");
+        sized.measure = IMeasureType::kilogram;
+        sized.size = 1.0;
+        sized.qty = 0.2;
+        IProductMaterial unsized;
+        unsized.materialId = s("MT2");
+        unsized.name = s("Гурил");
+        product.productMaterials = {sized, unsized};
+        model->initDialog(product, {}, {});
+        QVERIFY(model->showLines());
+        QQuickItem *first = waitFor(s("pickerLine_0"), 5000);
+        QVERIFY(first);
+        QQuickItem *second = waitFor(s("pickerLine_1"));
+        QVERIFY(second);
+        auto *firstEditor = first->findChild<QQuickItem *>(s("parentItemWidget"));
+        auto *secondEditor = second->findChild<QQuickItem *>(s("parentItemWidget"));
+        QVERIFY(firstEditor && secondEditor);
+        QVERIFY(firstEditor->property("showQuantity").toBool());
+        QVERIFY(!secondEditor->property("showQuantity").toBool());
+        QVERIFY(!firstEditor->property("showPrice").toBool());
+        QVERIFY(waitForFrame());
+        save(s("technology-card-lines"));
     }
 
     void catalogue_data()

@@ -314,38 +314,31 @@ Page {
             clip: true
             model: materials.lines
             delegate: Item {
-                id: line
+                id: lineRow
                 required property var modelData
                 required property int index
                 objectName: "pickerLine_" + index
                 width: ListView.view.width
-                height: 72
-                Column {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 16
-                    anchors.right: qty.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    MyText { width: parent.width; text: line.modelData.name; elide: Text.ElideRight }
-                    MyText { width: parent.width; text: line.modelData.subtitle; color: Theme.grey; fontSize: 12 }
-                    TapHandler { onTapped: materials.chooseLineVariant(line.index) }
-                }
-                TextField {
-                    id: qty
-                    anchors.right: remove.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 90
-                    visible: line.modelData.showQty
-                    text: line.modelData.qtyText
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    onTextEdited: materials.setLineQty(line.index, text)
-                    onActiveFocusChanged: if (!activeFocus) materials.lineQtyFocusLost(line.index)
-                }
-                MyIconButton {
-                    id: remove
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon.source: Icons.trash
-                    onTapped: materials.removeLine(line.index)
+                height: editorCard.height + 8
+                // The line editor: no price, quantity only while the line has a size; a tap
+                // chooses the variant, the bin removes the line, leaving the quantity saves it.
+                ParentItemWidget {
+                    id: editorCard
+                    x: 16
+                    width: parent.width - 32
+                    line: lineRow.modelData.line
+                    readOnly: false
+                    showPrice: false
+                    isCount: false
+                    showQuantity: lineRow.modelData.showQty
+                    hasRemove: true
+                    onTapped: materials.chooseLineVariant(lineRow.index)
+                    onRemoveTapped: materials.removeLine(lineRow.index)
+                    onEdited: (qty, price) => materials.setLineQty(lineRow.index, qty === undefined || qty === null ? "" : String(qty))
+                    onQuantityFocus: (focused, start) => {
+                        if (!focused)
+                            materials.lineQtyFocusLost(lineRow.index)
+                    }
                 }
             }
         }
