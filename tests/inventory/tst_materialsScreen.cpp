@@ -248,7 +248,9 @@ private slots:
         // A catalogue material not taken up: its variants' boxes and the take-up button.
         QVERIFY(tapTile(s("materialRow_4")));
         QVERIFY(waitOpened(s("materialSheet")));
-        QQuickItem *primary = waitFor(s("materialPrimary"));
+        QQuickItem *buttons = waitFor(s("materialButtons"));
+        QVERIFY(buttons);
+        auto *primary = buttons->findChild<QQuickItem *>(s("addButton"));
         QVERIFY(primary);
         QCOMPARE(primary->property("title").toString(), Lang::get(s("materials_activate")));
         QVERIFY(!shown(s("variantAdd")));

@@ -151,30 +151,14 @@ BottomSheet {
 
                 Item { width: 1; height: 16 }
 
-                Row {
+                AddAndDeleteButton {
+                    objectName: "materialButtons"
                     x: 16
                     width: parent.width - 32
-                    spacing: 12
-                    Button {
-                        objectName: "materialPrimary"
-                        width: (parent.width - 12) / 2
-                        height: 48
-                        title: root.sheetModel ? root.sheetModel.primaryLabel : ""
-                        backgroundColor: root.accent
-                        fontColor: "white"
-                        mainAxisAlignment: "center"
-                        onTapped: root.sheetModel.primary()
-                    }
-                    Button {
-                        objectName: "materialDelete"
-                        width: (parent.width - 12) / 2
-                        height: 48
-                        title: Lang.get("materials_delete", Lang.language)
-                        backgroundColor: Theme.errorRed
-                        fontColor: "white"
-                        mainAxisAlignment: "center"
-                        onTapped: root.sheetModel.remove()
-                    }
+                    addLabel: root.sheetModel ? root.sheetModel.primaryLabel : ""
+                    deleteLabel: Lang.get("materials_delete", Lang.language)
+                    onAddTapped: root.sheetModel.primary()
+                    onDeleteTapped: root.sheetModel.remove()
                 }
 
                 Item { width: 1; height: 16 }
