@@ -228,7 +228,8 @@ private slots:
             QTRY_COMPARE(model->searchResults().size(), 5);
         } else {
             QCOMPARE(model->searchResults().size(), 5);
-            QTest::qWait(200); // nothing is on its way
+            // Nothing is on its way: no request for similar materials arrives.
+            QVERIFY(!QTest::qWaitFor([&] { return !service->requestsTo(s("materials/similar")).isEmpty(); }, 200));
         }
         QCOMPARE(service->requestsTo(s("materials/similar")).size(), similarRequests);
         if (similarRequests > 0)

@@ -489,7 +489,8 @@ private slots:
         model->pageClosed(SaleDetailModel::payPage, s("refresh"));
         QTRY_COMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
         model->pageClosed(SaleDetailModel::payPage, QString());
-        QTest::qWait(50);
+        // Closed without an answer: no further read arrives.
+        QVERIFY(!QTest::qWaitFor([&] { return service->requestsTo(s("member/sale/get")).size() > reads + 1; }, 200));
         QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
     }
 
