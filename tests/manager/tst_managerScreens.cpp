@@ -1,5 +1,4 @@
 #include "customNotification.h"
-#include "lang.h"
 #include "managerScreens.h"
 #include "navigator.h"
 #include "testSupport.h"
@@ -35,12 +34,6 @@ public:
 private:
     QQmlEngine &m_engine;
 };
-
-QString textOf(QObject *page, const char *name)
-{
-    QObject *item = page->findChild<QObject *>(s(name));
-    return item ? item->property("text").toString() : s("<missing>");
-}
 } // namespace
 
 class TestManagerScreens : public QObject
@@ -74,25 +67,23 @@ private slots:
         QVERIFY(model->property("rows").toList().isEmpty());
     }
 
-    // Every page of this area that the home opens loads; those still being made say so under
-    // their title. (The staff and sale-plan pages are other areas', found by the shell.)
+    // Every page of this area that the home opens loads. (The staff and sale-plan pages are other
+    // areas', found by the shell.)
     void homeRoutesLoad_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("pageName");
-        QTest::addColumn<QString>("titleKey");
         using namespace ManagerScreens;
-        QTest::newRow("menu") << Route::products << s("managerProducts") << QString();
-        QTest::newRow("sold") << Route::saleProducts << s("managerSaleProducts") << QString();
-        QTest::newRow("revenue") << Route::salePayments << s("managerSalePayments") << QString();
-        QTest::newRow("history") << Route::memberSales << QString() << QString();
+        QTest::newRow("menu") << Route::products << s("managerProducts");
+        QTest::newRow("sold") << Route::saleProducts << s("managerSaleProducts");
+        QTest::newRow("revenue") << Route::salePayments << s("managerSalePayments");
+        QTest::newRow("history") << Route::memberSales << QString();
     }
 
     void homeRoutesLoad()
     {
         QFETCH(QString, route);
         QFETCH(QString, pageName);
-        QFETCH(QString, titleKey);
         QQmlEngine engine;
         engine.addImportPath(s("qrc:/"));
         PageNavigator navigator(engine);
@@ -100,10 +91,6 @@ private slots:
         QVERIFY2(navigator.page, qPrintable(navigator.error));
         if (!pageName.isEmpty())
             QCOMPARE(navigator.page->objectName(), pageName);
-        if (titleKey.isEmpty())
-            return;
-        QCOMPARE(navigator.page->property("titleKey").toString(), titleKey);
-        QCOMPARE(textOf(navigator.page.get(), "noteText"), Lang::get(s("screen_in_preparation")));
     }
 
     void notificationOpensTheOrderDetail()

@@ -39,14 +39,14 @@ Item {
         enabled: root.enabledField
         model: root.values.map(v => InventoryControls.valueName(String(v)))
         currentIndex: root.currentIndex
-        indicator: Image {
+        indicator: SvgIcon {
+            objectName: "dropdownArrow"
             visible: root.enabledField
             x: box.width - width - 4
             y: (box.height - height) / 2
-            width: 24
-            height: 24
+            size: 24
             source: Icons.chevronDown
-            sourceSize: Qt.size(24, 24)
+            color: root.textColor
         }
         contentItem: MyText {
             leftPadding: 0
