@@ -93,11 +93,14 @@ void InvoicePageModel::setInvoiceData(const QVariantMap &invoice)
     QString why;
     auto read = IInvoice::fromJson(QJsonObject::fromVariantMap(invoice), &why);
     if (!read) {
-        // Still a saved document: shown read-only, without lines.
+        // Still a saved document: read-only, its failure in place of the lines.
         qWarning().noquote() << "the stock document cannot be read:" << why;
         IInvoice empty;
         empty.items = QList<IInvoiceItem>();
-        read = empty;
+        setInvoice(std::move(empty));
+        m_loadError = langText("server_reply_unreadable");
+        emit changed();
+        return;
     }
     setInvoice(std::move(*read));
 }
@@ -105,6 +108,7 @@ void InvoicePageModel::setInvoiceData(const QVariantMap &invoice)
 void InvoicePageModel::setInvoice(IInvoice invoice)
 {
     m_given = true;
+    m_loadError.clear();
     m_lines = invoice.items.value_or(QList<IInvoiceItem>());
     m_note = invoice.note.value_or(QString());
     m_invoice = std::move(invoice);

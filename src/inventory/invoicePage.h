@@ -57,6 +57,8 @@ class InvoicePageModel : public ViewModel
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The prompt of the empty document.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // A saved document that cannot be read: the failure, in place of the lines.
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
 
 public:
     explicit InvoicePageModel(QObject *parent = nullptr);
@@ -84,6 +86,7 @@ public:
     void setNote(const QString &note);
     QVariantList rows() const;
     QString emptyText() const;
+    QString loadError() const { return m_loadError; }
 
     const QList<IInvoiceItem> &lines() const { return m_lines; }
     const QList<IMaterial> &materials() const { return m_materials; }
@@ -140,4 +143,5 @@ private:
     QList<IGroup> m_groups;
     std::optional<IBranch> m_branch;
     QString m_note;
+    QString m_loadError;
 };

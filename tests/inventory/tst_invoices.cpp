@@ -382,6 +382,19 @@ private slots:
         QCOMPARE(page->emptyText(), QString());
     }
 
+    void unreadableSavedDocumentShowsItsFailure()
+    {
+        auto page = std::make_unique<InvoicePageModel>();
+        page->setKindIndex(int(InvoiceType::purchase));
+        page->setInvoiceData(QJsonObject{{s("oid"), s("IV1")}, {s("items"), s("none")}}.toVariantMap());
+        QVERIFY(await(page->startTask()));
+        QCOMPARE(page->loadError(), Lang::get(s("server_reply_unreadable")));
+        QVERIFY(!page->isCreate());
+        QVERIFY(page->lines().isEmpty());
+        QVERIFY(page->emptyText().isEmpty());
+        QVERIFY(!page->showSave());
+    }
+
     void priceFieldOnPurchaseLinesWithSize_data()
     {
         QTest::addColumn<int>("kind");

@@ -96,6 +96,18 @@ Page {
             }
 
             MyText {
+                objectName: "invoiceError"
+                width: parent.width
+                visible: document.loadError !== ""
+                horizontalAlignment: Text.AlignHCenter
+                topPadding: 16
+                bottomPadding: 16
+                text: document.loadError
+                color: Theme.errorRed
+                wrapMode: Text.Wrap
+            }
+
+            MyText {
                 objectName: "invoiceEmpty"
                 width: parent.width
                 visible: document.emptyText !== ""
