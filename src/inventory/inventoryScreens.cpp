@@ -31,7 +31,7 @@ QVariantMap withMaster(QVariantMap properties, const std::optional<Master> &mast
 QStringList routes()
 {
     return {inventoryPage, homePage,     branchPage,  employeesPage,  productsPage,
-            materialsPage, invoicesPage, balancePage, inventoriesPage};
+            materialsPage, invoicesPage, balancePage, inventoriesPage, invoicePage};
 }
 
 QUrl pageFile(const QString &route)
@@ -51,7 +51,7 @@ QString titleOf(const QString &route)
         {branchPage, QStringLiteral("inventory_branches")},       {employeesPage, QStringLiteral("inventory_employees")},
         {productsPage, QStringLiteral("inventory_tech_cards")},   {materialsPage, QStringLiteral("inventory_materials")},
         {invoicesPage, QStringLiteral("inventory_documents")},    {balancePage, QStringLiteral("inventory_balance")},
-        {inventoriesPage, QStringLiteral("inventory_counts")}};
+        {inventoriesPage, QStringLiteral("inventory_counts")},   {invoicePage, QStringLiteral("inventory_documents")}};
     return Lang::get(keys.value(route, QStringLiteral("inventory_title")));
 }
 

@@ -30,6 +30,9 @@ inline const QString productsPage = QStringLiteral("ProductsPage");
 inline const QString materialsPage = QStringLiteral("MaterialsPage");
 // The stock documents of a kind; properties "iMaster" and "kind" (InvoiceType index).
 inline const QString invoicesPage = QStringLiteral("InvoicesPage");
+// One stock document; properties "kind", "iMaster", "invoice" (a saved document's JSON, empty
+// for a new one) and "materials" (the restaurant's materials' JSON).
+inline const QString invoicePage = QStringLiteral("InvoicePage");
 // The balances; properties "iMaster" and "isCount" (false).
 inline const QString balancePage = QStringLiteral("BalancePage");
 // The stock counts; property "iMaster".

@@ -1,5 +1,6 @@
 #include "demoInventory.h"
 
+#include "demoInvoices.h"
 #include "demoMembers.h"
 #include "demoStock.h"
 #include "fakeInventoryService.h"
@@ -16,6 +17,8 @@ void install(FakeInventoryService &inventory)
     inventory.setAccessLifetimeMs(5 * 60 * 1000);
     // The balances, counts and movements of both branches.
     DemoStock::install(inventory);
+    // A few purchases, sales and losses of both branches.
+    DemoInvoices::install(inventory);
 
     // Who may do what: the owner (Болд, 99119911) is the inventory's administrator; Сараа signs
     // in as an employee of both branches and is refused the branch and employee screens' calls.

@@ -4,8 +4,9 @@ class FakeInventoryService;
 class FakeMainService;
 
 // The demo's inventory service: the fake inventory with its fixtures (the demo restaurant
-// "DEMO" with two branches, three employees, materials with variants, a technology card and a
-// purchase document) and the stock of both branches (DemoStock: balances, counts, movements). The demo owner signs in with his
+// "DEMO" with two branches, three employees, materials with variants and a technology card),
+// the stock of both branches (DemoStock: balances, counts, movements) and their stock documents
+// (DemoInvoices: purchases, sales, losses). The demo owner signs in with his
 // own phone and password (99119911, Demo1234); access tokens live five minutes, so a long
 // session renews its pair through "refresh-token".
 namespace DemoInventory {

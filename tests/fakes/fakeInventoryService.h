@@ -54,6 +54,10 @@ public:
     // The material catalogue's paths over a small catalogue that remembers what the restaurant
     // links, creates, changes and deletes (fakeInventoryMaterials.cpp); installFixtures runs it.
     void installMaterialCatalogue();
+    // After installFixtures: the stock documents' list follows the kind, the branch and the
+    // period ("date"); a new document gets an oid, a code per kind ("ОР-", "ЗА-", "ХО-"), the
+    // query's restaurant and branch, the date of now and line ids (fakeInventoryInvoices.cpp).
+    void installInvoicePaths();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();

@@ -242,6 +242,34 @@ private slots:
         QCOMPARE(pushed.count(), 1);
     }
 
+    // The three stock-document entries open the document list with their kind.
+    void documentEntriesOpenTheirKind_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("purchase") << s("purchase") << int(InvoiceType::purchase);
+        QTest::newRow("sale") << s("sale") << int(InvoiceType::sale);
+        QTest::newRow("loss") << s("loss") << int(InvoiceType::loss);
+    }
+
+    void documentEntriesOpenTheirKind()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(key)));
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(0).toUrl(), InventoryScreens::pageFile(InventoryScreens::invoicesPage));
+        const QVariantMap properties = pushed.at(0).at(1).toMap();
+        QCOMPARE(properties.value(s("kind")).toInt(), kind);
+        QCOMPARE(properties.value(s("iMaster")).toMap().value(s("code")).toString(), s("DEMO"));
+    }
+
     // The password sheet closes only when the change succeeded.
     void passwordChangeClosesOnlyOnSuccess()
     {

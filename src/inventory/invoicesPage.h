@@ -1,0 +1,109 @@
+#pragma once
+
+#include "materialRecords.h"
+#include "stockRecords.h"
+#include "viewModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <qcoro/qcorotask.h>
+#include <qqmlintegration.h>
+
+// The stock documents of one kind (a purchase, sale or loss) in the chosen branch
+// (InventoryProvider) over a period: the kind's word as the title, a band with the period that
+// opens the range calendar, one row per document (its code; its note, or its date without one),
+// the branch chooser, a refresh, and "Шинэ бүртгэл" for a new document. A row opens the
+// document screen (InvoicePage) on that document; neither coming back from it nor saving there
+// reloads the list (the refresh does).
+//
+// Opening loads the restaurant's materials (handed on to the document screen), then the
+// documents. The period opens on today so far (from the start of today to now, the end
+// following the clock at every load until a range is picked); a picked range runs from the
+// start of its first day to the end of its last. A failed load shows its text in place of the
+// list.
+class InvoicesPageModel : public ViewModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The kind (InvoiceType index: 1 purchase, 2 sale, 3 loss).
+    Q_PROPERTY(int kind READ kindIndex WRITE setKindIndex NOTIFY changed)
+    // The inventory restaurant {"oid", "name", "code"}; InventoryProvider's when not given.
+    Q_PROPERTY(QVariantMap iMaster READ iMaster WRITE setIMaster NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    Q_PROPERTY(QString endText READ endText NOTIFY changed)
+    // The rows: {"title", "subTitle"}, in the reply's order.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The text of an empty period ("" while there are rows, or while loading or failed).
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+public:
+    explicit InvoicesPageModel(QObject *parent = nullptr);
+
+    int kindIndex() const { return static_cast<int>(m_kind); }
+    void setKindIndex(int kind);
+    InvoiceType kind() const { return m_kind; }
+    QVariantMap iMaster() const { return m_iMaster; }
+    void setIMaster(const QVariantMap &master);
+    QString masterOid() const;
+
+    bool loading() const { return m_loading; }
+    QString loadError() const { return m_loadError; }
+    QString title() const;
+    QString subTitle() const;
+    QString startText() const;
+    QString endText() const;
+    QVariantList rows() const;
+    QString emptyText() const;
+    const QList<IInvoice> &invoices() const { return m_invoices; }
+    const QList<IMaterial> &materials() const { return m_materials; }
+    QDateTime periodStart() const { return m_start; }
+    QDateTime periodEnd() const { return m_end; }
+
+    Q_INVOKABLE void start();
+    QCoro::Task<> startTask();
+    // The chooser's choice: the provider's chosen branch, then its documents with the overlay.
+    Q_INVOKABLE void chooseBranch(const QString &oid);
+    Q_INVOKABLE void refresh();
+    // The date band: the range calendar, then the documents of the picked range with the
+    // overlay; a dismissed calendar loads nothing.
+    Q_INVOKABLE void pickPeriod();
+    QCoro::Task<> pickPeriodTask();
+    // A picked range: from the start of its first day to the end of its last.
+    QCoro::Task<> setPeriod(QDate first, QDate last);
+    // A row: the document screen on that document (its own kind). The button: a new document
+    // of the list's kind.
+    Q_INVOKABLE void openInvoice(int row);
+    Q_INVOKABLE void newInvoice();
+
+    // Loads the documents of the chosen branch.
+    QCoro::Task<> fetch(bool showLoading);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<> fetchMaterials();
+    QVariantMap pageArguments(InvoiceType kind, const QVariantMap &invoice) const;
+
+    InvoiceType m_kind = InvoiceType::purchase;
+    QVariantMap m_iMaster;
+    bool m_loading = true;
+    QString m_loadError;
+    QDateTime m_start;
+    QDateTime m_end;
+    // The period is today so far: its end follows the clock.
+    bool m_endIsNow = true;
+    QList<IInvoice> m_invoices;
+    QJsonArray m_raw;
+    QList<IMaterial> m_materials;
+    QJsonArray m_rawMaterials;
+};
