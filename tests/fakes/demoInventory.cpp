@@ -2,6 +2,7 @@
 
 #include "demoMembers.h"
 #include "demoStock.h"
+#include "demoTechCards.h"
 #include "fakeInventoryService.h"
 #include "fakeMainService.h"
 
@@ -16,6 +17,8 @@ void install(FakeInventoryService &inventory)
     inventory.setAccessLifetimeMs(5 * 60 * 1000);
     // The balances, counts and movements of both branches.
     DemoStock::install(inventory);
+    // The technology cards of some of the menu's products.
+    DemoTechCards::install(inventory);
 
     // Who may do what: the owner (Болд, 99119911) is the inventory's administrator; Сараа signs
     // in as an employee of both branches and is refused the branch and employee screens' calls.

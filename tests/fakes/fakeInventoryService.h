@@ -54,6 +54,12 @@ public:
     // The material catalogue's paths over a small catalogue that remembers what the restaurant
     // links, creates, changes and deletes (fakeInventoryMaterials.cpp); installFixtures runs it.
     void installMaterialCatalogue();
+    // After installFixtures: the technology cards over the collection "products" (see
+    // fakeInventoryProducts.cpp): the restaurant's products with their lines, products registered
+    // (a code already registered is refused) and deleted, one read by its oid, lines added,
+    // changed and deleted, and "productMaterial/price" setting each line's price to the mean
+    // purchase price of its material in the period.
+    void installProductPaths();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();
