@@ -98,6 +98,14 @@ private:
         return true;
     }
 
+    bool inWindow(QQuickItem *item) const
+    {
+        if (!item)
+            return false;
+        const QPointF at = item->mapToScene(QPointF(0, 0));
+        return at.x() >= 0 && at.x() + item->width() <= window->width();
+    }
+
     // The page as the inventory home opens it: through the route registry, with the main
     // service's restaurant and the inventory restaurant.
     ProductsPageModel *openPage()
@@ -195,6 +203,8 @@ private slots:
         QVERIFY(clickShown(s("titleTab_1")));
         QTRY_COMPARE(cards->page(), 1);
         QTRY_VERIFY(shown(s("newProduct_0")));
+        // The pages slide: wait until the row has come into the window.
+        QTRY_VERIFY(inWindow(shown(s("newProduct_0"))));
         QVERIFY(shown(s("productsButton")));
         QCOMPARE(cards->buttonTitle(), s("Бүгдийг сонгох"));
         QVERIFY(clickShown(s("newProduct_0")));

@@ -137,7 +137,9 @@ Page {
                         titleFontSize: 16
                         titleLineHeight: 24
                         collapsible: true
-                        initiallyExpanded: false
+                        // The list is rebuilt on every change: the row's state comes from
+                        // its product's display flag (set: folded).
+                        initiallyExpanded: !modelData.folded
                         showLeadingIcon: modelData.folded
                         leadingIcon: Icons.asset("box")
                         onExpansionChanged: open => vm.setFolded(index, !open)
@@ -150,7 +152,7 @@ Page {
                                 required property int index
                                 objectName: "productLine_" + group.index + "_" + index
                                 width: group.width
-                                tileWidth: width
+                                tileWidth: group.width
                                 title: modelData.title
                                 subTitle: modelData.subTitle
                                 trailingWidth: modelData.trailing !== "" ? 120 : 0
@@ -202,8 +204,8 @@ Page {
                         required property var modelData
                         required property int index
                         objectName: "newProduct_" + index
-                        width: ListView.view.width
-                        tileWidth: width
+                        width: newList.width
+                        tileWidth: newList.width
                         leadingType: "checkBox"
                         isChecked: modelData.checked
                         title: modelData.title
