@@ -207,6 +207,10 @@ private slots:
         QTRY_VERIFY(inWindow(shown(s("newProduct_0"))));
         QVERIFY(shown(s("productsButton")));
         QCOMPARE(cards->buttonTitle(), s("Бүгдийг сонгох"));
+        // The chosen tab is drawn in the theme's text colour, which the dark theme makes light.
+        QQuickItem *tabText = shown(s("titleTabText_1"));
+        QVERIFY(tabText);
+        QCOMPARE(tabText->property("color").value<QColor>(), Theme::instance()->property("outline").value<QColor>());
         QVERIFY(clickShown(s("newProduct_0")));
         QTRY_COMPARE(cards->buttonTitle(), s("Нэмэх (+1)"));
         QVERIFY(waitForFrame());
