@@ -15,16 +15,25 @@ Page {
 
     property bool isSearch: false
     property bool isInvoice: false
-    readonly property alias model: materials
+    // A picker's model (openMaterialsPicker), used instead of the page's own.
+    property MaterialsModel pickerModel: null
+    readonly property MaterialsModel materials: pickerModel ? pickerModel : ownModel
+    readonly property MaterialsModel model: materials
     // The accent #00394D, orange on the dark theme where #00394D is the background.
     readonly property color accent: Theme.dark ? Theme.secondary : "#00394D"
 
     MaterialsModel {
-        id: materials
+        id: ownModel
         isSearch: root.isSearch
         isInvoice: root.isInvoice
-        onToastRequested: text => InventoryControls.toast(text)
-        onSearchFocusCleared: {
+    }
+
+    Connections {
+        target: root.materials
+        function onToastRequested(text) {
+            InventoryControls.toast(text)
+        }
+        function onSearchFocusCleared() {
             searchField.text = ""
             searchField.focus = false
         }
@@ -36,6 +45,8 @@ Page {
 
     header: PageAppBar {
         objectName: "materialsAppBar"
+        visible: !materials.isDialog
+        height: visible ? implicitHeight : 0
         title: Lang.get("materials_title", Lang.language)
         actions: [
             MyIconButton {

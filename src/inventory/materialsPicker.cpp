@@ -1,0 +1,37 @@
+#include "materialsPicker.h"
+
+#include "materialsModel.h"
+#include "overlayBridge.h"
+
+#include <QPointer>
+#include <QVariant>
+
+namespace {
+// The answer the dialog gives when its model closes it with the lines.
+const QString withLinesAnswer = QStringLiteral("lines");
+} // namespace
+
+QUrl materialsPickerDialog()
+{
+    return QUrl(QStringLiteral("qrc:/Vurn/Inventory/qml/MaterialsPickerDialog.qml"));
+}
+
+QCoro::Task<std::optional<QList<IProductMaterial>>> openMaterialsPicker(QString masterId, std::optional<IProduct> product,
+                                                                     QList<IGroup> groups, QList<IMaterial> materials,
+                                                                     bool barrierDismissible)
+{
+    // The dialog deletes the model when it goes (its screen reads the model until then); the
+    // overlay host outlives both.
+    QPointer<MaterialsModel> model = new MaterialsModel(OverlayBridge::instance());
+    model->setMasterId(masterId);
+    model->setIsInvoice(!product.has_value());
+    model->initDialog(std::move(product), std::move(groups), std::move(materials));
+    QCoro::Task<QString> asking = OverlayBridge::instance()->ask(
+        materialsPickerDialog().toString(), {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model.data())}},
+        barrierDismissible);
+    const QString answer = co_await std::move(asking);
+    std::optional<QList<IProductMaterial>> lines;
+    if (model && answer == withLinesAnswer)
+        lines = model->productMaterials();
+    co_return lines;
+}
