@@ -8,6 +8,7 @@
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
+#include "materialsPicker.h"
 #include "numberText.h"
 
 #include <QJsonObject>
@@ -376,6 +377,26 @@ QCoro::Task<> ProductsPageModel::pressButtonTask()
     if (!co_await Lifetime::whileAlive(this, std::move(reloading)))
         co_return;
     emit changed();
+}
+
+void ProductsPageModel::editProduct(int row)
+{
+    Lifetime::deliver(editProductTask(row), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::editProductTask(int row)
+{
+    const QList<IProduct> shown = filteredIProducts();
+    if (row < 0 || row >= shown.size())
+        co_return;
+    const IProduct product = shown.at(row);
+    // The picker sends the lines' changes itself; what it answers does not matter here.
+    QCoro::Task<std::optional<QList<IProductMaterial>>> picking =
+        openMaterialsPicker(masterOid(), product, m_groups, m_materials, false);
+    if (!co_await Lifetime::whileAlive(this, std::move(picking)))
+        co_return;
+    QCoro::Task<> reading = rereadProduct(product.oid);
+    co_await std::move(reading);
 }
 
 void ProductsPageModel::deleteProduct(int row)

@@ -111,6 +111,10 @@ public:
     // chosen ones.
     Q_INVOKABLE void pressButton();
     QCoro::Task<> pressButtonTask();
+    // "Нэмэх"/"Шинэчлэх" of a shown row of page 0: the technology-card picker on that product
+    // (closed only by its own controls), then the product read again, whatever it answered.
+    Q_INVOKABLE void editProduct(int row);
+    QCoro::Task<> editProductTask(int row);
     // "Устгах" of a shown row of page 0: asks, then deletes that product.
     Q_INVOKABLE void deleteProduct(int row);
     QCoro::Task<> deleteProductTask(int row);

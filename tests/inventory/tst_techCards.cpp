@@ -6,8 +6,11 @@
 #include "inventoryCore.h"
 #include "inventoryProvider.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "loading.h"
 #include "loadingOverlay.h"
+#include "materialsModel.h"
+#include "materialsPicker.h"
 #include "overlayBridge.h"
 #include "productsPage.h"
 #include "serviceFixture.h"
@@ -16,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -512,6 +516,58 @@ private slots:
         QCOMPARE(page->productRows().at(1).toMap().value(s("title")).toString(), s("Хуушуур(") + money(1800) + s(")"));
         QCOMPARE(page->productRows().at(1).toMap().value(s("editLabel")).toString(), s("Шинэчлэх"));
         QCOMPARE(page->iProducts().at(0).oid, s("P1"));
+    }
+
+    void editOpensThePickerThenRereads_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("closed with its lines") << s("lines");
+        QTest::newRow("closed without") << QString();
+    }
+
+    void editOpensThePickerThenRereads()
+    {
+        QFETCH(QString, answer);
+        inventory->collection(s("products")) =
+            QJsonArray{card("P1", "Бууз", "1001", QJsonArray{cardLine("PM1", "MT1", 1.0, 0.08, 18000)}), card("P2", "Хуушуур", "1002")};
+        auto page = open();
+        page->setSearchText(s("хуу"));
+        QString kind;
+        bool dismissible = true;
+        QPointer<MaterialsModel> picker;
+        int pickerId = -1;
+        const auto connection = connect(OverlayBridge::instance(), &OverlayBridge::openRequested, this,
+                                        [&](int id, const QString &opened, const QVariantMap &properties, bool barrier) {
+                                            if (pickerId >= 0)
+                                                return;
+                                            pickerId = id;
+                                            kind = opened;
+                                            dismissible = barrier;
+                                            picker = qobject_cast<MaterialsModel *>(properties.value(s("model")).value<QObject *>());
+                                        });
+        bool ended = false;
+        Lifetime::deliver(page->editProductTask(0), this, [&ended] { ended = true; });
+        QTRY_VERIFY(pickerId >= 0);
+        disconnect(connection);
+        // The technology card's picker on the row's product, closed only by its own controls.
+        QCOMPARE(kind, materialsPickerDialog().toString());
+        QVERIFY(!dismissible);
+        QVERIFY(picker);
+        QCOMPARE(picker->use(), MaterialsModel::Use::technologyCard);
+        QCOMPARE(picker->masterId(), FakeInventoryService::fixtureMasterId);
+        QCOMPARE(picker->materials().size(), page->materials().size());
+        QVERIFY(sent(s("productMaterial")).isEmpty());
+
+        // Meanwhile the picker stored a line; once it closes, the product is read again.
+        QJsonArray &stored = inventory->collection(s("products"));
+        stored.replace(1, card("P2", "Хуушуур", "1002", QJsonArray{cardLine("L9", "MT1", 1.0, 0.1, 18000)}));
+        OverlayBridge::instance()->answer(pickerId, answer);
+        QTRY_VERIFY(ended);
+        const auto asked = sent(s("productMaterial"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).rawQuery, s("&productId=P2"));
+        QCOMPARE(page->productRows().constFirst().toMap().value(s("title")).toString(), s("Хуушуур(") + money(1800) + s(")"));
+        QCOMPARE(page->iProducts().constFirst().productMaterials.size(), 1);
     }
 
     void failedRereadKeepsTheOldLines_data()

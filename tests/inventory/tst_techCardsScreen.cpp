@@ -217,6 +217,39 @@ private slots:
         save(s("unregistered-") + tag);
     }
 
+    void editorOpens_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void editorOpens()
+    {
+        QFETCH(bool, dark);
+        Theme::instance()->setDark(dark);
+        ProductsPageModel *cards = openPage();
+        QVERIFY(cards);
+        QTRY_VERIFY(shown(s("productGroup_4")));
+        QQuickItem *first = shown(s("productGroup_0"));
+        QVERIFY(first);
+        QVERIFY(clickShown(s("groupToggle"), first));
+        QTRY_VERIFY(shown(s("productButtons_0")));
+        QQuickItem *buttons = shown(s("productButtons_0"));
+        QVERIFY(buttons);
+        QVERIFY(clickShown(s("addButton"), buttons));
+        QVERIFY(waitOpened(s("materialsPickerDialog")));
+        QVERIFY(waitSettled());
+        save(s("editor-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(inventory->requestsTo(s("productMaterial")).isEmpty());
+
+        // Once the picker is gone, the card is read again.
+        QVERIFY(closeOverlays());
+        QTRY_COMPARE(inventory->requestsTo(s("productMaterial")).size(), 1);
+        QCOMPARE(inventory->requestsTo(s("productMaterial")).constFirst().rawQuery, s("&productId=P1"));
+        QTRY_VERIFY(shown(s("productGroup_0")));
+    }
+
     void searchAndDelete()
     {
         ProductsPageModel *cards = openPage();
