@@ -4,6 +4,7 @@
 #include "extensions.h"
 #include "fakeInventoryService.h"
 #include "inventoryCore.h"
+#include "inventoryHomeModel.h"
 #include "inventoryProvider.h"
 #include "lang.h"
 #include "lifetime.h"
@@ -147,6 +148,27 @@ private slots:
         main.stop();
         inventory.reset();
         Inventory::Core::forget();
+    }
+
+    void homeOpensTheCardsWithBothRestaurants()
+    {
+        inventory->installPeopleRules();
+        Master master;
+        master.id = s("M1");
+        master.code = FakeInventoryService::fixtureMasterCode;
+        master.name = s("Демо ресторан");
+        InventoryHomeModel home;
+        home.setMaster(master);
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(s("products"))));
+        QCOMPARE(pushed.count(), 1);
+        QVERIFY(pushed.at(0).at(0).toUrl().toString().endsWith(s("/ProductsPage.qml")));
+        const QVariantMap properties = pushed.at(0).at(1).toMap();
+        QCOMPARE(properties.value(s("master")).value<Master>().id, s("M1"));
+        QCOMPARE(properties.value(s("iMaster")).toMap().value(s("oid")).toString(), FakeInventoryService::fixtureMasterId);
+        InventoryProvider::instance()->reset();
     }
 
     void loadsInOrder()
