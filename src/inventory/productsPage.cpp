@@ -175,14 +175,15 @@ QString ProductsPageModel::buttonTitle() const
 
 QString ProductsPageModel::productsEmptyText() const
 {
-    if (m_loading || !filteredIProducts().isEmpty())
+    // After a failed load the failure speaks, not an empty list.
+    if (m_loading || !m_loadError.isEmpty() || !filteredIProducts().isEmpty())
         return QString();
     return Lang::get(m_iProducts.isEmpty() ? QStringLiteral("techcard_none") : QStringLiteral("techcard_no_match"));
 }
 
 QString ProductsPageModel::newProductsEmptyText() const
 {
-    if (m_loading || !filteredProducts().isEmpty())
+    if (m_loading || !m_loadError.isEmpty() || !filteredProducts().isEmpty())
         return QString();
     return Lang::get(newProducts().isEmpty() ? QStringLiteral("techcard_all_registered")
                                              : QStringLiteral("techcard_no_match"));

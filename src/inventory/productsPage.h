@@ -51,7 +51,8 @@ class ProductsPageModel : public ViewModel
     Q_PROPERTY(int newProductCount READ newProductCount NOTIFY changed)
     Q_PROPERTY(bool showButton READ showButton NOTIFY changed)
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
-    // What each page shows when its list is empty ("" while it has rows or while loading).
+    // What each page shows when its list is empty ("" while it has rows, while loading or after
+    // a failed load).
     Q_PROPERTY(QString productsEmptyText READ productsEmptyText NOTIFY changed)
     Q_PROPERTY(QString newProductsEmptyText READ newProductsEmptyText NOTIFY changed)
 

@@ -230,6 +230,8 @@ private slots:
         // The page says that loading failed instead of showing an empty list.
         QVERIFY(!page->loading());
         QCOMPARE(page->loadError(), shown);
+        QVERIFY(page->productsEmptyText().isEmpty());
+        QVERIFY(page->newProductsEmptyText().isEmpty());
 
         // A refresh that succeeds clears it.
         QVERIFY(await(page->refreshTask()));

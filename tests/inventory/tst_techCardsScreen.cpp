@@ -250,6 +250,22 @@ private slots:
         QTRY_VERIFY(shown(s("productGroup_0")));
     }
 
+    void failureShowsAsFailure()
+    {
+        inventory->script("GET", s("master/products"), FakeReply::failure(s("Алдаа")));
+        ProductsPageModel *cards = openPage();
+        QVERIFY(cards);
+        QTRY_VERIFY(!cards->loading());
+        QQuickItem *error = shown(s("productsError"));
+        QVERIFY(error);
+        QCOMPARE(error->property("text").toString(), Lang::get(s("error_occurred")));
+        QVERIFY(!shown(s("productsEmpty")));
+        // The menu products still came: page 1 offers them all.
+        QCOMPARE(cards->newProductCount(), int(DemoMenu::products(*main).size()));
+        QVERIFY(waitForFrame());
+        save(s("load-failed"));
+    }
+
     void searchAndDelete()
     {
         ProductsPageModel *cards = openPage();
