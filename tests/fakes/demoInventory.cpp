@@ -3,6 +3,7 @@
 #include "demoInvoices.h"
 #include "demoMembers.h"
 #include "demoStock.h"
+#include "demoTechCards.h"
 #include "fakeInventoryService.h"
 #include "fakeMainService.h"
 
@@ -19,6 +20,8 @@ void install(FakeInventoryService &inventory)
     DemoStock::install(inventory);
     // A few purchases, sales and losses of both branches.
     DemoInvoices::install(inventory);
+    // The technology cards of some of the menu's products.
+    DemoTechCards::install(inventory);
 
     // Who may do what: the owner (Болд, 99119911) is the inventory's administrator; Сараа signs
     // in as an employee of both branches and is refused the branch and employee screens' calls.

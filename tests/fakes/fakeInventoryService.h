@@ -58,6 +58,12 @@ public:
     // period ("date"); a new document gets an oid, a code per kind ("ОР-", "ЗА-", "ХО-"), the
     // query's restaurant and branch, the date of now and line ids (fakeInventoryInvoices.cpp).
     void installInvoicePaths();
+    // After installFixtures: the technology cards over the collection "products" (see
+    // fakeInventoryProducts.cpp): the restaurant's products with their lines, products registered
+    // (a code already registered is refused) and deleted, one read by its oid, lines added,
+    // changed and deleted, and "productMaterial/price" setting each line's price to the mean
+    // purchase price of its material in the period.
+    void installProductPaths();
 
     // Stops accepting connections: calls find nothing at the port.
     void stopListening();

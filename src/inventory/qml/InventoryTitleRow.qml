@@ -42,7 +42,7 @@ Item {
                         text: tab.index === 0 ? root.title : Lang.get("inventory_unregistered", Lang.language)
                         fontSize: root.fontSize
                         fontWeight: tab.current ? 700 : 500
-                        color: tab.current ? Theme.darkTeal : Theme.outline
+                        color: Theme.outline
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Rectangle {
@@ -52,14 +52,14 @@ Item {
                         width: Math.max(22, badgeText.implicitWidth + 10)
                         height: 22
                         radius: 11
-                        color: tab.current ? Theme.darkTeal : Theme.outlineVariant
+                        color: tab.current ? Theme.outline : Theme.outlineVariant
                         MyText {
                             id: badgeText
                             anchors.centerIn: parent
                             text: String(root.badge)
                             fontSize: 12
                             lineHeightPx: 16
-                            color: "white"
+                            color: Theme.dark ? Theme.screenBackground : "white"
                         }
                     }
                 }
@@ -70,7 +70,7 @@ Item {
                     width: 40
                     height: 3
                     radius: 1.5
-                    color: Theme.darkTeal
+                    color: Theme.outline
                 }
                 TapHandler { onTapped: root.pageRequested(tab.index) }
             }

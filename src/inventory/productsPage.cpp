@@ -1,0 +1,487 @@
+#include "productsPage.h"
+
+#include "converters.h"
+#include "datePickers.h"
+#include "extensions.h"
+#include "inventoryCore.h"
+#include "inventoryEnums.h"
+#include "lang.h"
+#include "lifetime.h"
+#include "loadingOverlay.h"
+#include "materialsPicker.h"
+#include "numberText.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace {
+QString numberOrEmpty(std::optional<double> value)
+{
+    return value ? NumberText::decimal(*value) : QString();
+}
+
+bool holds(const QString &name, const QString &lowered)
+{
+    return lowered.isEmpty() || name.toLower().contains(lowered);
+}
+} // namespace
+
+ProductsPageModel::ProductsPageModel(QObject *parent)
+    : ViewModel(parent)
+{
+}
+
+void ProductsPageModel::setMaster(const Master &master)
+{
+    m_master = master;
+    emit changed();
+}
+
+void ProductsPageModel::setIMaster(const QVariantMap &master)
+{
+    m_iMaster = master;
+    emit changed();
+}
+
+void ProductsPageModel::setPage(int page)
+{
+    if (m_page == page || page < 0 || page > 1)
+        return;
+    m_page = page;
+    emit changed();
+}
+
+void ProductsPageModel::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    emit changed();
+}
+
+QList<Product> ProductsPageModel::newProducts() const
+{
+    QList<Product> out;
+    for (const Product &p : m_products) {
+        bool registered = false;
+        for (const IProduct &ip : m_iProducts)
+            registered = registered || ip.code == p.code;
+        if (!registered)
+            out.append(p);
+    }
+    return out;
+}
+
+QList<IProduct> ProductsPageModel::filteredIProducts() const
+{
+    const QString lowered = m_searchText.toLower();
+    QList<IProduct> out;
+    for (const IProduct &p : m_iProducts) {
+        if (holds(p.name, lowered))
+            out.append(p);
+    }
+    return out;
+}
+
+QList<Product> ProductsPageModel::filteredProducts() const
+{
+    const QString lowered = m_searchText.toLower();
+    QList<Product> out;
+    const QList<Product> fresh = newProducts();
+    for (const Product &p : fresh) {
+        if (holds(p.name, lowered))
+            out.append(p);
+    }
+    return out;
+}
+
+double ProductsPageModel::costOf(const IProduct &product)
+{
+    double sum = 0;
+    for (const IProductMaterial &line : product.productMaterials)
+        sum += line.price.value_or(0) * line.qty.value_or(0);
+    return sum;
+}
+
+std::optional<IMaterial> ProductsPageModel::materialOf(const IProductMaterial &line) const
+{
+    if (!line.materialId)
+        return std::nullopt;
+    for (const IMaterial &m : m_materials) {
+        if (m.id == line.materialId)
+            return m;
+    }
+    return std::nullopt;
+}
+
+QString ProductsPageModel::lineSubTitle(const IProductMaterial &line, const std::optional<IMaterial> &material)
+{
+    const std::optional<IMeasureType> measure = material ? material->measure : std::nullopt;
+    if (measure == IMeasureType::unit)
+        return Lang::get(QStringLiteral("techcard_line_pieces"))
+            .arg(numberOrEmpty(line.size), numberOrEmpty(line.qty), measureSymbol(IMeasureType::unit));
+    return Lang::get(QStringLiteral("techcard_line_total"))
+        .arg(numberOrEmpty(line.qty), measureSymbol(measure.value_or(IMeasureType::unit)));
+}
+
+QVariantList ProductsPageModel::productRows() const
+{
+    QVariantList rows;
+    const QList<IProduct> shown = filteredIProducts();
+    for (const IProduct &p : shown) {
+        QVariantList lines;
+        for (const IProductMaterial &line : p.productMaterials) {
+            const std::optional<IMaterial> material = materialOf(line);
+            const QString trailing =
+                line.price ? ExtendedDouble::toMoneyWithCurrency(*line.price * line.qty.value_or(0)) : QString();
+            lines.append(QVariantMap{{QStringLiteral("title"), material ? material->name.value_or(QString()) : QString()},
+                                     {QStringLiteral("subTitle"), lineSubTitle(line, material)},
+                                     {QStringLiteral("trailing"), trailing}});
+        }
+        const QString editKey = p.productMaterials.isEmpty() ? QStringLiteral("inventory_add")
+                                                             : QStringLiteral("inventory_update");
+        rows.append(QVariantMap{{QStringLiteral("oid"), p.oid},
+                                {QStringLiteral("title"), p.name + QLatin1Char('(') + ExtendedDouble::toMoneyWithCurrency(costOf(p)) + QLatin1Char(')')},
+                                {QStringLiteral("folded"), p.display},
+                                {QStringLiteral("editLabel"), Lang::get(editKey)},
+                                {QStringLiteral("lines"), lines}});
+    }
+    return rows;
+}
+
+QVariantList ProductsPageModel::newProductRows() const
+{
+    QVariantList rows;
+    const QList<Product> shown = filteredProducts();
+    for (const Product &p : shown) {
+        bool checked = false;
+        for (const Product &c : m_chosen)
+            checked = checked || c.id == p.id;
+        rows.append(QVariantMap{{QStringLiteral("title"), p.name},
+                                {QStringLiteral("subTitle"),
+                                 Lang::get(QStringLiteral("techcard_ingredients")).arg(p.ingreds.size())},
+                                {QStringLiteral("checked"), checked}});
+    }
+    return rows;
+}
+
+QString ProductsPageModel::buttonTitle() const
+{
+    if (m_chosen.isEmpty())
+        return Lang::get(QStringLiteral("techcard_choose_all"));
+    return Lang::get(QStringLiteral("techcard_add_chosen")).arg(m_chosen.size());
+}
+
+QString ProductsPageModel::productsEmptyText() const
+{
+    // After a failed load the failure speaks, not an empty list.
+    if (m_loading || !m_loadError.isEmpty() || !filteredIProducts().isEmpty())
+        return QString();
+    return Lang::get(m_iProducts.isEmpty() ? QStringLiteral("techcard_none") : QStringLiteral("techcard_no_match"));
+}
+
+QString ProductsPageModel::newProductsEmptyText() const
+{
+    if (m_loading || !m_loadError.isEmpty() || !filteredProducts().isEmpty())
+        return QString();
+    return Lang::get(newProducts().isEmpty() ? QStringLiteral("techcard_all_registered")
+                                             : QStringLiteral("techcard_no_match"));
+}
+
+void ProductsPageModel::noteFailure(const QString &why)
+{
+    if (m_loadError.isEmpty())
+        m_loadError = why;
+}
+
+void ProductsPageModel::start()
+{
+    Lifetime::deliver(startTask(), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::startTask()
+{
+    m_loading = true;
+    emit changed();
+    QCoro::Task<> loading = fetchAll();
+    if (!co_await Lifetime::whileAlive(this, std::move(loading)))
+        co_return;
+    m_loading = false;
+    emit changed();
+}
+
+void ProductsPageModel::refresh()
+{
+    Lifetime::deliver(refreshTask(), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::refreshTask()
+{
+    const QPointer<ProductsPageModel> self(this);
+    // The lists stay on screen under the overlay while everything loads again.
+    auto running = showLoadingWithRequest([self]() -> QCoro::Task<MyResult> {
+        if (self) {
+            QCoro::Task<> loading = self->fetchAll();
+            co_await std::move(loading);
+        }
+        co_return MyResult::success();
+    });
+    co_await std::move(running);
+}
+
+QCoro::Task<> ProductsPageModel::fetchAll()
+{
+    m_loadError.clear();
+    beginTask();
+    emit changed();
+    const auto fail = Lifetime::bound(this, [this](const QString &why) { noteFailure(why); });
+    const auto unreadable = [this](const char *what, const QString &why) {
+        qWarning().noquote() << "the" << what << "cannot be read:" << why;
+        noteFailure(Lang::get(QStringLiteral("server_reply_unreadable")));
+    };
+
+    // 1. The menu products of the main service, all branches.
+    const QString masterId = m_master.id;
+    QCoro::Task<> menu = noReturnRequest([masterId] { return Master::requestProducts(masterId, QString()); },
+                                         Lifetime::bound(this,
+                                                         [this, unreadable](const MyResult &result) {
+                                                             QString why;
+                                                             auto read = dataToProducts(result, &why);
+                                                             if (read)
+                                                                 m_products = std::move(*read);
+                                                             else
+                                                                 unreadable("menu products", why);
+                                                         }),
+                                         fail);
+    if (!co_await Lifetime::whileAlive(this, std::move(menu)))
+        co_return;
+
+    // 2. The inventory products with their lines.
+    QCoro::Task<> products = fetchIProducts();
+    if (!co_await Lifetime::whileAlive(this, std::move(products)))
+        co_return;
+
+    // 3. The restaurant's groups.
+    const QString oid = masterOid();
+    QCoro::Task<> groups = noReturnRequest([oid] { return IGroup::getGroups(oid); },
+                                           Lifetime::bound(this,
+                                                           [this, unreadable](const MyResult &result) {
+                                                               QString why;
+                                                               auto read = IGroup::fromListJson(result.data, &why);
+                                                               if (read)
+                                                                   m_groups = std::move(*read);
+                                                               else
+                                                                   unreadable("material groups", why);
+                                                           }),
+                                           fail);
+    if (!co_await Lifetime::whileAlive(this, std::move(groups)))
+        co_return;
+
+    // 4. The restaurant's materials.
+    QCoro::Task<> materials = fetchMaterials(
+        oid, Lifetime::bound(this, [this](const QList<IMaterial> &read) { m_materials = read; }), fail, false);
+    if (!co_await Lifetime::whileAlive(this, std::move(materials)))
+        co_return;
+
+    endTask();
+    emit changed();
+}
+
+QCoro::Task<> ProductsPageModel::fetchIProducts()
+{
+    const QString oid = masterOid();
+    QCoro::Task<> running = noReturnRequest(
+        [oid] { return IProduct::getProducts(oid); },
+        Lifetime::bound(this,
+                        [this](const MyResult &result) {
+                            QString why;
+                            auto read = IProduct::fromListJson(result.data, &why);
+                            if (read) {
+                                m_iProducts = std::move(*read);
+                                return;
+                            }
+                            qWarning().noquote() << "the inventory products cannot be read:" << why;
+                            noteFailure(Lang::get(QStringLiteral("server_reply_unreadable")));
+                        }),
+        Lifetime::bound(this, [this](const QString &why) { noteFailure(why); }));
+    co_await std::move(running);
+}
+
+qsizetype ProductsPageModel::indexOfIProduct(const QString &oid) const
+{
+    for (qsizetype i = 0; i < m_iProducts.size(); ++i) {
+        if (m_iProducts.at(i).oid == oid)
+            return i;
+    }
+    return -1;
+}
+
+void ProductsPageModel::toggleNew(int row)
+{
+    const QList<Product> shown = filteredProducts();
+    if (row < 0 || row >= shown.size())
+        return;
+    const QString id = shown.at(row).id;
+    for (qsizetype i = 0; i < m_chosen.size(); ++i) {
+        if (m_chosen.at(i).id == id) {
+            m_chosen.removeAt(i);
+            emit changed();
+            return;
+        }
+    }
+    m_chosen.append(shown.at(row));
+    emit changed();
+}
+
+void ProductsPageModel::setFolded(int row, bool folded)
+{
+    const QList<IProduct> shown = filteredIProducts();
+    if (row < 0 || row >= shown.size())
+        return;
+    const qsizetype at = indexOfIProduct(shown.at(row).oid);
+    if (at < 0)
+        return;
+    m_iProducts[at].display = folded;
+    emit changed();
+}
+
+void ProductsPageModel::pressButton()
+{
+    Lifetime::deliver(pressButtonTask(), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::pressButtonTask()
+{
+    if (m_chosen.isEmpty()) {
+        // Every unregistered product, also those the search text hides.
+        m_chosen = newProducts();
+        emit changed();
+        co_return;
+    }
+    QList<IProduct> adding;
+    for (const Product &p : std::as_const(m_chosen)) {
+        IProduct ip;
+        ip.name = p.name;
+        ip.code = p.code;
+        ip.masterId = masterOid();
+        adding.append(ip);
+    }
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto sending = showLoadingWithRequest([adding] { return IProduct::addProducts(adding); });
+    const auto added = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!added || !*added)
+        co_return;
+    m_chosen.clear();
+    emit changed();
+    QCoro::Task<> reloading = fetchIProducts();
+    if (!co_await Lifetime::whileAlive(this, std::move(reloading)))
+        co_return;
+    emit changed();
+}
+
+void ProductsPageModel::editProduct(int row)
+{
+    Lifetime::deliver(editProductTask(row), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::editProductTask(int row)
+{
+    const QList<IProduct> shown = filteredIProducts();
+    if (row < 0 || row >= shown.size())
+        co_return;
+    const IProduct product = shown.at(row);
+    // The picker sends the lines' changes itself; what it answers does not matter here.
+    QCoro::Task<std::optional<QList<IProductMaterial>>> picking =
+        openMaterialsPicker(masterOid(), product, m_groups, m_materials, false);
+    if (!co_await Lifetime::whileAlive(this, std::move(picking)))
+        co_return;
+    QCoro::Task<> reading = rereadProduct(product.oid);
+    co_await std::move(reading);
+}
+
+void ProductsPageModel::deleteProduct(int row)
+{
+    Lifetime::deliver(deleteProductTask(row), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::deleteProductTask(int row)
+{
+    const QList<IProduct> shown = filteredIProducts();
+    if (row < 0 || row >= shown.size())
+        co_return;
+    emit searchFocusCleared();
+    // The row's own product, whatever the search text does meanwhile.
+    const QString oid = shown.at(row).oid;
+    const QPointer<ProductsPageModel> self(this);
+    auto asking = askYesNo([self, oid]() -> QCoro::Task<> {
+        auto deleting = showLoadingWithRequest([oid] { return IProduct::deleteProduct(oid); });
+        const auto deleted = co_await std::move(deleting);
+        if (!self || !deleted)
+            co_return;
+        const qsizetype at = self->indexOfIProduct(oid);
+        if (at >= 0)
+            self->m_iProducts.removeAt(at);
+        emit self->changed();
+    });
+    co_await std::move(asking);
+}
+
+void ProductsPageModel::adjustCost()
+{
+    Lifetime::deliver(adjustCostTask(), this, [] {});
+}
+
+QCoro::Task<> ProductsPageModel::adjustCostTask()
+{
+    QCoro::Task<std::optional<DayRange>> asking =
+        monthDialogBetween(std::nullopt, std::nullopt, Lang::get(QStringLiteral("techcard_adjust_cost")));
+    const auto picked = co_await Lifetime::whileAlive(this, std::move(asking));
+    if (!picked || !*picked)
+        co_return;
+    QCoro::Task<> sending = sendCostAdjustment((*picked)->start, (*picked)->end);
+    co_await std::move(sending);
+}
+
+QCoro::Task<> ProductsPageModel::sendCostAdjustment(QDate first, QDate last)
+{
+    if (!first.isValid() || !last.isValid())
+        co_return;
+    if (last < first)
+        std::swap(first, last);
+    const QString oid = masterOid();
+    const QDateTime from = first.startOfDay();
+    const QDateTime to = last.endOfDay();
+    auto sending = showLoadingWithRequest([oid, from, to] { return IProduct::setProductMaterialsPrice(oid, from, to); });
+    const auto sent = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!sent || !*sent)
+        co_return;
+    // The new prices and costs.
+    QCoro::Task<> reloading = fetchAll();
+    co_await Lifetime::whileAlive(this, std::move(reloading));
+}
+
+QCoro::Task<> ProductsPageModel::rereadProduct(QString oid)
+{
+    QCoro::Task<> running = noReturnRequest(
+        [oid] { return IProductMaterial::getProductMaterial(oid); },
+        Lifetime::bound(this,
+                        [this, oid](const MyResult &result) {
+                            QString why = QStringLiteral("not an object");
+                            const auto read = result.data.isObject()
+                                                  ? IProduct::fromJson(result.data.toObject(), &why)
+                                                  : std::nullopt;
+                            if (!read) {
+                                qWarning().noquote() << "the technology card cannot be read:" << why;
+                                return;
+                            }
+                            const qsizetype at = indexOfIProduct(oid);
+                            if (at < 0)
+                                return;
+                            m_iProducts[at] = *read;
+                            m_iProducts[at].display = true;
+                            emit changed();
+                        }),
+        [](const QString &) {});
+    co_await std::move(running);
+}
