@@ -130,10 +130,10 @@ QString ManagerMemberSalesModel::typeLabel() const
 QList<SaleTile> ManagerMemberSalesModel::tileList() const
 {
     QList<SaleTile> out;
-    if (!m_last)
+    if (!m_pages.last)
         return out;
     const bool asEmployee = employee();
-    for (const MemberSale &sale : m_last->items)
+    for (const MemberSale &sale : m_pages.last->items)
         out.append(SaleTile::of(sale, asEmployee));
     return out;
 }
@@ -148,14 +148,7 @@ QVariantList ManagerMemberSalesModel::tiles() const
 
 Paging ManagerMemberSalesModel::pagingInForce() const
 {
-    if (m_last)
-        return m_last->paging;
-    Paging p;
-    p.totalItems = 1;
-    p.pageSize = m_pageSize;
-    p.currentPage = m_page;
-    p.totalPages = 1;
-    return p;
+    return m_pages.inForce();
 }
 
 QVariantMap ManagerMemberSalesModel::pagingMap() const
@@ -193,7 +186,7 @@ QCoro::Task<> ManagerMemberSalesModel::refreshTask()
             co_return;
         if (result.status) {
             if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(result)) {
-                m_last = std::move(*page);
+                m_pages.last = std::move(*page);
                 emit changed();
             }
         }
@@ -201,37 +194,21 @@ QCoro::Task<> ManagerMemberSalesModel::refreshTask()
     setRefreshing(false);
 }
 
-void ManagerMemberSalesModel::backToFirstPage()
-{
-    m_page = 1;
-    if (m_last)
-        m_last->paging.currentPage = 1;
-}
-
 void ManagerMemberSalesModel::choosePage(int answer)
 {
-    const Paging paging = pagingInForce();
-    const std::optional<int> target = Pager::pageChoice(answer, paging.currentPage, paging.totalPages);
-    if (!target || *target == paging.currentPage)
+    if (!m_pages.choosePage(answer))
         return;
-    if (m_last)
-        m_last->paging.currentPage = *target;
-    m_page = *target;
     emit changed();
-    emit scrollToTop(m_pageSize > 10 ? 700 : 500);
+    emit scrollToTop(m_pages.pageSize > 10 ? 700 : 500);
     refresh();
 }
 
 void ManagerMemberSalesModel::choosePageSize(const QString &text)
 {
-    const Paging paging = pagingInForce();
-    const std::optional<int> size = Pager::pageSizeChoice(text, paging.pageSize);
+    const std::optional<int> size = m_pages.choosePageSize(text);
     if (!size)
         return;
-    m_pageSize = *size;
-    if (m_last)
-        m_last->paging.pageSize = *size;
-    backToFirstPage();
+    m_pages.pageSize = *size;
     emit changed();
     refresh();
 }
@@ -251,7 +228,7 @@ QCoro::Task<bool> ManagerMemberSalesModel::chooseFilterTask(Filter filter)
     if (!chosen || !*chosen)
         co_return false;
     index = **chosen;
-    backToFirstPage();
+    m_pages.toFirstPage();
     emit changed();
     refresh();
     co_return true;

@@ -3,6 +3,7 @@
 #include "managerHost.h"
 #include "memberSale.h"
 #include "memberSalesPaging.h"
+#include "salesPages.h"
 #include "paging.h"
 #include "viewModel.h"
 
@@ -67,8 +68,8 @@ public:
     // "sales" in upper case in manager mode, "purchases" in upper case in every other mode.
     QString title() const;
     bool employee() const;
-    int page() const { return m_page; }
-    int pageSize() const { return m_pageSize; }
+    int page() const { return m_pages.page; }
+    int pageSize() const { return m_pages.pageSize; }
     int dateIndex() const { return m_date; }
     int statusIndex() const { return m_status; }
     int typeIndex() const { return m_type; }
@@ -77,7 +78,7 @@ public:
     QString typeLabel() const;
     QVariantList tiles() const;
     QList<SaleTile> tileList() const;
-    std::optional<MemberSalesPaging> lastReply() const { return m_last; }
+    std::optional<MemberSalesPaging> lastReply() const { return m_pages.last; }
     // The last reply's paging, or one made of the state: 1 item, the state's page size and
     // page, 1 page.
     Paging pagingInForce() const;
@@ -106,14 +107,11 @@ signals:
 
 private:
     void setRefreshing(bool on);
-    void backToFirstPage();
 
-    int m_page = 1;
-    int m_pageSize = 20;
     int m_date = 1;
     int m_status = 0;
     int m_type = 0;
-    std::optional<MemberSalesPaging> m_last;
+    SalesPages m_pages{.pageSize = 20};
     bool m_refreshing = false;
     bool m_again = false;
 };

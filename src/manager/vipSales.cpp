@@ -121,9 +121,9 @@ QString ManagerVipSalesModel::tileTitle(const MemberSale &sale)
 QVariantList ManagerVipSalesModel::tiles() const
 {
     QVariantList out;
-    if (!m_last)
+    if (!m_pages.last)
         return out;
-    for (const MemberSale &sale : m_last->items) {
+    for (const MemberSale &sale : m_pages.last->items) {
         int position = 0;
         for (qsizetype i = 0; i < m_selection.size(); ++i) {
             if (m_selection.at(i).id == sale.id) {
@@ -146,14 +146,7 @@ QVariantList ManagerVipSalesModel::tiles() const
 
 Paging ManagerVipSalesModel::pagingInForce() const
 {
-    if (m_last)
-        return m_last->paging;
-    Paging p;
-    p.totalItems = 1;
-    p.pageSize = 10;
-    p.currentPage = m_page;
-    p.totalPages = 1;
-    return p;
+    return m_pages.inForce();
 }
 
 QVariantMap ManagerVipSalesModel::pagingMap() const
@@ -173,7 +166,7 @@ QVariantMap ManagerVipSalesModel::grid(double screenWidth) const
 double ManagerVipSalesModel::spacerHeight() const
 {
     const ScreenMetrics &metrics = ScreenMetrics::current();
-    return spacerHeight(metrics.safeHeight(), metrics.insetBottom, m_last ? m_last->items.size() : 0);
+    return spacerHeight(metrics.safeHeight(), metrics.insetBottom, m_pages.last ? m_pages.last->items.size() : 0);
 }
 
 double ManagerVipSalesModel::spacerHeight(double safeHeight, double bottomInset, qsizetype shown)
@@ -203,9 +196,9 @@ QString ManagerVipSalesModel::buttonTitle() const
 
 const MemberSale *ManagerVipSalesModel::saleOf(const QString &id) const
 {
-    if (!m_last || id.isEmpty())
+    if (!m_pages.last || id.isEmpty())
         return nullptr;
-    for (const MemberSale &sale : m_last->items) {
+    for (const MemberSale &sale : m_pages.last->items) {
         if (sale.id == id)
             return &sale;
     }
@@ -247,7 +240,7 @@ QCoro::Task<> ManagerVipSalesModel::refreshTask()
         co_return;
     if (orders.status) {
         if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(orders)) {
-            m_last = std::move(*page);
+            m_pages.last = std::move(*page);
             // The picked orders are the records of the list shown: a picked order that the new
             // page no longer holds leaves the selection.
             QList<MemberSale> kept;
@@ -276,22 +269,10 @@ QCoro::Task<> ManagerVipSalesModel::refreshTask()
     emit changed();
 }
 
-void ManagerVipSalesModel::backToFirstPage()
-{
-    m_page = 1;
-    if (m_last)
-        m_last->paging.currentPage = 1;
-}
-
 void ManagerVipSalesModel::choosePage(int answer)
 {
-    const Paging paging = pagingInForce();
-    const std::optional<int> target = Pager::pageChoice(answer, paging.currentPage, paging.totalPages);
-    if (!target || *target == paging.currentPage)
+    if (!m_pages.choosePage(answer))
         return;
-    if (m_last)
-        m_last->paging.currentPage = *target;
-    m_page = *target;
     emit changed();
     emit scrollToTop(500);
     refresh();
@@ -299,13 +280,8 @@ void ManagerVipSalesModel::choosePage(int answer)
 
 void ManagerVipSalesModel::choosePageSize(const QString &text)
 {
-    const Paging paging = pagingInForce();
-    const std::optional<int> size = Pager::pageSizeChoice(text, paging.pageSize);
-    if (!size)
+    if (!m_pages.choosePageSize(text))
         return;
-    if (m_last)
-        m_last->paging.pageSize = *size;
-    backToFirstPage();
     emit changed();
     refresh();
 }
@@ -325,7 +301,7 @@ QCoro::Task<bool> ManagerVipSalesModel::chooseFilterTask(int filter)
     if (!chosen || !*chosen)
         co_return false;
     (filter == 0 ? m_date : m_status) = **chosen;
-    backToFirstPage();
+    m_pages.toFirstPage();
     emit changed();
     refresh();
     co_return true;

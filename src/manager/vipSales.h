@@ -3,6 +3,7 @@
 #include "branch.h"
 #include "memberSale.h"
 #include "memberSalesPaging.h"
+#include "salesPages.h"
 #include "paging.h"
 #include "viewModel.h"
 
@@ -85,10 +86,10 @@ public:
     QString statusLabel() const;
     int dateIndex() const { return m_date; }
     int statusIndex() const { return m_status; }
-    int page() const { return m_page; }
+    int page() const { return m_pages.page; }
 
     QVariantList tiles() const;
-    std::optional<MemberSalesPaging> lastReply() const { return m_last; }
+    std::optional<MemberSalesPaging> lastReply() const { return m_pages.last; }
     std::optional<Branch> branch() const { return m_branch; }
     // The last reply's paging, or a fresh one: 1 item, page size 10, the state's page, 1 page.
     Paging pagingInForce() const;
@@ -158,17 +159,16 @@ signals:
 private:
     const MemberSale *saleOf(const QString &id) const;
     bool isSelected(const QString &id) const;
-    void backToFirstPage();
     void setRefreshing(bool on);
     // The typed table number when it is a whole number of the branch's range; otherwise tells
     // why and gives none.
     QCoro::Task<std::optional<qint64>> checkedTableNo(std::optional<QString> typed);
 
     QString m_branchId;
-    int m_page = 1;
     int m_date = 1;
     int m_status = 4;
-    std::optional<MemberSalesPaging> m_last;
+    // Page size 10 until a page is read.
+    SalesPages m_pages;
     std::optional<Branch> m_branch;
     QList<MemberSale> m_selection;
     bool m_refreshing = false;

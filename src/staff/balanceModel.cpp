@@ -277,18 +277,10 @@ QCoro::Task<> BalanceModel::choosePositionTask()
         co_await std::move(shown);
         co_return;
     }
-    const QList<Position> shown = m_positions;
-    auto asked = fixedTilesModal(StaffChooser::labelsOf(shown), Lang::get(QStringLiteral("choose_workplace")));
-    const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer)
-        co_return;
-    const QString id = shown.at(**answer).id;
-    for (int i = 0; i < m_positions.size(); ++i) {
-        if (m_positions.at(i).id == id) {
-            selectPosition(i);
-            co_return;
-        }
-    }
+    auto picked = StaffChooser::pickPosition(this, m_positions, Lang::get(QStringLiteral("choose_workplace")));
+    const auto index = co_await std::move(picked);
+    if (index)
+        selectPosition(*index);
 }
 
 void BalanceModel::selectPosition(int index)

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "staffRecords.h"
 
 #include <QVariantMap>
 
@@ -157,18 +158,8 @@ QCoro::Task<bool> EmployeesModel::saveTask()
 {
     if (!isActive())
         co_return false;
-    const Employee employee = m_temp;
-    auto request = showLoadingWithRequest([employee]() -> QCoro::Task<MyResult> {
-        if (employee.id.isEmpty())
-            return employee.requestPost();
-        return employee.requestPut();
-    });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
-    if (!reply || !*reply)
-        co_return false;
-    auto reload = load();
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(reload));
-    if (!alive)
+    auto sent = StaffRecords::saveThenReload(this, m_temp);
+    if (!co_await std::move(sent))
         co_return false;
     emit saved();
     co_return true;

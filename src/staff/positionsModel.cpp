@@ -5,6 +5,7 @@
 #include "lang.h"
 #include "loadingOverlay.h"
 #include "staffNumbers.h"
+#include "staffRecords.h"
 
 #include <QVariantMap>
 
@@ -160,18 +161,8 @@ QCoro::Task<bool> PositionsModel::saveTask()
 {
     if (!isActive())
         co_return false;
-    const Position position = m_temp;
-    auto request = showLoadingWithRequest([position]() -> QCoro::Task<MyResult> {
-        if (position.id.isEmpty())
-            return position.requestPost();
-        return position.requestPut();
-    });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
-    if (!reply || !*reply)
-        co_return false;
-    auto reload = load();
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(reload));
-    if (!alive)
+    auto sent = StaffRecords::saveThenReload(this, m_temp);
+    if (!co_await std::move(sent))
         co_return false;
     emit saved();
     co_return true;

@@ -1,5 +1,6 @@
 #include "staffChooser.h"
 
+#include "lifetime.h"
 #include "overlayBridge.h"
 
 #include <QVariantList>
@@ -30,6 +31,21 @@ QStringList labelsOf(const QList<Position> &positions)
 int listHeight(int count)
 {
     return count <= 6 ? (count + 1) * 56 : 280;
+}
+
+QCoro::Task<std::optional<int>> pickPosition(const QObject *owner, const QList<Position> &positions, QString title)
+{
+    const QList<Position> shown = positions;
+    auto asked = fixedTilesModal(labelsOf(shown), title);
+    const auto answer = co_await Lifetime::whileAlive(owner, std::move(asked));
+    if (!answer || !*answer)
+        co_return std::nullopt;
+    const QString id = shown.at(**answer).id;
+    for (int i = 0; i < positions.size(); ++i) {
+        if (positions.at(i).id == id)
+            co_return i;
+    }
+    co_return std::nullopt;
 }
 
 } // namespace StaffChooser

@@ -23,41 +23,18 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Account
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showNotifications() {
-        stack.clear(StackView.Immediate)
-        stack.push(notifications, {}, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Account",
+    .items = R"(    function showNotifications() { show(notifications, {}) }
     Component {
         id: notifications
         Notifications {}
     }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 } // namespace
 
 // The notifications tab on screen against the demo notifications: the groups, the next page,
@@ -74,12 +51,6 @@ public:
 
 private:
     MainServiceFixture service;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *s = find(QStringLiteral("stack"));
-        return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     NotificationsModel *showNotifications()
     {

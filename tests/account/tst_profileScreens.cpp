@@ -32,40 +32,14 @@ using TestSupport::await;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 800,
+    .height = 900,
+    .items = R"(    function push(url, properties) {
         stack.push(url, properties, StackView.Immediate)
     }
-    function push(url, properties) {
-        stack.push(url, properties, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 // Opens the account area's routes on the test window's stack, as the root's navigator does.
 class StackNavigator final : public Navigator
@@ -99,12 +73,6 @@ private:
     MainServiceFixture service;
     StackNavigator navigator;
     bool passwordChanged = false;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     QString pageName() const { return page() ? page()->objectName() : QString(); }
 

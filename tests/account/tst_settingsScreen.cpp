@@ -33,44 +33,18 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 760,
+    .height = 1000,
+    .items = R"(    property string lastResult: "none"
 
-ApplicationWindow {
-    id: window
-    width: 760
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    property string lastResult: "none"
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        stack.push(url, properties, StackView.Immediate)
-    }
     function push(url, properties) {
         const page = stack.push(url, properties, StackView.Immediate)
         if (page && page.closed)
             page.closed.connect(function (result) { window.lastResult = result })
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 // Pushes the account area's pages on the test window's stack and records every route.
 class StackNavigator final : public Navigator
@@ -121,12 +95,6 @@ private:
     MainServiceFixture service;
     StackNavigator navigator;
     std::unique_ptr<FakeDeviceInfo> info;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     bool signIn(const DemoMembers::Account &account)
     {

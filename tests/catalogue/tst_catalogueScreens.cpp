@@ -23,34 +23,12 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Catalogue
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Rectangle { color: Theme.screenBackground }
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Catalogue",
+    .initialItem = R"(Rectangle { color: Theme.screenBackground })",
+});
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 

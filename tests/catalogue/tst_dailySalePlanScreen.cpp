@@ -13,36 +13,17 @@
 #include <QtTest>
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Catalogue
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function openPlan(branchId) {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Catalogue",
+    .items = R"(    function openPlan(branchId) {
         stack.clear()
         return stack.push("qrc:/Vurn/Catalogue/qml/DailySalePlan.qml", { "branchId": branchId })
     }
-
-    StackView {
-        id: stack
-        anchors.fill: parent
-    }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {

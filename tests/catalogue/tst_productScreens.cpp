@@ -22,39 +22,17 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Catalogue
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function openProducts(masterId) {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Catalogue",
+    .items = R"(    function openProducts(masterId) {
         stack.clear()
         stack.push(Qt.resolvedUrl("qrc:/Vurn/Catalogue/qml/Products.qml"), {masterId: masterId})
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Rectangle { color: Theme.screenBackground }
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+    .initialItem = R"(Rectangle { color: Theme.screenBackground })",
+});
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 

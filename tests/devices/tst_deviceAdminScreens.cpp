@@ -20,44 +20,21 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Devices
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(page, properties) {
-        stack.clear(StackView.Immediate)
-        return stack.push(page, properties, StackView.Immediate)
-    }
-    function showDevices(masterId) { return show(devices, {masterId: masterId}) }
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Devices",
+    .items = R"(    function showDevices(masterId) { return show(devices, {masterId: masterId}) }
     function showDetail(properties) { return show(detail, properties) }
     // Over the detail, as the detail's products row opens it.
     function showProducts(model) { return stack.push(products, {detail: model}, StackView.Immediate) }
 
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component { id: devices; Devices {} }
     Component { id: detail; DeviceDetail {} }
     Component { id: products; SectionProducts {} }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {
@@ -86,12 +63,6 @@ public:
 
 private:
     MainServiceFixture service;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(QStringLiteral("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     QString addDevice(const QString &code, const QString &name, const QString &userName, int platform)
     {

@@ -20,38 +20,18 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Account
-
-ApplicationWindow {
-    id: window
-    width: 520
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    // What the root navigator does with a page's address.
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 520,
+    .height = 900,
+    .imports = "import Vurn.Account",
+    .items = R"(    // What the root navigator does with a page's address.
     function openPage(url) {
         stack.push(url, {}, StackView.Immediate)
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Settings {}
-    }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .initialItem = R"(Settings {})",
+    .overlayFollowsStack = false,
+});
 
 class TwoUsbPrinters final : public LocalPrinters
 {

@@ -89,6 +89,18 @@ void onSignal(int)
 }
 } // namespace
 
+DemoServiceSettings DemoServiceSettings::onFreePorts(const QString &socketPrefix)
+{
+    DemoServiceSettings settings;
+    settings.port = 0;
+    settings.hubPort = 0;
+    settings.processorPort = 0;
+    settings.tilePort = 0;
+    settings.inventoryPort = 0;
+    settings.readerSocket = socketPrefix + QString::number(QCoreApplication::applicationPid());
+    return settings;
+}
+
 std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString *error)
 {
     DemoServiceSettings settings;

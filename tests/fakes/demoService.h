@@ -48,6 +48,9 @@ struct DemoServiceSettings
     // `error`, when a value is not a port number (0 to 65535), an empty socket name, a
     // negative or unreadable interval, or a switch other than "0" or "1".
     static std::optional<DemoServiceSettings> fromEnvironment(QString *error);
+    // A test's own demo: every server on a free port, the card reader on a socket named after the
+    // prefix and the test's process.
+    static DemoServiceSettings onFreePorts(const QString &socketPrefix);
 };
 
 // The demo service: the fake main service filled with the demo data (DemoData), the hub server

@@ -1,6 +1,7 @@
 #include "demoStaff.h"
 
 #include "fakeMainService.h"
+#include "serviceFixture.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -117,6 +118,77 @@ std::optional<double> timeOf(const QJsonValue &value)
     if (!ok || hours < 0 || hours > 24 * 7)
         return std::nullopt;
     return hours;
+}
+
+// Where hours on positions are kept: the days' hours and the weekday norms. Each record has its
+// items and their total.
+struct HoursBook
+{
+    const char *collection;
+    // The id prefix of a new item, and whether an item names its record ("timeId").
+    const char *itemPrefix;
+    bool itemNamesRecord;
+    const char *totalKey;
+    // The refusal when the record a new item is for is not there.
+    const char *missing;
+};
+const HoursBook dayHours{"timeBalances", "TI", false, "balanceTotalTime", "Цагийн баланс олдсонгүй"};
+const HoursBook weekdayHours{"defaultTimes", "DI", true, "totalTime", "Гарагийн цагийн норм олдсонгүй"};
+
+// Adds an item of the body's position and hours to the record the body's "timeId" names.
+FakeReply addHours(FakeMainService &service, const QJsonObject &body, const HoursBook &book)
+{
+    const QJsonObject position =
+        findById(service.collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
+    if (position.isEmpty())
+        return refused(s("Албан тушаал сонгоно уу"));
+    const auto hours = timeOf(body.value(QStringLiteral("time")));
+    if (!hours)
+        return refused(s("Цаг буруу байна"));
+    QJsonArray &records = service.collection(s(book.collection));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QJsonObject record = records.at(i).toObject();
+        if (record.value(QStringLiteral("id")).toString() != body.value(QStringLiteral("timeId")).toString())
+            continue;
+        QJsonArray items = record.value(QStringLiteral("items")).toArray();
+        QJsonObject item{{"id", newId(book.itemPrefix)},
+                         {"positionId", position.value(QStringLiteral("id"))},
+                         {"positionName", position.value(QStringLiteral("name"))},
+                         {"time", *hours}};
+        if (book.itemNamesRecord)
+            item.insert(QStringLiteral("timeId"), record.value(QStringLiteral("id")));
+        items.append(item);
+        record.insert(QStringLiteral("items"), items);
+        record.insert(s(book.totalKey), itemsTotal(items));
+        records.replace(i, record);
+        return FakeReply::envelope(item);
+    }
+    return refused(s(book.missing));
+}
+
+// Sets the hours of the item the body's "id" names, in whichever record holds it.
+FakeReply changeHours(FakeMainService &service, const QJsonObject &body, const HoursBook &book)
+{
+    const auto hours = timeOf(body.value(QStringLiteral("time")));
+    if (!hours)
+        return refused(s("Цаг буруу байна"));
+    QJsonArray &records = service.collection(s(book.collection));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QJsonObject record = records.at(i).toObject();
+        QJsonArray items = record.value(QStringLiteral("items")).toArray();
+        for (qsizetype j = 0; j < items.size(); ++j) {
+            QJsonObject item = items.at(j).toObject();
+            if (item.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
+                continue;
+            item.insert(QStringLiteral("time"), *hours);
+            items.replace(j, item);
+            record.insert(QStringLiteral("items"), items);
+            record.insert(s(book.totalKey), itemsTotal(items));
+            records.replace(i, record);
+            return FakeReply::envelope(item);
+        }
+    }
+    return refused(s("Бүртгэл олдсонгүй"));
 }
 
 // The pay of `hours` on a position, as the attendance salary computation pays it.
@@ -321,11 +393,7 @@ void install(FakeMainService &service)
                 QJsonObject item = items.at(j).toObject();
                 const QJsonObject position = findById(svc->collection(s("positions")), s("id"),
                                                       item.value(QStringLiteral("positionId")).toString());
-                const double hours = item.value(QStringLiteral("workedTime")).toDouble();
-                const double pay = position.value(QStringLiteral("isIntern")).toBool()
-                                       ? hours * position.value(QStringLiteral("internSalary")).toDouble()
-                                       : hours * hourlyPay * position.value(QStringLiteral("rate")).toDouble();
-                item.insert(QStringLiteral("salary"), qRound64(pay * 100) / 100.0);
+                item.insert(QStringLiteral("salary"), payOf(position, item.value(QStringLiteral("workedTime")).toDouble()));
                 items.replace(j, item);
             }
             sh.insert(QStringLiteral("items"), items);
@@ -336,6 +404,15 @@ void install(FakeMainService &service)
     });
 
     installPay(service);
+}
+
+bool start(MainServiceFixture &service, const QDate &today)
+{
+    if (!service.start())
+        return false;
+    install(*service);
+    seed(*service, today);
+    return true;
 }
 
 void installPay(FakeMainService &service)
@@ -406,54 +483,10 @@ void installPay(FakeMainService &service)
         return FakeReply::envelope();
     });
     service.on("POST", s("time/balance/item"), [svc](const RecordedRequest &request) {
-        const QJsonObject body = request.json().toObject();
-        const QJsonObject position =
-            findById(svc->collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
-        if (position.isEmpty())
-            return refused(s("Албан тушаал сонгоно уу"));
-        const auto hours = timeOf(body.value(QStringLiteral("time")));
-        if (!hours)
-            return refused(s("Цаг буруу байна"));
-        QJsonArray &balances = svc->collection(s("timeBalances"));
-        for (qsizetype i = 0; i < balances.size(); ++i) {
-            QJsonObject day = balances.at(i).toObject();
-            if (day.value(QStringLiteral("id")).toString() != body.value(QStringLiteral("timeId")).toString())
-                continue;
-            QJsonArray items = day.value(QStringLiteral("items")).toArray();
-            const QJsonObject item{{"id", newId("TI")},
-                                   {"positionId", position.value(QStringLiteral("id"))},
-                                   {"positionName", position.value(QStringLiteral("name"))},
-                                   {"time", *hours}};
-            items.append(item);
-            day.insert(QStringLiteral("items"), items);
-            day.insert(QStringLiteral("balanceTotalTime"), itemsTotal(items));
-            balances.replace(i, day);
-            return FakeReply::envelope(item);
-        }
-        return refused(s("Цагийн баланс олдсонгүй"));
+        return addHours(*svc, request.json().toObject(), dayHours);
     });
     service.on("PUT", s("time/balance"), [svc](const RecordedRequest &request) {
-        const QJsonObject body = request.json().toObject();
-        const auto hours = timeOf(body.value(QStringLiteral("time")));
-        if (!hours)
-            return refused(s("Цаг буруу байна"));
-        QJsonArray &balances = svc->collection(s("timeBalances"));
-        for (qsizetype i = 0; i < balances.size(); ++i) {
-            QJsonObject day = balances.at(i).toObject();
-            QJsonArray items = day.value(QStringLiteral("items")).toArray();
-            for (qsizetype j = 0; j < items.size(); ++j) {
-                QJsonObject item = items.at(j).toObject();
-                if (item.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
-                    continue;
-                item.insert(QStringLiteral("time"), *hours);
-                items.replace(j, item);
-                day.insert(QStringLiteral("items"), items);
-                day.insert(QStringLiteral("balanceTotalTime"), itemsTotal(items));
-                balances.replace(i, day);
-                return FakeReply::envelope(item);
-            }
-        }
-        return refused(s("Бүртгэл олдсонгүй"));
+        return changeHours(*svc, request.json().toObject(), dayHours);
     });
 
     // Weekday defaults, numbered as the service numbers weekdays (1 Sunday to 7 Saturday).
@@ -487,55 +520,10 @@ void installPay(FakeMainService &service)
         return FakeReply::envelope(made);
     });
     service.on("POST", s("default/time/balance/item"), [svc](const RecordedRequest &request) {
-        const QJsonObject body = request.json().toObject();
-        const QJsonObject position =
-            findById(svc->collection(s("positions")), s("id"), body.value(QStringLiteral("positionId")).toString());
-        if (position.isEmpty())
-            return refused(s("Албан тушаал сонгоно уу"));
-        const auto hours = timeOf(body.value(QStringLiteral("time")));
-        if (!hours)
-            return refused(s("Цаг буруу байна"));
-        QJsonArray &defaults = svc->collection(s("defaultTimes"));
-        for (qsizetype i = 0; i < defaults.size(); ++i) {
-            QJsonObject weekday = defaults.at(i).toObject();
-            if (weekday.value(QStringLiteral("id")).toString() != body.value(QStringLiteral("timeId")).toString())
-                continue;
-            QJsonArray items = weekday.value(QStringLiteral("items")).toArray();
-            const QJsonObject item{{"id", newId("DI")},
-                                   {"timeId", weekday.value(QStringLiteral("id"))},
-                                   {"positionId", position.value(QStringLiteral("id"))},
-                                   {"positionName", position.value(QStringLiteral("name"))},
-                                   {"time", *hours}};
-            items.append(item);
-            weekday.insert(QStringLiteral("items"), items);
-            weekday.insert(QStringLiteral("totalTime"), itemsTotal(items));
-            defaults.replace(i, weekday);
-            return FakeReply::envelope(item);
-        }
-        return refused(s("Гарагийн цагийн норм олдсонгүй"));
+        return addHours(*svc, request.json().toObject(), weekdayHours);
     });
     service.on("PUT", s("default/time/balance/item"), [svc](const RecordedRequest &request) {
-        const QJsonObject body = request.json().toObject();
-        const auto hours = timeOf(body.value(QStringLiteral("time")));
-        if (!hours)
-            return refused(s("Цаг буруу байна"));
-        QJsonArray &defaults = svc->collection(s("defaultTimes"));
-        for (qsizetype i = 0; i < defaults.size(); ++i) {
-            QJsonObject weekday = defaults.at(i).toObject();
-            QJsonArray items = weekday.value(QStringLiteral("items")).toArray();
-            for (qsizetype j = 0; j < items.size(); ++j) {
-                QJsonObject item = items.at(j).toObject();
-                if (item.value(QStringLiteral("id")) != body.value(QStringLiteral("id")))
-                    continue;
-                item.insert(QStringLiteral("time"), *hours);
-                items.replace(j, item);
-                weekday.insert(QStringLiteral("items"), items);
-                weekday.insert(QStringLiteral("totalTime"), itemsTotal(items));
-                defaults.replace(i, weekday);
-                return FakeReply::envelope(item);
-            }
-        }
-        return refused(s("Бүртгэл олдсонгүй"));
+        return changeHours(*svc, request.json().toObject(), weekdayHours);
     });
 
     // Salaries: the paid days whose date lies in [start, end), one line per employee with its

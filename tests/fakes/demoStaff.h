@@ -3,6 +3,7 @@
 #include <QDate>
 
 class FakeMainService;
+class MainServiceFixture;
 
 // The staff calls of the fake main service, over the store's collections "employees",
 // "positions", "attendances" (each sheet holding its shifts under "items") and "timeBalances":
@@ -43,6 +44,10 @@ void install(FakeMainService &service);
 // norms of the days from three days back to three ahead, and two sheets on the day before; the
 // weekday defaults of Monday to Friday; paid days over the five weeks up to `today`.
 void seed(FakeMainService &service, const QDate &today);
+
+// A test's fresh fake main service with the staff calls, seeded around `today`; false when it
+// could not listen.
+bool start(MainServiceFixture &service, const QDate &today);
 
 // The position, norm and salary calls (install() adds them too).
 void installPay(FakeMainService &service);

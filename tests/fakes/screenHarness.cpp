@@ -32,15 +32,22 @@ ScreenHarness::~ScreenHarness()
     closeWindow();
 }
 
-QByteArray ScreenHarness::kitWindow(int width, int height, const char *items)
+namespace {
+// The kit window around the items, its overlay host holding the given lines.
+QByteArray windowAround(int width, int height, const char *imports, const QByteArray &items, const char *overlay)
 {
     QByteArray qml = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vurn.Ui
-
+)";
+    qml += imports;
+    if (!qml.endsWith('\n'))
+        qml += '\n';
+    qml += R"(
 ApplicationWindow {
+    id: window
     width: )";
     qml += QByteArray::number(width) + "\n    height: " + QByteArray::number(height) + R"(
     visible: true
@@ -53,10 +60,47 @@ ApplicationWindow {
     qml += items;
     qml += R"(
     OverlayHost {
-    }
+)";
+    qml += overlay;
+    qml += R"(    }
 }
 )";
     return qml;
+}
+} // namespace
+
+QByteArray ScreenHarness::kitWindow(int width, int height, const char *items, const char *imports)
+{
+    return windowAround(width, height, imports, items, "");
+}
+
+QByteArray ScreenHarness::stackWindow(const StackWindow &shape)
+{
+    QByteArray items = R"(    function show(page, properties) {
+        stack.clear(StackView.Immediate)
+        return stack.push(page, properties, StackView.Immediate)
+    }
+)";
+    items += shape.items;
+    if (!items.endsWith('\n'))
+        items += '\n';
+    items += R"(
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+)";
+    if (*shape.initialItem)
+        items += QByteArray("        initialItem: ") + shape.initialItem + '\n';
+    items += "    }\n";
+    return windowAround(shape.width, shape.height, shape.imports, items,
+                        shape.overlayFollowsStack ? "        stack: stack\n" : "");
+}
+
+QQuickItem *ScreenHarness::page() const
+{
+    QQuickItem *stack = window ? search(QStringLiteral("stack"), nullptr, true) : nullptr;
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
 void ScreenHarness::addPendingTexts(const QString &area)

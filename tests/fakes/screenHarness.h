@@ -32,9 +32,27 @@ public:
     ScreenHarness(const ScreenHarness &) = delete;
     ScreenHarness &operator=(const ScreenHarness &) = delete;
 
-    // The usual test window of the kit (Material in the theme's colours, 'Vurn.Ui' imported) with
-    // the given items in it, followed by the overlay host.
-    static QByteArray kitWindow(int width, int height, const char *items);
+    // The usual test window of the kit (id "window", Material in the theme's colours, 'Vurn.Ui'
+    // and the further import lines imported) with the given items in it, followed by the overlay
+    // host.
+    static QByteArray kitWindow(int width, int height, const char *items, const char *imports = "");
+
+    // A kit window whose page is a StackView "stack" over all of it.
+    struct StackWindow {
+        int width = 600;
+        int height = 900;
+        // Further import lines (the area's modules).
+        const char *imports = "";
+        // The window's own properties, functions and components, before the stack.
+        const char *items = "";
+        // The stack's first page; none when empty.
+        const char *initialItem = "";
+        // Whether the overlay host follows the stack (each dialog belongs to the page it opened on).
+        bool overlayFollowsStack = true;
+    };
+    // That window, with show(page, properties): every page replaced by the page (a component or an
+    // address) made with the properties, without transitions; it answers the new page.
+    static QByteArray stackWindow(const StackWindow &shape);
 
     // Texts of an area that wait to be merged into the tables (assets/i18n-pending/<area>.json),
     // added so that pictures show words; keys the tables already have are kept.
@@ -65,6 +83,8 @@ protected:
     bool picturesSettled(const QString &name = QStringLiteral("productPicture"), int timeoutMs = 10000) const;
     // Waits until a visible item by that name shows; null when it did not in time.
     QQuickItem *waitFor(const QString &name, int timeoutMs = 3000) const;
+    // The page on top of the window's stack (the visible item "stack"), or null.
+    QQuickItem *page() const;
     // The "text" property of the item by that name, or "<missing>".
     QString textOf(const QString &name) const;
 

@@ -23,40 +23,14 @@ using TestSupport::await;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        stack.push(url, properties, StackView.Immediate)
-    }
-    function back() {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 800,
+    .height = 900,
+    .items = R"(    function back() {
         stack.pop(StackView.Immediate)
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 const QString menuPage = QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml");
 const QString couponPage = QStringLiteral("qrc:/Vurn/Loyalty/qml/Coupon.qml");
@@ -77,11 +51,6 @@ private:
     MainServiceFixture service;
     std::unique_ptr<FixedClock> clock;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
     QString pageName() const { return page() ? page()->objectName() : QString(); }
 
     // Waits until that page is on top and the stack has ended its transition.

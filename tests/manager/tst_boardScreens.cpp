@@ -16,48 +16,10 @@
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 1000
-    height: 760
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        stack.push(url, properties, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
-
-DemoServiceSettings privateSettings()
-{
-    DemoServiceSettings settings;
-    settings.port = 0;
-    settings.hubPort = 0;
-    settings.processorPort = 0;
-    settings.tilePort = 0;
-    settings.readerSocket = s("vurn-board-test-") + QString::number(QCoreApplication::applicationPid());
-    return settings;
-}
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 1000,
+    .height = 760,
+});
 } // namespace
 
 // The table-service board, the availability list with its editor and the two day summaries on
@@ -71,12 +33,6 @@ public:
 
 private:
     std::unique_ptr<DemoService> demo;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     QObject *show(const QString &route, const QVariantMap &arguments = {})
     {
@@ -97,7 +53,7 @@ private slots:
         loadingTimings().closeDelayMs = 0;
         demo = std::make_unique<DemoService>();
         QString error;
-        QVERIFY2(demo->start(privateSettings(), &error), qPrintable(error));
+        QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-board-test-")), &error), qPrintable(error));
         TestSupport::useBaseUrl(demo->service().baseUrl());
         QVERIFY2(open(windowQml, s("tst_boardScreens")), qPrintable(failure()));
     }

@@ -28,21 +28,7 @@ QByteArray windowQml(const char *page)
     QByteArray items = "    ";
     items += page;
     items += " { anchors.fill: parent }\n";
-    QByteArray qml = ScreenHarness::kitWindow(1000, 800, items.constData());
-    qml.replace("import Vurn.Ui\n", "import Vurn.Ui\nimport Vurn.Manager\n");
-    return qml;
-}
-
-// The demo service on addresses of its own.
-DemoServiceSettings privateSettings()
-{
-    DemoServiceSettings settings;
-    settings.port = 0;
-    settings.hubPort = 0;
-    settings.processorPort = 0;
-    settings.tilePort = 0;
-    settings.readerSocket = s("vurn-manager-test-") + QString::number(QCoreApplication::applicationPid());
-    return settings;
+    return ScreenHarness::kitWindow(1000, 800, items.constData(), "import Vurn.Manager");
 }
 } // namespace
 
@@ -68,7 +54,7 @@ private:
         qputenv("VURN_DEMO_ROLES", role.toUtf8());
         demo = std::make_unique<DemoService>();
         QString error;
-        QVERIFY2(demo->start(privateSettings(), &error), qPrintable(error));
+        QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-manager-test-")), &error), qPrintable(error));
         qunsetenv("VURN_DEMO_ROLES");
         TestSupport::useBaseUrl(demo->service().baseUrl());
         AppSettings::instance().hubUrl = demo->hubs().baseUrl();

@@ -25,21 +25,7 @@ QByteArray windowQml(const char *saleId, int width)
     QByteArray items = "    ManagerMemberSaleDetail { anchors.fill: parent; saleId: \"";
     items += saleId;
     items += "\" }\n";
-    QByteArray qml = ScreenHarness::kitWindow(width, 800, items.constData());
-    qml.replace("import Vurn.Ui\n", "import Vurn.Ui\nimport Vurn.Manager\n");
-    return qml;
-}
-
-// The demo service on addresses of its own.
-DemoServiceSettings privateSettings()
-{
-    DemoServiceSettings settings;
-    settings.port = 0;
-    settings.hubPort = 0;
-    settings.processorPort = 0;
-    settings.tilePort = 0;
-    settings.readerSocket = s("vurn-sale-detail-test-") + QString::number(QCoreApplication::applicationPid());
-    return settings;
+    return ScreenHarness::kitWindow(width, 800, items.constData(), "import Vurn.Manager");
 }
 } // namespace
 
@@ -63,7 +49,7 @@ private:
         qputenv("VURN_DEMO_ROLES", role.toUtf8());
         demo = std::make_unique<DemoService>();
         QString error;
-        QVERIFY2(demo->start(privateSettings(), &error), qPrintable(error));
+        QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-sale-detail-test-")), &error), qPrintable(error));
         qunsetenv("VURN_DEMO_ROLES");
         TestSupport::useBaseUrl(demo->service().baseUrl());
         AppSettings::instance().hubUrl = demo->hubs().baseUrl();

@@ -16,38 +16,18 @@
 #include <QtTest>
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Menulook
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function openPage(url, properties) {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Menulook",
+    .items = R"(    function openPage(url, properties) {
         stack.clear()
         return stack.push(url, properties)
     }
     function depth() { return stack.busy ? -1 : stack.depth }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {

@@ -25,24 +25,7 @@ using TestSupport::await;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Ordering
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    // The footer's strip of chosen products, as the menu shows it.
+const QByteArray windowQml = ScreenHarness::kitWindow(800, 1000, R"(    // The footer's strip of chosen products, as the menu shows it.
     property var chosen: []
 
     Row {
@@ -61,10 +44,8 @@ ApplicationWindow {
             }
         }
     }
-    OverlayHost {
-    }
-}
-)";
+)", "import Vurn.Ordering");
+
 // The branch as the service sends it (its location as decimal texts).
 QJsonObject branchJson(const Branch &branch)
 {

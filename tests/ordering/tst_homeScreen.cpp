@@ -22,41 +22,18 @@
 namespace {
 const QString branchId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Ordering
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showHome() {
-        stack.clear(StackView.Immediate)
-        stack.push(home, {}, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Ordering",
+    .items = R"(    function showHome() { show(home, {}) }
     Component {
         id: home
         HomeNew {}
     }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 } // namespace
 
 // The home tab on screen against the fake service: a kiosk's banners and their carousel, the

@@ -21,25 +21,7 @@
 using TestSupport::await;
 
 namespace {
-const QByteArray windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
-import Vurn.Ui
-import Vurn.Ordering
-
-ApplicationWindow {
-    id: window
-    width: 1280
-    height: 800
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    property string view: "menu"
+const QByteArray windowQml = ScreenHarness::kitWindow(1280, 800, R"(    property string view: "menu"
 
     ProductGridModel { id: cards; objectName: "cards" }
     GroupStripModel { id: strip; objectName: "strip" }
@@ -97,11 +79,7 @@ ApplicationWindow {
         active: window.view === "pairing"
         sourceComponent: QrScreen {}
     }
-
-    OverlayHost {
-    }
-}
-)";
+)", "import QtQuick.Layouts\nimport Vurn.Ordering");
 
 // Every card layout, with and without discount, ingredients, calories and pictures.
 QList<Product> galleryProducts(const Menu &menu, const QString &base)

@@ -21,46 +21,21 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Reports
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function push(page, properties) {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Reports",
+    .items = R"(    function push(page, properties) {
         stack.push(page, properties, StackView.Immediate)
     }
 
-    function showReports() {
-        stack.clear(StackView.Immediate)
-        stack.push(reports, {}, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
+    function showReports() { show(reports, {}) }
     Component {
         id: reports
         ReportWidgetV2 {}
     }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 QString s(const char *text)
 {
@@ -118,12 +93,6 @@ private:
     MainServiceFixture service;
     FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(10, 30))};
     StackNavigator navigator;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(QStringLiteral("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     // The screen, shown afresh, once its dashboard has loaded.
     ReportWidgetModel *showReports()

@@ -25,46 +25,24 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Restaurants
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showEditor(branchId, masterId, isNew) {
-        stack.clear(StackView.Immediate)
-        stack.push(editor, {branchId: branchId, masterId: masterId, isNew: isNew}, StackView.Immediate)
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Restaurants",
+    .items = R"(    function showEditor(branchId, masterId, isNew) {
+        show(editor, {branchId: branchId, masterId: masterId, isNew: isNew})
     }
 
     function pushPage(url, properties) {
         stack.push(url, properties, StackView.Immediate)
     }
 
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component {
         id: editor
         BranchWidget {}
     }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 QString s(const char *text)
 {

@@ -20,23 +20,10 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 700
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    property int closedCount: 0
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 800,
+    .height = 700,
+    .items = R"(    property int closedCount: 0
     property var lastResult: undefined
 
     function openPicker(latitude, longitude) {
@@ -52,17 +39,10 @@ ApplicationWindow {
         if (stack.depth > 1)
             stack.pop(null, StackView.Immediate)
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Rectangle { objectName: "opener"; color: "white" }
-    }
-    OverlayHost {
-    }
-}
-)";
+)",
+    .initialItem = R"(Rectangle { objectName: "opener"; color: "white" })",
+    .overlayFollowsStack = false,
+});
 } // namespace
 
 class TestMapPickerScreen : public QObject, public ScreenHarness

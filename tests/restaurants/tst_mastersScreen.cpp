@@ -20,46 +20,22 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Restaurants
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showMasters() {
-        stack.clear(StackView.Immediate)
-        stack.push(masters, {}, StackView.Immediate)
-    }
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Restaurants",
+    .items = R"(    function showMasters() { show(masters, {}) }
     // The application's navigator pushes a route's page on the window's stack.
     function pushPage(url, properties) {
         stack.push(url, properties, StackView.Immediate)
     }
 
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component {
         id: masters
         Masters {}
     }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 // Opens the page of a route on the test window's stack, as the application's navigator does.
 class StackNavigator final : public Navigator
@@ -94,12 +70,6 @@ public:
 
 private:
     MainServiceFixture service;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *s = find(QStringLiteral("stack"));
-        return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     MastersModel *showMasters()
     {

@@ -31,39 +31,14 @@
 using TestSupport::await;
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Account
-import Vurn.Restaurants
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        return stack.push(url, properties, StackView.Immediate)
-    }
-    function back() { return stack.pop(null, StackView.Immediate) }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Account\nimport Vurn.Restaurants",
+    .items = R"(    function back() { return stack.pop(null, StackView.Immediate) }
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 

@@ -19,46 +19,21 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Restaurants
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function popPage() {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 1000,
+    .imports = "import Vurn.Restaurants",
+    .items = R"(    function popPage() {
         stack.pop()
     }
 
-    function showRestaurant() {
-        stack.clear(StackView.Immediate)
-        stack.push(restaurant, {}, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
+    function showRestaurant() { show(restaurant, {}) }
     Component {
         id: restaurant
         RestaurantWidget {}
     }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 QString s(const char *text)
 {
@@ -80,12 +55,6 @@ public:
 
 private:
     MainServiceFixture service;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(QStringLiteral("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     // The tab, shown afresh; its model once its first reload, after its first frame, has come.
     RestaurantWidgetModel *showRestaurant()

@@ -66,9 +66,7 @@ private slots:
     {
         TestSupport::freshState();
         clock = std::make_unique<FixedClock>(QDateTime(today, QTime(10, 0)));
-        QVERIFY(service.start());
-        DemoStaff::install(*service);
-        DemoStaff::seed(*service, today);
+        QVERIFY(DemoStaff::start(service, today));
     }
 
     void cleanup()

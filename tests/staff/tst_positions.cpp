@@ -35,9 +35,7 @@ private slots:
     void init()
     {
         TestSupport::freshState();
-        QVERIFY(service.start());
-        DemoStaff::install(*service);
-        DemoStaff::seed(*service, QDate(2024, 5, 3));
+        QVERIFY(DemoStaff::start(service, QDate(2024, 5, 3)));
     }
 
     void cleanup() { service.stop(); }

@@ -63,9 +63,7 @@ private slots:
     {
         TestSupport::freshState();
         clock = std::make_unique<FixedClock>(QDateTime(today, QTime(10, 30, 15)));
-        QVERIFY(service.start());
-        DemoStaff::install(*service);
-        DemoStaff::seed(*service, today);
+        QVERIFY(DemoStaff::start(service, today));
         service->on("GET", s("branches"), [](const RecordedRequest &r) {
             if (r.queryValue(s("masterId")) != s("M1"))
                 return FakeReply::envelope(QJsonArray());

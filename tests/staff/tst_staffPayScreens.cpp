@@ -19,44 +19,20 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Staff
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(page, properties) {
-        stack.clear(StackView.Immediate)
-        return stack.push(page, properties, StackView.Immediate)
-    }
-    function showPositions() { return show(positions, {}) }
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Staff",
+    .items = R"(    function showPositions() { return show(positions, {}) }
     function showNorms() { return show(norms, {}) }
     function showSalaries() { return show(salaries, {masterId: "M1"}) }
 
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component { id: positions; ManagerPostion {} }
     Component { id: norms; ManagerBalanceV2 {} }
     Component { id: salaries; EmployeesSalary {} }
-
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {
@@ -79,12 +55,6 @@ public:
 private:
     MainServiceFixture service;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(QStringLiteral("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -98,9 +68,7 @@ private slots:
     void init()
     {
         TestSupport::freshState();
-        QVERIFY(service.start());
-        DemoStaff::install(*service);
-        DemoStaff::seed(*service, Clock::now().date());
+        QVERIFY(DemoStaff::start(service, Clock::now().date()));
         service->on("GET", s("branches"), [](const RecordedRequest &) {
             return FakeReply::envelope(QJsonArray{QJsonObject{{"id", "B1"},
                                                               {"name", s("Төв салбар")},

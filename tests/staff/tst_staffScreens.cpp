@@ -17,44 +17,20 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Staff
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 600,
+    .height = 900,
+    .imports = "import Vurn.Staff",
+    .items = R"(    function showTime() { return show(time, {}) }
+    function showSheets() { return show(sheets, {}) }
+    function showEmployees() { return show(employees, {}) }
 
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(page) {
-        stack.clear(StackView.Immediate)
-        return stack.push(page, {}, StackView.Immediate)
-    }
-    function showTime() { return show(time) }
-    function showSheets() { return show(sheets) }
-    function showEmployees() { return show(employees) }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component { id: time; TimeRegistration {} }
     Component { id: sheets; AttendanceSheets {} }
     Component { id: employees; ManagerEmployees {} }
-
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {
@@ -77,12 +53,6 @@ public:
 
 private:
     MainServiceFixture service;
-
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(QStringLiteral("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     // Types into a field after giving it the focus, then takes the focus away.
     void typeInto(const QString &name, const QString &text)
@@ -107,9 +77,7 @@ private slots:
     void init()
     {
         TestSupport::freshState();
-        QVERIFY(service.start());
-        DemoStaff::install(*service);
-        DemoStaff::seed(*service, Clock::now().date());
+        QVERIFY(DemoStaff::start(service, Clock::now().date()));
         Theme::instance()->setDark(false);
     }
 

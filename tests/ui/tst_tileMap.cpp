@@ -16,7 +16,6 @@
 
 namespace {
 const char *items = R"(
-    id: root
     property string tiles: ""
     property real lat: 0
     property real lon: 0
@@ -34,13 +33,13 @@ const char *items = R"(
         active: false
         sourceComponent: Component {
             TileMap {
-                objectName: "map" + root.generation
+                objectName: "map" + window.generation
                 width: 768
                 height: 512
-                tileTemplate: root.tiles
-                initialLatitude: root.lat
-                initialLongitude: root.lon
-                initialZoom: root.zoom
+                tileTemplate: window.tiles
+                initialLatitude: window.lat
+                initialLongitude: window.lon
+                initialZoom: window.zoom
             }
         }
     }
