@@ -263,6 +263,18 @@ private slots:
         QVERIFY(waitFor(s("branchGroup_1")));
         QVERIFY(pageSettled());
         save(s("branches"));
+
+        // An unfolded branch stays unfolded when its fold changes the list and it is drawn again.
+        QQuickItem *group = waitFor(s("branchGroup_0"));
+        QVERIFY(group);
+        QVERIFY(!group->property("expanded").toBool());
+        QQuickItem *toggle = find(s("groupToggle"), group);
+        QVERIFY(toggle);
+        click(toggle);
+        QVERIFY(waitForFrame());
+        QVERIFY(waitForFrame());
+        QTRY_VERIFY(waitFor(s("branchGroup_0")) && waitFor(s("branchGroup_0"))->property("expanded").toBool());
+        save(s("branch-unfolded"));
         QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
 

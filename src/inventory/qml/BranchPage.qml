@@ -85,7 +85,9 @@ Page {
                 title: modelData.title
                 upperCaseTitle: false
                 collapsible: true
-                initiallyExpanded: false
+                // The list is rebuilt on every change: the row's state comes from its branch's
+                // display flag (set: folded).
+                initiallyExpanded: !modelData.folded
                 showLeadingIcon: modelData.folded
                 leadingIcon: Icons.asset("folder")
                 onExpansionChanged: open => vm.setFolded(index, !open)

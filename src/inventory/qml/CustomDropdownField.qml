@@ -37,6 +37,8 @@ Item {
         y: labelText.height + 4
         width: root.width
         enabled: root.enabledField
+        // Room between the value's descenders and the underline.
+        bottomPadding: 8
         model: root.values.map(v => InventoryControls.valueName(String(v)))
         currentIndex: root.currentIndex
         indicator: SvgIcon {

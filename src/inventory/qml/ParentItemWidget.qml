@@ -124,6 +124,9 @@ Rectangle {
         TextField {
             id: priceField
             objectName: "priceField"
+            // The theme's text colour, typed or selected, so a focused field reads on the dark theme.
+            color: Theme.outline
+            selectedTextColor: Theme.outline
             visible: editor.showPriceField
             enabled: editor.priceEnabled
             Layout.preferredWidth: 96
@@ -139,6 +142,9 @@ Rectangle {
         TextField {
             id: quantityField
             objectName: "quantityField"
+            // The theme's text colour, typed or selected, so a focused field reads on the dark theme.
+            color: Theme.outline
+            selectedTextColor: Theme.outline
             visible: editor.showQuantity
             enabled: editor.quantityEnabled
             Layout.preferredWidth: 96
