@@ -1,9 +1,6 @@
 #include "inventoryScreens.h"
 
 #include "inventoryProvider.h"
-#include "lang.h"
-
-#include <QFile>
 
 namespace InventoryScreens {
 
@@ -39,22 +36,6 @@ QUrl pageFile(const QString &route)
     return QUrl(QStringLiteral("qrc:") + base + route + QStringLiteral(".qml"));
 }
 
-QUrl placeholder()
-{
-    return QUrl(QStringLiteral("qrc:") + base + QStringLiteral("InventoryPlaceholderPage.qml"));
-}
-
-QString titleOf(const QString &route)
-{
-    static const QHash<QString, QString> keys{
-        {inventoryPage, QStringLiteral("inventory_title")},        {homePage, QStringLiteral("inventory_title")},
-        {branchPage, QStringLiteral("inventory_branches")},       {employeesPage, QStringLiteral("inventory_employees")},
-        {productsPage, QStringLiteral("inventory_tech_cards")},   {materialsPage, QStringLiteral("inventory_materials")},
-        {invoicesPage, QStringLiteral("inventory_documents")},    {balancePage, QStringLiteral("inventory_balance")},
-        {inventoriesPage, QStringLiteral("inventory_counts")},   {invoicePage, QStringLiteral("inventory_documents")}};
-    return Lang::get(keys.value(route, QStringLiteral("inventory_title")));
-}
-
 std::optional<Opening> resolve(const QString &route, const QVariantMap &arguments)
 {
     if (!routes().contains(route))
@@ -75,10 +56,7 @@ std::optional<Opening> resolve(const QString &route, const QVariantMap &argument
         }
         properties = withMaster(properties, master);
     }
-    const QUrl file = pageFile(shown);
-    if (QFile::exists(QLatin1Char(':') + base + shown + QStringLiteral(".qml")))
-        return Opening{file, properties};
-    return Opening{placeholder(), QVariantMap{{QStringLiteral("title"), titleOf(shown)}, {QStringLiteral("route"), shown}}};
+    return Opening{pageFile(shown), properties};
 }
 
 void openInventory(const std::optional<Master> &master)

@@ -10,10 +10,8 @@
 #include <optional>
 
 // The inventory's screens by route. Each route names a page file of this area,
-// "qrc:/Vurn/Inventory/qml/<route>.qml"; a route whose file is not (yet) in the resources opens
-// the inventory placeholder page (its title and "screen_in_preparation"). A page added under
-// its route's name therefore opens with no edit here. Pages get the properties they are opened
-// with, unchanged.
+// "qrc:/Vurn/Inventory/qml/<route>.qml". Pages get the properties they are opened with,
+// unchanged.
 namespace InventoryScreens {
 // The entry (openInventory): the sign-in page, or the home once signed in. Property "master"
 // (the main service's Master; an empty one and "hasMaster" false when opened without one).
@@ -42,10 +40,6 @@ inline const QString inventoriesPage = QStringLiteral("InventoriesPage");
 QStringList routes();
 // The page file a route names (whether or not it exists).
 QUrl pageFile(const QString &route);
-// The placeholder page; property "title".
-QUrl placeholder();
-// The translated title the placeholder shows for a route.
-QString titleOf(const QString &route);
 
 struct Opening
 {

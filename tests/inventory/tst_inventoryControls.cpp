@@ -325,17 +325,18 @@ private slots:
         QCOMPARE(InventoryControls::instance()->lastToast(), s("Code is required"));
     }
 
-    void routesWithoutAPageOpenThePlaceholder()
+    // Every route opens its own page of the resources, with the arguments it was given.
+    void everyRouteOpensItsPage()
     {
-        const auto opening = InventoryScreens::resolve(s("InventoriesPage"), {{s("iMaster"), QVariantMap()}});
-        QVERIFY(opening.has_value());
-        if (!QFile::exists(s(":/Vurn/Inventory/qml/InventoriesPage.qml"))) {
-            QCOMPARE(opening->page, InventoryScreens::placeholder());
-            QCOMPARE(opening->properties.value(s("title")).toString(), s("Тооллого"));
-        } else {
-            QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoriesPage")));
+        for (const QString &route : InventoryScreens::routes()) {
+            if (route == InventoryScreens::inventoryPage || route == InventoryScreens::homePage)
+                continue; // these two add the restaurant; the entry's tests cover them
+            const auto opening = InventoryScreens::resolve(route, {{s("iMaster"), QVariantMap()}});
+            QVERIFY2(opening.has_value(), qPrintable(route));
+            QCOMPARE(opening->page, InventoryScreens::pageFile(route));
+            QVERIFY2(QFile::exists(QLatin1Char(':') + opening->page.path()), qPrintable(route));
+            QVERIFY(opening->properties.contains(s("iMaster")));
         }
-        QVERIFY(QFile::exists(s(":/Vurn/Inventory/qml/InventoryPlaceholderPage.qml")));
         QVERIFY(!InventoryScreens::resolve(s("Settings"), {}).has_value());
     }
 };
