@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stockPeriod.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -54,8 +55,8 @@ public:
     QVariantList rows() const;
     QString emptyText() const;
     const QList<IInventory> &counts() const { return m_counts; }
-    QDateTime periodStart() const { return m_start; }
-    QDateTime periodEnd() const { return m_end; }
+    QDateTime periodStart() const { return m_period.start(); }
+    QDateTime periodEnd() const { return m_period.end(); }
 
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
@@ -80,10 +81,7 @@ signals:
 private:
     bool m_loading = true;
     QString m_loadError;
-    QDateTime m_start;
-    QDateTime m_end;
-    // The period is today so far: its end follows the clock.
-    bool m_endIsNow = true;
+    StockPeriod m_period;
     QList<IInventory> m_counts;
     QJsonArray m_raw;
 };

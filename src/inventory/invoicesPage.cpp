@@ -1,7 +1,5 @@
 #include "invoicesPage.h"
 
-#include "clock.h"
-#include "datePickers.h"
 #include "inventoryCore.h"
 #include "inventoryDates.h"
 #include "inventoryProvider.h"
@@ -54,12 +52,12 @@ QString InvoicesPageModel::subTitle() const
 
 QString InvoicesPageModel::startText() const
 {
-    return m_start.isValid() ? InventoryDates::dateToString(InventoryDates::fromDateTime(m_start)) : QString();
+    return m_period.startText();
 }
 
 QString InvoicesPageModel::endText() const
 {
-    return m_end.isValid() ? InventoryDates::dateToString(InventoryDates::fromDateTime(m_end)) : QString();
+    return m_period.endText();
 }
 
 QVariantList InvoicesPageModel::rows() const
@@ -91,10 +89,7 @@ void InvoicesPageModel::start()
 
 QCoro::Task<> InvoicesPageModel::startTask()
 {
-    const QDateTime now = Clock::now();
-    m_start = now.date().startOfDay();
-    m_end = now;
-    m_endIsNow = true;
+    m_period.startToday();
     m_loading = true;
     emit changed();
     QCoro::Task<> materials = fetchMaterials();
@@ -133,15 +128,14 @@ QCoro::Task<> InvoicesPageModel::fetchMaterials()
 QCoro::Task<> InvoicesPageModel::fetch(bool showLoading)
 {
     m_loadError.clear();
-    if (m_endIsNow)
-        m_end = Clock::now();
+    m_period.followClock();
     emit changed();
     const QString masterId = masterOid();
     const auto &branch = InventoryProvider::instance()->branch();
     const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
     const InvoiceType kind = m_kind;
-    const QDateTime from = m_start;
-    const QDateTime to = m_end;
+    const QDateTime from = m_period.start();
+    const QDateTime to = m_period.end();
     beginTask();
     QCoro::Task<> running = noReturnRequest(
         [masterId, branchId, kind, from, to] { return IInvoice::getInvoices(masterId, branchId, kind, from, to); },
@@ -189,23 +183,18 @@ void InvoicesPageModel::pickPeriod()
 
 QCoro::Task<> InvoicesPageModel::pickPeriodTask()
 {
-    QCoro::Task<std::optional<DayRange>> asking = monthDialogBetween(std::nullopt, std::nullopt);
-    const auto picked = co_await Lifetime::whileAlive(this, std::move(asking));
-    if (!picked || !*picked)
+    QCoro::Task<std::optional<std::pair<QDate, QDate>>> asking = StockPeriod::pick(this);
+    const auto days = co_await std::move(asking);
+    if (!days)
         co_return;
-    QCoro::Task<> applying = setPeriod((*picked)->start, (*picked)->end);
+    QCoro::Task<> applying = setPeriod(days->first, days->second);
     co_await std::move(applying);
 }
 
 QCoro::Task<> InvoicesPageModel::setPeriod(QDate first, QDate last)
 {
-    if (!first.isValid() || !last.isValid())
+    if (!m_period.setDays(first, last))
         co_return;
-    if (last < first)
-        std::swap(first, last);
-    m_start = first.startOfDay();
-    m_end = last.endOfDay();
-    m_endIsNow = false;
     QCoro::Task<> loading = fetch(true);
     co_await Lifetime::whileAlive(this, std::move(loading));
 }

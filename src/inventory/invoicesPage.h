@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
+#include "stockPeriod.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -65,8 +66,8 @@ public:
     QString emptyText() const;
     const QList<IInvoice> &invoices() const { return m_invoices; }
     const QList<IMaterial> &materials() const { return m_materials; }
-    QDateTime periodStart() const { return m_start; }
-    QDateTime periodEnd() const { return m_end; }
+    QDateTime periodStart() const { return m_period.start(); }
+    QDateTime periodEnd() const { return m_period.end(); }
 
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
@@ -98,10 +99,7 @@ private:
     QVariantMap m_iMaster;
     bool m_loading = true;
     QString m_loadError;
-    QDateTime m_start;
-    QDateTime m_end;
-    // The period is today so far: its end follows the clock.
-    bool m_endIsNow = true;
+    StockPeriod m_period;
     QList<IInvoice> m_invoices;
     QJsonArray m_raw;
     QList<IMaterial> m_materials;
