@@ -38,43 +38,17 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 760
-    height: 1000
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        stack.push(url, properties, StackView.Immediate)
-    }
-    function push(url, properties) {
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .width = 760,
+    .height = 1000,
+    .items = R"(    function push(url, properties) {
         stack.push(url, properties, StackView.Immediate)
     }
     function pop() {
         stack.pop(StackView.Immediate)
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 // Opens routes as the program's root does: the inventory's through its registry, the
 // account's pages by their files; records every route.
@@ -116,11 +90,6 @@ private:
     StackNavigator navigator;
     std::unique_ptr<FakeDeviceInfo> info;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
     // The page pushed last has ended its slide in.
     bool pageSettled()
     {

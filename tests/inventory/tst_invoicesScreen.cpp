@@ -23,41 +23,16 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Inventory
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showList(kind) {
-        stack.clear(StackView.Immediate)
-        return stack.push(Qt.resolvedUrl("qrc:/Vurn/Inventory/qml/InvoicesPage.qml"), {kind: kind}, StackView.Immediate)
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .imports = "import Vurn.Inventory",
+    .items = R"(    function showList(kind) {
+        return show(Qt.resolvedUrl("qrc:/Vurn/Inventory/qml/InvoicesPage.qml"), {kind: kind})
     }
     function push(url, properties) {
         return stack.push(url, properties, StackView.Immediate)
     }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+)",
+});
 
 QString s(const char *text)
 {
@@ -89,11 +64,6 @@ public:
 private:
     std::unique_ptr<FakeInventoryService> service;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(s("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     template <typename Model>
     Model *modelOf(QQuickItem *p) const

@@ -28,31 +28,7 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    width: 800
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::stackWindow({.width = 800});
 
 using Answer = std::optional<QList<IProductMaterial>>;
 

@@ -27,37 +27,7 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-
-ApplicationWindow {
-    id: window
-    width: 800
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(url, properties) {
-        stack.clear(StackView.Immediate)
-        stack.push(url, properties, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-    OverlayHost {
-        stack: stack
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::stackWindow({.width = 800});
 
 const QString materialsPage = QStringLiteral("qrc:/Vurn/Inventory/qml/MaterialsPage.qml");
 } // namespace
@@ -75,11 +45,6 @@ public:
 private:
     std::unique_ptr<FakeInventoryService> inventory;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *stack = find(s("stack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     bool tapTile(const QString &name)
     {

@@ -24,44 +24,18 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Inventory
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function showBalance(countMode, count) {
-        stack.clear(StackView.Immediate)
-        return stack.push(balance, {countMode: countMode, count: count}, StackView.Immediate)
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .imports = "import Vurn.Inventory",
+    .items = R"(    function showBalance(countMode, count) {
+        return show(balance, {countMode: countMode, count: count})
     }
-    function showHistory() {
-        stack.clear(StackView.Immediate)
-        return stack.push(history, {}, StackView.Immediate)
-    }
+    function showHistory() { return show(history, {}) }
 
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
     Component { id: balance; BalancePage {} }
     Component { id: history; InventoriesPage {} }
-
-    OverlayHost {
-    }
-}
-)";
+)",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {
@@ -92,11 +66,6 @@ public:
 private:
     std::unique_ptr<FakeInventoryService> service;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(s("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     template <typename Model>
     Model *modelOf(QQuickItem *p) const

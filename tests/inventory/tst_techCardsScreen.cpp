@@ -22,38 +22,10 @@
 #include "vurnPlugins.h"
 
 namespace {
-const char *windowQml = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Vurn.Ui
-import Vurn.Inventory
-
-ApplicationWindow {
-    id: window
-    width: 600
-    height: 900
-    visible: true
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.secondary
-    Material.background: Theme.screenBackground
-    Material.foreground: Theme.outline
-
-    function show(page, properties) {
-        stack.clear(StackView.Immediate)
-        return stack.push(page, properties, StackView.Immediate)
-    }
-
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-    }
-
-    OverlayHost {
-    }
-}
-)";
+const QByteArray windowQml = ScreenHarness::stackWindow({
+    .imports = "import Vurn.Inventory",
+    .overlayFollowsStack = false,
+});
 
 QString s(const char *text)
 {
@@ -77,11 +49,6 @@ private:
     std::unique_ptr<FakeInventoryService> inventory;
     MainServiceFixture main;
 
-    QQuickItem *page() const
-    {
-        QQuickItem *st = find(s("stack"));
-        return st ? st->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
 
     ProductsPageModel *model() const
     {
