@@ -7,7 +7,6 @@
 #include "recordCall.h"
 #include "reportConverters.h"
 
-#include <QPointer>
 
 DaySummaryModel::DaySummaryModel(QObject *parent)
     : ViewModel(parent)
@@ -35,36 +34,20 @@ double DaySummaryModel::total() const
 
 void DaySummaryModel::refresh()
 {
-    refreshTask();
-}
-
-QCoro::Task<> DaySummaryModel::refreshTask()
-{
-    QPointer<DaySummaryModel> self(this);
-    const quint64 mine = ++m_generation;
-    if (m_loading++ == 0)
-        emit refreshingChanged();
-    setError(QString());
-    auto loading = request(m_day.date());
-    const MyResult result = co_await std::move(loading);
-    if (!self)
-        co_return;
-    if (--m_loading == 0)
-        emit refreshingChanged();
-    if (mine != m_generation)
-        co_return;
-    if (!result.status) {
-        setError(result.messageWS());
-        co_return;
-    }
-    QString why;
-    std::optional<QList<DaySummaryRow>> rows = rowsOf(result, &why);
-    if (!rows) {
-        setError(Utils::unreadableData(why).message);
-        co_return;
-    }
-    m_rows = std::move(*rows);
-    emit changed();
+    const QDate day = m_day.date();
+    load([this, day] { return request(day); },
+         [this](const MyResult &result) {
+             if (!result.status)
+                 return;
+             QString why;
+             std::optional<QList<DaySummaryRow>> rows = rowsOf(result, &why);
+             if (!rows) {
+                 setError(Utils::unreadableData(why).message);
+                 return;
+             }
+             m_rows = std::move(*rows);
+             emit changed();
+         });
 }
 
 void DaySummaryModel::chooseDay(const QDateTime &day)

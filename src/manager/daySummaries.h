@@ -41,7 +41,7 @@ class DaySummaryModel : public ViewModel
     // The line under the rows: the total (and, for products, the number of rows on the left).
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     explicit DaySummaryModel(QObject *parent = nullptr);
@@ -57,17 +57,14 @@ public:
     QVariantList rowMaps() const;
     int count() const { return int(m_rows.size()); }
     double total() const;
-    bool refreshing() const { return m_loading > 0; }
 
-    // Loads the chosen day.
+    // Loads the chosen day (the newest day picked wins).
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
     // A day picked on the strip: the rows go, then the day loads.
     Q_INVOKABLE void chooseDay(const QDateTime &day);
 
 signals:
     void changed();
-    void refreshingChanged();
 
 protected:
     // The day's request, and its reply read into rows (none with the reason when it does not read).
@@ -77,9 +74,6 @@ protected:
 private:
     QDateTime m_day;
     QList<DaySummaryRow> m_rows;
-    // Counts the loads asked; a reply is taken only when no later load was asked since.
-    quint64 m_generation = 0;
-    int m_loading = 0;
 };
 
 // The day's revenue by payment type (GET "branch/member/sale/payments"); the strip reaches three

@@ -13,6 +13,15 @@ void ViewModel::setError(const QString &text)
     emit errorChanged();
 }
 
+void ViewModel::dropLoads()
+{
+    // A waiting choice never started, so it holds no task and no busy count of its own.
+    for (LoadChannel &ch : m_loads) {
+        ++ch.generation;
+        ch.pending = nullptr;
+    }
+}
+
 void ViewModel::beginTask()
 {
     if (++m_running == 1)

@@ -6,9 +6,12 @@
 #include "myResult.h"
 #include "peerResult.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <qcoro/qcorotask.h>
+#include <type_traits>
 #include <qqmlintegration.h>
 
 // The base of the screens' view models: every screen can bind to busy (a request of the view
@@ -69,6 +72,58 @@ protected:
         });
     }
 
+    // The shared load of what a screen reads on a user's choice (a day, a range, a branch, a
+    // filter, a page). request makes the call for the choice as it stands when load is called
+    // (capture the choice by value); apply takes its reply. The newest choice wins: while a load
+    // of the same channel runs, a new choice waits and is loaded when it ends (a choice that waits
+    // and is replaced by a newer one is never sent), and the reply of the older load is dropped.
+    // busy holds from the first load to the last reply; the error is cleared when a load starts
+    // and set to the failure's message when the newest reply fails (apply still gets it, to clear
+    // what belonged to the old choice). Replies after the view model died are dropped.
+    template <typename Request, typename Apply>
+    void load(Request request, Apply apply, int channel = 0)
+    {
+        LoadChannel &ch = m_loads[channel];
+        const quint64 mine = ++ch.generation;
+        auto start = [this, channel, mine, request = std::move(request), apply = std::move(apply)]() mutable {
+            beginTask();
+            setError(QString());
+            m_loads[channel].running = true;
+            Lifetime::deliver(request(), this,
+                              [this, channel, mine, apply = std::move(apply)](const auto &result) mutable {
+                                  LoadChannel &ch = m_loads[channel];
+                                  ch.running = false;
+                                  if (ch.pending) {
+                                      // A newer choice waited for this load: its reply is stale.
+                                      std::function<void()> next = std::move(ch.pending);
+                                      ch.pending = nullptr;
+                                      next();
+                                      endTask();
+                                      return;
+                                  }
+                                  endTask();
+                                  if (mine != ch.generation)
+                                      return;
+                                  if (failed(result))
+                                      setError(failureText(result));
+                                  apply(result);
+                              });
+        };
+        if (ch.running)
+            ch.pending = std::move(start);
+        else
+            start();
+    }
+    // Drops the reply of every load under way and every choice waiting (a reset, a sign-out): no
+    // apply runs for them.
+    void dropLoads();
+    // Whether a load of the channel runs or waits.
+    bool loading(int channel = 0) const
+    {
+        const auto it = m_loads.constFind(channel);
+        return it != m_loads.cend() && (it->running || it->pending);
+    }
+
     // Asks the yes/no question and, on "yes", sends the call under the loading overlay (which
     // tells a failure); busy from the question to the answer. Empty when this view model died
     // meanwhile (touch nothing then); false when the answer was not "yes" or the call failed;
@@ -76,6 +131,28 @@ protected:
     QCoro::Task<std::optional<bool>> confirmAndSend(YesNoDialogOptions question, RequestCall call);
 
 private:
+    struct LoadChannel
+    {
+        // Counts the choices made; a reply is applied only for the newest one.
+        quint64 generation = 0;
+        bool running = false;
+        // The newest choice made while a load ran, started when it ends.
+        std::function<void()> pending;
+    };
+    static bool failed(const MyResult &result) { return !result.status; }
+    static QString failureText(const MyResult &result) { return result.messageWS(); }
+    template <typename T>
+    static bool failed(const Result<T> &result)
+    {
+        return !result;
+    }
+    template <typename T>
+    static QString failureText(const Result<T> &result)
+    {
+        return result.message();
+    }
+
+    QHash<int, LoadChannel> m_loads;
     int m_running = 0;
     QString m_error;
 };

@@ -61,7 +61,8 @@ private slots:
         QCOMPARE(payments.stripStart().date(), QDate(2026, 12, 19));
         service->script("GET", s("branch/member/sale/payments"),
                         FakeReply::envelope(QJsonArray{payment("Бэлэн", 1234.5), payment("Карт", 250000, 2)}));
-        QVERIFY(await(payments.refreshTask()));
+        payments.refresh();
+        QTRY_VERIFY(payments.busy() == false);
         QCOMPARE(asks("branch/member/sale/payments").size(), 1);
         QCOMPARE(asks("branch/member/sale/payments").first().rawQuery, s("date=2026-12-16"));
         QCOMPARE(payments.count(), 2);
@@ -80,7 +81,8 @@ private slots:
         QCOMPARE(products.stripStart().date(), QDate(2026, 12, 16));
         service->script("GET", s("branch/member/sale/products"),
                         FakeReply::envelope(QJsonArray{sold("Бууз", 12, "Монгол хоол"), sold("Ус", 3.25)}));
-        QVERIFY(await(products.refreshTask()));
+        products.refresh();
+        QTRY_VERIFY(products.busy() == false);
         QCOMPARE(asks("branch/member/sale/products").first().rawQuery, s("date=2026-12-16"));
         QCOMPARE(products.rowList().at(0).subtitle, s("Монгол хоол"));
         QCOMPARE(products.rowList().at(0).trailing, s("12 ш"));
@@ -109,7 +111,8 @@ private slots:
             model = std::make_unique<ManagerSaleProductsModel>();
         service->script("GET", revenue ? s("branch/member/sale/payments") : s("branch/member/sale/products"),
                         FakeReply::envelope(QJsonArray{}));
-        QVERIFY(await(model->refreshTask()));
+        model->refresh();
+        QTRY_VERIFY(model->busy() == false);
         QCOMPARE(model->count(), 0);
         QCOMPARE(model->total(), 0.0);
         if (revenue) {
@@ -126,7 +129,8 @@ private slots:
     {
         ManagerSalePaymentsModel payments;
         service->script("GET", s("branch/member/sale/payments"), FakeReply::envelope(QJsonArray{payment("Бэлэн", 500)}));
-        QVERIFY(await(payments.refreshTask()));
+        payments.refresh();
+        QTRY_VERIFY(payments.busy() == false);
         QCOMPARE(payments.count(), 1);
         FakeReply slow = FakeReply::envelope(QJsonArray{});
         slow.delayMs = 300;
@@ -136,7 +140,7 @@ private slots:
         QCOMPARE(payments.totalText(), Lang::get(s("total_amount")) + s(": 0₮"));
         QTRY_COMPARE(asks("branch/member/sale/payments").size(), 2);
         QCOMPARE(asks("branch/member/sale/payments").last().rawQuery, s("date=2026-12-19"));
-        QTRY_VERIFY(!payments.refreshing());
+        QTRY_VERIFY(!payments.busy());
         QCOMPARE(payments.count(), 0);
     }
 
@@ -151,7 +155,7 @@ private slots:
         products.chooseDay(QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
         products.chooseDay(QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
         QTRY_COMPARE(asks("branch/member/sale/products").size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!products.refreshing(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!products.busy(), 5000);
         QCOMPARE(products.count(), 1);
         QCOMPARE(products.rowList().first().title, s("Шинэ өдөр"));
         QCOMPARE(products.day().date(), QDate(2026, 12, 15));
@@ -174,12 +178,14 @@ private slots:
         ManagerSalePaymentsModel payments;
         service->script("GET", s("branch/member/sale/payments"), reply);
         QSignalSpy errors(&payments, &ViewModel::errorChanged);
-        QVERIFY(await(payments.refreshTask()));
+        payments.refresh();
+        QTRY_VERIFY(payments.busy() == false);
         QVERIFY2(payments.error().startsWith(message), qPrintable(payments.error()));
         QCOMPARE(payments.count(), 0);
         // The next successful load clears the message.
         service->script("GET", s("branch/member/sale/payments"), FakeReply::envelope(QJsonArray{payment("Карт", 10)}));
-        QVERIFY(await(payments.refreshTask()));
+        payments.refresh();
+        QTRY_VERIFY(payments.busy() == false);
         QVERIFY(payments.error().isEmpty());
         QCOMPARE(payments.count(), 1);
     }
