@@ -241,9 +241,14 @@ void ChefWidgetModel::refresh()
                  m_device = loaded.value().device;
                  emit headerChanged();
              }
-             if (status != OrderStatus::paid && loaded.value().orders)
+             if (status == OrderStatus::paid) {
+                 // The hub's list redraws the grid itself; the first load starts the count.
+                 if (!m_listLoaded) {
+                     m_listLoaded = true;
+                     build();
+                 }
+             } else if (loaded.value().orders) {
                  m_orders = *loaded.value().orders;
-             if (status == OrderStatus::paid || loaded.value().orders) {
                  m_listLoaded = true;
                  build();
              }

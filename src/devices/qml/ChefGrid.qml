@@ -12,9 +12,11 @@ Flickable {
 
     required property var grid
     property bool speaker: false
+    // Room under the last cards for what floats over the grid's foot (the state button).
+    property real footerReserve: 0
 
     contentWidth: width
-    contentHeight: Math.max(height + 1, grid.contentHeight)
+    contentHeight: Math.max(height + 1, grid.contentHeight + footerReserve)
     boundsBehavior: Flickable.DragOverBounds
     clip: true
 
