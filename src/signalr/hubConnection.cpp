@@ -615,17 +615,30 @@ void HubConnection::receiveText(const QString &text)
     }
     QPointer<HubConnection> self(this);
     qsizetype from = 0;
-    while (socket == m_socket && from < text.size()) {
-        const qsizetype end = text.indexOf(recordSeparator, from);
-        const QString record = text.mid(from, end - from);
+    if (!m_handshakeDone) {
+        const qsizetype end = text.indexOf(recordSeparator);
+        handleHandshake(text.left(end));
         from = end + 1;
-        if (m_handshakeDone) {
-            if (!handleMessage(record))
-                return;
-        } else {
-            handleHandshake(record);
+        if (!self || socket != m_socket || !m_handshakeDone)
+            return;
+    }
+    // Every record of the message is read before any is handled, as the official clients do:
+    // one that cannot be read ends the connection, and none of the message's records is handled.
+    QList<QPair<QJsonObject, int>> records;
+    while (from < text.size()) {
+        const qsizetype end = text.indexOf(recordSeparator, from);
+        const QByteArray bytes = text.mid(from, end - from).toUtf8();
+        from = end + 1;
+        QString why;
+        const std::optional<QJsonObject> message = readRecord(bytes, &why);
+        if (!message) {
+            protocolError(why, int(bytes.size()));
+            return;
         }
-        if (!self)
+        records.append({*message, int(bytes.size())});
+    }
+    for (const auto &[message, size] : std::as_const(records)) {
+        if (socket != m_socket || !handleMessage(message, size) || !self)
             return;
     }
 }
@@ -689,22 +702,41 @@ void HubConnection::protocolError(const QString &why, int size)
     dropSocket();
 }
 
-bool HubConnection::handleMessage(const QString &record)
+std::optional<QJsonObject> HubConnection::readRecord(const QByteArray &bytes, QString *why)
 {
-    const QByteArray bytes = record.toUtf8();
-    const int size = int(bytes.size());
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        protocolError(QStringLiteral("a record is not a JSON object"), size);
-        return false;
+        *why = QStringLiteral("a record is not a JSON object");
+        return std::nullopt;
     }
     const QJsonObject message = doc.object();
     const QJsonValue type = message.value(QLatin1String("type"));
     if (!type.isDouble()) {
-        protocolError(QStringLiteral("a record has no message type"), size);
-        return false;
+        *why = QStringLiteral("a record has no message type");
+        return std::nullopt;
     }
+    const auto nonEmptyText = [](const QJsonValue &value) { return value.isString() && !value.toString().isEmpty(); };
+    if (type.toDouble() == double(InvocationMessage)) {
+        const QJsonValue id = message.value(QLatin1String("invocationId"));
+        if (!nonEmptyText(message.value(QLatin1String("target")))) {
+            *why = QStringLiteral("an invocation has no target");
+            return std::nullopt;
+        }
+        if (!id.isUndefined() && !nonEmptyText(id)) {
+            *why = QStringLiteral("an invocation has an empty invocation id");
+            return std::nullopt;
+        }
+    } else if (type.toDouble() == double(CompletionMessage) && !nonEmptyText(message.value(QLatin1String("invocationId")))) {
+        *why = QStringLiteral("a completion has no invocation id");
+        return std::nullopt;
+    }
+    return message;
+}
+
+bool HubConnection::handleMessage(const QJsonObject &message, int size)
+{
+    const QJsonValue type = message.value(QLatin1String("type"));
     // A type that is not a whole number is no type this client knows: skipped below.
     const double typeNumber = type.toDouble();
     const int typeIndex = typeNumber == std::floor(typeNumber) && std::abs(typeNumber) < 1e9 ? int(typeNumber) : -1;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class HttpPeer;
@@ -54,7 +55,8 @@ struct HubResult
 // reconnect rules apply) and fails its pending invocations: a WebSocket message that does not
 // end with a record separator, a record that is not a JSON object, one without a numeric
 // "type", an invocation without a target (or with an empty invocation id), a completion without
-// an invocation id. Records of types this client does not know are skipped.
+// an invocation id. Every record of a message is read before any is handled, so none of such a
+// message's records is handled. Records of types this client does not know are skipped.
 // Why a connection ended ("message over the limit of N bytes", "server closed: <error>",
 // "handshake failed: ...", "protocol error: ...", the server time-out, the WebSocket's close) is
 // logged as a warning in the category vurn.signalr.
@@ -168,8 +170,12 @@ private:
     void handleHandshake(const QString &record);
     QString overLimitText() const;
     void failOversizedMessage();
-    // Handles one record; false after a protocol error (the connection then ended).
-    bool handleMessage(const QString &record);
+    // A record as the official clients read it: a JSON object with a numeric "type"; an
+    // invocation with a target (and an invocation id, when it has one, that is not empty), a
+    // completion with an invocation id. Nothing (and why) otherwise.
+    static std::optional<QJsonObject> readRecord(const QByteArray &bytes, QString *why);
+    // Handles one record that was read; false once the connection ended or closes.
+    bool handleMessage(const QJsonObject &message, int size);
     bool handleInvocation(const QJsonObject &message, int size);
     bool handleCompletion(const QJsonObject &message, int size);
     void protocolError(const QString &why, int size);

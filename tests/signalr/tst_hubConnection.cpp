@@ -465,8 +465,9 @@ private slots:
         QTest::newRow("a completion without invocation id")
             << QStringList{QStringLiteral("{\"type\":3,\"result\":\"SECRET-4321\"}") + rs} << QList<int>{};
         QTest::newRow("an empty record") << QStringList{QString(rs)} << QList<int>{};
+        // Every record of a message is read before any is handled: none of it is.
         QTest::newRow("a bad record between good ones")
-            << QStringList{countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8)} << QList<int>{7};
+            << QStringList{countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8)} << QList<int>{};
     }
 
     void protocolErrorsEndTheConnection()
