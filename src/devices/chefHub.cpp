@@ -19,6 +19,7 @@ ChefHub::ChefHub(const QUrl &hubUrl, QObject *parent)
     , m_hub(new HubConnection(hubUrl, reconnectDelaysMs, this))
     , m_orderModel(GadgetListModel::of<ChefOrder>(this))
 {
+    m_hub->setKeepReconnecting(true);
     m_hub->on(onOrderChanged, [this](const QJsonArray &arguments) { orderChanged(arguments); });
     connect(m_hub, &HubConnection::closed, this, [this](const QString &error) {
         qCInfo(lcChefHub).noquote() << QStringLiteral("ChefHub connection closed: ") + error;
@@ -58,6 +59,13 @@ QCoro::Task<> ChefHub::start()
         co_return;
     if (!started.ok) {
         qCInfo(lcChefHub).noquote() << QStringLiteral("Error starting ChefHub connection: ") + started.error;
+        if (!m_startRetryScheduled) {
+            m_startRetryScheduled = true;
+            m_hub->schedule(reconnectDelaysMs.last(), [this] {
+                m_startRetryScheduled = false;
+                retryStart();
+            });
+        }
         emit changed();
         co_return;
     }
@@ -146,6 +154,17 @@ void ChefHub::orderChanged(const QJsonArray &arguments)
         return;
     }
     setOrders(*orders);
+}
+
+QCoro::Task<> ChefHub::retryStart()
+{
+    if (state() != State::Disconnected)
+        co_return;
+    QPointer<ChefHub> self(this);
+    co_await start();
+    // Pushes sent while it was down are lost: the list is loaded again.
+    if (self && state() == State::Connected && m_loaded)
+        co_await reqOrders(*m_loaded);
 }
 
 QCoro::Task<> ChefHub::onReconnected(QString connectionId)

@@ -27,6 +27,8 @@ class QJSEngine;
 // what is held; a push with an empty list clears it; a push without arguments changes nothing.
 // Every change of the list notifies (ordersChanged and changed). After a lost connection comes
 // back the hub joins again and reloads the paid list, so no push missed meanwhile is lost.
+// A kitchen runs unattended: the connection never gives up (after the last reconnect delay it
+// keeps trying at that delay), and a failed start is tried again after that delay as well.
 class ChefHub : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,8 @@ signals:
 
 private:
     QCoro::Task<> onReconnected(QString connectionId);
+    // The next try of a failed start; on success the list loaded last is loaded again.
+    QCoro::Task<> retryStart();
 
     HubConnection *m_hub = nullptr;
     QString m_connectionId;
@@ -95,4 +99,6 @@ private:
     GadgetListModel *m_orderModel;
     // The state the display reloaded last; reloaded again after a reconnect.
     std::optional<OrderStatus> m_loaded;
+    // A failed start's next try is scheduled on the connection.
+    bool m_startRetryScheduled = false;
 };

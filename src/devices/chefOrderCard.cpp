@@ -7,10 +7,10 @@
 #include "dialogs.h"
 #include "extensions.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "loadingOverlay.h"
 #include "soundPlayer.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QVariantMap>
 #include <algorithm>
@@ -198,22 +198,42 @@ void ChefOrderCard::tapHeader()
     tapHeaderTask();
 }
 
+namespace {
+// The question and the move of a whole order: neither needs the card, so a card that goes
+// while its question is open (its grid changed) still sends the move its "yes" confirmed.
+// Nothing when the answer was not "yes"; the overlay shows a failure.
+QCoro::Task<std::optional<MyResult>> confirmOrderMove(ChefOrder order, YesNoDialogOptions options)
+{
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != DialogAnswer::yes)
+        co_return std::nullopt;
+    // The kitchen hub pushes the changed list.
+    auto task = showLoadingWithRequest([order]() { return ChefOrder::requestMenuUpdateStatus(order); });
+    const std::optional<MyResult> done = co_await std::move(task);
+    co_return done.value_or(MyResult::failed(Failure{FailureKind::noConnection, QString()}));
+}
+
+// The question and the move of one line, likewise independent of the card.
+QCoro::Task<std::optional<MyResult>> confirmLineMove(ChefOrder order, QString itemId, OrderStatus next,
+                                                     YesNoDialogOptions options)
+{
+    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
+    if (answer != DialogAnswer::yes)
+        co_return std::nullopt;
+    const MyResult moved = co_await ChefOrder::requestItemUpdateStatus(order, itemId, next);
+    co_return moved;
+}
+} // namespace
+
 QCoro::Task<bool> ChefOrderCard::tapHeaderTask()
 {
     if (!headerTappable())
         co_return false;
-    QPointer<ChefOrderCard> self(this);
     YesNoDialogOptions options;
     options.title = Lang::get(QStringLiteral("order")) + QStringLiteral(": #") + m_order.no;
     options.note = upper(QStringLiteral("ready")) + QLatin1Char(' ') + lower(QStringLiteral("transfer_to_status"));
-    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != DialogAnswer::yes)
-        co_return false;
-    const ChefOrder order = m_order;
-    // The overlay shows a failure; the kitchen hub pushes the changed list.
-    auto task = showLoadingWithRequest([order]() { return ChefOrder::requestMenuUpdateStatus(order); });
-    const std::optional<MyResult> done = co_await std::move(task);
-    co_return done.has_value();
+    const std::optional<MyResult> moved = co_await confirmOrderMove(m_order, options);
+    co_return moved && moved->status;
 }
 
 void ChefOrderCard::longPressHeader()
@@ -225,11 +245,11 @@ QCoro::Task<bool> ChefOrderCard::longPressHeaderTask()
 {
     if (!m_speaker || m_status != OrderStatus::ready)
         co_return false;
-    QPointer<ChefOrderCard> self(this);
     YesNoDialogOptions options;
     options.note = Lang::get(QStringLiteral("order")) + QStringLiteral(": #") + m_order.calledNumber() + againQuestion;
-    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != DialogAnswer::yes)
+    QCoro::Task<Lifetime::Awaited<DialogAnswer>> asking = Lifetime::awaitFor(this, Dialogs::instance().showYesNo(options));
+    const Lifetime::Awaited<DialogAnswer> answer = co_await std::move(asking);
+    if (!answer.alive || answer.value != DialogAnswer::yes)
         co_return false;
     co_await callToMemberTask();
     co_return true;
@@ -244,7 +264,6 @@ QCoro::Task<bool> ChefOrderCard::tapLineTask(int index)
 {
     if (!lineActs(index))
         co_return false;
-    QPointer<ChefOrderCard> self(this);
     const ChefOrder order = m_order;
     const ChefOrderItem item = order.items.at(index);
     const OrderStatus next = nextLineStatus();
@@ -253,20 +272,19 @@ QCoro::Task<bool> ChefOrderCard::tapLineTask(int index)
     options.note = next == OrderStatus::ready
         ? Lang::get(QStringLiteral("transfer_the_order_to_ready_status"))
         : upper(QStringLiteral("completed")) + QLatin1Char(' ') + lower(QStringLiteral("transfer_to_status"));
-    const DialogAnswer answer = co_await Dialogs::instance().showYesNo(options);
-    if (!self || answer != DialogAnswer::yes)
+    QCoro::Task<Lifetime::Awaited<std::optional<MyResult>>> asking =
+        Lifetime::awaitFor(this, confirmLineMove(order, item.memberSaleItemId, next, options));
+    const Lifetime::Awaited<std::optional<MyResult>> moved = co_await std::move(asking);
+    if (!moved.value)
         co_return false;
-    beginTask();
-    auto moving = ChefOrder::requestItemUpdateStatus(order, item.memberSaleItemId, next);
-    const MyResult moved = co_await std::move(moving);
-    if (!self)
-        co_return moved.status;
-    endTask();
-    if (!moved.status) {
-        setError(moved.messageWS());
+    // A card that went meanwhile has nothing more to show.
+    if (!moved.alive)
+        co_return moved.value->status;
+    if (!moved.value->status) {
+        setError(moved.value->messageWS());
         InfoDialogOptions info;
         info.title = options.title;
-        info.note = moved.messageWS();
+        info.note = moved.value->messageWS();
         co_await Dialogs::instance().showInfo(info);
         co_return false;
     }

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "kitchenDeviceCalls.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "loadingOverlay.h"
 #include "recordCall.h"
 #include "roleSheet.h"
@@ -56,6 +57,7 @@ QList<ChefTile> layOutChefTiles(const QList<ChefOrder> &orders, double width, do
 
 ChefGridModel::ChefGridModel(QObject *parent)
     : ViewModel(parent)
+    , m_tileModel(new ChefTileModel(this))
 {
 }
 
@@ -72,23 +74,9 @@ void ChefGridModel::setWidth(double width)
     build();
 }
 
-QVariantList ChefGridModel::tiles() const
-{
-    QVariantList out;
-    out.reserve(m_tiles.size());
-    for (const ChefTile &tile : m_tiles) {
-        out.append(QVariantMap{{QStringLiteral("order"), QVariant::fromValue(tile.order)},
-                               {QStringLiteral("x"), tile.x},
-                               {QStringLiteral("y"), tile.y},
-                               {QStringLiteral("width"), tile.width},
-                               {QStringLiteral("height"), tile.height}});
-    }
-    return out;
-}
-
 void ChefGridModel::build()
 {
-    m_tiles = layOutChefTiles(shownOrders(), m_width, &m_contentHeight);
+    m_tileModel->setTiles(layOutChefTiles(shownOrders(), m_width, &m_contentHeight));
     emit tilesChanged();
 }
 
@@ -184,79 +172,87 @@ void ChefWidgetModel::open()
 
 QCoro::Task<> ChefWidgetModel::openTask()
 {
-    QPointer<ChefWidgetModel> self(this);
     Device::getFullScreen();
     m_deviceMember = DeviceHub::instance()->currentDeviceMember();
     emit headerChanged();
-    co_await KitchenDeviceCalls::instance().signIn(m_deviceMember);
-    if (!self)
+    // Awaited into variables first: GCC 12 destroys the temporaries of a co_await inside an if
+    // condition too early.
+    QCoro::Task<bool> signingIn = Lifetime::whileAlive(this, KitchenDeviceCalls::instance().signIn(m_deviceMember));
+    const bool signedIn = co_await std::move(signingIn);
+    if (!signedIn)
         co_return;
-    co_await KitchenDeviceCalls::instance().startDeviceHub();
-    if (!self)
+    QCoro::Task<bool> starting = Lifetime::whileAlive(this, KitchenDeviceCalls::instance().startDeviceHub());
+    const bool started = co_await std::move(starting);
+    if (!started)
         co_return;
     m_opened = true;
     emit headerChanged();
-    co_await refreshTask();
+    refresh();
 }
+
+namespace {
+// What one refresh of the kitchen display reads: the device's record and the shown list (the
+// paid list is the hub's: loaded into it, nothing here).
+struct KitchenLoad
+{
+    std::optional<Device> device;
+    std::optional<QList<ChefOrder>> orders;
+};
+
+QCoro::Task<Result<KitchenLoad>> loadKitchen(QString deviceId, OrderStatus status, QPointer<ChefHub> hub)
+{
+    KitchenLoad out;
+    Result<Device> device = co_await KitchenDeviceCalls::instance().deviceDetail(deviceId);
+    if (device.ok())
+        out.device = device.value();
+    if (status == OrderStatus::paid) {
+        if (hub)
+            co_await hub->start();
+        if (hub)
+            co_await hub->reqOrders(OrderStatus::paid);
+        co_return Result<KitchenLoad>(out);
+    }
+    // The reply, when one comes, is kept beside the overlay's envelope (which shows a failure).
+    auto loaded = std::make_shared<std::optional<Result<QList<ChefOrder>>>>();
+    auto task = showLoadingWithRequest([status, loaded]() -> QCoro::Task<MyResult> {
+        Result<QList<ChefOrder>> r = co_await ChefOrder::requestOrders(status);
+        const MyResult envelope = Utils::envelopeOf(r);
+        *loaded = std::move(r);
+        co_return envelope;
+    });
+    co_await std::move(task);
+    if (*loaded && (*loaded)->ok())
+        out.orders = (*loaded)->value();
+    co_return Result<KitchenLoad>(out);
+}
+} // namespace
 
 void ChefWidgetModel::refresh()
 {
-    refreshTask();
-}
-
-QCoro::Task<> ChefWidgetModel::refreshTask()
-{
-    QPointer<ChefWidgetModel> self(this);
-    beginTask();
-    auto detail = KitchenDeviceCalls::instance().deviceDetail(m_deviceMember.deviceId);
-    Result<Device> device = co_await std::move(detail);
-    if (!self)
-        co_return;
-    if (device.ok()) {
-        m_device = device.value();
-        emit headerChanged();
-    }
+    // The newest state chosen wins: a list that arrives after another state was chosen is not
+    // shown (the base drops it).
+    const QString deviceId = m_deviceMember.deviceId;
     const OrderStatus status = m_status;
-    if (status == OrderStatus::paid) {
-        if (m_hub) {
-            QPointer<ChefHub> hub(m_hub);
-            co_await hub->start();
-            if (self && hub)
-                co_await hub->reqOrders(OrderStatus::paid);
-        }
-        if (self && !m_listLoaded) {
-            m_listLoaded = true;
-            build();
-        }
-    } else {
-        // The reply, when one comes, is kept beside the overlay's envelope.
-        auto loaded = std::make_shared<std::optional<Result<QList<ChefOrder>>>>();
-        auto task = showLoadingWithRequest([status, loaded]() -> QCoro::Task<MyResult> {
-            Result<QList<ChefOrder>> r = co_await ChefOrder::requestOrders(status);
-            const MyResult envelope = Utils::envelopeOf(r);
-            *loaded = std::move(r);
-            co_return envelope;
-        });
-        co_await std::move(task);
-        // A list that arrives after another state was chosen is not shown.
-        if (self && m_status == status && *loaded && (*loaded)->ok()) {
-            m_orders = (*loaded)->value();
-            m_listLoaded = true;
-            build();
-        }
-    }
-    if (self)
-        endTask();
-}
-
-void ChefWidgetModel::chooseStatus(int statusIndex)
-{
-    const auto status = enumFromIndex<OrderStatus>(statusIndex);
-    if (!status)
-        return;
-    setStatus(*status);
-    build();
-    refresh();
+    load([deviceId, status, hub = m_hub] { return loadKitchen(deviceId, status, hub); },
+         [this, status](const Result<KitchenLoad> &loaded) {
+             if (!loaded.ok())
+                 return;
+             if (loaded.value().device) {
+                 m_device = loaded.value().device;
+                 emit headerChanged();
+             }
+             if (status == OrderStatus::paid) {
+                 // The hub's list redraws the grid itself; the first load starts the count.
+                 if (!m_listLoaded) {
+                     m_listLoaded = true;
+                     build();
+                 }
+             } else if (loaded.value().orders) {
+                 m_orders = *loaded.value().orders;
+                 m_listLoaded = true;
+                 build();
+             }
+         });
 }
 
 QCoro::Task<bool> ChefWidgetModel::pinAccepted()
@@ -274,9 +270,9 @@ void ChefWidgetModel::signOut()
 
 QCoro::Task<bool> ChefWidgetModel::signOutTask()
 {
-    QPointer<ChefWidgetModel> self(this);
-    const bool pin = co_await pinAccepted();
-    if (!self || !pin)
+    QCoro::Task<Lifetime::Awaited<bool>> asking = Lifetime::awaitFor(this, pinAccepted());
+    const Lifetime::Awaited<bool> pin = co_await std::move(asking);
+    if (!pin.alive || !pin.value)
         co_return false;
     YesNoDialogOptions options;
     options.note = Lang::get(QStringLiteral("answer_logout"));
@@ -287,6 +283,11 @@ QCoro::Task<bool> ChefWidgetModel::signOutTask()
     if (answer != DialogAnswer::yes)
         co_return false;
     co_await KitchenDeviceCalls::instance().logout();
+    // The kitchen's session ended: the home shell starts over from the device's roles, so
+    // nothing of this kitchen stays on screen (a device whose only role is the kitchen opens a
+    // fresh kitchen display, which signs in with its role's login again; a device with another
+    // role shows that role's screens).
+    emit KitchenNews::instance()->homeShellRequested();
     co_return true;
 }
 
@@ -297,9 +298,9 @@ void ChefWidgetModel::detach()
 
 QCoro::Task<bool> ChefWidgetModel::detachTask()
 {
-    QPointer<ChefWidgetModel> self(this);
-    const bool pin = co_await pinAccepted();
-    if (!self || !pin)
+    QCoro::Task<Lifetime::Awaited<bool>> asking = Lifetime::awaitFor(this, pinAccepted());
+    const Lifetime::Awaited<bool> pin = co_await std::move(asking);
+    if (!pin.alive || !pin.value)
         co_return false;
     YesNoDialogOptions options;
     options.title = detachTitle;
@@ -360,9 +361,9 @@ void ChefWidgetModel::switchRole()
 
 QCoro::Task<bool> ChefWidgetModel::switchRoleTask()
 {
-    QPointer<ChefWidgetModel> self(this);
-    const bool pin = co_await pinAccepted();
-    if (!self || !pin)
+    QCoro::Task<Lifetime::Awaited<bool>> asking = Lifetime::awaitFor(this, pinAccepted());
+    const Lifetime::Awaited<bool> pin = co_await std::move(asking);
+    if (!pin.alive || !pin.value)
         co_return false;
     co_await deviceMembersModal();
     co_return true;
@@ -383,18 +384,12 @@ void AllChefOrdersModel::setListStatus(int statusIndex)
 
 void AllChefOrdersModel::refresh()
 {
-    refreshTask();
-}
-
-QCoro::Task<> AllChefOrdersModel::refreshTask()
-{
-    QPointer<AllChefOrdersModel> self(this);
-    beginTask();
-    auto loading = ChefOrder::requestOrders(m_status, true);
-    Result<QList<ChefOrder>> loaded = co_await std::move(loading);
-    if (!self)
-        co_return;
-    m_orders = loaded.ok() ? loaded.value() : QList<ChefOrder>();
-    build();
-    endTask();
+    const OrderStatus status = m_status;
+    load([status] { return ChefOrder::requestOrders(status, true); },
+         [this](const Result<QList<ChefOrder>> &loaded) {
+             // A failed load empties the list, without a message of its own.
+             m_orders = loaded.ok() ? loaded.value() : QList<ChefOrder>();
+             setError(QString());
+             build();
+         });
 }

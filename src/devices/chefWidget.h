@@ -2,6 +2,7 @@
 
 #include "branchMember.h"
 #include "chefOrder.h"
+#include "chefTileModel.h"
 #include "device.h"
 #include "viewModel.h"
 
@@ -35,31 +36,22 @@ signals:
     void themeToggleRequested();
 };
 
-// One tile of the kitchen grid: where it stands and the order it holds.
-struct ChefTile
-{
-    ChefOrder order;
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 // The tiles of a staggered grid of `columns` columns inside `width`: each tile one column wide
 // and 98 + 58 per line tall, put under the column that is shortest so far (the leftmost of
 // equals), 8 pixels apart and from the edges. The grid's height goes to contentHeight.
 QList<ChefTile> layOutChefTiles(const QList<ChefOrder> &orders, double width, double *contentHeight = nullptr);
 
 // The shared state of the kitchen grids: the shown state, its list, the tiles, the app bar's
-// title and the new-order sound rule.
+// title and the new-order sound rule. The tiles are a list model changed row by row: a push
+// redraws only the cards whose order or place changed.
 class ChefGridModel : public ViewModel
 {
     Q_OBJECT
     Q_PROPERTY(int status READ statusIndex NOTIFY statusChanged)
     Q_PROPERTY(QString statusName READ statusName NOTIFY statusChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY tilesChanged)
-    // One map per tile: {order, x, y, width, height}.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
+    // One row per tile: order, orderNo, tileX, tileY, tileWidth, tileHeight.
+    Q_PROPERTY(ChefTileModel *tiles READ tileModel CONSTANT)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY tilesChanged)
     Q_PROPERTY(int count READ count NOTIFY tilesChanged)
 
@@ -72,10 +64,10 @@ public:
     QString statusName() const;
     double width() const { return m_width; }
     void setWidth(double width);
-    QVariantList tiles() const;
-    QList<ChefTile> tileList() const { return m_tiles; }
+    ChefTileModel *tileModel() const { return m_tileModel; }
+    QList<ChefTile> tileList() const { return m_tileModel->tiles(); }
     double contentHeight() const { return m_contentHeight; }
-    int count() const { return int(m_tiles.size()); }
+    int count() const { return m_tileModel->count(); }
 
     // The list the grid shows.
     virtual QList<ChefOrder> shownOrders() const { return m_orders; }
@@ -94,7 +86,7 @@ protected:
     OrderStatus m_status = OrderStatus::paid;
     QList<ChefOrder> m_orders;
     double m_width = 0;
-    QList<ChefTile> m_tiles;
+    ChefTileModel *m_tileModel;
     double m_contentHeight = 0;
 };
 
@@ -143,12 +135,13 @@ public:
     int soundsPlayed() const { return m_sounds; }
 
     // The opening sequence, after the first frame: the stored full-screen preference, the
-    // device's current role, sign-in with its login, the device hub, then refresh().
+    // device's current role, sign-in with its login, the device hub, then refresh() (the task
+    // ends once the reload started).
     Q_INVOKABLE void open();
     QCoro::Task<> openTask();
     // Reloads the device's record and the shown list.
+    // Reloads through the base's load: the newest state chosen wins.
     Q_INVOKABLE void refresh() override;
-    QCoro::Task<> refreshTask();
     // The floating button: shows that state's list at once, then reloads it.
     Q_INVOKABLE void chooseStatus(int statusIndex);
 
@@ -199,5 +192,4 @@ public:
 
     void setListStatus(int statusIndex);
     Q_INVOKABLE void refresh() override;
-    QCoro::Task<> refreshTask();
 };

@@ -84,6 +84,8 @@ DeviceHub::DeviceHub(const QUrl &hubUrl, QObject *parent)
 {
     m_signInRetry->setSingleShot(true);
     connect(m_signInRetry, &QTimer::timeout, this, &DeviceHub::signInRetryDue);
+    m_hub->setKeepReconnecting(true);
+    connect(m_hub, &HubConnection::stateChanged, this, &DeviceHub::connectionChanged);
     m_hub->on(onDeviceChangedMethod, [this](const QJsonArray &arguments) { onDeviceChanged(arguments); });
     m_hub->on(onHallVoiceChangedMethod, [this](const QJsonArray &arguments) { onHallVoiceChanged(arguments); });
     m_hub->on(onFoodOrderedMethod, [this](const QJsonArray &arguments) { onFoodOrdered(arguments); });
@@ -245,6 +247,12 @@ QCoro::Task<bool> DeviceHub::isConnected()
     co_return connected;
 }
 
+bool DeviceHub::offline() const
+{
+    const State state = m_hub->state();
+    return state == State::Reconnecting || (state != State::Connected && m_startFailed);
+}
+
 QCoro::Task<> DeviceHub::start()
 {
     if (m_hub->state() != State::Disconnected) {
@@ -262,10 +270,23 @@ QCoro::Task<> DeviceHub::start()
         co_return;
     if (!started.value.ok) {
         say(QStringLiteral("Error starting Hub connection: ") + started.value.error);
+        // Nobody may open a screen that starts it again: it is tried again by itself.
+        m_startFailed = true;
+        if (!m_startRetryScheduled) {
+            m_startRetryScheduled = true;
+            m_hub->schedule(reconnectDelaysMs.last(), [this] {
+                m_startRetryScheduled = false;
+                if (m_startFailed && m_hub->state() == State::Disconnected)
+                    start();
+            });
+        }
+        emit connectionChanged();
         emit changed();
         co_return;
     }
     m_connectionId = m_hub->connectionId();
+    m_startFailed = false;
+    emit connectionChanged();
     QCoro::Task<bool> joining = Lifetime::whileAlive(this, join());
     const bool alive = co_await std::move(joining);
     if (!alive)

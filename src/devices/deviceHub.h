@@ -43,6 +43,9 @@ class DeviceHub : public QObject
     Q_PROPERTY(bool cardReaderConnected READ cardReaderConnected NOTIFY changed)
     Q_PROPERTY(bool showQrScreen READ showQrScreen NOTIFY changed)
     Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
+    // The device hub is not connected although it was started: it lost its connection or its
+    // start failed, and it keeps trying.
+    Q_PROPERTY(bool offline READ offline NOTIFY connectionChanged)
     Q_PROPERTY(SignInState signInState READ signInState NOTIFY signInChanged)
 
 public:
@@ -62,7 +65,9 @@ public:
 
     // The preference that keeps the mode's index.
     static inline const QString appModeKey = QStringLiteral("appMode");
-    // The hub's address under the hub server, its reconnect delays and the server's calls it handles.
+    // The hub's address under the hub server, its reconnect delays and the server's calls it
+    // handles. An unattended kiosk or kitchen never gives up: after the last delay the
+    // connection keeps trying at that delay, and a failed start is tried again after it too.
     static inline const QString path = QStringLiteral("/deviceHub");
     static inline const QList<int> reconnectDelaysMs = {2000, 5000, 10000, 20000, 30000};
     static inline const QString onDeviceChangedMethod = QStringLiteral("OnDeviceChanged");
@@ -94,6 +99,7 @@ public:
     QString stateName() const { return m_hub->stateName(); }
     // The connection's id after the last start or reconnect; empty before.
     QString connectionId() const { return m_connectionId; }
+    bool offline() const;
 
     // Reads this computer's identity into a new Device, keeps it, notifies and returns it.
     QCoro::Task<Device> setDevice();
@@ -129,7 +135,8 @@ public:
 
     // Connects the device hub and joins, only when the connection is Disconnected: the
     // connection id is kept, "Join" sent (join()), listeners notified. A failed start is printed
-    // and notified. In any other state it prints that it ignores the call and does nothing else.
+    // and notified, and tried again after the last reconnect delay (again and again, until one
+    // succeeds). In any other state it prints that it ignores the call and does nothing else.
     // Without a hub server in the settings it does nothing.
     QCoro::Task<> start();
     // When Connected: reads the device code from the platform again and invokes "Join" with it,
@@ -171,6 +178,8 @@ signals:
     void signInChanged();
     // A sign-in waiting for the service may try again now.
     void signInRetryDue();
+    // The connection's state changed (offline follows it).
+    void connectionChanged();
 
 private:
     void setMode(AppMode mode);
@@ -191,6 +200,10 @@ private:
     // The SignalR connection to `path` with the reconnect delays and handlers above; a child.
     HubConnection *m_hub = nullptr;
     QString m_connectionId;
+    // The last start failed (the hub is offline until one succeeds), and its next try is
+    // scheduled on the connection.
+    bool m_startFailed = false;
+    bool m_startRetryScheduled = false;
     SignInState m_signInState = SignInState::none;
     quint64 m_signIn = 0;
     // The pause before the next attempt of a sign-in that could not reach the service.

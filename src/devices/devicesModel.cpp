@@ -107,25 +107,17 @@ void DevicesModel::setDevices(const QList<Device> &devices)
 
 void DevicesModel::refresh(const QString &branchId)
 {
-    Lifetime::deliver(load(branchId), this, [] {});
-}
-
-QCoro::Task<> DevicesModel::load(QString branchId)
-{
-    beginTask();
+    // The newest branch chosen wins (the base drops an older reply).
     const std::optional<QString> branch = branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId);
-    auto call = Device::requestItems(branch, m_masterId);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    endTask();
-    if (!reply->ok()) {
-        setDevices({});
-        auto shown = Dialogs::instance().showInfoDialog(reply->message());
-        co_await std::move(shown);
-        co_return;
-    }
-    setDevices(reply->value());
+    load([branch, masterId = m_masterId] { return Device::requestItems(branch, masterId); },
+         [this](const Result<QList<Device>> &reply) {
+             if (!reply.ok()) {
+                 setDevices({});
+                 Dialogs::instance().showInfoDialog(reply.message());
+                 return;
+             }
+             setDevices(reply.value());
+         });
 }
 
 void DevicesModel::filter()

@@ -53,7 +53,6 @@ public:
     // Loads the list: every branch's devices for an empty branch id, else that branch's. A failed
     // load shows its message in the information dialog and leaves the list empty.
     Q_INVOKABLE void refresh(const QString &branchId = QString());
-    QCoro::Task<> load(QString branchId);
     // The filter button: the branch sheet; dismissed or cleared reloads every branch, a choice
     // reloads the first chosen branch.
     Q_INVOKABLE void filter();

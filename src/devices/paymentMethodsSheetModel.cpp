@@ -3,8 +3,6 @@
 #include "dialogs.h"
 #include "overlayBridge.h"
 
-#include <chrono>
-#include <qcoro/qcorotimer.h>
 
 PaymentMethodsSheetModel::PaymentMethodsSheetModel(QObject *parent)
     : DeviceRolePart(BranchMemberType::kiosk, parent)
@@ -46,8 +44,7 @@ void PaymentMethodsSheetModel::toggle(int index)
 
 QCoro::Task<> PaymentMethodsSheetModel::change(QString methodId)
 {
-    // The row is found again by its id after every pause: the detail may have reloaded.
-    const auto find = [this, methodId]() -> PaymentMethod * {
+    const std::function<PaymentMethod *()> find = [this, methodId]() -> PaymentMethod * {
         if (QList<PaymentMethod> *list = methods()) {
             for (PaymentMethod &m : *list) {
                 if (m.id == methodId)
@@ -56,33 +53,14 @@ QCoro::Task<> PaymentMethodsSheetModel::change(QString methodId)
         }
         return nullptr;
     };
-    PaymentMethod *method = find();
-    if (!method)
-        co_return;
-    method->isLoading = true;
-    const PaymentMethod sent = *method;
-    emit changed();
-    auto call = sent.isMatched ? sent.requestRemove() : sent.requestAdd();
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    if (reply->status) {
-        if (PaymentMethod *m = find())
-            m->isMatched = !sent.isMatched;
-        emit changed();
-    } else {
+    const std::function<void(const PaymentMethod &, const MyResult &)> failed = [](const PaymentMethod &sent,
+                                                                                  const MyResult &reply) {
         InfoDialogOptions options;
         options.title = sent.name;
-        options.note = reply->messageWS();
+        options.note = reply.messageWS();
         Dialogs::instance().showInfo(options);
-    }
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(spinnerTailMs));
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(pause));
-    if (!alive)
-        co_return;
-    if (PaymentMethod *m = find())
-        m->isLoading = false;
-    emit changed();
+    };
+    co_await toggleMatched<PaymentMethod>(find, failed, spinnerTailMs);
 }
 
 QCoro::Task<> paymentMethodsModal(DeviceDetailModel *detail)

@@ -156,8 +156,7 @@ void SectionProductsModel::toggle(int row)
 
 QCoro::Task<> SectionProductsModel::change(QString productId)
 {
-    // The product is found again by its id after every pause: the detail may have reloaded.
-    const auto find = [this, productId]() -> SectionProduct * {
+    const std::function<SectionProduct *()> find = [this, productId]() -> SectionProduct * {
         if (QList<SectionProduct> *list = products()) {
             for (SectionProduct &p : *list) {
                 if (p.productId == productId)
@@ -166,30 +165,11 @@ QCoro::Task<> SectionProductsModel::change(QString productId)
         }
         return nullptr;
     };
-    SectionProduct *product = find();
-    if (!product)
-        co_return;
-    product->isLoading = true;
-    const SectionProduct sent = *product;
-    emit changed();
-    auto call = sent.isMatched ? sent.requestRemove() : sent.requestAdd();
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    if (reply->status) {
-        if (SectionProduct *p = find())
-            p->isMatched = !sent.isMatched;
-        emit changed();
-    } else {
-        Dialogs::instance().showInfoDialog(reply->messageWS());
-    }
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(spinnerTailMs));
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(pause));
-    if (!alive)
-        co_return;
-    if (SectionProduct *p = find())
-        p->isLoading = false;
-    emit changed();
+    const std::function<void(const SectionProduct &, const MyResult &)> failed = [](const SectionProduct &,
+                                                                                   const MyResult &reply) {
+        Dialogs::instance().showInfoDialog(reply.messageWS());
+    };
+    co_await toggleMatched<SectionProduct>(find, failed, spinnerTailMs);
 }
 
 void SectionProductsModel::setAll(bool isAdd)

@@ -2,15 +2,20 @@
 
 #include "appSettings.h"
 #include "devicesLogging.h"
+#include "httpPeer.h"
 #include "lifetime.h"
+#include "request.h"
 
 #include <QAudioOutput>
 #include <QByteArray>
+#include <QDir>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QVersionNumber>
 #include <chrono>
 #include <optional>
@@ -18,19 +23,23 @@
 
 namespace {
 
-// How long a start may take before it counts as failed.
+// How long the media player's start of a fetched file may take before it counts as failed.
 constexpr std::chrono::seconds startLimit(5);
 
-// Tells how one start of the media player ends: its sound plays (the file was read, decoded and
-// reached the audio output: buffered, or already played to its end), or why not. The first
-// answer counts.
+// Tells how one play ends: its sound plays (the file was fetched, read, decoded and reached the
+// audio output: buffered, or already played to its end), or why not. The first answer counts.
 class StartWatch final : public QObject
 {
     Q_OBJECT
 
 public:
-    StartWatch(QMediaPlayer *player, QObject *parent)
+    explicit StartWatch(QObject *parent)
         : QObject(parent)
+    {
+    }
+
+    // From here on the media player's answers count, within the start limit.
+    void watch(QMediaPlayer *player)
     {
         connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
             decide(text.isEmpty() ? QStringLiteral("the sound cannot be played") : text);
@@ -41,6 +50,7 @@ public:
             else if (status == QMediaPlayer::InvalidMedia)
                 decide(player->errorString().isEmpty() ? QStringLiteral("the file cannot be played") : player->errorString());
         });
+        QTimer::singleShot(startLimit, this, [this] { decide(QStringLiteral("the sound did not start in time")); });
     }
 
     std::optional<QString> verdict() const { return m_verdict; }
@@ -60,7 +70,8 @@ private:
     std::optional<QString> m_verdict;
 };
 
-// The player of the program: one QMediaPlayer on the default audio output.
+// The player of the program: one QMediaPlayer on the default audio output, playing each sound
+// from a file of its own once it was fetched whole.
 class MediaSoundPlayer final : public QObject, public SoundPlayer
 {
 public:
@@ -74,21 +85,36 @@ public:
     QCoro::Task<QString> play(QUrl url, bool lowLatency) override
     {
         Q_UNUSED(lowLatency); // the media player starts short WAV files without a noticeable delay
-        // A start still waiting for its answer ends here: this sound takes its place.
+        // A play still waiting for its answer ends here: this sound takes its place.
         if (m_watch)
             m_watch->decide(QStringLiteral("another sound took its place"));
-        m_player->stop();
-        auto *watch = new StartWatch(m_player, this);
+        auto *watch = new StartWatch(this);
         m_watch = watch;
-        m_player->setSource(url);
-        m_player->play();
-        if (m_player->error() != QMediaPlayer::NoError)
-            watch->decide(m_player->errorString());
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+            // Fetched on its own: the answer reaches the player only while this play is still
+            // the one waiting (the watch is gone, or decided, otherwise).
+            Lifetime::deliver(SoundPlayer::fetch(url), watch, [this, watch](const Fetched &sound) {
+                if (watch->verdict())
+                    return;
+                if (!sound.error.isEmpty()) {
+                    watch->decide(sound.error);
+                    return;
+                }
+                startFile(watch, sound.bytes);
+            });
+        } else {
+            startSource(watch, url);
+        }
 
         std::optional<QString> verdict = watch->verdict();
         if (!verdict) {
             // The watch is a child of this player: gone, the player was closed meanwhile.
-            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &StartWatch::decided, startLimit));
+            // Every road decides in time (the fetch's deadline, then the start limit); the wait
+            // has a bound of its own all the same.
+            const std::chrono::milliseconds bound =
+                std::chrono::milliseconds(qMax(0, AppSettings::instance().callDeadlineMs)) + 2 * startLimit;
+            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &StartWatch::decided, bound));
             const std::optional<std::optional<QString>> waited = co_await std::move(decided);
             if (!waited)
                 co_return QStringLiteral("the player was closed");
@@ -100,10 +126,38 @@ public:
     }
 
 private:
+    // Plays fetched bytes from a file of this player's (the one before is let go).
+    void startFile(StartWatch *watch, const QByteArray &bytes)
+    {
+        m_player->stop();
+        m_player->setSource(QUrl());
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vurn-sound-XXXXXX.wav"));
+        if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+            watch->decide(QStringLiteral("the sound could not be kept for playing: ") + file->errorString());
+            return;
+        }
+        file->close();
+        const QUrl local = QUrl::fromLocalFile(file->fileName());
+        m_file = std::move(file);
+        startSource(watch, local);
+    }
+
+    void startSource(StartWatch *watch, const QUrl &source)
+    {
+        m_player->stop();
+        watch->watch(m_player);
+        m_player->setSource(source);
+        m_player->play();
+        if (m_player->error() != QMediaPlayer::NoError)
+            watch->decide(m_player->errorString());
+    }
+
     QAudioOutput *m_output;
     QMediaPlayer *m_player;
-    // The watch of the start under way, if any.
+    // The watch of the play under way, if any.
     QPointer<StartWatch> m_watch;
+    // The file of the sound played last.
+    std::unique_ptr<QTemporaryFile> m_file;
 };
 
 // The player of a machine whose media back end cannot play.
@@ -202,6 +256,29 @@ QString SoundPlayer::backEndProblem()
 QUrl SoundPlayer::audioUrl(const QString &path)
 {
     return QUrl(AppSettings::instance().audioBaseUrl + path);
+}
+
+QCoro::Task<SoundPlayer::Fetched> SoundPlayer::fetch(QUrl url)
+{
+    HttpCall call;
+    call.url = url;
+    call.maxReplyBytes = qMax(1, AppSettings::instance().maxSoundBytes);
+    call.deadlineMs = AppSettings::instance().callDeadlineMs;
+    const HttpReply reply = co_await downloadPeer().send(std::move(call));
+    Fetched out;
+    out.peakBuffered = reply.peakBuffered;
+    if (const std::optional<Failure> failure = HttpPeer::failureOf(reply)) {
+        out.error = failure->message;
+        qCInfo(lcDevices).noquote() << "the sound" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                    << "was not fetched:" << failure->message;
+        co_return out;
+    }
+    if (reply.body.isEmpty()) {
+        out.error = QStringLiteral("the sound file is empty");
+        co_return out;
+    }
+    out.bytes = reply.body;
+    co_return out;
 }
 
 #include "soundPlayer.moc"

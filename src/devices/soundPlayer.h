@@ -11,6 +11,12 @@
 // order card calls orders out. The program plays through Qt Multimedia; tests install a player
 // that records what it was asked to play.
 //
+// A sound at an http(s) address is fetched first through the program's download client (the
+// one pictures use: its time-outs, the whole-call deadline, redirects within the same origin)
+// with a size limit of its own (AppSettings::maxSoundBytes), and only what was fetched whole is
+// played, from a file of its own. A body past the limit (announced or streamed) is cut there and
+// nothing plays.
+//
 // A machine whose media back end cannot make a player (GStreamer without the plug-ins Qt's
 // back end builds its pipeline from) gets a silent player instead: the program says so once in
 // the log and carries on without sound, where Qt Multimedia would have crashed.
@@ -42,4 +48,15 @@ public:
 
     // The audio base address (a setting) followed by the path, as the address of a sound file.
     static QUrl audioUrl(const QString &path);
+
+    // A sound fetched for playing: its bytes, or why there are none.
+    struct Fetched
+    {
+        QByteArray bytes;
+        QString error;          // "" when fetched
+        qint64 peakBuffered = 0; // the most body bytes held at one time while it arrived
+    };
+    // Fetches the sound at an http(s) address through the download client, within the sound
+    // size limit and the call deadline.
+    static QCoro::Task<Fetched> fetch(QUrl url);
 };

@@ -57,6 +57,7 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
     DeviceHub *hub = DeviceHub::instance();
     connect(hub, &DeviceHub::changed, this, &HomeShell::rebuild);
     connect(hub, &DeviceHub::signInChanged, this, &HomeShell::connectionNoteChanged);
+    connect(hub, &DeviceHub::connectionChanged, this, &HomeShell::connectionNoteChanged);
     connect(LangObject::instance(), &LangObject::languageChanged, this, &HomeShell::connectionNoteChanged);
     // The tab is the application state's; the bar follows it wherever it is set.
     connect(&Utils::state(), &AppState::tabIndexChanged, this, &HomeShell::changed);
@@ -99,9 +100,12 @@ bool HomeShell::hasLongPress() const
 
 QString HomeShell::connectionNote() const
 {
-    if (DeviceHub::instance()->signInState() != DeviceHub::SignInState::waitingForService)
-        return {};
-    return Lang::get(QStringLiteral("service_unreachable_signing_in"));
+    if (DeviceHub::instance()->signInState() == DeviceHub::SignInState::waitingForService)
+        return Lang::get(QStringLiteral("service_unreachable_signing_in"));
+    // The device hub lost the service and keeps trying: an unattended screen says it is offline.
+    if (DeviceHub::instance()->offline())
+        return Lang::get(QStringLiteral("device_hub_offline"));
+    return {};
 }
 
 void HomeShell::rebuild()

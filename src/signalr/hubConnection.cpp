@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -217,6 +218,11 @@ void HubConnection::setScheduler(Scheduler scheduler)
     };
 }
 
+void HubConnection::schedule(int delayMs, std::function<void()> fire)
+{
+    m_scheduler(delayMs, this, std::move(fire));
+}
+
 void HubConnection::on(const QString &method, Handler handler)
 {
     if (handler)
@@ -359,16 +365,22 @@ QCoro::Task<> HubConnection::reconnectLoop(quint64 generation, QString error)
     if (overtaken())
         co_return;
     emit reconnecting(error);
-    for (int i = 0; i < delays.size(); ++i) {
+    // With keepReconnecting the last delay repeats: the loop ends only on success or stop().
+    for (int i = 0; i < delays.size() || (m_keepReconnecting && !delays.isEmpty()); ++i) {
         if (overtaken())
             co_return;
-        qCInfo(lcSignalr).noquote() << m_url.path() << QStringLiteral("reconnect attempt %1 of %2 in %3 ms")
-                                                           .arg(i + 1)
-                                                           .arg(delays.size())
-                                                           .arg(delays.at(i));
+        const int delay = delays.at(std::min<qsizetype>(i, delays.size() - 1));
+        if (i < delays.size())
+            qCInfo(lcSignalr).noquote() << m_url.path() << QStringLiteral("reconnect attempt %1 of %2 in %3 ms")
+                                                               .arg(i + 1)
+                                                               .arg(delays.size())
+                                                               .arg(delay);
+        else
+            qCInfo(lcSignalr).noquote() << m_url.path()
+                                        << QStringLiteral("reconnect attempt %1 in %2 ms (still trying)").arg(i + 1).arg(delay);
         Deferred<QString> wait;
         m_wait = wait;
-        m_scheduler(delays.at(i), this, [wait] { wait.resolve(QString()); });
+        m_scheduler(delay, this, [wait] { wait.resolve(QString()); });
         co_await wait;
         if (overtaken())
             co_return;
@@ -532,7 +544,6 @@ QWebSocket *HubConnection::openSocket()
 
 void HubConnection::dropSocket()
 {
-    m_buffer.clear();
     m_handshakeDone = false;
     if (!m_socket)
         return;
@@ -590,27 +601,46 @@ void HubConnection::receiveText(const QString &text)
     QWebSocket *const socket = m_socket;
     if (m_state == State::Connected && m_serverTimeoutMs > 0)
         m_serverTimer.start(m_serverTimeoutMs);
-    m_buffer += text;
+    // Every character is at least one byte on the wire, so a message of more characters than
+    // the limit is past it (the socket refuses larger ones on the wire already).
+    if (text.size() > m_messageLimit) {
+        failOversizedMessage();
+        return;
+    }
+    // A message holds whole records only, as the official clients require: one that does not end
+    // with a separator cannot be read.
+    if (!text.endsWith(recordSeparator)) {
+        protocolError(QStringLiteral("Message is incomplete."), int(text.size()));
+        return;
+    }
     QPointer<HubConnection> self(this);
-    // Every character is at least one byte on the wire, so a record of more characters than
-    // the limit, finished or still waiting for its separator, is past the limit.
-    qsizetype end = -1;
-    while (socket == m_socket && (end = m_buffer.indexOf(recordSeparator)) >= 0) {
-        if (end > m_messageLimit) {
-            failOversizedMessage();
-            return;
-        }
-        const QString record = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        if (m_handshakeDone)
-            handleMessage(record);
-        else
-            handleHandshake(record);
-        if (!self)
+    qsizetype from = 0;
+    if (!m_handshakeDone) {
+        const qsizetype end = text.indexOf(recordSeparator);
+        handleHandshake(text.left(end));
+        from = end + 1;
+        if (!self || socket != m_socket || !m_handshakeDone)
             return;
     }
-    if (socket == m_socket && m_buffer.size() > m_messageLimit)
-        failOversizedMessage();
+    // Every record of the message is read before any is handled, as the official clients do:
+    // one that cannot be read ends the connection, and none of the message's records is handled.
+    QList<QPair<QJsonObject, int>> records;
+    while (from < text.size()) {
+        const qsizetype end = text.indexOf(recordSeparator, from);
+        const QByteArray bytes = text.mid(from, end - from).toUtf8();
+        from = end + 1;
+        QString why;
+        const std::optional<QJsonObject> message = readRecord(bytes, &why);
+        if (!message) {
+            protocolError(why, int(bytes.size()));
+            return;
+        }
+        records.append({*message, int(bytes.size())});
+    }
+    for (const auto &[message, size] : std::as_const(records)) {
+        if (socket != m_socket || !handleMessage(message, size) || !self)
+            return;
+    }
 }
 
 QString HubConnection::overLimitText() const
@@ -621,7 +651,6 @@ QString HubConnection::overLimitText() const
 void HubConnection::failOversizedMessage()
 {
     const QString error = overLimitText();
-    m_buffer.clear();
     if (m_handshakeDone && m_state == State::Connected) {
         connectionLost(error);
         return;
@@ -658,72 +687,118 @@ void HubConnection::handleHandshake(const QString &record)
     m_step.resolve(QString());
 }
 
-void HubConnection::handleMessage(const QString &record)
+void HubConnection::protocolError(const QString &why, int size)
 {
-    const QByteArray bytes = record.toUtf8();
-    auto report = [&](const QString &why) {
-        qCWarning(lcSignalr).noquote() << "Hub message ignored:" << why
-                                       << QStringLiteral("(%1 bytes) on").arg(bytes.size()) << m_url.path();
-    };
+    const QString error = QStringLiteral("protocol error: ") + why;
+    if (m_handshakeDone && m_state == State::Connected) {
+        qCWarning(lcSignalr).noquote() << "Hub message not readable" << QStringLiteral("(%1 bytes) on").arg(size)
+                                       << m_url.path();
+        connectionLost(error);
+        return;
+    }
+    // During start or a reconnect: that attempt fails.
+    qCWarning(lcSignalr).noquote() << m_url.path() << "connection ended:" << error;
+    m_step.resolve(error);
+    dropSocket();
+}
+
+std::optional<QJsonObject> HubConnection::readRecord(const QByteArray &bytes, QString *why)
+{
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        report(QStringLiteral("not a JSON object"));
-        return;
+        *why = QStringLiteral("a record is not a JSON object");
+        return std::nullopt;
     }
     const QJsonObject message = doc.object();
     const QJsonValue type = message.value(QLatin1String("type"));
-    if (!type.isDouble() || type.toDouble() != std::floor(type.toDouble())) {
-        report(QStringLiteral("no message type"));
-        return;
+    if (!type.isDouble()) {
+        *why = QStringLiteral("a record has no message type");
+        return std::nullopt;
     }
-    switch (type.toInt()) {
+    const auto nonEmptyText = [](const QJsonValue &value) { return value.isString() && !value.toString().isEmpty(); };
+    if (type.toDouble() == double(InvocationMessage)) {
+        const QJsonValue id = message.value(QLatin1String("invocationId"));
+        if (!nonEmptyText(message.value(QLatin1String("target")))) {
+            *why = QStringLiteral("an invocation has no target");
+            return std::nullopt;
+        }
+        if (!id.isUndefined() && !nonEmptyText(id)) {
+            *why = QStringLiteral("an invocation has an empty invocation id");
+            return std::nullopt;
+        }
+    } else if (type.toDouble() == double(CompletionMessage) && !nonEmptyText(message.value(QLatin1String("invocationId")))) {
+        *why = QStringLiteral("a completion has no invocation id");
+        return std::nullopt;
+    }
+    return message;
+}
+
+bool HubConnection::handleMessage(const QJsonObject &message, int size)
+{
+    const QJsonValue type = message.value(QLatin1String("type"));
+    // A type that is not a whole number is no type this client knows: skipped below.
+    const double typeNumber = type.toDouble();
+    const int typeIndex = typeNumber == std::floor(typeNumber) && std::abs(typeNumber) < 1e9 ? int(typeNumber) : -1;
+    switch (typeIndex) {
     case InvocationMessage:
-        handleInvocation(message, bytes.size());
-        return;
+        return handleInvocation(message, size);
     case CompletionMessage:
-        handleCompletion(message, bytes.size());
-        return;
+        return handleCompletion(message, size);
     case PingMessage:
-        return;
+        return true;
     case CloseMessage: {
         const QJsonValue error = message.value(QLatin1String("error"));
         const bool allowReconnect = message.value(QLatin1String("allowReconnect")).toBool(false);
         if (m_state == State::Disconnecting) {
             m_closing.resolve(QString());
-            return;
+            return false;
         }
         connectionLost(isGiven(error) ? QStringLiteral("server closed: ") + errorText(error)
                                       : QStringLiteral("server closed the connection"),
                        allowReconnect);
-        return;
+        return false;
     }
     case StreamItemMessage:
     case StreamInvocationMessage:
     case CancelInvocationMessage:
-        report(QStringLiteral("streams are not supported (type %1)").arg(type.toInt()));
-        return;
+        qCWarning(lcSignalr).noquote() << "Hub message ignored: streams are not supported"
+                                       << QStringLiteral("(type %1, %2 bytes) on").arg(typeIndex).arg(size) << m_url.path();
+        return true;
     default:
         // Newer servers may send types this client does not know; they are skipped.
-        qCDebug(lcSignalr).noquote() << m_url.path() << "message of unknown type" << type.toInt() << "skipped";
-        return;
+        qCDebug(lcSignalr).noquote() << m_url.path() << "message of unknown type" << typeNumber << "skipped";
+        return true;
     }
 }
 
-void HubConnection::handleInvocation(const QJsonObject &message, int size)
+namespace {
+// Whether a member is a text that is not empty, as the official clients require of a target
+// and an invocation id.
+bool isNonEmptyText(const QJsonValue &value)
+{
+    return value.isString() && !value.toString().isEmpty();
+}
+} // namespace
+
+bool HubConnection::handleInvocation(const QJsonObject &message, int size)
 {
     const QJsonValue target = message.value(QLatin1String("target"));
     const QJsonValue arguments = message.value(QLatin1String("arguments"));
-    if (!target.isString() || target.toString().isEmpty()) {
-        qCWarning(lcSignalr).noquote() << "Hub message ignored: invocation without a target"
-                                       << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
-        return;
+    const QJsonValue invocationIdValue = message.value(QLatin1String("invocationId"));
+    if (!isNonEmptyText(target)) {
+        protocolError(QStringLiteral("an invocation has no target"), size);
+        return false;
+    }
+    if (!invocationIdValue.isUndefined() && !isNonEmptyText(invocationIdValue)) {
+        protocolError(QStringLiteral("an invocation has an empty invocation id"), size);
+        return false;
     }
     const QString method = target.toString();
     if (!arguments.isUndefined() && !arguments.isNull() && !arguments.isArray()) {
         qCWarning(lcSignalr).noquote() << "Hub message ignored: arguments of" << method << "are not a list"
                                        << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
-        return;
+        return true;
     }
     qCDebug(lcSignalr).noquote() << m_url.path() << "server calls" << method << QStringLiteral("(%1 bytes)").arg(size);
     const QList<Handler> handlers = m_handlers.value(method.toLower());
@@ -735,24 +810,30 @@ void HubConnection::handleInvocation(const QJsonObject &message, int size)
     for (const Handler &handler : handlers) {
         handler(list);
         if (!self)
-            return;
+            return false;
     }
     // A server that waits for a result gets a refusal: handlers give none.
-    const QString invocationId = message.value(QLatin1String("invocationId")).toString();
+    const QString invocationId = invocationIdValue.toString();
     if (!invocationId.isEmpty() && socket == m_socket) {
         sendRecord(QJsonObject{{QStringLiteral("type"), CompletionMessage},
                                {QStringLiteral("invocationId"), invocationId},
                                {QStringLiteral("error"), QStringLiteral("Client did not provide a result.")}});
     }
+    return true;
 }
 
-void HubConnection::handleCompletion(const QJsonObject &message, int size)
+bool HubConnection::handleCompletion(const QJsonObject &message, int size)
 {
-    const QString id = message.value(QLatin1String("invocationId")).toString();
-    if (id.isEmpty() || !m_pending.contains(id)) {
+    const QJsonValue idValue = message.value(QLatin1String("invocationId"));
+    if (!isNonEmptyText(idValue)) {
+        protocolError(QStringLiteral("a completion has no invocation id"), size);
+        return false;
+    }
+    const QString id = idValue.toString();
+    if (!m_pending.contains(id)) {
         qCWarning(lcSignalr).noquote() << "Hub message ignored: completion of an unknown invocation"
                                        << QStringLiteral("(%1 bytes) on").arg(size) << m_url.path();
-        return;
+        return true;
     }
     const Deferred<HubResult> done = m_pending.take(id);
     qCDebug(lcSignalr).noquote() << m_url.path() << "completion of" << id << QStringLiteral("(%1 bytes)").arg(size);
@@ -761,9 +842,10 @@ void HubConnection::handleCompletion(const QJsonObject &message, int size)
     const QJsonValue error = message.value(QLatin1String("error"));
     if (isGiven(error)) {
         done.resolve(HubResult::failure(errorText(error)));
-        return;
+        return true;
     }
     done.resolve(HubResult::success(message.value(QLatin1String("result"))));
+    return true;
 }
 
 void HubConnection::connectionLost(const QString &error, bool allowReconnect)

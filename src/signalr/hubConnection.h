@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class HttpPeer;
@@ -34,7 +35,7 @@ struct HubResult
 //
 // start() negotiates (POST "<hub>/negotiate?negotiateVersion=1"), opens the WebSocket
 // "<hub>?id=<connection token>" and completes the handshake. Messages are JSON records ended
-// by the record separator 0x1E; a WebSocket message may hold several records, or part of one.
+// by the record separator 0x1E; a WebSocket message holds one or more whole records.
 // invoke() sends an invocation and waits for its completion; on() registers handlers for the
 // methods that the server calls. Pings keep the connection alive in both directions: the
 // client pings when it sent nothing for the keep-alive interval, and a server silent for the
@@ -43,14 +44,22 @@ struct HubResult
 // A lost connection (not one ended by stop()) is re-established after each of the reconnect
 // delays in turn: reconnecting() when the loss is noticed, reconnected() with the new connection
 // id after a successful attempt, closed() when the last delay's attempt failed too. The
-// connection then stays closed until start() runs again. Without delays a lost connection
-// closes at once. A server close message without "allowReconnect" closes for good.
+// connection then stays closed until start() runs again, unless it keeps reconnecting
+// (setKeepReconnecting): then the last delay repeats until an attempt succeeds or stop() runs.
+// Without delays a lost connection closes at once. A server close message without
+// "allowReconnect" closes for good.
 //
 // The replies are read as the official clients read them: a handshake response or a completion
 // whose "type" or "error" is null, false, 0 or "" (as some servers send beside a result) has none.
+// A message the official clients cannot read is a protocol error that ends the connection (the
+// reconnect rules apply) and fails its pending invocations: a WebSocket message that does not
+// end with a record separator, a record that is not a JSON object, one without a numeric
+// "type", an invocation without a target (or with an empty invocation id), a completion without
+// an invocation id. Every record of a message is read before any is handled, so none of such a
+// message's records is handled. Records of types this client does not know are skipped.
 // Why a connection ended ("message over the limit of N bytes", "server closed: <error>",
-// "handshake failed: ...", the server time-out, the WebSocket's close) is logged as a warning in
-// the category vurn.signalr.
+// "handshake failed: ...", "protocol error: ...", the server time-out, the WebSocket's close) is
+// logged as a warning in the category vurn.signalr.
 //
 // Every waiting coroutine survives the object's destruction: it ends with a failure.
 class HubConnection : public QObject
@@ -101,6 +110,11 @@ public:
 
     QList<int> reconnectDelays() const { return m_reconnectDelays; }
     void setReconnectDelays(QList<int> delaysMs) { m_reconnectDelays = std::move(delaysMs); }
+    // After the last delay's attempt failed: true repeats the last delay for as long as the
+    // connection is not stopped (an unattended screen comes back after any outage); false
+    // (default) closes.
+    bool keepReconnecting() const { return m_keepReconnecting; }
+    void setKeepReconnecting(bool keep) { m_keepReconnecting = keep; }
     // Defaults: ping after 15 s without sending, a server silent for 30 s is lost, 15 s for each
     // of negotiation, the WebSocket's opening, the handshake and the closing. 0 turns the
     // ping or the server time-out off.
@@ -109,6 +123,10 @@ public:
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setHandshakeTimeout(int ms) { m_handshakeTimeoutMs = ms; }
     void setScheduler(Scheduler scheduler);
+    // Runs fire once after delayMs through the scheduler (skipped when this connection is gone
+    // first): the owners of a connection time their own retries of start() with it, so a test's
+    // scheduler speeds them up too.
+    void schedule(int delayMs, std::function<void()> fire);
 
     // The largest message the hub takes, in bytes: the WebSocket's limit for one message and one
     // frame, and the most text the client holds waiting for a record separator. A message or
@@ -123,9 +141,10 @@ public:
     qint64 messageLimit() const { return m_messageLimit; }
     void setMessageLimit(qint64 bytes);
 
-    // Takes text as if the current transport had delivered it: the records it completes are
-    // handled in order (the handshake response first), the rest waits for more text. Tests and
-    // the framing fuzz target feed messages through it without a socket.
+    // Takes text as if the current transport had delivered it as one message: its records are
+    // handled in order (the handshake response first); text after the last separator is a
+    // protocol error. Tests and the framing fuzz target feed messages through it without a
+    // socket.
     void receiveText(const QString &text);
 
 signals:
@@ -151,9 +170,15 @@ private:
     void handleHandshake(const QString &record);
     QString overLimitText() const;
     void failOversizedMessage();
-    void handleMessage(const QString &record);
-    void handleInvocation(const QJsonObject &message, int size);
-    void handleCompletion(const QJsonObject &message, int size);
+    // A record as the official clients read it: a JSON object with a numeric "type"; an
+    // invocation with a target (and an invocation id, when it has one, that is not empty), a
+    // completion with an invocation id. Nothing (and why) otherwise.
+    static std::optional<QJsonObject> readRecord(const QByteArray &bytes, QString *why);
+    // Handles one record that was read; false once the connection ended or closes.
+    bool handleMessage(const QJsonObject &message, int size);
+    bool handleInvocation(const QJsonObject &message, int size);
+    bool handleCompletion(const QJsonObject &message, int size);
+    void protocolError(const QString &why, int size);
     void connectionLost(const QString &error, bool allowReconnect = true);
     bool sendRecord(const QJsonObject &message);
     void failPending(const QString &error);
@@ -162,6 +187,7 @@ private:
 
     QUrl m_url;
     QList<int> m_reconnectDelays;
+    bool m_keepReconnecting = false;
     int m_keepAliveMs = 15000;
     int m_serverTimeoutMs = 30000;
     int m_connectTimeoutMs = 15000;
@@ -177,7 +203,6 @@ private:
     HttpPeer *m_peer = nullptr;  // the negotiation's HTTP client
     QPointer<QWebSocket> m_socket;
     QString m_socketError;       // the current socket's first error text
-    QString m_buffer;            // the unfinished record of the last WebSocket message
     bool m_handshakeDone = false;
     Signalr::Deferred<QString> m_step;      // the start step under way: "" on success, else the error
     Signalr::Deferred<QString> m_wait;      // the reconnect delay under way

@@ -245,6 +245,11 @@ private slots:
         QCOMPARE(hub->stateName(), QStringLiteral("Disconnected"));
         QVERIFY(changed.count() >= 1);
         QVERIFY(joins().isEmpty());
+        // Tried again by itself until the service answers.
+        QTRY_VERIFY(server->negotiations().size() >= 3);
+        server->allowNegotiation();
+        QTRY_COMPARE(hub->stateName(), QStringLiteral("Connected"));
+        QTRY_COMPARE(joins().size(), 1);
     }
 
     void pushesReplaceTheListOnlyWhenTheyRead()
@@ -339,6 +344,36 @@ private slots:
         QTRY_COMPARE(hub->stateName(), QStringLiteral("Connected"));
         QTRY_COMPARE(joins(), (QStringList{"chef-7", "chef-7"}));
         QVERIFY(hub->connectionId() != first);
+        QTRY_COMPARE(hub->orders().size(), 2);
+    }
+
+    // A kitchen outlives any outage: past the last delay it keeps trying at that delay, and when
+    // the service is back it joins again and reloads the paid list.
+    void aLongOutageEndsInAReconnectAndAReload()
+    {
+        signIn(QStringLiteral("chef-7"));
+        DemoKitchen::addOrder(*service, DemoKitchen::orderRows(1, 2));
+        QList<int> delays;
+        hub->connection()->setScheduler([&delays](int ms, QObject *context, std::function<void()> fire) {
+            delays << ms;
+            QTimer::singleShot(ms / 1000, context, std::move(fire));
+        });
+        QVERIFY(await(hub->start()));
+        QVERIFY(await(hub->reqOrders(OrderStatus::paid)));
+        QCOMPARE(hub->orders().size(), 1);
+        const quint16 port = server->port();
+
+        delete server;
+        server = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(delays.size() >= 7, 10000);
+        QCOMPARE(delays.mid(0, 7), (QList<int>{2000, 5000, 10000, 20000, 30000, 30000, 30000}));
+        QCOMPARE(hub->stateName(), QStringLiteral("Reconnecting"));
+        DemoKitchen::addOrder(*service, DemoKitchen::orderRows(2, 1));
+
+        server = new FakeHubServer(this);
+        QCOMPARE(server->start(port), port);
+        QTRY_COMPARE_WITH_TIMEOUT(hub->stateName(), QStringLiteral("Connected"), 10000);
+        QTRY_COMPARE(joins(), QStringList{"chef-7"});
         QTRY_COMPARE(hub->orders().size(), 2);
     }
 

@@ -1,7 +1,12 @@
 #include "branchMember.h"
 #include "converters.h"
 #include "dataProvider.h"
+#include "chefOrder.h"
+#include "chefOrderCard.h"
+#include "chefWidget.h"
+#include "demoKitchen.h"
 #include "demoMembers.h"
+#include "demoMenu.h"
 #include "demoService.h"
 #include "device.h"
 #include "deviceHub.h"
@@ -10,6 +15,8 @@
 #include "member.h"
 #include "kiosk.h"
 #include "section.h"
+#include "soundPlayer.h"
+#include "appSettings.h"
 #include "preferences.h"
 #include "request.h"
 #include "testSupport.h"
@@ -359,6 +366,47 @@ private slots:
             QCOMPARE(inSection->name, product.value(s("name")).toString());
             QCOMPARE(inSection->price, product.value(s("price")).toDouble());
         }
+    }
+
+    // The kitchen's orders are made of the menu's products, and every sound the kitchen plays
+    // for them is served where the demo tells the program to look.
+    void kitchenOrdersAndSoundsComeFromTheDemo()
+    {
+        DemoService demo;
+        QString error;
+        QVERIFY2(demo.start(privateSettings(), &error), qPrintable(error));
+        QString audioBase;
+        for (const QString &line : demo.environment()) {
+            if (line.startsWith(s("VURN_AUDIO_URL=")))
+                audioBase = line.mid(int(qstrlen("VURN_AUDIO_URL=")));
+        }
+        QCOMPARE(audioBase, demo.service().baseUrl());
+        AppSettings::instance().audioBaseUrl = audioBase;
+
+        QStringList menu;
+        for (const QJsonValue &product : DemoMenu::products(demo.service()))
+            menu << product.toObject().value(s("name")).toString();
+        QStringList paths{ChefWidgetModel::newOrderSound, ChefOrderCard::secondWord};
+        for (int status : {int(DemoKitchen::paid), int(DemoKitchen::ready), int(DemoKitchen::completed)}) {
+            MyResult rows = MyResult::success();
+            rows.data = DemoKitchen::rowsIn(demo.service(), status);
+            const auto orders = dataToChefOrders(rows);
+            QVERIFY(orders && !orders->isEmpty());
+            for (const ChefOrder &order : *orders) {
+                for (const ChefOrderItem &item : order.items)
+                    QVERIFY2(menu.contains(item.name), qPrintable(item.name));
+                if (const auto path = ChefOrderCard::numberSoundPath(order))
+                    paths << *path;
+            }
+        }
+        // A vip order at a table of 30 or less is called from the table words.
+        QVERIFY(std::any_of(paths.cbegin(), paths.cend(), [](const QString &p) { return p.contains(s("/numbers/table")); }));
+        for (const QString &path : std::as_const(paths)) {
+            const auto fetched = await(SoundPlayer::fetch(SoundPlayer::audioUrl(path)), 10000);
+            QVERIFY2(fetched && fetched->error.isEmpty(), qPrintable(path + s(": ") + (fetched ? fetched->error : s("no end"))));
+            QVERIFY2(fetched->bytes.startsWith("RIFF"), qPrintable(path));
+        }
+        AppSettings::instance().audioBaseUrl.clear();
     }
 
     // ---- the running service ----

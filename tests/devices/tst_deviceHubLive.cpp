@@ -169,9 +169,17 @@ private slots:
         QCOMPARE(hub->state(), DeviceHub::State::Disconnected);
         QCOMPARE(changed.count(), 1);
         QVERIFY(server->invocations().isEmpty());
-        // It can be started again later.
+        QVERIFY(hub->offline());
+        // Nobody has to open a screen: the start is tried again after the last delay, again
+        // and again, until the service answers.
+        QTRY_VERIFY(server->negotiations().size() >= 4);
+        QVERIFY(delays.size() >= 3);
+        QCOMPARE(delays.first(), 30000);
+        QVERIFY(hub->offline());
         server->allowNegotiation();
-        startAndJoin();
+        QTRY_COMPARE(hub->state(), DeviceHub::State::Connected);
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Join")).size(), 1);
+        QVERIFY(!hub->offline());
     }
 
     void failedJoinIsPrinted()
@@ -201,21 +209,32 @@ private slots:
         QVERIFY(changed.count() >= 2);
     }
 
-    void reconnectFollowsTheDelaysThenCloses()
+    // An unattended kiosk outlives any outage: past the last delay it keeps trying at that delay,
+    // says it is offline meanwhile, and comes back when the service does.
+    void aLongOutageEndsInAReconnect()
     {
         startAndJoin();
-        server->refuseNegotiation();
-        QSignalSpy changed(hub, &DeviceHub::changed);
+        const quint16 port = server->port();
+        QSignalSpy connection(hub, &DeviceHub::connectionChanged);
         QTest::ignoreMessage(QtInfoMsg, "Hub connection reconnecting...");
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Hub connection closed: .*"));
-        server->dropAll();
-        QTRY_COMPARE(hub->state(), DeviceHub::State::Disconnected);
-        QCOMPARE(delays, (QList<int>{2000, 5000, 10000, 20000, 30000}));
-        QCOMPARE(server->negotiations().size(), 6);
-        QVERIFY(changed.count() >= 2);
-        // Closed for good until started again.
-        server->allowNegotiation();
-        startAndJoin(2);
+        // The service stops: its connections are cut and its port refuses.
+        delete server;
+        server = nullptr;
+        QTRY_VERIFY(hub->offline());
+        QTRY_VERIFY_WITH_TIMEOUT(delays.size() >= 8, 10000);
+        QCOMPARE(delays.mid(0, 8), (QList<int>{2000, 5000, 10000, 20000, 30000, 30000, 30000, 30000}));
+        QCOMPARE(hub->state(), DeviceHub::State::Reconnecting);
+        QVERIFY(hub->offline());
+        QVERIFY(connection.count() >= 1);
+
+        // The service is back on its address: the hub reconnects and joins by itself.
+        server = new FakeHubServer(this);
+        QCOMPARE(server->start(port), port);
+        QTest::ignoreMessage(QtInfoMsg, "Hub connection reconnected!");
+        QTRY_COMPARE_WITH_TIMEOUT(hub->state(), DeviceHub::State::Connected, 10000);
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Join")).size(), 1);
+        QCOMPARE(server->invocationsOf(QStringLiteral("Join")).first().arguments, QJsonArray{code});
+        QVERIFY(!hub->offline());
     }
 
     // ---- server calls ----

@@ -170,6 +170,88 @@ private slots:
         save(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
+
+    // The state chooser floats over the grid's foot: at the end of the list no card lies under
+    // its button, and its open entries stand on a veil over the grid, inside the window and
+    // apart from each other, so that their labels never mix with the cards.
+    void stateChooserKeepsClearOfTheCards_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1024x768") << 1024 << 768;
+        QTest::newRow("1280x800") << 1280 << 800;
+    }
+
+    void stateChooserKeepsClearOfTheCards()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        // Orders enough for the grid to scroll.
+        if (DemoKitchen::rowsIn(service, DemoKitchen::paid).size() < 20) {
+            for (int no = 200; no < 215; ++no)
+                DemoKitchen::addOrder(service, DemoKitchen::orderRows(no, 1 + no % 3, QString::number(no % 20), 1));
+        }
+        service.script("POST", s("device/members"), FakeReply::envelope(QJsonArray{chefRole(s("Гал тогоо 1"))}));
+        const auto roles = await(DeviceHub::instance()->reqMembers());
+        QVERIFY(roles && roles->status);
+        QVERIFY2(open(windowQml(width, height), s("tst_kitchenCardFit")), qPrintable(failure()));
+        QVERIFY(waitFor(s("chefTile_19"), 10000));
+        QQuickItem *grid = find(s("chefGrid"));
+        QQuickItem *button = find(s("chefStatusButton"));
+        QVERIFY(grid);
+        QVERIFY(button);
+        QStringList faults;
+
+        // Scrolled to its end, the grid shows no card under the button.
+        const double end = grid->property("contentHeight").toDouble() - grid->height();
+        QVERIFY(end > 0);
+        grid->setProperty("contentY", end);
+        QVERIFY(waitForFrame());
+        int tiles = 0;
+        for (QQuickItem *tile = find(s("chefTile_0")); tile; tile = find(QStringLiteral("chefTile_%1").arg(++tiles))) {
+            const QRectF shown = LayoutProbe::sceneRect(tile).intersected(LayoutProbe::sceneRect(grid));
+            if (shown.intersects(LayoutProbe::sceneRect(button)))
+                faults << QStringLiteral("%1 lies under the state button").arg(LayoutProbe::nameOf(tile));
+        }
+        QVERIFY(tiles >= 20);
+        save(s("chooser-end-") + QString::fromLatin1(QTest::currentDataTag()));
+
+        // Open: the entries stand on the veil, which covers the grid and lies under them.
+        click(button);
+        QVERIFY(waitFor(s("chefStatusLabel_completed")));
+        QQuickItem *veil = find(s("chefStatusVeil"));
+        QQuickItem *dial = find(s("chefStatusDial"));
+        QVERIFY(veil);
+        QVERIFY(dial);
+        QVERIFY(veil->isVisible());
+        if (!LayoutProbe::sceneRect(veil).contains(LayoutProbe::sceneRect(grid)))
+            faults << s("the veil does not cover the grid");
+        const QList<QQuickItem *> layers = grid->parentItem()->childItems();
+        if (!(layers.indexOf(grid) < layers.indexOf(veil) && layers.indexOf(veil) < layers.indexOf(dial)))
+            faults << s("the veil does not lie between the grid and the chooser");
+        QList<QQuickItem *> parts;
+        for (const char *key : {"paid", "ready", "completed"}) {
+            QQuickItem *label = find(s("chefStatusLabel_") + s(key));
+            QQuickItem *entry = find(s("chefStatus_") + s(key));
+            QVERIFY(label);
+            QVERIFY(entry);
+            const auto note = [&faults](const QString &fault) {
+                if (!fault.isEmpty())
+                    faults << fault;
+            };
+            note(LayoutProbe::insideWindow(label));
+            note(LayoutProbe::textFits(label));
+            note(LayoutProbe::apart(label, entry));
+            for (QQuickItem *other : std::as_const(parts))
+                note(LayoutProbe::apart(label, other));
+            parts << label << entry;
+        }
+        save(s("chooser-open-") + QString::fromLatin1(QTest::currentDataTag()));
+        // A tap on the veil closes the chooser.
+        click(veil);
+        QTRY_VERIFY(!veil->isVisible());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestKitchenCardFit)

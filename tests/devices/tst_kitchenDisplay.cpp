@@ -2,6 +2,7 @@
 #include "chefHub.h"
 #include "chefOrderCard.h"
 #include "chefOrderCss.h"
+#include "chefTileModel.h"
 #include "chefWidget.h"
 #include "fixedClock.h"
 #include "dataProvider.h"
@@ -20,6 +21,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -149,6 +151,37 @@ ChefOrder order(int orderType, const QString &tableNo, const QList<int> &lineSta
     }
     return o;
 }
+// The answer the test gives to a question held open.
+class HeldAnswer : public QObject
+{
+    Q_OBJECT
+signals:
+    void answered(DialogAnswer answer);
+};
+
+// Dialogs whose yes/no question stays open until the test answers it.
+class HeldDialogs final : public Dialogs
+{
+public:
+    HeldDialogs() { Dialogs::install(this); }
+    ~HeldDialogs() override { Dialogs::install(nullptr); }
+
+    int asked = 0;
+    QCoro::Task<DialogAnswer> showInfoDialog(QString) override { co_return DialogAnswer::done; }
+    QCoro::Task<DialogAnswer> showYesNoDialog(QString) override
+    {
+        ++asked;
+        const std::optional<DialogAnswer> answer =
+            co_await qCoro(&m_answers, &HeldAnswer::answered, std::chrono::seconds(10));
+        co_return answer.value_or(DialogAnswer::none);
+    }
+    void showLoading(QString) override {}
+    void closeLoading() override {}
+    void answer(DialogAnswer answer) { emit m_answers.answered(answer); }
+
+private:
+    HeldAnswer m_answers;
+};
 } // namespace
 
 // The kitchen display's and the order card's rules, without a window.
@@ -249,6 +282,68 @@ private slots:
         QCOMPARE(height, 8.0 + 272 + 8 + 214 + 8);
     }
 
+    // The grid's tiles change row by row: a push adds, removes, moves and changes only the rows
+    // of the orders concerned.
+    void tilesChangeRowByRow()
+    {
+        ChefTileModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto numbered = [](const QString &no, int lines) {
+            ChefOrder o = order(1, "5", QList<int>(lines, 5));
+            o.no = no;
+            return o;
+        };
+        auto numbers = [&model] {
+            QStringList out;
+            for (int row = 0; row < model.rowCount(); ++row)
+                out << model.data(model.index(row), ChefTileModel::OrderNoRole).toString();
+            return out;
+        };
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        const ChefOrder a = numbered("A", 1), b = numbered("B", 2), c = numbered("C", 1), d = numbered("D", 1);
+
+        model.setTiles(layOutChefTiles({a, b, c}, 900));
+        QCOMPARE(numbers(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(inserted.size(), 3);
+        // The same list again: nothing changes.
+        model.setTiles(layOutChefTiles({a, b, c}, 900));
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(changed.size(), 0);
+        // A new order at the end: one row inserted, the others untouched.
+        model.setTiles(layOutChefTiles({a, b, c, d}, 900));
+        QCOMPARE(numbers(), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(inserted.size(), 4);
+        QCOMPARE(changed.size(), 0);
+        // The first order went: its row goes, and the others move up in the grid (their places
+        // change, their orders do not).
+        model.setTiles(layOutChefTiles({b, c, d}, 900));
+        QCOMPARE(numbers(), (QStringList{"B", "C", "D"}));
+        QCOMPARE(removed.size(), 1);
+        QVERIFY(changed.size() >= 1);
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            QVERIFY(!signal.at(2).value<QList<int>>().contains(ChefTileModel::OrderRole));
+        // A line of an order changed state: that row alone is told its order changed.
+        changed.clear();
+        ChefOrder c2 = c;
+        c2.items.first().orderStatus = OrderStatus::ready;
+        model.setTiles(layOutChefTiles({b, c2, d}, 900));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(changed.first().at(2).value<QList<int>>().contains(ChefTileModel::OrderRole));
+        QCOMPARE(model.data(model.index(1), ChefTileModel::OrderRole).value<ChefOrder>(), c2);
+        // Another order of rows moves rows, and an empty list removes them all.
+        model.setTiles(layOutChefTiles({d, b, c2}, 900));
+        QCOMPARE(numbers(), (QStringList{"D", "B", "C"}));
+        QVERIFY(moved.size() >= 1);
+        model.setTiles({});
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(reset.size(), 0);
+    }
+
     void newOrdersSoundOnlyWhenTheListGrows()
     {
         for (int no = 1; no <= 3; ++no)
@@ -256,7 +351,8 @@ private slots:
         ChefWidgetModel model;
         model.setHub(hub);
         model.setWidth(900);
-        QVERIFY(await(model.refreshTask()));
+        model.refresh();
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(model.count(), 3);
         QVERIFY(model.speaker());
         QCOMPARE(played(), QStringList());
@@ -297,7 +393,8 @@ private slots:
         DemoKitchen::addOrder(*service, DemoKitchen::orderRows(1, 1));
         ChefWidgetModel model;
         model.setHub(hub);
-        QVERIFY(await(model.refreshTask()));
+        model.refresh();
+        QTRY_VERIFY(!model.busy());
         DemoKitchen::addOrder(*service, DemoKitchen::orderRows(2, 1), server);
         QTRY_COMPARE(model.count(), 2);
         QCOMPARE(played(), QStringList());
@@ -310,7 +407,8 @@ private slots:
         DemoKitchen::addOrder(*service, DemoKitchen::orderRows(9, 1, "2", 1, DemoKitchen::ready));
         ChefWidgetModel model;
         model.setHub(hub);
-        QVERIFY(await(model.refreshTask()));
+        model.refresh();
+        QTRY_VERIFY(!model.busy());
         RecordingDialogs dialogs;
         model.chooseStatus(enumIndex(OrderStatus::ready));
         // The paid list stays on screen until the ready one arrives.
@@ -329,12 +427,14 @@ private slots:
         AllChefOrdersModel all;
         all.setListStatus(enumIndex(OrderStatus::completed));
         all.setWidth(1200);
-        QVERIFY(await(all.refreshTask()));
+        all.refresh();
+        QTRY_VERIFY(!all.busy());
         QCOMPARE(all.count(), 2);
         QCOMPARE(service->last().queryValue(QStringLiteral("isAll")), QStringLiteral("true"));
         QCOMPARE(service->last().queryValue(QStringLiteral("orderStatus")), QStringLiteral("7"));
         service->script("GET", QStringLiteral("chef/orders"), FakeReply::failure(QStringLiteral("Алдаа")));
-        QVERIFY(await(all.refreshTask()));
+        all.refresh();
+        QTRY_VERIFY(!all.busy());
         QCOMPARE(all.count(), 0);
         QCOMPARE(played(), QStringList());
     }
@@ -425,6 +525,35 @@ private slots:
         QVERIFY(completed && *completed);
         QCOMPARE(service->last().json().toObject().value("orderStatus").toInt(), 7);
         QCOMPARE(refresh.count(), 1);
+    }
+
+    // A card that goes while its question is open (the grid around it changed) still sends the
+    // move that "yes" confirmed.
+    void aConfirmedMoveGoesOutWhenTheCardWent_data()
+    {
+        QTest::addColumn<bool>("wholeOrder");
+        QTest::newRow("the whole order") << true;
+        QTest::newRow("one line") << false;
+    }
+
+    void aConfirmedMoveGoesOutWhenTheCardWent()
+    {
+        QFETCH(bool, wholeOrder);
+        Utils::state().setAppMode(AppMode::chef);
+        HeldDialogs dialogs;
+        auto card = std::make_unique<ChefOrderCard>();
+        card->setOrder(order(1, "5", {5, 5}));
+        card->setStatus(OrderStatus::paid);
+        const QString path = wholeOrder ? QStringLiteral("chef/menu/update/status") : QStringLiteral("chef/item/update/status");
+        service->script("POST", path, FakeReply::envelope());
+        QCoro::Task<bool> asking = wholeOrder ? card->tapHeaderTask() : card->tapLineTask(1);
+        QTRY_COMPARE(dialogs.asked, 1);
+        card.reset();
+        dialogs.answer(DialogAnswer::yes);
+        const auto moved = await(std::move(asking));
+        QVERIFY(moved && *moved);
+        QCOMPARE(service->requestsTo(path).size(), 1);
+        QCOMPARE(service->requestsTo(path).first().json().toObject().value("memberSaleId").toString(), QStringLiteral("sale-K1"));
     }
 
     void paidLinesMoveOnlyInChefMode()
@@ -568,6 +697,30 @@ private slots:
         QVERIFY(r && !*r);
         QVERIFY(dialogs.questions.isEmpty());
         QCOMPARE(calls.logouts, 0);
+    }
+
+    // Sign-out ends the kitchen's session: after it the home shell starts over from the
+    // device's roles, so the kitchen does not stay on screen.
+    void signOutLeavesTheKitchen()
+    {
+        loadRoles(QJsonArray{roleJson(BranchMemberType::chef, 1, false)});
+        ChefWidgetModel model;
+        model.setHub(hub);
+        QSignalSpy home(KitchenNews::instance(), &KitchenNews::homeShellRequested);
+        RecordingDialogs dialogs;
+        dialogs.yesNoAnswers = {DialogAnswer::no, DialogAnswer::yes};
+        // "no" keeps the kitchen.
+        const auto kept = await(model.signOutTask());
+        QVERIFY(kept && !*kept);
+        QCOMPARE(calls.logouts, 0);
+        QCOMPARE(home.count(), 0);
+        qsizetype homesAtLogout = -1;
+        calls.onLogout = [&] { homesAtLogout = home.count(); };
+        const auto signedOut = await(model.signOutTask());
+        QVERIFY(signedOut && *signedOut);
+        QCOMPARE(calls.logouts, 1);
+        QCOMPARE(homesAtLogout, 0);
+        QCOMPARE(home.count(), 1);
     }
 
     void signOutAfterDetachWaitsForEveryRoleUpdate()

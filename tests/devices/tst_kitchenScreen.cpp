@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -162,12 +163,18 @@ private slots:
         click(header);
         QVERIFY(waitFor(s("yesButton")));
         save(s("ready-question"));
+        // A new order arrives while the question is open: the cards already shown stay.
+        QPointer<QQuickItem> asked(tile);
+        DemoKitchen::addOrder(service, DemoKitchen::orderRows(105, 1, s("7"), 1), &hubs);
+        QVERIFY(waitFor(s("chefTile_4"), 5000));
+        QVERIFY(asked);
+        QCOMPARE(find(s("chefTile_3")), tile);
         QQuickItem *yes = find(s("yesButton"));
         QVERIFY(yes);
         click(yes);
         // The service moves it and pushes the paid list without it.
         QTRY_COMPARE(DemoKitchen::rowsIn(service, DemoKitchen::ready).size(), 4);
-        QTRY_COMPARE(tiles(), 3);
+        QTRY_COMPARE(tiles(), 4);
         QVERIFY(waitNoOverlay(5000));
         const RecordedRequest move = service.requestsTo(s("chef/menu/update/status")).value(0);
         QCOMPARE(move.json().toObject().value("memberSaleId").toString(), s("sale-K104"));

@@ -188,6 +188,66 @@ private slots:
         QVERIFY(!ended->isEmpty());
     }
 
+    // A sound server that sends too much is cut at the sound limit: nothing is kept past it and
+    // nothing plays.
+    void anOversizedSoundIsCutAndNotPlayed_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("an endless body") << false;
+        QTest::newRow("1 GB announced") << true;
+    }
+
+    void anOversizedSoundIsCutAndNotPlayed()
+    {
+        QFETCH(bool, announced);
+        const int limit = 256 * 1024;
+        AppSettings::instance().maxSoundBytes = limit;
+        const QString path = s("audios/numbers/42.wav");
+        FakeReply endless;
+        endless.streamBytes = qint64(1024) * 1024 * 1024;
+        endless.noLength = !announced;
+        endless.headers << qMakePair(QByteArray("Content-Type"), QByteArray("audio/x-wav"));
+        serve(path, endless);
+
+        const auto fetched = await(SoundPlayer::fetch(SoundPlayer::audioUrl(path)), 20000);
+        QVERIFY2(fetched, "the fetch did not end");
+        QVERIFY(!fetched->error.isEmpty());
+        QVERIFY(fetched->bytes.isEmpty());
+        QVERIFY2(fetched->peakBuffered <= 2 * limit, qPrintable(QString::number(fetched->peakBuffered)));
+
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        const auto played = await(player->play(SoundPlayer::audioUrl(path), true), 20000);
+        QVERIFY2(played, "the play call did not end");
+        // The fetch's own failure: the media player was never given the address.
+        QCOMPARE(*played, fetched->error);
+        QCOMPARE(audio.requestsTo(path).size(), 2);
+        AppSettings::instance().maxSoundBytes = 2 * 1024 * 1024;
+    }
+
+    // Sounds come through the download client, not the media player's own fetching: the
+    // program's User-Agent and one request per sound.
+    void soundsComeThroughTheDownloadClient()
+    {
+        const QString path = s("audios/others/second-2.wav");
+        serve(path, FakeReply::raw(200, wav, "audio/x-wav"));
+        const auto fetched = await(SoundPlayer::fetch(SoundPlayer::audioUrl(path)), 20000);
+        QVERIFY(fetched);
+        QCOMPARE(fetched->error, QString());
+        QCOMPARE(fetched->bytes, wav);
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        audio.clearRequests();
+        const auto played = await(player->play(SoundPlayer::audioUrl(path), true), 20000);
+        QVERIFY(played);
+        QCOMPARE(*played, QString());
+        const QList<RecordedRequest> requests = audio.requestsTo(path);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(!requests.first().header("User-Agent").startsWith("GStreamer")
+                     && !requests.first().header("User-Agent").contains("souphttpsrc"),
+                 requests.first().header("User-Agent").constData());
+    }
+
     void anUnusableBackEndStaysSilent_data()
     {
         QTest::addColumn<bool>("coreElements");

@@ -1,22 +1,26 @@
 #include "demoKitchen.h"
 
+#include "demoMenu.h"
 #include "fakeHubServer.h"
 #include "fakeMainService.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTimer>
+#include <cmath>
 
 namespace DemoKitchen {
 namespace {
 const QString rowsKey = QStringLiteral("chefRows");
 
-const QStringList dishes = {
-    QStringLiteral("Бууз"),         QStringLiteral("Цуйван"),     QStringLiteral("Хуушуур"),
-    QStringLiteral("Гуляш"),        QStringLiteral("Банштай шөл"), QStringLiteral("Салат"),
-    QStringLiteral("Сүүтэй цай"),   QStringLiteral("Americano"),  QStringLiteral("Пицца"),
-};
+// What customers order: the demo menu's products, by their names there.
+const QStringList &dishes()
+{
+    static const QStringList names = DemoMenu::orderableNames();
+    return names;
+}
 
 QString s(const char *text)
 {
@@ -66,7 +70,7 @@ QJsonArray orderRows(int no, int lines, const QString &tableNo, int orderType, i
                         {s("memberId"), s("customer-%1").arg(no % 7)},
                         {s("date"), date},
                         {s("address"), orderType == 2 ? s("3-р хороо, 12-р байр") : QString()},
-                        {s("name"), dishes.at((no + i) % dishes.size())},
+                        {s("name"), dishes().at((no + i) % dishes().size())},
                         {s("qty"), 1 + (no + i) % 3},
                         {s("orderStatus"), status},
                         {s("toTake"), orderType == 3 && i == 0},
@@ -157,6 +161,42 @@ void install(FakeMainService &service, FakeHubServer *hubs)
     service.on("GET", s("call/waiters"), [](const RecordedRequest &) { return FakeReply::envelope(); });
 }
 
+QByteArray soundFile(int pitchHz, int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * quint32(milliseconds) / 1000;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i) {
+        // A soft start and end, so the tone does not click.
+        const double edge = std::min({1.0, i / 200.0, (samples - i) / 200.0});
+        out << qint16(6000 * edge * std::sin(2 * M_PI * pitchHz * i / rate));
+    }
+    return data;
+}
+
+void installSounds(FakeMainService &service)
+{
+    auto serve = [&service](const QString &path, const QByteArray &wav) {
+        service.on("GET", path, [wav](const RecordedRequest &) { return FakeReply::raw(200, wav, "audio/x-wav"); });
+    };
+    serve(s("audios/others/newOrder.wav"), soundFile(880, 350));
+    serve(s("audios/others/second-2.wav"), soundFile(660, 250));
+    // Every number a demo order is called by (tables, pagers and day numbers), and the table
+    // words of table service: one short tone each, its pitch after the number.
+    for (int n = 0; n <= maxCalledNumber; ++n)
+        serve(s("audios/numbers/%1.wav").arg(n), soundFile(300 + (n % 40) * 10, 300));
+    for (int n = 0; n <= 30; ++n)
+        serve(s("audios/numbers/table%1.wav").arg(n), soundFile(500 + n * 10, 300));
+}
+
 void startLiveKitchen(FakeMainService &service, FakeHubServer &hubs, int intervalMs, QObject *owner)
 {
     addOrder(service, orderRows(101, 2, s("5"), 1));
@@ -169,6 +209,9 @@ void startLiveKitchen(FakeMainService &service, FakeHubServer &hubs, int interva
     auto next = std::make_shared<int>(105);
     QObject::connect(timer, &QTimer::timeout, owner, [&service, &hubs, next] {
         const int no = (*next)++;
+        // Day numbers stay within the numbers the demo has sounds for.
+        if (*next > maxCalledNumber)
+            *next = 105;
         const int type = 1 + no % 4;
         addOrder(service, orderRows(no, 1 + no % 4, type == 3 ? QString() : QString::number(no % 40), type), &hubs);
     });

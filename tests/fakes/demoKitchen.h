@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -32,7 +33,8 @@ enum Status { paid = 5, ready = 6, completed = 7 };
 void install(FakeMainService &service, FakeHubServer *hubs = nullptr);
 
 // One kitchen order of `lines` lines, as rows: number "K<no>", day number no, table `tableNo`
-// (none when empty), order type (1 eat-in, 2 delivery, 3 pickup, 4 vip), placed now.
+// (none when empty), order type (1 eat-in, 2 delivery, 3 pickup, 4 vip), placed now; its lines
+// are products of the demo menu, by their names there (DemoMenu::orderableNames).
 QJsonArray orderRows(int no, int lines, const QString &tableNo = QStringLiteral("5"), int orderType = 1,
                      int status = paid);
 
@@ -44,6 +46,15 @@ QJsonArray rowsIn(FakeMainService &service, int status);
 QString paidPayload(FakeMainService &service);
 // Pushes the paid list to every kitchen connection.
 void pushPaid(FakeMainService &service, FakeHubServer &hubs);
+
+// The call-out sounds under "audios/" of the service's own address (the demo hands it to the
+// program as its audio base): "others/newOrder.wav", "others/second-2.wav",
+// "numbers/<n>.wav" for 0 to maxCalledNumber and "numbers/table<n>.wav" for 0 to 30, each a
+// short tone made here.
+inline constexpr int maxCalledNumber = 999;
+void installSounds(FakeMainService &service);
+// A WAV file: 16-bit mono PCM at 8 kHz, a tone of the pitch and length.
+QByteArray soundFile(int pitchHz, int milliseconds);
 
 // The demo's kitchen: a few orders in every state, then a new paid order every intervalMs
 // (a timer owned by `owner`), pushed to the kitchen.

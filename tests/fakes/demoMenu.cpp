@@ -322,6 +322,16 @@ void seed(FakeMainService &service)
     service.collection(planKey) = QJsonArray();
 }
 
+QStringList orderableNames()
+{
+    QStringList names;
+    for (const ProductSeed &p : productSeeds) {
+        if (p.isActive && qstrcmp(p.groupId, "G-STAFF") != 0)
+            names << s(p.name);
+    }
+    return names;
+}
+
 const QJsonArray &products(FakeMainService &service)
 {
     if (service.collection(productsKey).isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class FakeMainService;
 
@@ -41,6 +42,10 @@ void install(FakeMainService &service);
 
 // The products of the menu in the store, seeding the menu first when the store has none.
 const QJsonArray &products(FakeMainService &service);
+
+// The names of the products a customer can order (active, outside the staff group), in menu
+// order: the demo kitchen's orders are made of them.
+QStringList orderableNames();
 
 // The menu reply's data as the handler builds it for a role.
 QJsonObject menu(FakeMainService &service, int role);

@@ -188,6 +188,8 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     // The live kitchen: the kitchen calls, and a new paid order pushed on the kitchen hub every
     // kitchenMs.
     DemoKitchen::install(m_service, &m_hubs);
+    // The kitchen's sounds, where the program is told to look for them (VURN_AUDIO_URL).
+    DemoKitchen::installSounds(m_service);
     DemoKitchen::startLiveKitchen(m_service, m_hubs, settings.kitchenMs, this);
     // The payment roads: QR invoices are paid by the demo qrPaidMs after they were made; every
     // payment is announced on the payment hub. (The kiosk roles, made as devices come, offer
@@ -215,7 +217,9 @@ QStringList DemoService::environment() const
         // The map picker's tiles come from the demo's tile server.
         << s("VURN_MAP_TILE_URL=") + m_tiles.tileTemplate()
         << s("VURN_MAP_ATTRIBUTION=Vurn demo map")
-        << s("VURN_INVENTORY_URL=") + m_inventory.baseUrl();
+        << s("VURN_INVENTORY_URL=") + m_inventory.baseUrl()
+        // The kitchen's new-order sound and call-out words come from the demo service.
+        << s("VURN_AUDIO_URL=") + m_service.baseUrl();
     // The Drive gallery's sign-in and Drive.
     out << DemoDrive::environment();
     return out;

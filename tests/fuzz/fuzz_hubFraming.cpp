@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the hub message framing as if the WebSocket had delivered it: the
 // handshake response, then records ended by 0x1E (invocations, completions, pings, closings,
-// anything). Zero bytes split the input into separate WebSocket messages, so records also
-// arrive in parts or several at once.
+// anything). Zero bytes split the input into separate WebSocket messages, so several records
+// arrive at once, and messages that do not end a record end the connection.
 #include "fuzzSupport.h"
 #include "hubConnection.h"
 #include "hubPayload.h"

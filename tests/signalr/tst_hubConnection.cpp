@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
+#include <optional>
 
 using TestSupport::await;
 using State = HubConnection::State;
@@ -424,12 +425,6 @@ private slots:
         const QString one = countRecord(1), two = countRecord(2), three = countRecord(3);
         QTest::newRow("one record per message") << QStringList{one, two} << QList<int>{1, 2};
         QTest::newRow("three records in one message") << QStringList{one + two + three} << QList<int>{1, 2, 3};
-        QTest::newRow("a record split over two messages")
-            << QStringList{one + two.left(10), two.mid(10)} << QList<int>{1, 2};
-        QTest::newRow("a record split over three messages")
-            << QStringList{three.left(5), three.mid(5, 12), three.mid(17) + one} << QList<int>{3, 1};
-        QTest::newRow("separator alone in the last message")
-            << QStringList{two.chopped(1), QString(QChar(0x1E))} << QList<int>{2};
     }
 
     void recordFraming()
@@ -444,24 +439,88 @@ private slots:
         QTRY_COMPARE(counted, expected);
     }
 
+    // What the official clients cannot read is not read here either: the connection ends with a
+    // protocol error and its pending invocation fails (the same rows run against the official
+    // JavaScript client in signalr_officialClient).
+    void protocolErrorsEndTheConnection_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("counted");
+        const QChar rs(0x1E);
+        // The completion of the pending invocation (the first of this connection: id "0").
+        const QString completion = QStringLiteral("{\"type\":3,\"invocationId\":\"0\",\"result\":7}") + rs;
+        QTest::newRow("a record split over two messages")
+            << QStringList{completion.left(12), completion.mid(12)} << QList<int>{};
+        QTest::newRow("a message without type")
+            << QStringList{QStringLiteral("{\"target\":\"Count\",\"arguments\":[\"SECRET-4321\"]}") + rs} << QList<int>{};
+        QTest::newRow("an empty target")
+            << QStringList{QStringLiteral("{\"type\":1,\"target\":\"\",\"arguments\":[\"SECRET-4321\"]}") + rs} << QList<int>{};
+        QTest::newRow("a message that is not JSON")
+            << QStringList{QStringLiteral("{\"pin\":\"SECRET-4321\"") + rs} << QList<int>{};
+        QTest::newRow("an invocation without target")
+            << QStringList{QStringLiteral("{\"type\":1,\"arguments\":[\"SECRET-4321\"]}") + rs} << QList<int>{};
+        QTest::newRow("a JSON list") << QStringList{QStringLiteral("[\"SECRET-4321\"]") + rs} << QList<int>{};
+        QTest::newRow("type as text")
+            << QStringList{QStringLiteral("{\"type\":\"1\",\"target\":\"SECRET-4321\"}") + rs} << QList<int>{};
+        QTest::newRow("a completion without invocation id")
+            << QStringList{QStringLiteral("{\"type\":3,\"result\":\"SECRET-4321\"}") + rs} << QList<int>{};
+        QTest::newRow("an empty record") << QStringList{QString(rs)} << QList<int>{};
+        // Every record of a message is read before any is handled: none of it is.
+        QTest::newRow("a bad record between good ones")
+            << QStringList{countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8)} << QList<int>{};
+    }
+
+    void protocolErrorsEndTheConnection()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, counted);
+        QList<int> calls;
+        hub->on(QStringLiteral("Count"), [&](const QJsonArray &args) { calls << args.at(0).toInt(); });
+        server->setNoAnswer(QStringLiteral("Pending"));
+        QSignalSpy closed(hub, &HubConnection::closed);
+        QVERIFY(startHub().ok);
+        std::optional<HubResult> pending;
+        QCoro::connect(hub->invoke(QStringLiteral("Pending"), {}), this, [&pending](const HubResult &r) { pending = r; });
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Pending")).size(), 1);
+        QCOMPARE(server->invocationsOf(QStringLiteral("Pending")).first().invocationId, QStringLiteral("0"));
+        logs.clear();
+
+        for (const QString &message : messages)
+            server->sendRaw(message);
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY2(closed.at(0).at(0).toString().startsWith(QStringLiteral("protocol error: ")),
+                 qPrintable(closed.at(0).at(0).toString()));
+        QCOMPARE(hub->state(), State::Disconnected);
+        QTRY_VERIFY(pending.has_value());
+        QVERIFY(!pending->ok);
+        QCOMPARE(calls, counted);
+        QVERIFY2(logged(QStringLiteral("connection ended: protocol error: ")), qPrintable(logs.join(QLatin1Char('\n'))));
+        QVERIFY2(!logged(QStringLiteral("SECRET")), qPrintable(logs.join(QLatin1Char('\n'))));
+    }
+
+    // With reconnect delays a protocol error is a lost connection like any other.
+    void protocolErrorReconnects()
+    {
+        replaceHub({2000});
+        QSignalSpy reconnected(hub, &HubConnection::reconnected);
+        QVERIFY(startHub().ok);
+        const QString firstId = hub->connectionId();
+        server->sendRaw(QStringLiteral("{\"type\":3,\"invo"));
+        QTRY_COMPARE(reconnected.size(), 1);
+        QCOMPARE(hub->state(), State::Connected);
+        QVERIFY(hub->connectionId() != firstId);
+        QVERIFY(invoke(QStringLiteral("Join")).ok);
+    }
+
     void malformedMessagesAreReportedAndSurvived_data()
     {
         QTest::addColumn<QString>("text");
         const QChar rs(0x1E);
-        QTest::newRow("not JSON") << QStringLiteral("{\"pin\":\"SECRET-4321\"") + rs;
-        QTest::newRow("a JSON list") << QStringLiteral("[\"SECRET-4321\"]") + rs;
-        QTest::newRow("no type") << QStringLiteral("{\"target\":\"Count\",\"arguments\":[\"SECRET-4321\"]}") + rs;
-        QTest::newRow("type as text") << QStringLiteral("{\"type\":\"1\",\"target\":\"SECRET-4321\"}") + rs;
-        QTest::newRow("invocation without target")
-            << QStringLiteral("{\"type\":1,\"arguments\":[\"SECRET-4321\"]}") + rs;
         QTest::newRow("arguments not a list")
             << QStringLiteral("{\"type\":1,\"target\":\"Count\",\"arguments\":{\"pin\":\"SECRET-4321\"}}") + rs;
         QTest::newRow("completion of an unknown invocation")
             << QStringLiteral("{\"type\":3,\"invocationId\":\"999\",\"result\":\"SECRET-4321\"}") + rs;
         QTest::newRow("stream item") << QStringLiteral("{\"type\":2,\"invocationId\":\"1\",\"item\":\"SECRET-4321\"}") + rs;
-        QTest::newRow("empty record") << QString(rs);
-        QTest::newRow("bad record between good ones")
-            << countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8);
     }
 
     void malformedMessagesAreReportedAndSurvived()
@@ -477,10 +536,7 @@ private slots:
         QTRY_VERIFY(counted.contains(1));
         QVERIFY2(logged(QStringLiteral("Hub message ignored")), qPrintable(logs.join(QLatin1Char('\n'))));
         QVERIFY2(!logged(QStringLiteral("SECRET")), qPrintable(logs.join(QLatin1Char('\n'))));
-        if (text.startsWith(countRecord(7)))
-            QCOMPARE(counted, (QList<int>{7, 8, 1}));
-        else
-            QCOMPARE(counted, QList<int>{1});
+        QCOMPARE(counted, QList<int>{1});
 
         QCOMPARE(hub->state(), State::Connected);
         QVERIFY(invoke(QStringLiteral("Join")).ok);
@@ -490,18 +546,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("withinLimit");
-        const QString filler(400, QLatin1Char('x'));
         QStringList small;
         for (int i = 1; i <= 30; ++i)
             small << countRecord(i);
         QVERIFY(small.join(QString()).size() > 1024);
         // The limit is 1,024 bytes.
         QTest::newRow("records adding up past the limit") << small << true;
-        QTest::newRow("an unfinished record growing past the limit")
-            << QStringList{filler, filler, filler, filler} << false;
         QTest::newRow("one message past the limit") << QStringList{QString(2000, QLatin1Char('y'))} << false;
-        QTest::newRow("a finished record past the limit")
-            << QStringList{filler, filler, filler + countRecord(1)} << false;
+        QTest::newRow("records in one message past the limit") << QStringList{small.join(QString())} << false;
     }
 
     void messageLimit()
@@ -539,9 +591,7 @@ private slots:
         hub->setMessageLimit(1024);
         QSignalSpy closed(hub, &HubConnection::closed);
         QVERIFY(startHub().ok);
-        const QString filler(600, QLatin1Char('x'));
-        server->sendRaw(filler);
-        server->sendRaw(filler);
+        server->sendRaw(QString(1200, QLatin1Char('x')) + QChar(0x1E));
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
         QVERIFY2(closed.at(0).at(0).toString().contains(QStringLiteral("1024")), qPrintable(closed.at(0).at(0).toString()));
         QCOMPARE(hub->state(), State::Disconnected);
@@ -555,7 +605,7 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::addColumn<QString>("reason");
         QTest::newRow("one WebSocket message over the limit") << "message" << "message over the limit of 1024 bytes";
-        QTest::newRow("an unfinished record over the limit") << "record" << "message over the limit of 1024 bytes";
+        QTest::newRow("an unfinished record") << "record" << "protocol error: Message is incomplete.";
         QTest::newRow("a server close with an error") << "close" << "server closed: Server is restarting.";
         QTest::newRow("a server close without one") << "bare close" << "server closed the connection";
         QTest::newRow("a lost network") << "drop" << "WebSocket";
@@ -578,7 +628,6 @@ private slots:
         if (ending == QLatin1String("message")) {
             server->sendRaw(QString(1500, QLatin1Char('x')) + QChar(0x1E));
         } else if (ending == QLatin1String("record")) {
-            server->sendRaw(QString(700, QLatin1Char('x')));
             server->sendRaw(QString(700, QLatin1Char('x')));
         } else if (ending == QLatin1String("close")) {
             server->sendClose(QStringLiteral("Server is restarting."), true);

@@ -356,6 +356,51 @@ private slots:
         QVERIFY(script->waitForFinished(5000));
         QCOMPARE(script->exitCode(), 0);
     }
+
+    // Wire texts the official client cannot read end its connection and fail its pending
+    // invocation (our own client does the same: signalr_hubConnection).
+    void protocolErrorsEndTheConnection_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        const QChar rs(0x1E);
+        const QString completion = QStringLiteral("{\"type\":3,\"invocationId\":\"0\",\"result\":7}") + rs;
+        QTest::newRow("a record split over two messages") << QStringList{completion.left(12), completion.mid(12)};
+        QTest::newRow("a message without type")
+            << QStringList{QStringLiteral("{\"target\":\"Count\",\"arguments\":[1]}") + rs};
+        QTest::newRow("an empty target") << QStringList{QStringLiteral("{\"type\":1,\"target\":\"\",\"arguments\":[]}") + rs};
+        QTest::newRow("a message that is not JSON") << QStringList{QStringLiteral("{\"pin\":\"1234\"") + rs};
+        QTest::newRow("an invocation without target") << QStringList{QStringLiteral("{\"type\":1,\"arguments\":[1]}") + rs};
+        QTest::newRow("a completion without invocation id")
+            << QStringList{QStringLiteral("{\"type\":3,\"result\":7}") + rs};
+    }
+
+    void protocolErrorsEndTheConnection()
+    {
+        QFETCH(QStringList, messages);
+        QVERIFY(startServer(0));
+        server->setNoAnswer(QStringLiteral("Pending"));
+        runScript(QStringLiteral("protocolError"), QJsonObject{});
+        auto step = expect(QStringLiteral("invoking"));
+        QVERIFY2(step, qPrintable(problem));
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Pending")).size(), 1);
+        // The completion of the split row answers exactly this invocation.
+        QCOMPARE(server->invocationsOf(QStringLiteral("Pending")).first().invocationId, QStringLiteral("0"));
+        for (const QString &message : messages)
+            server->sendRaw(message);
+        proceed();
+
+        step = expect(QStringLiteral("ended"));
+        QVERIFY2(step, qPrintable(problem));
+        const QString said = QString::fromUtf8(QJsonDocument(*step).toJson(QJsonDocument::Compact));
+        QVERIFY2(!step->value(QLatin1String("pending")).toBool(), qPrintable(said));
+        QVERIFY2(step->value(QLatin1String("closed")).toBool(), qPrintable(said));
+        QVERIFY2(!step->value(QLatin1String("invocation")).toObject().value(QLatin1String("ok")).toBool(), qPrintable(said));
+        QCOMPARE(step->value(QLatin1String("state")).toString(), QStringLiteral("Disconnected"));
+        proceed();
+        QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
+        QVERIFY(script->waitForFinished(5000));
+        QCOMPARE(script->exitCode(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOfficialClient)

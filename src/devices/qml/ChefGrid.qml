@@ -12,9 +12,11 @@ Flickable {
 
     required property var grid
     property bool speaker: false
+    // Room under the last cards for what floats over the grid's foot (the state button).
+    property real footerReserve: 0
 
     contentWidth: width
-    contentHeight: Math.max(height + 1, grid.contentHeight)
+    contentHeight: Math.max(height + 1, grid.contentHeight + footerReserve)
     boundsBehavior: Flickable.DragOverBounds
     clip: true
 
@@ -32,18 +34,25 @@ Flickable {
         visible: running
     }
 
+    // One card per row of the grid's tile model, at the place the model computed. The rows
+    // change one by one, so a push makes and removes only the cards of orders that came or
+    // went; a card whose order stays keeps living (and a dialog it opened with it).
     Repeater {
         objectName: "chefGridTiles"
         model: root.grid.tiles
         delegate: ChefOrderWidget {
-            required property var modelData
+            required property var order
+            required property real tileX
+            required property real tileY
+            required property real tileWidth
+            required property real tileHeight
             required property int index
             objectName: "chefTile_" + index
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
-            order: modelData.order
+            x: tileX
+            y: tileY
+            width: tileWidth
+            height: tileHeight
+            cardOrder: order
             status: root.grid.status
             speaker: root.speaker
             onRefreshRequested: root.grid.refresh()

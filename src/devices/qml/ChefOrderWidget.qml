@@ -9,7 +9,7 @@ Rectangle {
     id: root
     objectName: "chefOrderWidget"
 
-    property alias order: card.order
+    property alias cardOrder: card.order
     property alias status: card.status
     property alias speaker: card.speaker
     readonly property alias card: card

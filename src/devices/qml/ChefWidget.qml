@@ -69,6 +69,8 @@ Page {
         anchors.fill: parent
         grid: chef
         speaker: chef.speaker
+        // The last cards scroll clear of the state button.
+        footerReserve: dial.height + dial.anchors.margins
     }
 
     Label {
@@ -78,6 +80,21 @@ Page {
         text: Lang.get("kitchen_no_orders", Lang.language)
         color: Theme.outline
         font.pixelSize: 16
+    }
+
+    // While the state chooser is open its entries stand on a veil over the grid, so that their
+    // labels never mix with the cards' texts; a tap on the veil closes the chooser.
+    Rectangle {
+        id: veil
+        objectName: "chefStatusVeil"
+        anchors.fill: parent
+        visible: dial.open
+        color: Qt.rgba(0, 0, 0, 0.45)
+        // Takes every press: the grid under the veil does not scroll or act meanwhile.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: dial.open = false
+        }
     }
 
     // The state chooser: a round button whose entries open upward.
@@ -111,12 +128,13 @@ Page {
                     onClicked: { dial.open = false; chef.chooseStatus(modelData.status) }
                 }
                 Label {
+                    objectName: "chefStatusLabel_" + modelData.key
                     anchors.verticalCenter: parent.verticalCenter
                     text: Lang.get(modelData.key, Lang.language)
-                    color: Theme.outline
+                    color: Theme.onSurface
                     font.pixelSize: 16
                     padding: 6
-                    background: Rectangle { color: Theme.onBackground; radius: 4 }
+                    background: Rectangle { color: Theme.surface; radius: 4 }
                 }
             }
         }

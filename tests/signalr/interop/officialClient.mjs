@@ -14,6 +14,9 @@
 //                 for good.
 //   idle          connect with the WebSockets transport alone and stay idle past the client's
 //                 server time-out; report whether the connection stayed up.
+//   protocolError connect without automatic reconnect, invoke "Pending" (which the server
+//                 leaves unanswered), let the test send its wire text, then report how the
+//                 invocation ended and whether the connection closed.
 import * as signalR from "@microsoft/signalr";
 import * as readline from "node:readline";
 
@@ -161,11 +164,30 @@ async function idle() {
     await connection.stop();
 }
 
+async function protocolError() {
+    const connection = build(signalR.HttpTransportType.WebSockets);
+    const next = watch(connection);
+    await connection.start();
+    const closed = next("closed").then((error) => ({ closed: true, closeError: error }));
+    const pending = invoke(connection, "Pending");
+    await step("invoking", { state: connection.state });
+    // The wire text has been sent: wait for the invocation's end and the close, or a while.
+    const span = 3000;
+    const outcome = await Promise.race([
+        Promise.all([pending, closed]).then(([invocation, close]) => ({ pending: false, invocation, ...close })),
+        new Promise((resolve) => setTimeout(() => resolve({ pending: true, closed: false }), span)),
+    ]);
+    await step("ended", { ...outcome, state: connection.state });
+    await connection.stop();
+}
+
 try {
     if (scenario === "conversation")
         await conversation();
     else if (scenario === "idle")
         await idle();
+    else if (scenario === "protocolError")
+        await protocolError();
     else
         throw new Error(`unknown scenario ${scenario}`);
     print("done");
