@@ -433,14 +433,19 @@ QCoro::Task<bool> ManagerHomeModel::detachTask()
     std::vector<QCoro::Task<MyResult>> updates;
     for (const BranchMember &role : roles)
         updates.push_back(ManagerHost::instance().detach(role));
-    QStringList failures;
-    for (QCoro::Task<MyResult> &update : updates) {
-        const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(update));
-        if (!result)
-            co_return false;
-        if (!result->status)
-            failures << result->messageWS();
-    }
+    auto collect = [](std::vector<QCoro::Task<MyResult>> sent) -> QCoro::Task<QStringList> {
+        QStringList refused;
+        for (QCoro::Task<MyResult> &update : sent) {
+            const MyResult result = co_await std::move(update);
+            if (!result.status)
+                refused << result.messageWS();
+        }
+        co_return refused;
+    };
+    const std::optional<QStringList> answered = co_await Lifetime::whileAlive(this, collect(std::move(updates)));
+    if (!answered)
+        co_return false;
+    QStringList failures = *answered;
     if (!failures.isEmpty()) {
         failures.removeDuplicates();
         InfoDialogOptions info;

@@ -274,6 +274,12 @@ QJsonArray linesFromBody(const QJsonArray &body, const QJsonObject &order, FakeM
                                 order.value(s("branchId")).toString(), "", "", 0, 0, order.value(s("orderStatus")).toInt());
         item.insert(s("productId"), productId);
         item.insert(s("itemName"), name);
+        if (p >= 0) {
+            // The line belongs to its product's group (the reports count it there) and shows its picture.
+            const QJsonObject product = products.at(p).toObject();
+            for (const char *key : {"groupId", "groupName", "imageUrl"})
+                item.insert(s(key), product.value(s(key)));
+        }
         item.insert(s("price"), in.value(s("price")).toDouble());
         item.insert(s("discountPercent"), in.value(s("discountPercent")).toDouble());
         item.insert(s("discountedPrice"), in.value(s("discountedPrice")).toDouble());
