@@ -447,7 +447,7 @@ private slots:
         const QJsonObject open = order("S2103");
         const double due = open.value("pricePay").toDouble() - open.value("pricePaid").toDouble();
         const QJsonObject report{{"memberSaleId", "S2103"}, {"paymentType", 24}, {"status_code", "true"},
-                                 {"amount", QString::number(due)}, {"rrn", "612345678901"}, {"trace_no", "000123"}};
+                                 {"amount", due}, {"rrn", "612345678901"}, {"trace_no", "000123"}};
         for (int copy = 0; copy < 2; ++copy) {
             const std::optional<MyResult> sent =
                 await(Utils::request(myUrl(s("databank/bt")), {.data = report, .requestType = HttpRequestType::post}));
