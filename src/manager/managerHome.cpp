@@ -14,7 +14,6 @@
 #include "windowControl.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QRegularExpression>
 #include <vector>
 
@@ -205,65 +204,39 @@ bool ManagerHomeModel::roleSwitch() const
     return DeviceHub::instance()->branchMembers().size() >= 2;
 }
 
-void ManagerHomeModel::setRefreshing(bool on)
-{
-    if (m_refreshing == on)
-        return;
-    m_refreshing = on;
-    emit refreshingChanged();
-}
-
 void ManagerHomeModel::open()
 {
     if (m_opened)
         return;
     m_opened = true;
-    openTask();
+    Lifetime::deliver(openTask(), this, [] {});
 }
 
 QCoro::Task<> ManagerHomeModel::openTask()
 {
-    QPointer<ManagerHomeModel> self(this);
     m_fullScreen = Device::getFullScreen();
     // The role is taken before the first load, which reads its branch.
     m_role = DeviceHub::instance()->currentDeviceMember();
     emit changed();
     refresh();
-    auto signingIn = ManagerHost::instance().signIn(m_role);
-    co_await std::move(signingIn);
-    if (!self)
+    const bool alive = co_await Lifetime::whileAlive(this, ManagerHost::instance().signIn(m_role));
+    if (!alive)
         co_return;
-    auto starting = ManagerHost::instance().startDeviceHub();
-    co_await std::move(starting);
+    co_await Lifetime::whileAlive(this, ManagerHost::instance().startDeviceHub());
 }
 
 void ManagerHomeModel::refresh()
 {
-    if (m_refreshing) {
-        m_again = true;
-        return;
-    }
-    refreshTask();
-}
-
-QCoro::Task<> ManagerHomeModel::refreshTask()
-{
-    QPointer<ManagerHomeModel> self(this);
-    setRefreshing(true);
-    do {
-        m_again = false;
-        auto loading = Branch::request(m_role.branchId);
-        const MyResult result = co_await std::move(loading);
-        if (!self)
-            co_return;
-        if (result.status) {
-            if (const std::optional<Branch> branch = dataToBranch(result); branch && result.hasData()) {
-                m_branch = *branch;
-                emit changed();
-            }
-        }
-    } while (m_again);
-    setRefreshing(false);
+    const QString branchId = m_role.branchId;
+    load([branchId] { return Branch::request(branchId); },
+         [this](const MyResult &result) {
+             if (!result.status)
+                 return;
+             if (const std::optional<Branch> branch = dataToBranch(result); branch && result.hasData()) {
+                 m_branch = *branch;
+                 emit changed();
+             }
+         });
 }
 
 void ManagerHomeModel::openGroup(const QString &key)
@@ -347,7 +320,9 @@ void ManagerHomeModel::setDelivery(bool on)
 
 QCoro::Task<bool> ManagerHomeModel::changeIntake(QString field, bool on)
 {
-    if (!m_branch || busy()) {
+    // Not while the branch loads (its reply would undo the change); the overlay keeps a second
+    // change from starting while one is sent.
+    if (!m_branch || loading()) {
         emit changed();
         co_return false;
     }
@@ -356,13 +331,11 @@ QCoro::Task<bool> ManagerHomeModel::changeIntake(QString field, bool on)
     (*m_branch).*flag = on;
     emit changed();
     const Branch sent = *m_branch;
-    beginTask();
     RequestCall call = [sent, field]() { return sent.requestUpdate(field); };
     auto saving = showLoadingWithRequest(call);
     const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
     if (!saved)
         co_return false;
-    endTask();
     const bool ok = saved->has_value();
     if (!ok && m_branch)
         (*m_branch).*flag = before;
@@ -372,7 +345,7 @@ QCoro::Task<bool> ManagerHomeModel::changeIntake(QString field, bool on)
 
 QCoro::Task<bool> ManagerHomeModel::changeHours(Hours which)
 {
-    if (!m_branch || busy())
+    if (!m_branch || loading())
         co_return false;
     Duration Branch::*open = which == Hours::open     ? &Branch::openHour
                              : which == Hours::pickup ? &Branch::pickupOpenHour
@@ -386,12 +359,10 @@ QCoro::Task<bool> ManagerHomeModel::changeHours(Hours which)
     const QString field = which == Hours::open     ? Branch::Field::times
                           : which == Hours::pickup ? Branch::Field::pickupTimes
                                                    : Branch::Field::deliveryTimes;
-    beginTask();
     auto asked = ManagerHost::instance().hoursSheet((*m_branch).*open, (*m_branch).*closed, title);
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer)
         co_return false;
-    endTask();
     if (!*answer || !m_branch)
         co_return false;
     const auto read = readHoursAnswer(**answer);
@@ -405,13 +376,11 @@ QCoro::Task<bool> ManagerHomeModel::changeHours(Hours which)
     (*m_branch).*closed = read->second;
     emit changed();
     const Branch sent = *m_branch;
-    beginTask();
     RequestCall call = [sent, field]() { return sent.requestUpdate(field); };
     auto saving = showLoadingWithRequest(call);
     const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
     if (!saved)
         co_return false;
-    endTask();
     if (!m_branch)
         co_return false;
     if (!saved->has_value()) {
@@ -447,7 +416,6 @@ QCoro::Task<bool> ManagerHomeModel::detachTask()
 {
     if (Utils::state().tokenIsEmpty())
         co_return false;
-    QPointer<ManagerHomeModel> self(this);
     YesNoDialogOptions options;
     options.title = detachTitle;
     options.note = detachNote;
@@ -455,8 +423,8 @@ QCoro::Task<bool> ManagerHomeModel::detachTask()
     options.yesBtnTitle = detachYes;
     options.yesBtnTitleColor = QColor::fromRgba(dangerRgba);
     auto asked = Dialogs::instance().showYesNo(options);
-    const DialogAnswer answer = co_await std::move(asked);
-    if (!self || answer != DialogAnswer::yes)
+    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!answer || *answer != DialogAnswer::yes)
         co_return false;
 
     // Every role's update goes at once; the sign-out waits for all of them and happens only
@@ -465,14 +433,19 @@ QCoro::Task<bool> ManagerHomeModel::detachTask()
     std::vector<QCoro::Task<MyResult>> updates;
     for (const BranchMember &role : roles)
         updates.push_back(ManagerHost::instance().detach(role));
-    QStringList failures;
-    for (QCoro::Task<MyResult> &update : updates) {
-        const MyResult result = co_await std::move(update);
-        if (!result.status)
-            failures << result.messageWS();
-    }
-    if (!self)
+    auto collect = [](std::vector<QCoro::Task<MyResult>> sent) -> QCoro::Task<QStringList> {
+        QStringList refused;
+        for (QCoro::Task<MyResult> &update : sent) {
+            const MyResult result = co_await std::move(update);
+            if (!result.status)
+                refused << result.messageWS();
+        }
+        co_return refused;
+    };
+    const std::optional<QStringList> answered = co_await Lifetime::whileAlive(this, collect(std::move(updates)));
+    if (!answered)
         co_return false;
+    QStringList failures = *answered;
     if (!failures.isEmpty()) {
         failures.removeDuplicates();
         InfoDialogOptions info;
@@ -491,15 +464,14 @@ QCoro::Task<bool> ManagerHomeModel::detachTask()
 
 QCoro::Task<bool> ManagerHomeModel::logoutTask()
 {
-    QPointer<ManagerHomeModel> self(this);
     YesNoDialogOptions options;
     options.note = Lang::get(QStringLiteral("answer_logout"));
     options.noBtnTitle = Lang::get(QStringLiteral("cancel"));
     options.yesBtnTitle = Lang::get(QStringLiteral("logout"));
     options.yesBtnTitleColor = QColor::fromRgba(dangerRgba);
     auto asked = Dialogs::instance().showYesNo(options);
-    const DialogAnswer answer = co_await std::move(asked);
-    if (!self || answer != DialogAnswer::yes)
+    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!answer || *answer != DialogAnswer::yes)
         co_return false;
     auto out = ManagerHost::instance().logout();
     co_await std::move(out);

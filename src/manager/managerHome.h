@@ -63,7 +63,7 @@ class ManagerHomeModel : public ViewModel
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool roleSwitch READ roleSwitch NOTIFY changed)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     // The red of the destructive rows and of their questions' yes buttons.
@@ -92,7 +92,7 @@ public:
     QStringList rowKeys() const;
     bool roleSwitch() const;
     bool fullScreen() const { return m_fullScreen; }
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return busy(); }
     ManagerRows::Facts facts() const;
 
     // Start-up, once after the first frame: the stored full-screen preference, the device's
@@ -100,10 +100,9 @@ public:
     // device hub.
     Q_INVOKABLE void open();
     QCoro::Task<> openTask();
-    // Loads the branch of the role; a failure changes nothing and tells nothing. A load asked
-    // while one runs runs once more after it.
+    // Loads the branch of the role (the base's load: a load asked while one runs runs once more
+    // after it); a failure changes nothing on the page.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
 
     // A tap on a row.
     Q_INVOKABLE void tap(const QString &key);
@@ -119,10 +118,8 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
 
 private:
-    void setRefreshing(bool on);
     void openGroup(const QString &key);
     void openScreen(const QString &key);
 
@@ -130,7 +127,5 @@ private:
     std::optional<Branch> m_branch;
     QSet<QString> m_open;
     bool m_fullScreen = false;
-    bool m_refreshing = false;
-    bool m_again = false;
     bool m_opened = false;
 };

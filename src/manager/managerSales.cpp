@@ -9,7 +9,6 @@
 #include "pagination.h"
 #include "themeColors.h"
 
-#include <QPointer>
 
 namespace {
 QString icon(const char *name)
@@ -83,21 +82,10 @@ SaleTile SaleTile::of(const MemberSale &sale, bool employee)
     return t;
 }
 
-QVariantMap SaleTile::toMap() const
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("subtitleColor"), subtitleColor},
-            {QStringLiteral("note"), note},
-            {QStringLiteral("trailing"), trailing},
-            {QStringLiteral("logoUrl"), logoUrl},
-            {QStringLiteral("statusIcon"), statusIcon}};
-}
-
 ManagerMemberSalesModel::ManagerMemberSalesModel(QObject *parent)
     : ViewModel(parent)
     , m_status(employeeMode() ? enumIndex(OrderStatus::paid) : 0)
+    , m_tiles(GadgetListModel::of<SaleTile>(this))
 {
 }
 
@@ -138,14 +126,6 @@ QList<SaleTile> ManagerMemberSalesModel::tileList() const
     return out;
 }
 
-QVariantList ManagerMemberSalesModel::tiles() const
-{
-    QVariantList out;
-    for (const SaleTile &tile : tileList())
-        out.append(tile.toMap());
-    return out;
-}
-
 Paging ManagerMemberSalesModel::pagingInForce() const
 {
     return m_pages.inForce();
@@ -156,42 +136,24 @@ QVariantMap ManagerMemberSalesModel::pagingMap() const
     return Pager::pagingMap(pagingInForce());
 }
 
-void ManagerMemberSalesModel::setRefreshing(bool on)
-{
-    if (m_refreshing == on)
-        return;
-    m_refreshing = on;
-    emit refreshingChanged();
-}
-
 void ManagerMemberSalesModel::refresh()
 {
-    if (m_refreshing) {
-        m_again = true;
-        return;
-    }
-    refreshTask();
-}
-
-QCoro::Task<> ManagerMemberSalesModel::refreshTask()
-{
-    QPointer<ManagerMemberSalesModel> self(this);
-    setRefreshing(true);
-    do {
-        m_again = false;
-        const Paging paging = pagingInForce();
-        auto loading = MemberSalesPaging::request(paging.pageSize, m_date, paging.currentPage, m_status, m_type);
-        const MyResult result = co_await std::move(loading);
-        if (!self)
-            co_return;
-        if (result.status) {
-            if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(result)) {
-                m_pages.last = std::move(*page);
-                emit changed();
-            }
-        }
-    } while (m_again);
-    setRefreshing(false);
+    const Paging paging = pagingInForce();
+    const int date = m_date;
+    const int status = m_status;
+    const int type = m_type;
+    load([paging, date, status, type] {
+        return MemberSalesPaging::request(paging.pageSize, date, paging.currentPage, status, type);
+    },
+         [this](const MyResult &result) {
+             if (!result.status)
+                 return;
+             if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(result)) {
+                 m_pages.last = std::move(*page);
+                 m_tiles->setRecords(tileList());
+                 emit changed();
+             }
+         });
 }
 
 void ManagerMemberSalesModel::choosePage(int answer)

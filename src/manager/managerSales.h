@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "managerHost.h"
 #include "memberSale.h"
 #include "memberSalesPaging.h"
@@ -21,6 +22,17 @@
 // branch, the time and the amount.
 struct SaleTile
 {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QColor subtitleColor MEMBER subtitleColor)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(QString trailing MEMBER trailing)
+    Q_PROPERTY(QString logoUrl MEMBER logoUrl)
+    Q_PROPERTY(QString statusIcon MEMBER statusIcon)
+
+public:
     QString id;
     QString title;
     QString subtitle;
@@ -33,18 +45,19 @@ struct SaleTile
     QString logoUrl;
     QString statusIcon;
 
+    bool operator==(const SaleTile &) const = default;
     // The tile of an order in employee presentation (`employee`) or customer presentation.
     static SaleTile of(const MemberSale &sale, bool employee);
     // The employee tile's label before the amount: "ТТ: <table>" for an order taken on a
     // device (saleDeviceType not 0), otherwise by type: "Цаг: <HH:mm>" (pickup), "Хүргэлт:
     // <table>" (delivery), "Ширээ: <table>" (others).
     static QString employeeLabel(const MemberSale &sale);
-    QVariantMap toMap() const;
 };
 
 // The sales history: the orders the service holds for the signed-in member, a page at a time,
 // filtered by a date preset, an order status and an order type. Every load goes through
-// refresh(); the screen starts it after its first frame.
+// refresh() (the base's load: the newest choice wins); the screen starts it after its first
+// frame. The orders shown are a list model whose rows change in place.
 class ManagerMemberSalesModel : public ViewModel
 {
     Q_OBJECT
@@ -54,11 +67,11 @@ class ManagerMemberSalesModel : public ViewModel
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY changed)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
     Q_PROPERTY(QString typeLabel READ typeLabel NOTIFY changed)
-    // One map per order of the last reply (SaleTile::toMap).
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // One row per order of the last reply (SaleTile's properties as roles).
+    Q_PROPERTY(GadgetListModel *tiles READ tiles CONSTANT)
     // The paging in force for the pager: {totalItems, pageSize, currentPage, totalPages}.
     Q_PROPERTY(QVariantMap paging READ pagingMap NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     using Filter = ManagerHost::Filter;
@@ -76,19 +89,19 @@ public:
     QString dateLabel() const;
     QString statusLabel() const;
     QString typeLabel() const;
-    QVariantList tiles() const;
+    GadgetListModel *tiles() const { return m_tiles; }
     QList<SaleTile> tileList() const;
     std::optional<MemberSalesPaging> lastReply() const { return m_pages.last; }
     // The last reply's paging, or one made of the state: 1 item, the state's page size and
     // page, 1 page.
     Paging pagingInForce() const;
     QVariantMap pagingMap() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return busy(); }
 
-    // Loads the page in force with the filters; a failure changes nothing and tells nothing. A
-    // load asked while one runs runs once more after it, with the state as it then stands.
+    // Loads the page in force with the filters; a failure changes nothing on the list. A load
+    // asked while one runs runs once more after it, with the state as it then stands, and the
+    // reply of the older one is dropped.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
     // The pager: a page number, -1 (previous) or -2 (next).
     Q_INVOKABLE void choosePage(int answer);
     // The pager's page-size choice.
@@ -101,17 +114,13 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
     // The list goes to its top, taking this long (ease-out).
     void scrollToTop(int durationMs);
 
 private:
-    void setRefreshing(bool on);
-
     int m_date = 1;
     int m_status = 0;
     int m_type = 0;
     SalesPages m_pages{.pageSize = 20};
-    bool m_refreshing = false;
-    bool m_again = false;
+    GadgetListModel *m_tiles;
 };

@@ -171,9 +171,9 @@ void install(FakeMainService &service)
     seedMembership(service);
 
     // ---- groups ----
-    service.on("GET", s("product/groups"), [svc](const RecordedRequest &r) {
-        if (r.queryValue(s("masterId")).isEmpty())
-            return FakeReply::failure(s("Ресторан сонгоно уу."));
+    // Without a restaurant: the groups of every restaurant of the owner (the report of all of
+    // them asks so); the demo owner has the one.
+    service.on("GET", s("product/groups"), [svc](const RecordedRequest &) {
         return FakeReply::envelope(svc->collection(groupsKey));
     });
     service.on("POST", s("product/group"), [svc](const RecordedRequest &r) {
@@ -183,7 +183,7 @@ void install(FakeMainService &service)
         if (!readsAsGroup(group) || group.value(s("name")).toString().trimmed().isEmpty())
             return FakeReply::failure(s("Цэсний нэр хоосон байна."));
         group.insert(s("id"), nextId("G-NEW"));
-        group.insert(s("masterName"), s("Хүслэн ресторан"));
+        group.insert(s("masterName"), s("Демо ресторан"));
         group.insert(s("svgUrl"), iconUrl(*svc, group.value(s("svgName")).toString()));
         group.insert(s("hasPin"), false);
         svc->collection(groupsKey).append(group);

@@ -7,7 +7,8 @@ class FakeMainService;
 // The owner's catalogue on the demo service, over the demo branch menu (DemoMenu): the menu's
 // groups and categories are the catalogue's, so a renamed or reordered group shows on the menu.
 //
-// - GET "product/groups?masterId", POST "product/group?masterId", PUT "product/group?field=",
+// - GET "product/groups?masterId" (an empty id: the groups of all the owner's restaurants),
+//   POST "product/group?masterId", PUT "product/group?field=",
 //   DELETE "product/group?id" (its categories go with it);
 // - GET "product/categories?masterId&groupId", POST "product/category?masterId",
 //   PUT "product/category?field=", DELETE "product/category?id";

@@ -1,7 +1,9 @@
 #include "demoManager.h"
 
 #include "clock.h"
+#include "demoDevices.h"
 #include "demoOrders.h"
+#include "demoSales.h"
 #include "fakeMainService.h"
 
 #include <QDateTime>
@@ -41,8 +43,8 @@ std::optional<std::pair<QDate, QDate>> daysOf(int preset, QDate today)
     }
 }
 
-// One order of the day: its time (minutes before now), type, state, table or arrival time and
-// whether the kiosk took it.
+// One order of today: its time (minutes before now), type, state, table, whether the kiosk took
+// it, the arrival time of a pickup and what was ordered.
 struct DaySale
 {
     int minutesAgo;
@@ -51,26 +53,42 @@ struct DaySale
     int table;
     bool kiosk;
     const char *arrival;
+    QList<DemoSales::Item> items;
 };
 
-const DaySale daySales[] = {
-    {4, restaurant, underPayment, 7, false, nullptr},   {9, vip, pending, 12, false, nullptr},
-    {15, pickup, paid, 0, true, "13:30:00"},           {22, restaurant, paid, 3, false, nullptr},
-    {31, delivery, ready, 0, false, nullptr},          {38, vip, underPayment, 5, false, nullptr},
-    {46, restaurant, completed, 9, true, nullptr},     {53, pickup, completed, 0, false, "12:45:00"},
-    {61, restaurant, paid, 14, false, nullptr},        {75, vip, paid, 2, false, nullptr},
-    {88, restaurant, cancelled, 6, false, nullptr},    {97, delivery, completed, 0, false, nullptr},
-    {110, restaurant, returned, 11, false, nullptr},   {124, pickup, paid, 0, true, "11:50:00"},
-    {139, restaurant, completed, 4, false, nullptr},   {152, vip, completed, 8, false, nullptr},
-    {168, restaurant, paid, 1, true, nullptr},         {181, pickup, ready, 0, false, "11:15:00"},
-    {197, restaurant, completed, 10, false, nullptr},  {214, delivery, paid, 0, false, nullptr},
-    {232, restaurant, paid, 15, false, nullptr},       {251, vip, paid, 6, false, nullptr},
-    {270, restaurant, completed, 2, true, nullptr},    {292, pickup, completed, 0, false, "09:40:00"},
-    {1450, restaurant, completed, 5, false, nullptr},  {1490, pickup, paid, 0, true, "10:10:00"},
-    {1530, vip, completed, 9, false, nullptr},         {1610, delivery, returned, 0, false, nullptr},
-    {1700, restaurant, paid, 12, false, nullptr},      {4400, restaurant, completed, 3, false, nullptr},
-    {4460, vip, paid, 7, false, nullptr},              {7300, pickup, completed, 0, true, "12:00:00"},
-};
+const QList<DaySale> &daySales()
+{
+    static const QList<DaySale> sales{
+        {4, restaurant, underPayment, 7, false, nullptr, {{"P-BUUZ", 2}, {"P-MILKTEA", 2}}},
+        {9, vip, underPayment, 12, false, nullptr, {{"P-SET", 3}, {"P-COLA", 3}}},
+        {15, pickup, paid, 0, true, "13:30:00", {{"P-KHUUSHUUR", 4}, {"P-COLA", 1}}},
+        {22, restaurant, paid, 3, false, nullptr, {{"P-TSUIVAN", 1}, {"P-MILKTEA", 1}}},
+        {31, delivery, ready, 0, false, nullptr, {{"P-PLOV", 2}, {"P-JUICE", 2}}},
+        {38, vip, underPayment, 4, false, nullptr, {{"P-CHICKEN", 2}, {"P-CAESAR", 1}, {"P-WATER", 3}}},
+        {46, restaurant, completed, 9, true, nullptr, {{"P-BUUZ", 1}, {"P-BANSH", 1}}},
+        {53, pickup, completed, 0, false, "12:45:00", {{"P-GURIL", 2}}},
+        {61, restaurant, paid, 14, false, nullptr, {{"P-SET", 1}, {"P-CAPPUCCINO", 1}}},
+        {75, vip, paid, 2, false, nullptr, {{"P-SALMON", 1}, {"P-STEAK", 1}, {"P-JUICE", 2}}},
+        {88, restaurant, cancelled, 6, false, nullptr, {{"P-TSUIVAN", 2}}},
+        {97, delivery, completed, 0, false, nullptr, {{"P-BUUZ", 3}, {"P-COLA", 2}}},
+        {110, restaurant, returned, 11, false, nullptr, {{"P-CAESAR", 1}}},
+        {124, pickup, paid, 0, true, "11:50:00", {{"P-KHUUSHUUR", 2}, {"P-MILKTEA", 1}}},
+        {139, restaurant, completed, 4, false, nullptr, {{"P-VEG", 1}, {"P-BUUZ", 1}}},
+        {152, vip, completed, 8, false, nullptr, {{"P-TSUIVAN", 2}, {"P-BANSH", 2}, {"P-CAPPUCCINO", 2}}},
+        {168, restaurant, paid, 1, true, nullptr, {{"P-MILKTEA", 1}}},
+        {181, pickup, ready, 0, false, "11:15:00", {{"P-CHICKEN", 1}}},
+        {197, restaurant, completed, 10, false, nullptr, {{"P-BUUZ", 2}, {"P-GURIL", 1}}},
+        {214, delivery, paid, 0, false, nullptr, {{"P-SET", 2}}},
+        {232, restaurant, paid, 15, false, nullptr, {{"P-KHUUSHUUR", 2}, {"P-COLA", 2}}},
+        {251, vip, paid, 6, false, nullptr, {{"P-PLOV", 1}, {"P-CAESAR", 1}, {"P-WATER", 2}}},
+        {270, restaurant, completed, 2, true, nullptr, {{"P-BANSH", 1}, {"P-MILKTEA", 1}}},
+        {292, pickup, completed, 0, false, "09:40:00", {{"P-BUUZ", 1}}},
+    };
+    return sales;
+}
+
+// How the day's settled orders were paid, in turn.
+const int payTypes[] = {8, 12, 10, 8, 12, 13, 8, 10};
 } // namespace
 
 namespace DemoManager {
@@ -79,9 +97,11 @@ void install(FakeMainService &service)
     QJsonArray &orders = service.collection(s("memberSales"));
     const QDateTime now = Clock::now();
     int no = 2001;
-    for (const DaySale &sale : daySales) {
-        QJsonObject order = DemoOrders::demoOrder(QStringLiteral("S%1").arg(no), no, sale.status, sale.type, s("B1"));
-        order.insert(s("date"), now.addSecs(-sale.minutesAgo * 60).toString(Qt::ISODateWithMs));
+    int k = 0;
+    for (const DaySale &sale : daySales()) {
+        const QDateTime at = now.addSecs(-sale.minutesAgo * 60);
+        QJsonObject order = DemoSales::makeOrder(service, QStringLiteral("S%1").arg(no), no, s("B1"), sale.type,
+                                                 sale.status, at, sale.items);
         order.insert(s("saleDeviceType"), sale.kiosk ? 1 : 0);
         if (sale.table > 0)
             order.insert(s("tableNo"), QString::number(sale.table));
@@ -91,9 +111,22 @@ void install(FakeMainService &service)
             order.insert(s("tableNo"), QStringLiteral("%1").arg(no % 90 + 10));
         if (sale.arrival)
             order.insert(s("arrivalTime"), QString::fromLatin1(sale.arrival));
+        if (sale.status == paid || sale.status == ready || sale.status == completed || sale.status == returned)
+            DemoSales::payInFull(order, payTypes[k++ % int(std::size(payTypes))], at.addSecs(120));
+        if (sale.status == returned) {
+            for (const QJsonValue &v : order.value(s("items")).toArray()) {
+                QString why;
+                DemoOrders::returnLine(order, v.toObject().value(s("id")).toString(), v.toObject().value(s("qty")).toDouble(),
+                                       s("Захиалга буруу гарсан"), at.addSecs(15 * 60), &why);
+            }
+        }
+        if (sale.type == vip && sale.status == underPayment && sale.table == 4)
+            DemoSales::payPart(order, 10, 20000, at.addSecs(20 * 60)); // a table that paid part already
         orders.append(order);
         ++no;
     }
+    // The days before today, for both branches.
+    DemoSales::seedHistory(service);
 
     FakeMainService *svc = &service;
     service.on("GET", s("member/sales/paging"), [svc](const RecordedRequest &r) {
@@ -103,11 +136,14 @@ void install(FakeMainService &service)
         QList<QJsonObject> chosen;
         for (const QJsonValue &v : svc->collection(s("memberSales"))) {
             const QJsonObject order = v.toObject();
+            // The manager's and the waiter's devices work for the demo branch.
+            if (order.value(s("branchId")).toString() != DemoDevices::demoBranchId)
+                continue;
             if (status != 0 && order.value(s("orderStatus")).toInt() != status)
                 continue;
             if (type != 0 && order.value(s("orderType")).toInt() != type)
                 continue;
-            const QDate day = QDateTime::fromString(order.value(s("date")).toString(), Qt::ISODateWithMs).date();
+            const QDate day = DemoSales::timeOf(order).date();
             if (days && (day < days->first || day > days->second))
                 continue;
             chosen.append(order);

@@ -213,7 +213,7 @@ void seed(FakeMainService &service)
     const QString base = service.baseUrl();
 
     service.collection(styleKey) = QJsonArray{QJsonObject{
-        {QStringLiteral("name"), s("Хүслэн ресторан")},
+        {QStringLiteral("name"), s("Демо ресторан")},
         {QStringLiteral("branchName"), s("Төв салбар")},
         {QStringLiteral("currency"), 0},
         {QStringLiteral("logoUrl"), base + QStringLiteral("demo/icons/logo.svg")},
@@ -236,7 +236,7 @@ void seed(FakeMainService &service)
         const QString id = s(g.id);
         groups.append(QJsonObject{{QStringLiteral("id"), id},
                                   {QStringLiteral("name"), s(g.name)},
-                                  {QStringLiteral("masterName"), s("Хүслэн ресторан")},
+                                  {QStringLiteral("masterName"), s("Демо ресторан")},
                                   {QStringLiteral("svgUrl"), base + QStringLiteral("demo/icons/") + id + QStringLiteral(".svg")},
                                   {QStringLiteral("svgName"), id + QStringLiteral(".svg")},
                                   {QStringLiteral("order"), ++order},
@@ -332,6 +332,38 @@ QStringList orderableNames()
     return names;
 }
 
+QList<MenuItem> seedItems()
+{
+    QList<MenuItem> out;
+    for (const ProductSeed &p : productSeeds) {
+        MenuItem item;
+        item.id = s(p.id);
+        item.name = s(p.name);
+        item.groupId = s(p.groupId);
+        for (const GroupSeed &g : groupSeeds)
+            if (qstrcmp(g.id, p.groupId) == 0)
+                item.groupName = s(g.name);
+        item.categoryName = item.groupName;
+        for (const CategorySeed &c : categorySeeds)
+            if (qstrcmp(c.id, p.categoryId) == 0)
+                item.categoryName = s(c.name);
+        item.price = p.price;
+        item.discountPercent = p.discountPercent;
+        item.discountedPrice = discounted(p.price, p.discountPercent);
+        item.isActive = p.isActive;
+        out.append(item);
+    }
+    return out;
+}
+
+std::optional<MenuItem> seedItem(const QString &id)
+{
+    for (const MenuItem &item : seedItems())
+        if (item.id == id)
+            return item;
+    return std::nullopt;
+}
+
 const QJsonArray &products(FakeMainService &service)
 {
     if (service.collection(productsKey).isEmpty())
@@ -369,7 +401,7 @@ void install(FakeMainService &service)
         service.on("GET", QStringLiteral("demo/ingreds/%1").arg(s(icon.name)),
                    [svg](const RecordedRequest &) { return FakeReply::raw(200, svg, "image/svg+xml"); });
     }
-    const QByteArray logo = picture(s("Х"), "#00394D");
+    const QByteArray logo = picture(s("Д"), "#00394D");
     service.on("GET", QStringLiteral("demo/icons/logo.svg"),
                [logo](const RecordedRequest &) { return FakeReply::raw(200, logo, "image/svg+xml"); });
 

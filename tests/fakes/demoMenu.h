@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class FakeMainService;
 
@@ -49,5 +51,22 @@ QStringList orderableNames();
 
 // The menu reply's data as the handler builds it for a role.
 QJsonObject menu(FakeMainService &service, int role);
+
+// A product of the menu's seed as an order sells it: its names, group and prices.
+struct MenuItem
+{
+    QString id;
+    QString name;
+    QString groupId;
+    QString groupName;
+    QString categoryName; // the group's name when the product has no category
+    double price = 0;
+    double discountPercent = 0;
+    double discountedPrice = 0;
+    bool isActive = true;
+};
+// The products of the seed, in menu order (no service needed).
+QList<MenuItem> seedItems();
+std::optional<MenuItem> seedItem(const QString &id);
 
 } // namespace DemoMenu

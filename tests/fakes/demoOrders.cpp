@@ -1,6 +1,7 @@
 #include "demoOrders.h"
 
 #include "clock.h"
+#include "demoMenu.h"
 #include "fakeMainService.h"
 
 #include <QDateTime>
@@ -96,11 +97,6 @@ QJsonObject line(const QString &saleId, int saleNo, const QString &branchId, con
 
 QJsonObject payment(const QJsonObject &order, int type, double price)
 {
-    QString name = s("Карт");
-    if (type == cashPayment)
-        name = s("Бэлэн мөнгө");
-    else if (type == employeeCodePayment)
-        name = s("Ажилтны код");
     return {{s("id"), newId()},
             {s("memberSaleId"), order.value(s("id")).toString()},
             {s("memberSaleNo"), order.value(s("no")).toInt()},
@@ -108,7 +104,7 @@ QJsonObject payment(const QJsonObject &order, int type, double price)
             {s("price"), price},
             {s("date"), isoText(Clock::now())},
             {s("paymentType"), type},
-            {s("paymentTypeName"), name}};
+            {s("paymentTypeName"), paymentName(type)}};
 }
 
 QJsonObject receipt(double amount)
@@ -127,21 +123,104 @@ QJsonObject receipt(double amount)
             {s("date"), isoText(Clock::now())}};
 }
 
-// Sets the order's totals from its lines and payments.
-void recompute(QJsonObject &order)
+} // namespace
+
+void settle(QJsonObject &order)
 {
     double price = 0;
     for (const QJsonValue &v : order.value(s("items")).toArray()) {
         const QJsonObject item = v.toObject();
-        const double left = item.value(s("qty")).toDouble() + item.value(s("returnedQty")).toDouble();
-        price += item.value(s("discountedPrice")).toDouble() * std::max(left, 0.0);
+        price += item.value(s("discountedPrice")).toDouble() * item.value(s("qty")).toDouble();
     }
     double paidSum = 0;
     for (const QJsonValue &v : order.value(s("payments")).toArray())
         paidSum += v.toObject().value(s("price")).toDouble();
     order.insert(s("price"), price);
-    order.insert(s("pricePay"), price);
+    order.insert(s("pricePay"), price + order.value(s("priceService")).toDouble());
     order.insert(s("pricePaid"), paidSum);
+}
+
+QString paymentName(int type)
+{
+    switch (type) {
+    case cashPayment: return s("Бэлэн мөнгө");
+    case employeeCodePayment: return s("Ажилтны код");
+    case 6: return s("Hipay");
+    case 7: return s("Toki");
+    case 12: return s("QPay");
+    case 13: return s("SocialPay");
+    case 14: return s("Бэлгийн карт");
+    case 15: return s("Хэтэвч");
+    case 23: return s("DigiPay");
+    default: return s("Карт");
+    }
+}
+
+bool returnLine(QJsonObject &order, const QString &lineId, double qty, const QString &note, const QDateTime &at,
+                QString *why)
+{
+    QJsonArray items = order.value(s("items")).toArray();
+    const qsizetype i = indexOf(items, lineId);
+    if (i < 0) {
+        *why = s("Олдсонгүй: ") + lineId;
+        return false;
+    }
+    QJsonObject item = items.at(i).toObject();
+    const double left = item.value(s("qty")).toDouble() + item.value(s("returnedQty")).toDouble();
+    if (item.value(s("qty")).toDouble() <= 0 || !(qty > 0) || qty > left) {
+        *why = s("Буцаах тоо буруу байна.");
+        return false;
+    }
+    // The line keeps what was ordered and counts what went back (negative); the return itself is
+    // a line of its own with the negative quantity, so the order's sums drop by its amount.
+    item.insert(s("returnedQty"), item.value(s("returnedQty")).toDouble() - qty);
+    if (left - qty <= 0)
+        item.insert(s("orderStatus"), returned);
+    items.replace(i, item);
+    QJsonObject back = item;
+    back.insert(s("id"), newId());
+    back.insert(s("date"), isoText(at));
+    back.insert(s("qty"), -qty);
+    back.insert(s("returnedQty"), 0);
+    back.insert(s("priceTotal"), -qty * item.value(s("discountedPrice")).toDouble());
+    back.insert(s("orderStatus"), returned);
+    back.insert(s("itemNote"), note.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(note));
+    items.append(back);
+    order.insert(s("items"), items);
+    settle(order);
+    // What was paid beyond the new sum goes back to the customer as a refund.
+    const double refund = order.value(s("pricePaid")).toDouble() - order.value(s("pricePay")).toDouble();
+    if (refund > 0.005) {
+        const QJsonArray paid = order.value(s("payments")).toArray();
+        const int type = paid.isEmpty() ? cashPayment : paid.first().toObject().value(s("paymentType")).toInt(cashPayment);
+        QJsonObject payback = payment(order, type, -refund);
+        payback.insert(s("date"), isoText(at));
+        payback.insert(s("paymentTypeName"), refundName());
+        QJsonArray payments = order.value(s("payments")).toArray();
+        payments.append(payback);
+        order.insert(s("payments"), payments);
+        settle(order);
+    }
+    bool allBack = true;
+    for (const QJsonValue &v : items) {
+        const QJsonObject line = v.toObject();
+        if (line.value(s("qty")).toDouble() > 0 && line.value(s("orderStatus")).toInt() != returned)
+            allBack = false;
+    }
+    if (allBack)
+        order.insert(s("orderStatus"), returned);
+    return true;
+}
+
+QString refundName()
+{
+    return s("Буцаалт");
+}
+
+namespace {
+void recompute(QJsonObject &order)
+{
+    settle(order);
 }
 
 // Records a payment; a fully paid order becomes paid and gets its e-receipt.
@@ -195,6 +274,12 @@ QJsonArray linesFromBody(const QJsonArray &body, const QJsonObject &order, FakeM
                                 order.value(s("branchId")).toString(), "", "", 0, 0, order.value(s("orderStatus")).toInt());
         item.insert(s("productId"), productId);
         item.insert(s("itemName"), name);
+        if (p >= 0) {
+            // The line belongs to its product's group (the reports count it there) and shows its picture.
+            const QJsonObject product = products.at(p).toObject();
+            for (const char *key : {"groupId", "groupName", "imageUrl"})
+                item.insert(s(key), product.value(s(key)));
+        }
         item.insert(s("price"), in.value(s("price")).toDouble());
         item.insert(s("discountPercent"), in.value(s("discountPercent")).toDouble());
         item.insert(s("discountedPrice"), in.value(s("discountedPrice")).toDouble());
@@ -224,7 +309,10 @@ void installOrderHandlers(FakeMainService &service)
             return FakeReply::failure(s("Салбар сонгоогүй байна."));
         const int no = nextOrderNo(*svc);
         const int type = body.value(s("orderType")).toInt(restaurant);
-        QJsonObject order = demoOrder(newId(), no, type == vip ? pending : underPayment, type, branchId);
+        // Every new order waits for its payment; a table-service order is paid at the end of the
+        // meal, so it is under payment from the start too (the board lists it by default).
+        QJsonObject order = demoOrder(newId(), no, underPayment, type, branchId);
+        order.insert(s("date"), isoText(Clock::now()));
         order.insert(s("tableNo"), body.value(s("tableNo")));
         order.insert(s("arrivalTime"), body.value(s("arrivalTime")).toString(s("00:00:00")));
         order.insert(s("posApiBillType"), body.value(s("posApiBillType")).toInt(1));
@@ -306,18 +394,28 @@ void installOrderHandlers(FakeMainService &service)
         for (qsizetype k = 1; k < ids.size(); ++k)
             if (ids.at(k).toString() != targetId && !others.contains(ids.at(k).toString()))
                 others << ids.at(k).toString();
+        // The joined orders' lines and payments move onto the first one: what it owes is the sum.
         QJsonArray items = combined.value(s("items")).toArray();
+        QJsonArray payments = combined.value(s("payments")).toArray();
         for (const QString &other : others) {
             const qsizetype i = indexOf(orders, other);
             if (i < 0)
                 return notFound(other);
-            for (const QJsonValue &v : orders.at(i).toObject().value(s("items")).toArray()) {
+            const QJsonObject joined = orders.at(i).toObject();
+            for (const QJsonValue &v : joined.value(s("items")).toArray()) {
                 QJsonObject item = v.toObject();
                 item.insert(s("memberSaleId"), combined.value(s("id")));
                 item.insert(s("memberSaleNo"), combined.value(s("no")));
                 items.append(item);
             }
+            for (const QJsonValue &v : joined.value(s("payments")).toArray()) {
+                QJsonObject paid = v.toObject();
+                paid.insert(s("memberSaleId"), combined.value(s("id")));
+                paid.insert(s("memberSaleNo"), combined.value(s("no")));
+                payments.append(paid);
+            }
         }
+        combined.insert(s("payments"), payments);
         for (const QString &other : others)
             orders.removeAt(indexOf(orders, other));
         combined.insert(s("items"), items);
@@ -347,26 +445,10 @@ void installOrderHandlers(FakeMainService &service)
     service.on("POST", s("member/sale/item/return"), [svc](const RecordedRequest &r) {
         const QJsonObject body = r.json().toObject();
         return changeOrder(*svc, body.value(s("saleId")).toString(), [&](QJsonObject &order) -> std::optional<QString> {
-            QJsonArray items = order.value(s("items")).toArray();
-            const qsizetype i = indexOf(items, body.value(s("saleItemId")).toString());
-            if (i < 0)
-                return s("Олдсонгүй: ") + body.value(s("saleItemId")).toString();
-            QJsonObject item = items.at(i).toObject();
-            const double qty = body.value(s("qty")).toDouble();
-            const double left = item.value(s("qty")).toDouble() + item.value(s("returnedQty")).toDouble();
-            if (!(qty > 0) || qty > left)
-                return s("Буцаах тоо буруу байна.");
-            // Returned portions count negative, so quantity plus returned quantity is what is left.
-            item.insert(s("returnedQty"), item.value(s("returnedQty")).toDouble() - qty);
-            if (left - qty <= 0)
-                item.insert(s("orderStatus"), returned);
-            items.replace(i, item);
-            order.insert(s("items"), items);
-            const bool allReturned = std::all_of(items.begin(), items.end(), [](const QJsonValue &v) {
-                return v.toObject().value(s("orderStatus")).toInt() == returned;
-            });
-            if (allReturned)
-                order.insert(s("orderStatus"), returned);
+            QString why;
+            if (!returnLine(order, body.value(s("saleItemId")).toString(), body.value(s("qty")).toDouble(),
+                            body.value(s("note")).toString(), Clock::now(), &why))
+                return why;
             return std::nullopt;
         });
     });
@@ -691,7 +773,7 @@ QJsonArray basePaymentMethods()
 QJsonObject demoOrder(const QString &id, int no, int orderStatus, int orderType, const QString &branchId)
 {
     const bool settled = orderStatus == paid || orderStatus == ready || orderStatus == completed;
-    const int lineStatus = orderStatus == cancelled ? cancelled : orderStatus;
+    const int lineStatus = orderStatus == returned ? completed : orderStatus;
     QJsonObject order{{s("id"), id},
                       {s("no"), no},
                       {s("dayNo"), no % 1000},
@@ -719,26 +801,52 @@ QJsonObject demoOrder(const QString &id, int no, int orderStatus, int orderType,
                       {s("paymentMethods"), paymentMethods()},
                       {s("payments"), QJsonArray{}},
                       {s("posapis"), QJsonArray{}}};
-    QJsonArray items{line(id, no, branchId, "P1", "Цуйван", 12000, 2, lineStatus),
-                     line(id, no, branchId, "P2", "Ногоон цай", 3000, 1, lineStatus)};
-    if (orderStatus == returned) {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            QJsonObject item = items.at(i).toObject();
-            item.insert(s("returnedQty"), -item.value(s("qty")).toDouble());
-            items.replace(i, item);
-        }
+    // Two or three dishes of the demo menu at their menu prices, a different choice by number.
+    static const char *const lineups[][3] = {
+        {"P-TSUIVAN", "P-MILKTEA", nullptr}, {"P-BUUZ", "P-BANSH", "P-COLA"}, {"P-KHUUSHUUR", "P-MILKTEA", nullptr},
+        {"P-CHICKEN", "P-JUICE", nullptr},   {"P-SET", "P-WATER", nullptr},   {"P-PLOV", "P-GURIL", "P-CAPPUCCINO"},
+        {"P-CAESAR", "P-COLA", nullptr}};
+    const auto &lineup = lineups[no % int(std::size(lineups))];
+    QJsonArray items;
+    int k = 0;
+    for (const char *productId : lineup) {
+        if (!productId)
+            continue;
+        const std::optional<DemoMenu::MenuItem> product = DemoMenu::seedItem(s(productId));
+        if (!product)
+            continue;
+        QJsonObject item = line(id, no, branchId, productId, "", product->discountedPrice, double(1 + (no + k) % 2),
+                                lineStatus);
+        item.insert(s("itemName"), product->name);
+        item.insert(s("price"), product->price);
+        item.insert(s("discountPercent"), product->discountPercent);
+        item.insert(s("groupId"), product->groupId);
+        item.insert(s("groupName"), product->groupName);
+        items.append(item);
+        ++k;
     }
     order.insert(s("items"), items);
     recompute(order);
+    const double total = order.value(s("pricePay")).toDouble();
     if (settled || orderStatus == returned) {
-        // Paid in full: cash first, the rest by card.
-        const double total = 27000;
-        order.insert(s("payments"), QJsonArray{payment(order, cashPayment, 20000), payment(order, 8, total - 20000)});
+        // Paid in full: part in cash, the rest by card.
+        const double cash = std::min(total, 10000.0);
+        QJsonArray payments{payment(order, cashPayment, cash)};
+        if (total > cash)
+            payments.append(payment(order, 8, total - cash));
+        order.insert(s("payments"), payments);
         order.insert(s("posapis"), QJsonArray{receipt(total)});
         recompute(order);
-        if (orderStatus == returned)
-            order.insert(s("pricePay"), 0);
-    } else if (orderStatus == underPayment) {
+        if (orderStatus == returned) {
+            // Everything came back: each line is returned in full and the money refunded.
+            for (const QJsonValue &v : items) {
+                QString why;
+                returnLine(order, v.toObject().value(s("id")).toString(), v.toObject().value(s("qty")).toDouble(), QString(),
+                           Clock::now(), &why);
+            }
+        }
+    } else if (orderStatus == underPayment && orderType == vip && total > 10000) {
+        // A table that paid part of its bill already.
         order.insert(s("payments"), QJsonArray{payment(order, cashPayment, 10000)});
         recompute(order);
     }

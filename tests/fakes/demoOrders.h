@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -38,6 +39,22 @@ QJsonArray paymentMethods();
 QJsonArray basePaymentMethods();
 // Methods added to every order's after the base ones (the demo service's payment roads).
 QJsonArray &extraPaymentMethods();
+
+// The order's sums as the service keeps them: "price" the lines' amounts (discounted price times
+// quantity; a returned portion is a line of its own with a negative quantity), "pricePay" that
+// and the service charge, "pricePaid" the payments (a refund is a negative payment).
+void settle(QJsonObject &order);
+
+// Returns qty of the order's line lineId as the service does: the line counts it in its
+// "returnedQty" (negative), a line of the returned portion (negative quantity, status returned)
+// is added, what was paid beyond the new sum is refunded (a payment of refundName()), and an
+// order whose every line went back becomes returned. False, with the reason, when the line is
+// not there or the quantity is not above 0 or more than is left of it.
+bool returnLine(QJsonObject &order, const QString &lineId, double qty, const QString &note, const QDateTime &at,
+                QString *why);
+QString refundName();
+// The name the service gives a payment type ("Бэлэн мөнгө", "QPay", "Карт", ...).
+QString paymentName(int type);
 
 // Adds a payment to a stored order as the service does (paid once nothing is due); false when
 // the order is not stored or the price is not above 0.

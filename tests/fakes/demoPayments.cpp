@@ -118,6 +118,17 @@ void install(FakeMainService &service, FakeHubServer *hubs, int paidAfterMs, QOb
         // "amount" is the sale's amount in tögrög, "amount2" the reader's text in hundredths.
         const double amount = body.value(s("amount")).isDouble() ? body.value(s("amount")).toDouble()
                                                                   : body.value(s("amount2")).toString().toDouble() / 100;
+        // A report is sent until it is acknowledged, so the same sale may come again after a lost
+        // answer: it is recorded once per rrn and trace number, and a copy is only acknowledged.
+        const QString rrn = body.value(s("rrn")).toString();
+        const QString trace = body.value(s("trace_no")).toString();
+        if (!rrn.isEmpty() || !trace.isEmpty()) {
+            const QJsonObject key{{s("rrn"), rrn}, {s("trace_no"), trace}};
+            QJsonArray &recorded = svc->collection(s("cardReports"));
+            if (recorded.contains(key))
+                return FakeReply::envelope();
+            recorded.append(key);
+        }
         if (body.value(s("status_code")).toString() == s("true") && amount > 0)
             DemoOrders::payOrder(*svc, saleId, body.value(s("paymentType")).toInt(8), amount);
         return FakeReply::envelope();

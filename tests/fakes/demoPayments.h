@@ -8,7 +8,9 @@ class QObject;
 // SocialPay, Digipay, Toki, Hipay), gift cards, the wallet, card sale reports and the
 // e-receipt approval. Every payment is announced on the payment hub ("OnPaymentChanged"), so
 // the program reloads the order as it would from the real service; a QR invoice is paid by the
-// demo itself paidAfterMs after it was created. The QR methods are offered on every order.
+// demo itself paidAfterMs after it was created. The QR methods are offered on every order. A card
+// sale report (POST "databank/bt") is recorded once per rrn and trace number: a copy sent again
+// after a lost answer is acknowledged without paying the order a second time.
 namespace DemoPayments {
 
 // The gift-card code the demo accepts, and the wallet's balance.

@@ -8,7 +8,7 @@ class FakeMainService;
 // delivery with its address, its point on the map and a failed e-receipt to issue again. Their
 // lines take the names, prices and pictures of the demo menu's products.
 //
-//   "S2501" table service, pending, table 8       "S2502" eat-in, paid, table 4
+//   "S2501" table service, under payment, table 10   "S2502" eat-in, paid, table 4, a service charge
 //   "S2503" delivery, ready
 namespace DemoSaleDetail {
 void install(FakeMainService &service);

@@ -14,13 +14,15 @@
 #include "demoOwner.h"
 #include "demoNotifications.h"
 #include "demoPayments.h"
-#include "demoReports.h"
 #include "demoRestaurantSettings.h"
+#include "demoSales.h"
 #include "demoSaleDetail.h"
-#include "demoSettings.h"
 #include "demoStaff.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -97,6 +99,7 @@ DemoServiceSettings DemoServiceSettings::onFreePorts(const QString &socketPrefix
     settings.processorPort = 0;
     settings.tilePort = 0;
     settings.inventoryPort = 0;
+    settings.localServicePort = 0;
     settings.readerSocket = socketPrefix + QString::number(QCoreApplication::applicationPid());
     return settings;
 }
@@ -107,7 +110,8 @@ std::optional<DemoServiceSettings> DemoServiceSettings::fromEnvironment(QString 
     if (!readPort("VURN_DEMO_PORT", &settings.port, error) || !readPort("VURN_DEMO_HUB_PORT", &settings.hubPort, error)
         || !readPort("VURN_DEMO_PROCESSOR_PORT", &settings.processorPort, error)
         || !readPort("VURN_DEMO_TILE_PORT", &settings.tilePort, error)
-        || !readPort("VURN_DEMO_INVENTORY_PORT", &settings.inventoryPort, error))
+        || !readPort("VURN_DEMO_INVENTORY_PORT", &settings.inventoryPort, error)
+        || !readPort("VURN_LOCAL_SERVICE_PORT", &settings.localServicePort, error))
         return std::nullopt;
     if (qEnvironmentVariableIsSet("VURN_DEMO_READER_SOCKET")) {
         settings.readerSocket = qEnvironmentVariable("VURN_DEMO_READER_SOCKET").trimmed();
@@ -169,19 +173,19 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoAccount::install(m_service);
     // The owner's gift-card batches with their cards, and the product discounts.
     DemoLoyalty::install(m_service);
-    // The owner's dashboard report, believable for any period.
-    DemoReports::install(m_service);
-    // The manager's day: today's orders of the demo branch and a sales history by its filters.
+    // The manager's day: today's orders of the demo branch, the days before of both branches
+    // and a sales history by its filters.
     DemoManager::install(m_service);
     // Orders whose detail shows pictures, a return and its refund, e-receipts and a delivery.
     DemoSaleDetail::install(m_service);
-    // Its open tables for the table-service board and the day summaries of any day.
+    // Its open tables for the table-service board.
     DemoBoard::install(m_service);
-    // The settings tab's sales workbook: the products sold each day of the chosen period.
-    DemoSettings::install(m_service);
+    // Every summary from these orders: the manager's day summaries, the owner's reports and the
+    // settings tab's sales workbook.
+    DemoSales::install(m_service);
     // The branch's staff, positions, norms and attendance sheets around today.
     DemoStaff::install(m_service);
-    DemoStaff::seed(m_service, QDate::currentDate());
+    DemoStaff::seedUpTo(m_service, QDateTime::currentDateTime());
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);
@@ -205,7 +209,20 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
             return silence;
         });
     }
-    return m_card.start(error, settings.readerSocket, settings.processorPort);
+    if (!m_card.start(error, settings.readerSocket, settings.processorPort))
+        return false;
+    // The local service program: receipts are "printed" to the log, the bank terminal approves.
+    if (m_localService.start(settings.localServicePort) == 0) {
+        *error = s("cannot listen on 127.0.0.1:%1 for the local service program").arg(settings.localServicePort);
+        return false;
+    }
+    m_localService.on(FakeLocalService::print, [](const RecordedRequest &r) {
+        const QJsonObject receipt = r.json().toObject();
+        QTextStream(stderr) << "demo-service: printed a receipt on \"" << QString::fromUtf8(r.header("Print"))
+                            << "\": " << QString::fromUtf8(QJsonDocument(receipt).toJson(QJsonDocument::Compact)) << "\n";
+        return FakeReply::raw(200, QByteArray());
+    });
+    return true;
 }
 
 QStringList DemoService::environment() const
@@ -219,7 +236,8 @@ QStringList DemoService::environment() const
         << s("VURN_MAP_ATTRIBUTION=Vurn demo map")
         << s("VURN_INVENTORY_URL=") + m_inventory.baseUrl()
         // The kitchen's new-order sound and call-out words come from the demo service.
-        << s("VURN_AUDIO_URL=") + m_service.baseUrl();
+        << s("VURN_AUDIO_URL=") + m_service.baseUrl()
+        << s("VURN_LOCAL_SERVICE_PORT=") + QString::number(m_localService.port());
     // The Drive gallery's sign-in and Drive.
     out << DemoDrive::environment();
     return out;

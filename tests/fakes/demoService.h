@@ -3,6 +3,7 @@
 #include "demoCardReader.h"
 #include "fakeHubServer.h"
 #include "fakeInventoryService.h"
+#include "fakeLocalService.h"
 #include "fakeMainService.h"
 #include "fakeTileServer.h"
 
@@ -20,6 +21,8 @@
 //   VURN_DEMO_READER_SOCKET   card-reader plug-in's local socket name (default "vurn-demo-card-reader")
 //   VURN_DEMO_TILE_PORT       map tile server port (default 47886): the demo's drawn town
 //   VURN_DEMO_INVENTORY_PORT  inventory service port (default 47889): DemoInventory's stock
+//   VURN_LOCAL_SERVICE_PORT   the local service program's port (default 47884), the program's
+//                             own setting: the demo serves it there and hands it to the program
 //   VURN_DEMO_PAIR_AFTER_MS, VURN_DEMO_KITCHEN_MS, VURN_DEMO_QR_PAID_MS: see DemoService::start.
 //   VURN_DEMO_PROCESSOR_SILENT "1": the card processor takes every sale and never answers it
 //                             (the connection stays open), so a card sale ends in doubt; "0"
@@ -31,6 +34,7 @@ struct DemoServiceSettings
     static constexpr quint16 defaultProcessorPort = 47882;
     static constexpr quint16 defaultTilePort = 47886;
     static constexpr quint16 defaultInventoryPort = 47889;
+    static constexpr quint16 defaultLocalServicePort = 47884;
     static QString defaultReaderSocket() { return QStringLiteral("vurn-demo-card-reader"); }
 
     quint16 port = defaultPort;
@@ -38,6 +42,7 @@ struct DemoServiceSettings
     quint16 processorPort = defaultProcessorPort;
     quint16 tilePort = defaultTilePort;
     quint16 inventoryPort = defaultInventoryPort;
+    quint16 localServicePort = defaultLocalServicePort;
     QString readerSocket = defaultReaderSocket();
     int pairAfterMs = 0;
     int kitchenMs = 20000;
@@ -55,8 +60,8 @@ struct DemoServiceSettings
 
 // The demo service: the fake main service filled with the demo data (DemoData), the hub server
 // with the device hub's live role changes, the live kitchen and the payment hub, and the card
-// terminal (reader plug-in and card processor) and the map's tiles, each on its address of the
-// settings.
+// terminal (reader plug-in and card processor), the map's tiles and the local service program
+// (receipts printed to the error output), each on its address of the settings.
 class DemoService : public QObject
 {
 public:
@@ -74,6 +79,7 @@ public:
     DemoCardReader::Terminal &card() { return m_card; }
     FakeTileServer &tiles() { return m_tiles; }
     FakeInventoryService &inventory() { return m_inventory; }
+    FakeLocalService &localService() { return m_localService; }
 
     // Makes SIGTERM, SIGINT and SIGHUP quit the application's event loop, so that the service
     // stops as it does at a normal end (its socket file removed). Call once, from the thread of
@@ -86,4 +92,5 @@ private:
     DemoCardReader::Terminal m_card;
     FakeTileServer m_tiles;
     FakeInventoryService m_inventory;
+    FakeLocalService m_localService;
 };

@@ -91,7 +91,7 @@ QJsonObject sheet(const QString &id, const QDateTime &start, const QDateTime &en
                        {"branchId", "B1"},
                        {"branchName", s("Төв салбар")},
                        {"masterId", "M1"},
-                       {"masterName", s("Хаан ресторан")},
+                       {"masterName", s("Демо ресторан")},
                        {"startDate", writeDate(start)},
                        {"endDate", writeDate(end)},
                        {"items", QJsonArray()}};
@@ -697,6 +697,41 @@ void seed(FakeMainService &service, const QDate &today)
                                     {"endDate", writeDate(start.addSecs(qint64(hours * 3600)))},
                                     {"items", QJsonArray()}});
         }
+    }
+    service.collection(s("salaryDays")) = paid;
+}
+
+void seedUpTo(FakeMainService &service, const QDateTime &now)
+{
+    seed(service, now.date());
+    // No one has arrived after now, and whoever's departure lies after now is still at work.
+    QJsonArray sheets;
+    for (const QJsonValue &v : service.collection(s("attendances"))) {
+        QJsonObject sheet = v.toObject();
+        if (readDate(sheet.value(QStringLiteral("startDate"))) > now)
+            continue;
+        QJsonArray items;
+        for (const QJsonValue &i : sheet.value(QStringLiteral("items")).toArray()) {
+            QJsonObject item = i.toObject();
+            if (readDate(item.value(QStringLiteral("startDate"))) > now)
+                continue;
+            if (readDate(item.value(QStringLiteral("endDate"))) > now) {
+                const double salary = item.value(QStringLiteral("salary")).toDouble();
+                item.insert(QStringLiteral("endDate"), QJsonValue::Null);
+                item = storedItem(service, item, sheet.value(QStringLiteral("Oid")).toString());
+                item.insert(QStringLiteral("salary"), salary);
+            }
+            items.append(item);
+        }
+        sheet.insert(QStringLiteral("items"), items);
+        sheets.append(sheet);
+    }
+    service.collection(s("attendances")) = sheets;
+    // Only days already worked are paid.
+    QJsonArray paid;
+    for (const QJsonValue &v : service.collection(s("salaryDays"))) {
+        if (readDate(v.toObject().value(QStringLiteral("endDate"))) <= now)
+            paid.append(v);
     }
     service.collection(s("salaryDays")) = paid;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
 class FakeMainService;
 class MainServiceFixture;
@@ -44,6 +45,10 @@ void install(FakeMainService &service);
 // norms of the days from three days back to three ahead, and two sheets on the day before; the
 // weekday defaults of Monday to Friday; paid days over the five weeks up to `today`.
 void seed(FakeMainService &service, const QDate &today);
+// seed() for the day of `now`, as it stands at `now`: no shift starts or ends after it (a shift
+// whose departure would come later has none yet), no sheet starts after it, and only days that
+// ended are paid. The demo service's staff.
+void seedUpTo(FakeMainService &service, const QDateTime &now);
 
 // A test's fresh fake main service with the staff calls, seeded around `today`; false when it
 // could not listen.

@@ -98,6 +98,19 @@ private slots:
         QCOMPARE(board->property("buttonTitle").toString(), Lang::get(s("join_the_table")));
         QVERIFY(waitFor(s("vipSaleBadge")));
         QVERIFY(waitForFrame());
+        // The badge stands clear of the title with its amount, and of the day number.
+        for (QQuickItem *tile : {find(s("vipSale-0")), find(s("vipSale-1"))}) {
+            QVERIFY(tile);
+            QQuickItem *badge = find(s("vipSaleBadge"), tile);
+            QQuickItem *title = find(s("vipSaleTitle"), tile);
+            QVERIFY(badge && title);
+            QVERIFY(badge->isVisible());
+            const QRectF badgeBox = badge->mapRectToItem(tile, QRectF(0, 0, badge->width(), badge->height()));
+            const QRectF titleBox = title->mapRectToItem(tile, QRectF(0, 0, title->width(), title->height()));
+            QVERIFY2(titleBox.right() <= badgeBox.left(),
+                     qPrintable(QStringLiteral("title ends at %1, badge starts at %2").arg(titleBox.right()).arg(badgeBox.left())));
+            QVERIFY(badgeBox.right() <= tile->width() - 70 + 0.5);
+        }
         save(s("board-picked"));
     }
 
@@ -108,7 +121,12 @@ private slots:
         QVERIFY(products);
         QTRY_VERIFY_WITH_TIMEOUT(products->property("hasMenu").toBool(), 10000);
         QVERIFY(waitFor(s("managerProduct-0")));
-        QVERIFY(waitFor(s("managerProductsGroup-0")));
+        QQuickItem *group = waitFor(s("managerProductsGroup-0"));
+        QVERIFY(group);
+        // The group's icon is the service's picture, loaded.
+        QQuickItem *icon = find(s("svgIconImage"), group);
+        QVERIFY(icon);
+        QTRY_COMPARE_WITH_TIMEOUT(icon->property("status").toInt(), 1 /* Image.Ready */, 10000);
         QVERIFY(waitForFrame());
         save(s("availability"));
         QQuickItem *row = find(s("managerProduct-0"));

@@ -1,6 +1,11 @@
+#include "appSettings.h"
 #include "daySummaries.h"
+#include "demoOrders.h"
+#include "demoSales.h"
+#include "demoService.h"
 #include "fixedClock.h"
 #include "lang.h"
+#include "request.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -27,6 +32,37 @@ QJsonObject sold(const char *name, double qty, const char *category = nullptr)
         row.insert("categoryName", s(category));
     return row;
 }
+double sumOf(const QJsonArray &rows, const char *key)
+{
+    double sum = 0;
+    for (const QJsonValue &v : rows)
+        sum += v.toObject().value(s(key)).toDouble();
+    return sum;
+}
+
+// An order's lines' amount (a returned portion is a line with a negative quantity).
+double linesOf(const QJsonObject &order)
+{
+    double sum = 0;
+    for (const QJsonValue &v : order.value("items").toArray())
+        sum += v.toObject().value("discountedPrice").toDouble() * v.toObject().value("qty").toDouble();
+    return sum;
+}
+
+double quantityOf(const QJsonObject &order)
+{
+    double sum = 0;
+    for (const QJsonValue &v : order.value("items").toArray())
+        sum += v.toObject().value("qty").toDouble();
+    return sum;
+}
+
+double paymentsOf(const QJsonObject &order)
+{
+    return sumOf(order.value("payments").toArray(), "price");
+}
+
+bool near(double a, double b) { return std::abs(a - b) < 0.01; }
 } // namespace
 
 // The two day summaries: what they ask, their rows and totals, and how a change of day, a late
@@ -40,6 +76,34 @@ class TestDaySummaries : public QObject
 
     QList<RecordedRequest> asks(const char *path) const { return service->requestsTo(s(path)); }
 
+    // The demo service, with the real clock (its orders stand around now).
+    std::unique_ptr<DemoService> demo;
+    void startDemo()
+    {
+        Utils::state().setTimeSource(nullptr);
+        demo = std::make_unique<DemoService>();
+        QString error;
+        QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-day-summaries-test-")), &error), qPrintable(error));
+        TestSupport::useBaseUrl(demo->service().baseUrl());
+    }
+    // The data of the demo's reply to GET path?query (a failed reply fails the test).
+    QJsonValue get(const char *path, const QString &query)
+    {
+        const std::optional<MyResult> reply = await(Utils::request(myUrl(s(path), query)));
+        if (!reply || !reply->status) {
+            qWarning() << "GET" << path << query << "failed";
+            return QJsonValue();
+        }
+        return reply->data;
+    }
+    QJsonObject order(const char *id)
+    {
+        for (const QJsonValue &v : demo->service().collection(s("memberSales")))
+            if (v.toObject().value("id").toString() == s(id))
+                return v.toObject();
+        return {};
+    }
+
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
@@ -50,7 +114,11 @@ private slots:
         QVERIFY(service.start());
     }
 
-    void cleanup() { service.stop(); }
+    void cleanup()
+    {
+        service.stop();
+        demo.reset();
+    }
 
     // Each screen asks for the chosen day only; rows, totals and the strip by screen.
     void revenueRowsAndTotal()
@@ -188,6 +256,217 @@ private slots:
         QTRY_VERIFY(payments.busy() == false);
         QVERIFY(payments.error().isEmpty());
         QCOMPARE(payments.count(), 1);
+    }
+
+    // ---- the demo's one set of sales ----
+
+    // Every order of the demo: its sums follow from its lines and payments, and a settled one
+    // owes nothing; the day's sales are not copies of one another.
+    void demoOrdersAddUp()
+    {
+        startDemo();
+        const QJsonArray orders = demo->service().collection(s("memberSales"));
+        QVERIFY(orders.size() > 500);
+        QHash<double, int> totalsToday;
+        int today = 0;
+        for (const QJsonValue &v : orders) {
+            const QJsonObject order = v.toObject();
+            const QString id = order.value("id").toString();
+            QVERIFY2(near(order.value("price").toDouble(), linesOf(order)), qPrintable(id));
+            QVERIFY2(near(order.value("pricePay").toDouble(),
+                          order.value("price").toDouble() + order.value("priceService").toDouble()),
+                     qPrintable(id));
+            QVERIFY2(near(order.value("pricePaid").toDouble(), paymentsOf(order)), qPrintable(id));
+            if (DemoSales::counts(order))
+                QVERIFY2(near(order.value("pricePay").toDouble(), order.value("pricePaid").toDouble()), qPrintable(id));
+            QVERIFY2(DemoSales::timeOf(order) <= QDateTime::currentDateTime(), qPrintable(id));
+            if (DemoSales::timeOf(order).date() == QDate::currentDate() && order.value("branchId") == s("B1")) {
+                ++totalsToday[order.value("pricePay").toDouble()];
+                ++today;
+            }
+        }
+        QVERIFY(today >= 10);
+        for (auto it = totalsToday.cbegin(); it != totalsToday.cend(); ++it)
+            QVERIFY2(it.value() * 4 <= today, qPrintable(QString::number(it.key())));
+    }
+
+    // The manager's day summaries are the sums of the day's settled orders of the branch.
+    void demoDaySummariesAreTheOrders()
+    {
+        startDemo();
+        const QDate day = QDate::currentDate();
+        double amount = 0;
+        double quantity = 0;
+        for (const QJsonValue &v : demo->service().collection(s("memberSales"))) {
+            const QJsonObject order = v.toObject();
+            if (DemoSales::counts(order) && order.value("branchId") == s("B1") && DemoSales::timeOf(order).date() == day) {
+                amount += order.value("pricePay").toDouble();
+                quantity += quantityOf(order);
+            }
+        }
+        QVERIFY(amount > 0);
+        const QString query = s("date=") + day.toString(Qt::ISODate);
+        const QJsonArray payments = get("branch/member/sale/payments", query).toArray();
+        QVERIFY(!payments.isEmpty());
+        QCOMPARE(sumOf(payments, "price"), amount);
+        const QJsonArray products = get("branch/member/sale/products", query).toArray();
+        QVERIFY(!products.isEmpty());
+        QCOMPARE(sumOf(products, "qty"), quantity);
+    }
+
+    // The owner's reports of one period agree with the orders and with each other, for every
+    // restaurant (an empty id, as the report screen sends it) and for one branch.
+    void demoReportsAreTheOrders_data()
+    {
+        QTest::addColumn<QString>("masterId");
+        QTest::addColumn<QString>("branchId");
+        QTest::addColumn<int>("daysBack");
+        QTest::newRow("all, today") << QString() << QString() << 0;
+        QTest::newRow("all, two weeks") << QString() << QString() << 13;
+        QTest::newRow("branch, a week") << s("M1") << s("B2") << 6;
+    }
+    void demoReportsAreTheOrders()
+    {
+        QFETCH(QString, masterId);
+        QFETCH(QString, branchId);
+        QFETCH(int, daysBack);
+        startDemo();
+        const QDate last = QDate::currentDate();
+        const QDate first = last.addDays(-daysBack);
+        double amount = 0;
+        double lines = 0;
+        double quantity = 0;
+        for (const QJsonValue &v : demo->service().collection(s("memberSales"))) {
+            const QJsonObject order = v.toObject();
+            const QDate day = DemoSales::timeOf(order).date();
+            if (!DemoSales::counts(order) || day < first || day > last
+                || (!branchId.isEmpty() && order.value("branchId").toString() != branchId))
+                continue;
+            amount += order.value("pricePay").toDouble();
+            lines += linesOf(order);
+            quantity += quantityOf(order);
+        }
+        QVERIFY(amount > 0);
+        const QString place = queryOf({{s("masterId"), masterId}, {s("branchId"), branchId}});
+        const QString days = queryOf({{s("startDate"), first.toString(Qt::ISODate)}, {s("endDate"), last.toString(Qt::ISODate)}});
+        const QJsonObject home = get("report/home", place + s("&productId=null&") +
+                                                        queryOf({{s("startDate"), first.toString(s("yyyy-MM-dd 00:00:00.000"))},
+                                                                 {s("endDate"), last.toString(s("yyyy-MM-dd 23:59:59.999"))},
+                                                                 {s("allMaster"), s("false")}, {s("allBranch"), s("false")}}))
+                                     .toObject();
+        QCOMPARE(home.value("totalPrice").toObject().value("price").toDouble(), amount);
+        QVERIFY(!home.value("highs").toArray().isEmpty());
+        const QJsonObject revenues = get("report/revenues", place + s("&allMaster=false&allBranch=false&") + days).toObject();
+        QCOMPARE(sumOf(revenues.value("days").toArray(), "price"), amount);
+        QCOMPARE(sumOf(revenues.value("months").toArray(), "price"), amount);
+        if (daysBack == 0) {
+            const QJsonArray detail = get("report/revenue/detail", place + s("&year=%1&month=%2&day=%3&").arg(last.year()).arg(last.month()).arg(last.day()) + days).toArray();
+            QCOMPARE(sumOf(detail, "price"), amount);
+        }
+        const QJsonObject products = get("report/products", place + s("&productId=null&allMaster=false&allBranch=false&") + days).toObject();
+        QCOMPARE(sumOf(products.value("days").toArray(), "price"), lines);
+        QCOMPARE(sumOf(products.value("days").toArray(), "qty"), quantity);
+        QCOMPARE(sumOf(products.value("years").toArray(), "qty"), quantity);
+        // The category tab: the product groups of the choice, then each group's products.
+        const QJsonArray groups = get("product/groups", queryOf({{s("masterId"), masterId}})).toArray();
+        QVERIFY(!groups.isEmpty());
+        double byGroups = 0;
+        for (const QJsonValue &g : groups) {
+            const QJsonObject rows = get("report/products", place + s("&productId=null&allMaster=false&allBranch=false&") + days
+                                                                + s("&categoryId=") + g.toObject().value("id").toString())
+                                         .toObject();
+            byGroups += sumOf(rows.value("days").toArray(), "price");
+        }
+        QCOMPARE(byGroups, lines);
+        // Every row names the demo restaurant.
+        for (const QJsonValue &row : products.value("days").toArray())
+            QCOMPARE(row.toObject().value("masterName").toString(), s("Демо ресторан"));
+        for (const QJsonValue &g : groups)
+            QCOMPARE(g.toObject().value("masterName").toString(), s("Демо ресторан"));
+    }
+
+    // One restaurant name on every screen: the owner's restaurant, the menus of the kiosk and the
+    // waiter, the branch, the orders and the staff's sheets; no shift ends after now.
+    void demoOneRestaurantAndNoFutureShift()
+    {
+        startDemo();
+        FakeMainService &service = demo->service();
+        const QString name = s("Демо ресторан");
+        QCOMPARE(service.collection(s("masters")).first().toObject().value("name").toString(), name);
+        const QJsonObject menu = get("branch/menu", s("branchId=B1&role=0")).toObject();
+        QCOMPARE(menu.value("style").toObject().value("name").toString(), name);
+        for (const QJsonValue &g : menu.value("groups").toArray())
+            QCOMPARE(g.toObject().value("masterName").toString(), name);
+        QCOMPARE(get("branch", s("id=B1")).toObject().value("masterName").toString(), name);
+        for (const QJsonValue &v : service.collection(s("memberSales")))
+            QCOMPARE(v.toObject().value("masterName").toString(), name);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QJsonValue &v : service.collection(s("attendances"))) {
+            QCOMPARE(v.toObject().value("masterName").toString(), name);
+            for (const QJsonValue &i : v.toObject().value("items").toArray()) {
+                const QJsonObject shift = i.toObject();
+                for (const char *key : {"startDate", "endDate"}) {
+                    const QDateTime at = QDateTime::fromString(shift.value(s(key)).toString(), Qt::ISODate);
+                    QVERIFY2(!at.isValid() || at <= now, qPrintable(shift.value(s(key)).toString()));
+                }
+            }
+        }
+    }
+
+    // Joined tables owe the sum of both; a returned portion takes its amount off the order and
+    // gives it back as a refund; a card report sent again pays the order once.
+    void demoOrdersChangeAsTheServiceDoes()
+    {
+        startDemo();
+        const QJsonObject three = order("S2101");
+        const QJsonObject eight = order("S2102");
+        QCOMPARE(three.value("tableNo").toString(), s("3"));
+        QCOMPARE(eight.value("tableNo").toString(), s("8"));
+        const std::optional<MyResult> joined = await(Utils::request(
+            myUrl(s("member/sale/combine"), s("tableNo=3")),
+            {.data = QJsonObject{{"saleIds", QJsonArray{"S2101", "S2102"}}}, .requestType = HttpRequestType::post}));
+        QVERIFY(joined && joined->status);
+        QCOMPARE(order("S2101").value("pricePay").toDouble(),
+                 three.value("pricePay").toDouble() + eight.value("pricePay").toDouble());
+
+        const QJsonObject paid = order("S2502");
+        const QJsonObject line = paid.value("items").toArray().at(1).toObject();
+        const std::optional<MyResult> returned = await(Utils::request(
+            myUrl(s("member/sale/item/return")),
+            {.data = QJsonObject{{"saleId", "S2502"}, {"saleItemId", line.value("id")}, {"qty", 1}, {"note", ""}},
+             .requestType = HttpRequestType::post}));
+        QVERIFY(returned && returned->status);
+        const QJsonObject after = order("S2502");
+        const double portion = line.value("discountedPrice").toDouble();
+        QCOMPARE(after.value("pricePay").toDouble(), paid.value("pricePay").toDouble() - portion);
+        QCOMPARE(after.value("pricePaid").toDouble(), after.value("pricePay").toDouble());
+        QCOMPARE(after.value("items").toArray().size(), paid.value("items").toArray().size() + 1);
+        QCOMPARE(after.value("items").toArray().last().toObject().value("qty").toDouble(), -1.0);
+        QCOMPARE(after.value("payments").toArray().last().toObject().value("price").toDouble(), -portion);
+
+        const QJsonObject open = order("S2103");
+        const double due = open.value("pricePay").toDouble() - open.value("pricePaid").toDouble();
+        const QJsonObject report{{"memberSaleId", "S2103"}, {"paymentType", 24}, {"status_code", "true"},
+                                 {"amount", due}, {"rrn", "612345678901"}, {"trace_no", "000123"}};
+        for (int copy = 0; copy < 2; ++copy) {
+            const std::optional<MyResult> sent =
+                await(Utils::request(myUrl(s("databank/bt")), {.data = report, .requestType = HttpRequestType::post}));
+            QVERIFY(sent && sent->status);
+        }
+        const QJsonObject settled = order("S2103");
+        QCOMPARE(settled.value("pricePaid").toDouble(), open.value("pricePay").toDouble());
+        QCOMPARE(settled.value("payments").toArray().size(), open.value("payments").toArray().size() + 1);
+        QCOMPARE(settled.value("orderStatus").toInt(), 5);
+    }
+
+    // A receipt of the demo is printed by its local service, on the port handed to the program.
+    void demoPrintsReceipts()
+    {
+        startDemo();
+        const QStringList environment = demo->environment();
+        const QString port = s("VURN_LOCAL_SERVICE_PORT=") + QString::number(demo->localService().port());
+        QVERIFY(demo->localService().port() > 0);
+        QVERIFY(environment.contains(port));
     }
 };
 

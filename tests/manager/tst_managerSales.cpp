@@ -10,6 +10,7 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -120,7 +121,7 @@ private slots:
         service->script("GET", s("member/sales/paging"), FakeReply::envelope());
         sales.refresh();
         QTRY_VERIFY(sales.lastReply().has_value());
-        QVERIFY(sales.tiles().isEmpty());
+        QCOMPARE(sales.tiles()->count(), 0);
         const Paging p = sales.pagingInForce();
         QCOMPARE(p.totalItems, 0);
         QCOMPARE(p.pageSize, 5);
@@ -155,6 +156,37 @@ private slots:
         QTRY_COMPARE(loads().size(), 3);
         QCOMPARE(loads().last().rawQuery, s("page=2&count=20&date=1&status=5&type=0"));
         QTRY_VERIFY(!sales.refreshing());
+    }
+
+    // A slow first reply: a filter chosen while it is on its way is loaded after it, the old
+    // reply never shows, and the list's rows change in place.
+    void slowFirstReplyGivesWayToTheNewestChoice()
+    {
+        ScriptedManagerHost host;
+        ManagerMemberSalesModel sales;
+        QAbstractItemModelTester tester(sales.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FakeReply slow = FakeReply::envelope(
+            pageJson(pagingJson(2, 20, 1, 1), {saleJson(s("OLD1"), 1, 5, 0, s("3")), saleJson(s("OLD2"), 1, 5, 0, s("4"))}));
+        slow.delayMs = 600;
+        service->script("GET", s("member/sales/paging"), slow);
+        service->script("GET", s("member/sales/paging"),
+                        FakeReply::envelope(pageJson(pagingJson(1, 20, 1, 1), {saleJson(s("NEW1"), 3, 5, 0, s("5"))})));
+        sales.refresh();
+        QTRY_COMPARE(loads().size(), 1);
+        QVERIFY(sales.refreshing());
+        host.filterAnswer = 3;
+        const auto chosen = await(sales.chooseFilterTask(ManagerHost::Filter::type));
+        QVERIFY(chosen && *chosen);
+        // The new choice waits for the slow reply, then goes.
+        QCOMPARE(loads().size(), 1);
+        QSignalSpy inserted(sales.tiles(), &QAbstractItemModel::rowsInserted);
+        QTRY_COMPARE(loads().size(), 2);
+        QCOMPARE(loads().last().rawQuery, s("page=1&count=20&date=1&status=5&type=3"));
+        QTRY_VERIFY(!sales.refreshing());
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(sales.tiles()->count(), 1);
+        QCOMPARE(sales.tileList().first().id, s("NEW1"));
+        QCOMPARE(sales.tiles()->data(sales.tiles()->index(0), Qt::UserRole).value<SaleTile>().id, s("NEW1"));
     }
 
     // A new page size goes back to page 1; the scroll of a short page is quicker.

@@ -576,7 +576,7 @@ private slots:
         const QList<Opened> sheets = openedOf(TextEntrySheets::tableNoSheet);
         QCOMPARE(sheets.size(), 1);
         const QVariantMap properties = sheets.first().properties;
-        QCOMPARE(properties.value("tableNo").toString(), s("8"));
+        QCOMPARE(properties.value("tableNo").toString(), s("10"));
         QCOMPARE(properties.value("orderId").toString(), s("S2501"));
         QVERIFY(!properties.value("changeTable").toBool());
         QVERIFY(!properties.value("onlyReturn").toBool());

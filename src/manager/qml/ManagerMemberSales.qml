@@ -95,7 +95,7 @@ Page {
 
         delegate: Item {
             id: tileRow
-            required property var modelData
+            required property var record
             required property int index
             objectName: "managerSale-" + index
             width: Math.min(list.width, 640)
@@ -109,28 +109,28 @@ Page {
                 tileWidth: tileRow.width - 32
                 marginBottom: 6
                 leadingType: sales.employee ? "none" : "networkImageTyped"
-                image: tileRow.modelData.logoUrl
+                image: tileRow.record.logoUrl
                 clipLeadingToRadius: true
                 leadingSize: 56
                 leadingRadius: 28
                 badgeImage: ""
-                leadingIcon: tileRow.modelData.statusIcon
-                leadingIconColor: tileRow.modelData.subtitleColor
+                leadingIcon: tileRow.record.statusIcon
+                leadingIconColor: tileRow.record.subtitleColor
                 badgeColor: Theme.onBackground
-                title: tileRow.modelData.title
-                subTitle: tileRow.modelData.subtitle
-                subTitleColor: tileRow.modelData.subtitleColor
-                note: tileRow.modelData.note
+                title: tileRow.record.title
+                subTitle: tileRow.record.subtitle
+                subTitleColor: tileRow.record.subtitleColor
+                note: tileRow.record.note
                 titlePaddingTop: 12
                 titlePaddingBottom: 12
                 trailingWidth: sales.employee ? 56 : 120
                 trailing: Component {
                     TileTrailingText {
                         objectName: "managerSaleTrailing"
-                        text: tileRow.modelData.trailing
+                        text: tileRow.record.trailing
                     }
                 }
-                onTapped: sales.openSale(tileRow.modelData.id)
+                onTapped: sales.openSale(tileRow.record.id)
             }
         }
 

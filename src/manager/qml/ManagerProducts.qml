@@ -96,6 +96,8 @@ Page {
                         spacing: 6
                         SvgIcon {
                             visible: chip.modelData.svgUrl !== ""
+                            // The group icon is a picture of the service, not an asset.
+                            isNetwork: true
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20
                             height: 20

@@ -170,9 +170,12 @@ Page {
                             border.color: tile.modelData.borderColor
                         }
                         Column {
+                            objectName: "vipSaleTexts"
                             x: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 32 - dayNo.width - 8
+                            // The texts end before the day number, and before the badge of a
+                            // picked order, so neither is drawn over the amount.
+                            width: Math.max(0, (badge.visible ? badge.x : dayNo.x) - 8 - x)
                             MyText {
                                 objectName: "vipSaleTitle"
                                 width: parent.width
@@ -201,6 +204,7 @@ Page {
                         }
                         // The place of a picked order in the selection.
                         Rectangle {
+                            id: badge
                             objectName: "vipSaleBadge"
                             visible: tile.modelData.position > 0
                             width: 40
