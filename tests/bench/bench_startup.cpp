@@ -7,9 +7,17 @@
 // line is a pass that drew nothing, so it does not count. Prints the median and every run of both,
 // and their ratio.
 //
-//   bench_startup [--runs N]        (needs a display: run it under xvfb-run without one)
+// Then the peak memory of both once they are idle (the program on the kiosk's home): each process
+// runs on after its first frame until it has drawn nothing for a while, and its peak resident
+// size (VmHWM) is read then. With --products N the demo service's menu holds N products.
+//
+// --program PATH measures another build of the program (an earlier one, to compare) instead.
+//
+//   bench_startup [--runs N] [--products N] [--program PATH]   (needs a display: run it under
+//   xvfb-run without one)
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -47,9 +55,37 @@ ApplicationWindow {
     return engine.rootObjects().isEmpty() ? 1 : app.exec();
 }
 
-// Milliseconds from starting the program to its first drawn frame; nothing when it exited or
-// drew nothing within the time-out.
-std::optional<qint64> firstFrame(const QString &program, const QStringList &arguments, QProcessEnvironment env)
+// The process's peak resident size in kilobytes (VmHWM of /proc/<pid>/status); -1 when unknown.
+qint64 peakKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A drawn frame's swap is seen when the renderer's line is followed by the render loop's.
+bool sawFrame(const QByteArray &seen)
+{
+    const qsizetype drawn = seen.indexOf(drawnLine);
+    return drawn >= 0 && seen.indexOf(frameLine, drawn) >= 0;
+}
+
+struct Run
+{
+    qint64 firstFrameMs = -1;
+    qint64 peakKb = -1;
+};
+
+// The time from starting the program to its first drawn frame, and its peak memory once it has
+// drawn nothing for `quietMs` (at most `settleMs` after the first frame); nothing when it exited
+// or drew nothing within the time-out.
+std::optional<Run> firstFrame(const QString &program, const QStringList &arguments, QProcessEnvironment env,
+                              int quietMs, int settleMs)
 {
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("qt.scenegraph.time.renderloop.debug=true\nqt.scenegraph.time.renderer.debug=true"));
@@ -60,28 +96,48 @@ std::optional<qint64> firstFrame(const QString &program, const QStringList &argu
     clock.start();
     process.start(program, arguments);
     QByteArray seen;
-    std::optional<qint64> result;
+    Run run;
     while (clock.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
         if (!process.waitForReadyRead(1000))
             continue;
         seen += process.readAll();
-        const qsizetype drawn = seen.indexOf(drawnLine);
-        if (drawn >= 0 && seen.indexOf(frameLine, drawn) >= 0) {
-            result = clock.elapsed();
+        if (sawFrame(seen)) {
+            run.firstFrameMs = clock.elapsed();
             break;
         }
     }
+    if (run.firstFrameMs >= 0) {
+        // Idle: no frame drawn for quietMs.
+        const qint64 settleEnd = clock.elapsed() + settleMs;
+        QElapsedTimer quiet;
+        quiet.start();
+        while (clock.elapsed() < settleEnd && process.state() == QProcess::Running && quiet.elapsed() < quietMs) {
+            if (!process.waitForReadyRead(50))
+                continue;
+            const QByteArray more = process.readAll();
+            if (more.contains(frameLine))
+                quiet.restart();
+        }
+        run.peakKb = peakKilobytes(process.processId());
+    }
     process.kill();
     process.waitForFinished(5000);
-    if (!result)
+    if (run.firstFrameMs < 0) {
         QTextStream(stderr) << "bench_startup: no frame from " << program << "; its output:\n" << seen.right(2000) << "\n";
-    return result;
+        return std::nullopt;
+    }
+    return run;
 }
 
 // The demo service's addresses (its VURN_ lines) for the program's environment; the service
 // runs until the returned process is deleted.
-bool startDemoService(QProcess &service, QProcessEnvironment &env)
+bool startDemoService(QProcess &service, QProcessEnvironment &env, int products)
 {
+    if (products > 0) {
+        QProcessEnvironment serviceEnv = QProcessEnvironment::systemEnvironment();
+        serviceEnv.insert(QStringLiteral("VURN_DEMO_MENU_PRODUCTS"), QString::number(products));
+        service.setProcessEnvironment(serviceEnv);
+    }
     service.start(QStringLiteral(VURN_DEMO_SERVICE));
     QByteArray seen;
     QElapsedTimer clock;
@@ -106,6 +162,11 @@ qint64 median(QList<qint64> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
+QString ratio(qint64 a, qint64 b)
+{
+    return QString::number(double(a) / double(std::max<qint64>(1, b)), 'f', 2);
+}
+
 QString joined(const QList<qint64> &values)
 {
     QStringList parts;
@@ -122,35 +183,51 @@ int main(int argc, char *argv[])
 
     QCoreApplication app(argc, argv);
     int runs = 5;
+    int products = 0;
     const QStringList args = app.arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < args.size())
         runs = std::max(1, args.at(at + 1).toInt());
+    if (const qsizetype at = args.indexOf(QStringLiteral("--products")); at > 0 && at + 1 < args.size())
+        products = std::max(0, args.at(at + 1).toInt());
+    QString programPath = QStringLiteral(VURN_PROGRAM);
+    if (const qsizetype at = args.indexOf(QStringLiteral("--program")); at > 0 && at + 1 < args.size())
+        programPath = args.at(at + 1);
     QTextStream out(stdout);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QProcess service;
-    if (!startDemoService(service, env)) {
+    if (!startDemoService(service, env, products)) {
         QTextStream(stderr) << "bench_startup: the demo service did not start\n";
         return 1;
     }
+    // Idle: nothing drawn for 1.5 s; the program has up to 20 s to reach its home and settle.
+    const int quietMs = 1500;
+    const int settleMs = 20000;
     // Each run of the program starts afresh: its own empty data folder.
     QTemporaryDir data;
-    QList<qint64> program, bare;
+    QList<qint64> program, bare, programPeak, barePeak;
     for (int run = 0; run < runs; ++run) {
         QProcessEnvironment programEnv = env;
         QTemporaryDir runData(data.path() + QStringLiteral("/run-XXXXXX"));
         programEnv.insert(QStringLiteral("VURN_DATA_DIR"), runData.path());
-        const auto shell = firstFrame(QStringLiteral(VURN_PROGRAM), {}, programEnv);
-        const auto window = firstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, env);
+        const auto shell = firstFrame(programPath, {}, programEnv, quietMs, settleMs);
+        const auto window =
+            firstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, env, quietMs, settleMs);
         if (!shell || !window)
             return 1;
-        program << *shell;
-        bare << *window;
+        program << shell->firstFrameMs;
+        bare << window->firstFrameMs;
+        programPeak << shell->peakKb / 1024;
+        barePeak << window->peakKb / 1024;
     }
     out << "start-up, process start to first drawn frame (ms, median of " << runs << " runs):\n";
     out << "  program (shell, demo service) " << median(program) << "   runs: " << joined(program) << "\n";
     out << "  bare Material window          " << median(bare) << "   runs: " << joined(bare) << "\n";
-    out << "  ratio " << QString::number(double(median(program)) / double(std::max<qint64>(1, median(bare))), 'f', 2)
-        << "\n";
+    out << "  ratio " << ratio(median(program), median(bare)) << "\n";
+    out << "peak memory once idle (MB, VmHWM, median of " << runs << " runs"
+        << (products > 0 ? QStringLiteral("; the menu holds %1 products").arg(products) : QString()) << "):\n";
+    out << "  program on the kiosk's home   " << median(programPeak) << "   runs: " << joined(programPeak) << "\n";
+    out << "  bare Material window          " << median(barePeak) << "   runs: " << joined(barePeak) << "\n";
+    out << "  ratio " << ratio(median(programPeak), median(barePeak)) << "\n";
     return 0;
 }

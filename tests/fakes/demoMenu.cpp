@@ -310,6 +310,16 @@ void seed(FakeMainService &service)
              }()},
         });
     }
+    // A larger menu for measurements: VURN_DEMO_MENU_PRODUCTS products in all, the demo's own
+    // repeated under new ids and names (their pictures are the originals').
+    const int wanted = qEnvironmentVariableIntValue("VURN_DEMO_MENU_PRODUCTS");
+    for (qsizetype i = products.size(), seeds = products.size(); seeds > 0 && i < wanted; ++i) {
+        QJsonObject copy = products.at(i % seeds).toObject();
+        copy.insert(QStringLiteral("id"), QStringLiteral("%1-%2").arg(copy.value(QStringLiteral("id")).toString()).arg(i));
+        copy.insert(QStringLiteral("name"), QStringLiteral("%1 %2").arg(copy.value(QStringLiteral("name")).toString()).arg(i));
+        copy.insert(QStringLiteral("order"), i + 1);
+        products.append(copy);
+    }
     service.collection(productsKey) = products;
 
     QJsonArray packages;

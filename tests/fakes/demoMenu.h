@@ -21,7 +21,8 @@ namespace DemoMenu {
 inline const QString masterId = QStringLiteral("demo-master-1");
 
 // Fills the store with the demo menu (replacing what is there). Picture addresses point at the
-// service itself, so call it after the service started.
+// service itself, so call it after the service started. With VURN_DEMO_MENU_PRODUCTS set to a
+// larger number than the demo has, its products repeat under new ids up to that many.
 void seed(FakeMainService &service);
 
 // seed() and the handlers:
