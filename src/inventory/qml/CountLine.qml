@@ -100,6 +100,8 @@ Rectangle {
         TextField {
             objectName: "lineBalance"
             width: root.wide ? 96 : 76
+            // A size smaller than the controls' own, so the hint ("тоо хэмжээ") shows whole.
+            font.pixelSize: 14
             enabled: false
             horizontalAlignment: TextInput.AlignHCenter
             placeholderText: Lang.get("stock_balance_hint", Lang.language)
@@ -109,6 +111,8 @@ Rectangle {
             id: qty
             objectName: "lineQty"
             width: root.wide ? 96 : 76
+            // A size smaller than the controls' own, so the hint ("тоо хэмжээ") shows whole.
+            font.pixelSize: 14
             enabled: root.editable
             horizontalAlignment: TextInput.AlignHCenter
             inputMethodHints: Qt.ImhFormattedNumbersOnly
