@@ -148,9 +148,12 @@ void RestaurantWidgetModel::rebuild()
 
 void RestaurantWidgetModel::refresh()
 {
-    load([] { return Master::requestMasters(); }, [](const MyResult &reply) {
-        if (!reply.status)
+    load([] { return Master::requestMasters(); }, [this](const MyResult &reply) {
+        // A failed reload says nothing.
+        if (!reply.status) {
+            clearError();
             return;
+        }
         const std::optional<QList<Master>> masters = dataToMasters(reply);
         if (masters)
             DataProvider::instance()->setMasters(*masters);

@@ -99,8 +99,8 @@ Rectangle {
         }
         TextField {
             objectName: "lineBalance"
-            width: root.wide ? 96 : 76
-            // A size smaller than the controls' own, so the hint ("тоо хэмжээ") shows whole.
+            // A size smaller than the controls' own and room for the hint ("тоо хэмжээ") whole.
+            width: root.wide ? 96 : 88
             font.pixelSize: 14
             enabled: false
             horizontalAlignment: TextInput.AlignHCenter
@@ -110,8 +110,8 @@ Rectangle {
         TextField {
             id: qty
             objectName: "lineQty"
-            width: root.wide ? 96 : 76
-            // A size smaller than the controls' own, so the hint ("тоо хэмжээ") shows whole.
+            // A size smaller than the controls' own and room for the hint ("тоо хэмжээ") whole.
+            width: root.wide ? 96 : 88
             font.pixelSize: 14
             enabled: root.editable
             horizontalAlignment: TextInput.AlignHCenter
