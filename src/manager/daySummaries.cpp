@@ -75,8 +75,7 @@ QDateTime ManagerSalePaymentsModel::stripStart() const
 
 QString ManagerSalePaymentsModel::totalText() const
 {
-    return Lang::get(QStringLiteral("total_amount")) + QStringLiteral(": ") + ExtendedDouble::toMoney(total())
-           + QStringLiteral("₮");
+    return Lang::get(QStringLiteral("total_amount")) + QStringLiteral(": ") + ExtendedDouble::toMoneyWithCurrency(total());
 }
 
 QCoro::Task<MyResult> ManagerSalePaymentsModel::request(QDate day) const
@@ -91,7 +90,7 @@ std::optional<QList<DaySummaryRow>> ManagerSalePaymentsModel::rowsOf(const MyRes
         return std::nullopt;
     QList<DaySummaryRow> rows;
     for (const ReportBranchSalePayment &r : *records)
-        rows.append({r.name, QString(), ExtendedDouble::toMoney(r.price) + QStringLiteral("₮"), r.price});
+        rows.append({r.name, QString(), ExtendedDouble::toMoneyWithCurrency(r.price), r.price});
     return rows;
 }
 

@@ -62,8 +62,7 @@ SaleTile SaleTile::of(const MemberSale &sale, bool employee)
     SaleTile t;
     t.id = sale.id;
     if (employee) {
-        t.title = employeeLabel(sale) + QStringLiteral("  |  ") + ExtendedDouble::toMoney(sale.pricePaid)
-                  + QStringLiteral("₮");
+        t.title = employeeLabel(sale) + QStringLiteral("  |  ") + ExtendedDouble::toMoneyWithCurrency(sale.pricePaid);
         t.subtitle = Lang::get(enumName(sale.orderStatus)) + QStringLiteral("  |  ")
                      + ExtendedDateTime::toMMddHHmm(sale.date);
         t.subtitleColor = sale.statusColor();
@@ -76,7 +75,7 @@ SaleTile SaleTile::of(const MemberSale &sale, bool employee)
     t.subtitle = !branch.isEmpty() && branch != master ? branch : QString();
     t.subtitleColor = ThemeColors::current().foreground();
     t.note = ExtendedDateTime::toyyyyMMddHHmmss(sale.date);
-    t.trailing = ExtendedDouble::toMoney(sale.pricePaid) + QStringLiteral("₮");
+    t.trailing = ExtendedDouble::toMoneyWithCurrency(sale.pricePaid);
     t.logoUrl = sale.masterLogoUrlText();
     t.statusIcon = statusIconOf(sale.orderStatus);
     return t;

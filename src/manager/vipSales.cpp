@@ -115,7 +115,7 @@ QString ManagerVipSalesModel::tileTitle(const MemberSale &sale)
                               ? QStringLiteral("Цаг: ")
                                     + (sale.arrivalTime ? ExtendedDuration::toHHmm(*sale.arrivalTime) : QString())
                               : QStringLiteral("Ширээ: ") + sale.tableNo.value_or(QString());
-    return where + QStringLiteral("  |  ") + ExtendedDouble::toMoney(sale.pricePay) + QStringLiteral("₮");
+    return where + QStringLiteral("  |  ") + ExtendedDouble::toMoneyWithCurrency(sale.pricePay);
 }
 
 QVariantList ManagerVipSalesModel::tiles() const

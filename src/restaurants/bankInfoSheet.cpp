@@ -10,7 +10,6 @@
 #include "recordCall.h"
 #include "textEntrySheets.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "floorSheets.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "overlaidCall.h"
 #include "restaurantScreens.h"
 #include "textEntrySheets.h"
 #include "textFormat.h"
@@ -37,6 +38,21 @@ double defaultLatitude()
 double defaultLongitude()
 {
     return Branch::defaultLongitude.toDouble();
+}
+
+// Deletes every floor, then creates floor 1 with tables 1 to 99, each under the loading overlay;
+// stops at the first failure (the overlay tells it). The reply is the creation's.
+QCoro::Task<MyResult> mergedFloors(QList<BranchFloor> floors, QString branchId)
+{
+    for (const BranchFloor &floor : floors) {
+        auto deleting = overlaidCall([floor]() { return floor.requestDelete(); });
+        const MyResult deleted = co_await std::move(deleting);
+        if (!deleted.status)
+            co_return deleted;
+    }
+    const BranchFloor fresh = BranchFloor::defaultFloor(branchId);
+    auto creating = overlaidCall([fresh]() { return fresh.requestCreate(); });
+    co_return co_await std::move(creating);
 }
 
 // A branch call whose reply must carry the branch: a success without one is a failure.
@@ -132,14 +148,6 @@ QString BranchWidgetModel::priceText(double value)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-void BranchWidgetModel::setLoading(bool v)
-{
-    if (m_loading == v)
-        return;
-    m_loading = v;
-    emit changed();
-}
-
 // ---- opening and loading ----
 
 void BranchWidgetModel::start()
@@ -152,35 +160,23 @@ void BranchWidgetModel::start()
 
 void BranchWidgetModel::refresh()
 {
-    if (m_loading)
-        return;
-    Lifetime::deliver(load(), this, [](bool) {});
-}
-
-QCoro::Task<bool> BranchWidgetModel::load()
-{
     const QString id = !m_branch.id.isEmpty() ? m_branch.id : m_branchId;
     if (id.isEmpty()) {
         // A branch still to be created: nothing to read.
         if (!m_masterId.isEmpty())
             m_branch.masterId = m_masterId;
         emit changed();
-        co_return true;
+        return;
     }
-    setLoading(true);
-    auto reading = Branch::requestBranch(id);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(reading));
-    if (!reply)
-        co_return false;
-    m_loading = false;
-    if (!reply->ok()) {
-        m_loadError = reply->message();
-        emit changed();
-        co_return false;
-    }
-    m_loadError.clear();
-    applyLoaded(reply->value());
-    co_return true;
+    load([id]() { return Branch::requestBranch(id); }, [this](const Result<Branch> &reply) {
+        if (!reply) {
+            m_loadError = reply.message();
+            emit changed();
+            return;
+        }
+        m_loadError.clear();
+        applyLoaded(reply.value());
+    });
 }
 
 void BranchWidgetModel::applyLoaded(const Branch &loaded)
@@ -205,36 +201,30 @@ QCoro::Task<> BranchWidgetModel::tell(QString text)
     co_await Lifetime::whileAlive(this, std::move(told));
 }
 
-QCoro::Task<bool> BranchWidgetModel::saveField(QString field, Branch wanted, Fields fields, bool readBack)
+void BranchWidgetModel::saveField(const QString &field, const Branch &wanted, const Fields &fields, bool readBack,
+                                  const std::function<void()> &stored)
 {
-    if (m_isNew) {
-        fields(m_branch, wanted);
-        emit changed();
-        co_return true;
-    }
     const Branch before = m_branch;
     fields(m_branch, wanted);
     emit changed();
+    if (m_isNew)
+        return;
     const Branch sent = m_branch;
-    beginTask();
-    RequestCall call = [sent, field]() { return sent.requestUpdate(field); };
-    auto saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!saved)
-        co_return false;
-    endTask();
-    if (!*saved) {
-        fields(m_branch, before);
-        emit changed();
-        co_return false;
-    }
-    if (readBack) {
-        const std::optional<Branch> stored = dataToBranch(**saved);
-        if (stored && (**saved).hasData())
-            fields(m_branch, *stored);
-    }
-    emit changed();
-    co_return true;
+    run(overlaidCall([sent, field]() { return sent.requestUpdate(field); }),
+        [this, before, fields, readBack, stored](const MyResult &reply) {
+            if (!reply.status) {
+                fields(m_branch, before);
+                emit changed();
+                return;
+            }
+            if (readBack && reply.hasData()) {
+                if (const std::optional<Branch> read = dataToBranch(reply))
+                    fields(m_branch, *read);
+            }
+            emit changed();
+            if (stored)
+                stored();
+        });
 }
 
 void BranchWidgetModel::runEdit(const std::function<QCoro::Task<bool>()> &change)
@@ -251,23 +241,17 @@ void BranchWidgetModel::editName()
 
 QCoro::Task<bool> BranchWidgetModel::changeName()
 {
-    beginTask();
     TextFieldModalOptions options;
     options.text = m_branch.name;
     auto asked = textFieldModal(Lang::get(key("name")), Lang::get(key("branch_name")), options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return false;
-    endTask();
-    if (!*typed || (*typed)->trimmed().isEmpty())
+    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
         co_return false;
     Branch wanted = m_branch;
     wanted.name = **typed;
-    auto saving = saveField(Branch::Field::name, wanted, [](Branch &to, const Branch &from) { to.name = from.name; });
-    const bool saved = co_await std::move(saving);
-    if (saved && !m_isNew)
-        DataProvider::instance()->setMasterBranch(m_branch.masterId, m_branch);
-    co_return saved;
+    saveField(Branch::Field::name, wanted, [](Branch &to, const Branch &from) { to.name = from.name; }, false,
+              [this] { DataProvider::instance()->setMasterBranch(m_branch.masterId, m_branch); });
+    co_return true;
 }
 
 void BranchWidgetModel::editTableRange()
@@ -277,15 +261,11 @@ void BranchWidgetModel::editTableRange()
 
 QCoro::Task<bool> BranchWidgetModel::changeTableRange()
 {
-    beginTask();
     const BranchFloor floor = m_branch.floor();
     auto asked = tableNoRangeModal(Lang::get(key("table_number")), QString::number(floor.startTableNo),
                                    QString::number(floor.endTableNo));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return false;
-    endTask();
-    if (!*answer)
+    if (!answer || !*answer)
         co_return false;
     const auto range = RangeText::read(**answer);
     if (!range)
@@ -304,31 +284,23 @@ QCoro::Task<bool> BranchWidgetModel::changeTableRange()
         else
             b.floors->first() = f;
     };
-    if (m_isNew) {
-        putFloor(m_branch, wanted);
-        emit changed();
-        co_return true;
-    }
     const std::optional<QList<BranchFloor>> before = m_branch.floors;
     putFloor(m_branch, wanted);
     emit changed();
-    beginTask();
-    RequestCall call = [wanted]() { return wanted.requestSave(); };
-    auto saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!saved)
-        co_return false;
-    endTask();
-    if (!*saved) {
-        m_branch.floors = before;
+    if (m_isNew)
+        co_return true;
+    run(overlaidCall([wanted]() { return wanted.requestSave(); }), [this, before, putFloor](const MyResult &reply) {
+        if (!reply.status) {
+            m_branch.floors = before;
+            emit changed();
+            return;
+        }
+        if (reply.hasData()) {
+            if (const auto stored = dataToBranchFloor(reply))
+                putFloor(m_branch, *stored);
+        }
         emit changed();
-        co_return false;
-    }
-    if ((**saved).hasData()) {
-        if (const auto stored = dataToBranchFloor(**saved))
-            putFloor(m_branch, *stored);
-    }
-    emit changed();
+    });
     co_return true;
 }
 
@@ -361,13 +333,9 @@ QCoro::Task<bool> BranchWidgetModel::changeHours(Hours which)
     const QString field = which == Hours::open     ? Branch::Field::times
                           : which == Hours::pickup ? Branch::Field::pickupTimes
                                                    : Branch::Field::deliveryTimes;
-    beginTask();
     auto asked = startAndEndTimePickerModal(m_branch.*closed, m_branch.*open, title);
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return false;
-    endTask();
-    if (!*answer)
+    if (!answer || !*answer)
         co_return false;
     const auto openRead = ExtendedString::toDurationHHmm((*answer)->start);
     const auto closedRead = ExtendedString::toDurationHHmm((*answer)->end);
@@ -382,37 +350,31 @@ QCoro::Task<bool> BranchWidgetModel::changeHours(Hours which)
         to.*open = from.*open;
         to.*closed = from.*closed;
     };
-    auto saving = saveField(field, wanted, fields, true);
-    const bool saved = co_await std::move(saving);
-    co_return saved;
+    saveField(field, wanted, fields, true);
+    co_return true;
 }
 
 void BranchWidgetModel::setPickup(bool on)
 {
-    if (busy() || !editable()) {
-        emit changed();
-        return;
-    }
-    Lifetime::deliver(changeFlag(Branch::Field::isPickup, on), this, [](bool) {});
+    setFlag(Branch::Field::isPickup, on);
 }
 
 void BranchWidgetModel::setDelivery(bool on)
 {
+    setFlag(Branch::Field::isDelivery, on);
+}
+
+void BranchWidgetModel::setFlag(const QString &field, bool on)
+{
     if (busy() || !editable()) {
+        // The switch shows the value it had.
         emit changed();
         return;
     }
-    Lifetime::deliver(changeFlag(Branch::Field::isDelivery, on), this, [](bool) {});
-}
-
-QCoro::Task<bool> BranchWidgetModel::changeFlag(QString field, bool on)
-{
     bool Branch::*flag = field == Branch::Field::isPickup ? &Branch::isPickup : &Branch::isDelivery;
     Branch wanted = m_branch;
     wanted.*flag = on;
-    auto saving = saveField(field, wanted, [flag](Branch &to, const Branch &from) { to.*flag = from.*flag; });
-    const bool saved = co_await std::move(saving);
-    co_return saved;
+    saveField(field, wanted, [flag](Branch &to, const Branch &from) { to.*flag = from.*flag; });
 }
 
 void BranchWidgetModel::editBasePrice()
@@ -428,7 +390,6 @@ void BranchWidgetModel::editUnitPrice()
 QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
 {
     double Branch::*price = field == Branch::Field::basePrice ? &Branch::basePrice : &Branch::unitPrice;
-    beginTask();
     TextFieldModalOptions options;
     options.text = priceText(m_branch.*price);
     options.keyboardType = Qt::ImhFormattedNumbersOnly;
@@ -436,10 +397,7 @@ QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
                                 Lang::get(field == Branch::Field::basePrice ? key("base_price") : key("unit_price")),
                                 options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return false;
-    endTask();
-    if (!*typed)
+    if (!typed || !*typed)
         co_return false;
     const std::optional<double> value = readPrice(**typed);
     if (!value) {
@@ -452,9 +410,8 @@ QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
     }
     Branch wanted = m_branch;
     wanted.*price = *value;
-    auto saving = saveField(field, wanted, [price](Branch &to, const Branch &from) { to.*price = from.*price; });
-    const bool saved = co_await std::move(saving);
-    co_return saved;
+    saveField(field, wanted, [price](Branch &to, const Branch &from) { to.*price = from.*price; });
+    co_return true;
 }
 
 void BranchWidgetModel::editPager()
@@ -464,14 +421,10 @@ void BranchWidgetModel::editPager()
 
 QCoro::Task<bool> BranchWidgetModel::changePager()
 {
-    beginTask();
     auto asked = tableNoRangeModal(Lang::get(key("pager")), QString::number(m_branch.conusStartNo.value_or(1)),
                                    QString::number(m_branch.conusEndNo.value_or(99)));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return false;
-    endTask();
-    if (!*answer)
+    if (!answer || !*answer)
         co_return false;
     const auto range = RangeText::read(**answer);
     if (!range)
@@ -479,12 +432,11 @@ QCoro::Task<bool> BranchWidgetModel::changePager()
     Branch wanted = m_branch;
     wanted.conusStartNo = range->first;
     wanted.conusEndNo = range->second;
-    auto saving = saveField(Branch::Field::conus, wanted, [](Branch &to, const Branch &from) {
+    saveField(Branch::Field::conus, wanted, [](Branch &to, const Branch &from) {
         to.conusStartNo = from.conusStartNo;
         to.conusEndNo = from.conusEndNo;
     });
-    const bool saved = co_await std::move(saving);
-    co_return saved;
+    co_return true;
 }
 
 void BranchWidgetModel::chooseLocation()
@@ -510,20 +462,13 @@ void BranchWidgetModel::locationChosen(const QVariant &result)
         return;
     if (busy() || !editable())
         return;
-    Lifetime::deliver(changeLocation(lat, lng), this, [](bool) {});
-}
-
-QCoro::Task<bool> BranchWidgetModel::changeLocation(double latitude, double longitude)
-{
     Branch wanted = m_branch;
-    wanted.latitude = latitude;
-    wanted.longitude = longitude;
-    auto saving = saveField(Branch::Field::location, wanted, [](Branch &to, const Branch &from) {
+    wanted.latitude = lat;
+    wanted.longitude = lng;
+    saveField(Branch::Field::location, wanted, [](Branch &to, const Branch &from) {
         to.latitude = from.latitude;
         to.longitude = from.longitude;
     });
-    const bool saved = co_await std::move(saving);
-    co_return saved;
 }
 
 // ---- floors ----
@@ -545,7 +490,6 @@ QCoro::Task<bool> BranchWidgetModel::changeFloorsSwitch(bool on)
         emit changed();
         co_return true;
     }
-    beginTask();
     YesNoDialogOptions options;
     options.note = Lang::getDynamic(key("floor_duplicated_are_you_delete"), QString::number(floors));
     options.yesBtnTitle = Lang::get(key("delete"));
@@ -554,60 +498,32 @@ QCoro::Task<bool> BranchWidgetModel::changeFloorsSwitch(bool on)
     const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
     if (!yes)
         co_return false;
-    endTask();
     if (*yes != DialogAnswer::yes) {
         // The switch stays on.
         emit changed();
         co_return false;
     }
-    auto merging = mergeFloors();
-    const bool merged = co_await std::move(merging);
-    co_return merged;
+    mergeFloors();
+    co_return true;
 }
 
-QCoro::Task<bool> BranchWidgetModel::mergeFloors()
+void BranchWidgetModel::mergeFloors()
 {
-    beginTask();
-    const QList<BranchFloor> floors = m_branch.floors.value_or(QList<BranchFloor>());
-    bool ok = true;
-    for (const BranchFloor &floor : floors) {
-        RequestCall call = [floor]() { return floor.requestDelete(); };
-        auto deleting = showLoadingWithRequest(call);
-        const auto deleted = co_await Lifetime::whileAlive(this, std::move(deleting));
-        if (!deleted)
-            co_return false;
-        if (!*deleted) {
-            ok = false;
-            break;
-        }
-    }
-    if (ok) {
-        const BranchFloor fresh = BranchFloor::defaultFloor(m_branch.id);
-        RequestCall call = [fresh]() { return fresh.requestCreate(); };
-        auto creating = showLoadingWithRequest(call);
-        const auto created = co_await Lifetime::whileAlive(this, std::move(creating));
-        if (!created)
-            co_return false;
-        if (*created) {
-            BranchFloor stored = fresh;
-            if ((**created).hasData()) {
-                if (const auto read = dataToBranchFloor(**created))
+    const QString branchId = m_branch.id;
+    run(mergedFloors(m_branch.floors.value_or(QList<BranchFloor>()), branchId), [this, branchId](const MyResult &reply) {
+        if (reply.status) {
+            BranchFloor stored = BranchFloor::defaultFloor(branchId);
+            if (reply.hasData()) {
+                if (const auto read = dataToBranchFloor(reply))
                     stored = *read;
             }
             m_branch.floors = QList<BranchFloor>{stored};
             m_hasFloors = false;
             emit changed();
-        } else {
-            ok = false;
         }
-    }
-    endTask();
-    // The service's floors as they now stand, whatever happened above.
-    auto reload = load();
-    const auto loaded = co_await Lifetime::whileAlive(this, std::move(reload));
-    if (!loaded)
-        co_return false;
-    co_return ok;
+        // The service's floors as they now stand, whatever happened.
+        refresh();
+    });
 }
 
 void BranchWidgetModel::openFloors()
@@ -619,12 +535,10 @@ void BranchWidgetModel::openFloors()
 
 QCoro::Task<> BranchWidgetModel::editFloors()
 {
-    beginTask();
     auto asked = floorsModal(m_branch.floors.value_or(QList<BranchFloor>()), m_branch);
     const auto floors = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!floors)
         co_return;
-    endTask();
     m_branch.floors = *floors;
     emit changed();
 }
@@ -640,12 +554,10 @@ void BranchWidgetModel::openMore()
 
 QCoro::Task<> BranchWidgetModel::showMore()
 {
-    beginTask();
     auto asked = branchMoreModal(m_branch);
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer)
         co_return;
-    endTask();
     if (*answer && **answer == BranchMoreModel::popAnswer)
         emit closeRequested(QStringLiteral("refresh"));
 }
@@ -654,31 +566,18 @@ void BranchWidgetModel::create()
 {
     if (busy() || !canCreate())
         return;
-    Lifetime::deliver(createBranch(), this, [](bool) {});
-}
-
-QCoro::Task<bool> BranchWidgetModel::createBranch()
-{
-    beginTask();
     const Branch sent = m_branch;
-    RequestCall call = [sent]() { return withBranch(sent.requestCreate()); };
-    auto creating = showLoadingWithRequest(call);
-    const auto created = co_await Lifetime::whileAlive(this, std::move(creating));
-    if (!created)
-        co_return false;
-    endTask();
-    if (!*created)
-        co_return false;
-    const std::optional<Branch> stored = dataToBranch(**created);
-    if (!stored)
-        co_return false;
-    m_branch = *stored;
-    if (m_branch.masterId.isEmpty())
-        m_branch.masterId = sent.masterId;
-    DataProvider::instance()->addMasterBranch(m_branch.masterId, m_branch);
-    m_isNew = false;
-    m_loaded = true;
-    m_hasFloors = false;
-    emit changed();
-    co_return true;
+    run(overlaidCall([sent]() { return withBranch(sent.requestCreate()); }), [this, sent](const MyResult &reply) {
+        const std::optional<Branch> stored = reply.status ? dataToBranch(reply) : std::nullopt;
+        if (!stored)
+            return;
+        m_branch = *stored;
+        if (m_branch.masterId.isEmpty())
+            m_branch.masterId = sent.masterId;
+        DataProvider::instance()->addMasterBranch(m_branch.masterId, m_branch);
+        m_isNew = false;
+        m_loaded = true;
+        m_hasFloors = false;
+        emit changed();
+    });
 }

@@ -18,7 +18,8 @@
 // setting (edit mode). Each change goes into the held branch and shows at once, then goes to the
 // service inside the loading overlay (the whole branch by PUT "branch?field=", the table range
 // and floors by the floor calls); a failure puts the previous values back. A branch that could
-// not be loaded cannot be edited until a load succeeds.
+// not be loaded cannot be edited until a load succeeds. Loads and sends go through the base
+// (busy holds while one runs); an edit's road returns once its change is applied or sent.
 class BranchWidgetModel : public ViewModel
 {
     Q_OBJECT
@@ -30,7 +31,6 @@ class BranchWidgetModel : public ViewModel
 
     // Creation mode (turns off once the branch was created here).
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // The rows take taps: in creation mode, or once a load succeeded.
     Q_PROPERTY(bool editable READ editable NOTIFY changed)
     // The message of a failed load that leaves nothing to edit; empty otherwise.
@@ -68,7 +68,6 @@ public:
     void setOpenedAsNew(bool v) { m_openedAsNew = v; emit paramsChanged(); }
 
     bool isNew() const { return m_isNew; }
-    bool loading() const { return m_loading; }
     bool editable() const { return m_isNew || m_loaded; }
     QString loadError() const { return m_loaded || m_isNew ? QString() : m_loadError; }
     QString title() const;
@@ -93,11 +92,12 @@ public:
 
     // The page opens: takes the opener's mode and loads.
     Q_INVOKABLE void start();
-    // The load (also pulling the page down, and the retry button of a failed load).
+    // The load (also pulling the page down, and the retry button of a failed load); a load asked
+    // for while one runs follows it.
     Q_INVOKABLE void refresh();
-    QCoro::Task<bool> load();
 
-    // The rows' edits; each asks its sheet and saves the answer.
+    // The rows' edits; each asks its sheet and saves the answer. A road answers true once its
+    // change is applied (creation mode) or sent, false when nothing changed.
     Q_INVOKABLE void editName();
     // Runs one edit's road, unless a request runs or the branch cannot be edited.
     void runEdit(const std::function<QCoro::Task<bool>()> &change);
@@ -111,7 +111,6 @@ public:
     QCoro::Task<bool> changeHours(Hours which);
     Q_INVOKABLE void setPickup(bool on);
     Q_INVOKABLE void setDelivery(bool on);
-    QCoro::Task<bool> changeFlag(QString field, bool on);
     Q_INVOKABLE void editBasePrice();
     Q_INVOKABLE void editUnitPrice();
     QCoro::Task<bool> changePrice(QString field);
@@ -122,22 +121,19 @@ public:
     // changes nothing).
     Q_INVOKABLE void chooseLocation();
     Q_INVOKABLE void locationChosen(const QVariant &result);
-    QCoro::Task<bool> changeLocation(double latitude, double longitude);
 
     // The floor switch: on shows the floors row; off with several floors asks, then merges them
     // into one floor (every floor deleted, floor 1 with tables 1 to 99 created, the branch
     // loaded again); the merge stops at the first failure.
     Q_INVOKABLE void setFloorsSwitch(bool on);
     QCoro::Task<bool> changeFloorsSwitch(bool on);
-    QCoro::Task<bool> mergeFloors();
     Q_INVOKABLE void openFloors();
     QCoro::Task<> editFloors();
     // The app bar's action: the actions sheet; a deleted branch closes the page with "refresh".
     Q_INVOKABLE void openMore();
     QCoro::Task<> showMore();
-    // The create button.
+    // The create button: the branch as it stands, in one request.
     Q_INVOKABLE void create();
-    QCoro::Task<bool> createBranch();
     // What the back button answers: nothing in creation mode, "refresh" otherwise.
     Q_INVOKABLE QString backResult() const { return m_isNew ? QString() : QStringLiteral("refresh"); }
 
@@ -159,12 +155,14 @@ private:
     // The one save of a setting: the wanted values go into the branch and show; in creation mode
     // that is all; otherwise the update of `field` runs in the loading overlay, a failure puts
     // the former values back, and with readBack set a success takes the fields from the reply's
-    // branch (when it reads).
-    QCoro::Task<bool> saveField(QString field, Branch wanted, Fields fields, bool readBack = false);
+    // branch (when it reads); `stored` runs after a success.
+    void saveField(const QString &field, const Branch &wanted, const Fields &fields, bool readBack = false,
+                   const std::function<void()> &stored = {});
+    void setFlag(const QString &field, bool on);
+    void mergeFloors();
     // An answer that cannot be read: the information dialog with the text.
     QCoro::Task<> tell(QString text);
     void applyLoaded(const Branch &loaded);
-    void setLoading(bool v);
 
     QString m_branchId;
     QString m_masterId;
@@ -174,7 +172,6 @@ private:
     bool m_isNew = false;
     bool m_hasFloors = false;
     bool m_loaded = false;
-    bool m_loading = false;
     QString m_loadError;
     bool m_timeCollapsed = true;
     bool m_deliveryCollapsed = true;

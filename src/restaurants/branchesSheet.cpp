@@ -15,7 +15,6 @@
 #include "textFormat.h"
 #include "utils.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 #include <memory>
@@ -36,7 +35,12 @@ BranchesSheetModel::BranchesSheetModel(QString masterId, BranchesModalOptions op
     , m_masterId(std::move(masterId))
     , m_options(std::move(options))
     , m_mode(branchesSheetMode(m_options))
+    , m_list(new RowListModel({QStringLiteral("branchId"), QStringLiteral("name"), QStringLiteral("times"),
+                               QStringLiteral("chosen")},
+                              this))
 {
+    m_list->setRows(rows());
+    connect(this, &BranchesSheetModel::changed, this, [this] { m_list->setRows(rows()); });
     if (m_mode != BranchesSheetMode::menu)
         connect(DataProvider::instance(), &DataProvider::mastersChanged, this, &BranchesSheetModel::changed);
 }
@@ -72,13 +76,13 @@ QString BranchesSheetModel::hoursOf(const Branch &branch)
     return open + QLatin1Char('-') + close;
 }
 
-QVariantList BranchesSheetModel::rows() const
+QList<QVariantMap> BranchesSheetModel::rows() const
 {
     const bool byId = !m_options.chosenId.isEmpty();
-    QVariantList out;
+    QList<QVariantMap> out;
     for (const Branch &b : branches()) {
         const bool chosen = isChoose() && (byId ? b.id == m_options.chosenId : b.name == m_options.chosenName);
-        out.append(QVariantMap{{QStringLiteral("id"), b.id},
+        out.append(QVariantMap{{QStringLiteral("branchId"), b.id},
                                {QStringLiteral("name"), b.name},
                                {QStringLiteral("times"), showTimes() ? hoursOf(b) : QString()},
                                {QStringLiteral("chosen"), chosen}});
@@ -150,13 +154,12 @@ QCoro::Task<std::optional<Branch>> branchesModal(QString masterId, BranchesModal
     // The sheet holds the model while it shows; the model goes once the sheet has closed.
     auto model = std::make_unique<BranchesSheetModel>(masterId, options);
     QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
-    QPointer<BranchesSheetModel> guard(model.get());
     const QVariantMap properties{{QStringLiteral("sheetModel"), QVariant::fromValue<QObject *>(model.get())}};
     auto ask = OverlayBridge::instance()->ask(BranchesSheet::sheet, properties, true);
     const QString answer = co_await std::move(ask);
     std::optional<Branch> chosen;
-    if (guard && guard->mode() == BranchesSheetMode::choosing)
-        chosen = guard->branchById(answer);
+    if (model->mode() == BranchesSheetMode::choosing)
+        chosen = model->branchById(answer);
     model.release()->deleteLater();
     co_return chosen;
 }

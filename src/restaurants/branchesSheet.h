@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "rowListModel.h"
 
 #include <QList>
 #include <QObject>
@@ -47,8 +48,9 @@ class BranchesSheetModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by branchesModal")
-    // {"id", "name", "times" (the hours line, "" without hours), "chosen"} per row.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The rows as a list model, changed row by row: roles "branchId", "name", "times" (the hours
+    // line, "" without hours) and "chosen".
+    Q_PROPERTY(RowListModel *rows READ rowList CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString subTitle READ subTitle CONSTANT)
     Q_PROPERTY(bool isChoose READ isChoose CONSTANT)
@@ -70,7 +72,9 @@ public:
     QList<Branch> branches() const;
     std::optional<Branch> branchById(const QString &id) const;
 
-    QVariantList rows() const;
+    // The rows' maps as they stand now; rowList() follows them.
+    QList<QVariantMap> rows() const;
+    RowListModel *rowList() const { return m_list; }
     int count() const { return int(branches().size()); }
     QString subTitle() const { return m_options.subTitle; }
     bool isChoose() const { return m_mode == BranchesSheetMode::choosing; }
@@ -105,6 +109,7 @@ private:
     QString m_masterId;
     BranchesModalOptions m_options;
     BranchesSheetMode m_mode;
+    RowListModel *m_list;
 };
 
 // The branch list sheet of a restaurant (see BranchesModalOptions for the modes). Without given

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "overlaidCall.h"
 #include "overlayBridge.h"
 #include "smallUtils.h"
 #include "textEntrySheets.h"
@@ -240,17 +241,13 @@ void FloorDetailModel::editFloorNo()
 
 QCoro::Task<> FloorDetailModel::changeFloorNo()
 {
-    beginTask();
     TextFieldModalOptions options;
     options.text = QString::number(m_floor.floorNo);
     options.keyboardType = Qt::ImhDigitsOnly;
     options.mask = Utils::inputPinMask();
     auto asked = textFieldModal(QStringLiteral("0"), Lang::get(key("floor_no")), options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return;
-    endTask();
-    if (!*typed)
+    if (!typed || !*typed)
         co_return;
     const auto number = RangeText::wholeNumber(**typed);
     const QString problem = number ? numberProblemOf(*number) : key("range_not_whole_number");
@@ -272,14 +269,10 @@ void FloorDetailModel::editRange()
 
 QCoro::Task<> FloorDetailModel::changeRange()
 {
-    beginTask();
     auto asked = tableNoRangeModal(Lang::get(key("table_number")), QString::number(m_floor.startTableNo),
                                    QString::number(m_floor.endTableNo));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return;
-    endTask();
-    if (!*answer)
+    if (!answer || !*answer)
         co_return;
     const auto range = RangeText::read(**answer);
     if (!range)
@@ -297,36 +290,24 @@ QCoro::Task<> FloorDetailModel::changeRange()
     emit changed();
 }
 
-void FloorDetailModel::save()
+bool FloorDetailModel::save()
 {
     if (busy())
-        return;
-    Lifetime::deliver(store(), this, [](bool) {});
-}
-
-QCoro::Task<bool> FloorDetailModel::store()
-{
+        return false;
     const QString problem = problemOf(m_floor);
-    beginTask();
     if (!problem.isEmpty()) {
-        auto told = Dialogs::instance().showInfoDialog(problemText(m_floor, problem, m_others));
-        const auto shown = co_await Lifetime::whileAlive(this, std::move(told));
-        if (shown)
-            endTask();
-        co_return false;
+        // Nothing is sent; the sheet stays open with the floor as typed.
+        [[maybe_unused]] auto told = Dialogs::instance().showInfoDialog(problemText(m_floor, problem, m_others));
+        return false;
     }
     const BranchFloor sent = m_floor;
-    RequestCall call = [sent]() { return withFloor(sent.requestSave()); };
-    auto saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!saved)
-        co_return false;
-    endTask();
-    if (!*saved)
-        co_return false;
-    m_saved = dataToBranchFloor(**saved);
-    emit finished(savedAnswer);
-    co_return true;
+    run(overlaidCall([sent]() { return withFloor(sent.requestSave()); }), [this](const MyResult &reply) {
+        if (!reply.status)
+            return;
+        m_saved = dataToBranchFloor(reply);
+        emit finished(savedAnswer);
+    });
+    return true;
 }
 
 void FloorDetailModel::remove()
@@ -370,7 +351,9 @@ QCoro::Task<std::optional<FloorDetailAnswer>> floorDetailModal(BranchFloor floor
 
 FloorsSheetModel::FloorsSheetModel(QObject *parent)
     : ViewModel(parent)
+    , m_list(new RowListModel({QStringLiteral("floorId"), QStringLiteral("floorName"), QStringLiteral("range")}, this))
 {
+    connect(this, &FloorsSheetModel::changed, this, [this] { m_list->setRows(rows()); });
 }
 
 void FloorsSheetModel::setFloors(const QList<BranchFloor> &floors, const Branch &branch)
@@ -380,13 +363,13 @@ void FloorsSheetModel::setFloors(const QList<BranchFloor> &floors, const Branch 
     emit changed();
 }
 
-QVariantList FloorsSheetModel::rows() const
+QList<QVariantMap> FloorsSheetModel::rows() const
 {
-    QVariantList out;
+    QList<QVariantMap> out;
     const QString floorWord = Lang::get(key("floor"));
     for (const BranchFloor &f : m_floors) {
-        out.append(QVariantMap{{QStringLiteral("id"), f.id},
-                               {QStringLiteral("title"), floorWord + QLatin1Char(' ') + QString::number(f.floorNo)},
+        out.append(QVariantMap{{QStringLiteral("floorId"), f.id},
+                               {QStringLiteral("floorName"), floorWord + QLatin1Char(' ') + QString::number(f.floorNo)},
                                {QStringLiteral("range"), QString::number(f.startTableNo) + QLatin1Char('-')
                                                              + QString::number(f.endTableNo)}});
     }
@@ -426,13 +409,9 @@ QCoro::Task<> FloorsSheetModel::editFloor(QString id)
     const qsizetype index = at(id);
     if (index < 0)
         co_return;
-    beginTask();
     auto asked = floorDetailModal(m_floors.at(index), othersThan(index));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return;
-    endTask();
-    if (!*answer)
+    if (!answer || !*answer)
         co_return;
     // The list may have changed meanwhile: the floor is found again by its id.
     const qsizetype now = at(id);
@@ -463,13 +442,9 @@ QCoro::Task<> FloorsSheetModel::newFloor()
 {
     BranchFloor floor = BranchFloor::defaultFloor(m_branch.id);
     floor.floorNo = newFloorNo();
-    beginTask();
     auto asked = floorDetailModal(floor, m_floors);
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return;
-    endTask();
-    if (!*answer || (*answer)->deleted)
+    if (!answer || !*answer || (*answer)->deleted)
         co_return;
     m_floors.append((*answer)->floor);
     emit changed();

@@ -2,6 +2,7 @@
 
 #include "branch.h"
 #include "branchFloor.h"
+#include "rowListModel.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -110,8 +111,9 @@ public:
     // The table-number row: the range sheet.
     Q_INVOKABLE void editRange();
     QCoro::Task<> changeRange();
-    Q_INVOKABLE void save();
-    QCoro::Task<bool> store();
+    // Stores the floor unless it has a problem (told, nothing sent): false when nothing was
+    // sent. The sheet closes with "saved" once the service has stored it.
+    Q_INVOKABLE bool save();
     Q_INVOKABLE void remove();
     QCoro::Task<bool> removeFloor();
 
@@ -147,8 +149,8 @@ class FloorsSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // One map per floor: "id", "title", "range".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The floors as a list model, changed row by row: roles "floorId", "floorName", "range".
+    Q_PROPERTY(RowListModel *rows READ rowList CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
@@ -162,7 +164,9 @@ public:
     void setFloors(const QList<BranchFloor> &floors, const Branch &branch);
     const QList<BranchFloor> &floors() const { return m_floors; }
 
-    QVariantList rows() const;
+    // The rows' maps as they stand now; rowList() follows them.
+    QList<QVariantMap> rows() const;
+    RowListModel *rowList() const { return m_list; }
     int count() const { return int(m_floors.size()); }
     // The number a new floor gets: one above the highest, 1 without floors.
     qint64 newFloorNo() const;
@@ -180,6 +184,7 @@ private:
 
     QList<BranchFloor> m_floors;
     Branch m_branch;
+    RowListModel *m_list;
 };
 
 namespace FloorSheets {

@@ -83,30 +83,22 @@ void RestaurantCreatedModel::start()
     if (m_started || !m_form)
         return;
     m_started = true;
-    Lifetime::deliver(create(), this, [] {});
+    run(m_form->record().requestCreate(),
+        [this](const MyResult &reply) { Lifetime::deliver(afterCreation(reply), this, [] {}); });
 }
 
-QCoro::Task<> RestaurantCreatedModel::create()
+QCoro::Task<> RestaurantCreatedModel::afterCreation(MyResult reply)
 {
-    if (!m_form)
-        co_return;
-    beginTask();
-    auto call = m_form->record().requestCreate();
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    if (!reply->status) {
-        endTask();
-        auto shown = Dialogs::instance().showInfoDialog(reply->messageWS());
+    if (!reply.status) {
+        auto shown = Dialogs::instance().showInfoDialog(reply.messageWS());
         const auto told = co_await Lifetime::whileAlive(this, std::move(shown));
         if (told)
             emit closeRequested();
         co_return;
     }
     QString error;
-    const std::optional<Master> made = dataToMaster(*reply, &error);
+    const std::optional<Master> made = dataToMaster(reply, &error);
     if (!made) {
-        endTask();
         auto shown = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (")
                                                         + error + QLatin1Char(')'));
         const auto told = co_await Lifetime::whileAlive(this, std::move(shown));
@@ -130,7 +122,6 @@ QCoro::Task<> RestaurantCreatedModel::create()
     const bool alive = co_await Lifetime::whileAlive(this, std::move(pause));
     if (!alive)
         co_return;
-    endTask();
     m_created = *made;
     emit changed();
 }

@@ -55,7 +55,6 @@ public:
 
     // Runs the creation once.
     Q_INVOKABLE void start();
-    QCoro::Task<> create();
     // "done": the home shell's second tab, in place of every screen.
     Q_INVOKABLE void done();
 
@@ -75,6 +74,9 @@ signals:
     void closeRequested();
 
 private:
+    // What follows the creation's reply: a refusal or an unreadable reply is told and the screen
+    // closes; otherwise the logo is uploaded and, after the pause, the success shows.
+    QCoro::Task<> afterCreation(MyResult reply);
     QCoro::Task<> uploadLogo(QString masterId, QString base64);
 
     QPointer<RestaurantCreateModel> m_form;

@@ -148,23 +148,16 @@ void RestaurantWidgetModel::rebuild()
 
 void RestaurantWidgetModel::refresh()
 {
-    Lifetime::deliver(refreshTask(), this, [] {});
-}
-
-QCoro::Task<> RestaurantWidgetModel::refreshTask()
-{
-    ++m_refreshing;
-    emit refreshingChanged();
-    const auto reply = co_await Lifetime::whileAlive(this, Master::requestMasters());
-    if (!reply)
-        co_return;
-    --m_refreshing;
-    emit refreshingChanged();
-    if (!reply->status)
-        co_return;
-    const std::optional<QList<Master>> masters = dataToMasters(*reply);
-    if (masters)
-        DataProvider::instance()->setMasters(*masters);
+    load([] { return Master::requestMasters(); }, [this](const MyResult &reply) {
+        // A failed reload says nothing.
+        if (!reply.status) {
+            clearError();
+            return;
+        }
+        const std::optional<QList<Master>> masters = dataToMasters(reply);
+        if (masters)
+            DataProvider::instance()->setMasters(*masters);
+    });
 }
 
 // ---- name ----
@@ -346,21 +339,21 @@ QCoro::Task<> RestaurantWidgetModel::openBranches()
 {
     const auto answer = co_await Lifetime::whileAlive(this, RestaurantRoads::instance().branches(m_master.id));
     if (answer && *answer)
-        co_await refreshTask();
+        refresh();
 }
 
 QCoro::Task<> RestaurantWidgetModel::openBank()
 {
     const auto answer = co_await Lifetime::whileAlive(this, RestaurantRoads::instance().bankInfo(m_master));
     if (answer && *answer && **answer == QLatin1String("refresh"))
-        co_await refreshTask();
+        refresh();
 }
 
 QCoro::Task<> RestaurantWidgetModel::openVat()
 {
     const auto answer = co_await Lifetime::whileAlive(this, RestaurantRoads::instance().vatInfo(m_master));
     if (answer && *answer)
-        co_await refreshTask();
+        refresh();
 }
 
 void RestaurantWidgetModel::scanDevice()
@@ -377,7 +370,7 @@ QCoro::Task<> RestaurantWidgetModel::switchRestaurant()
 {
     const bool alive = co_await Lifetime::whileAlive(this, RestaurantRoads::instance().restaurants());
     if (alive)
-        co_await refreshTask();
+        refresh();
 }
 
 // ---- deletion ----
@@ -422,5 +415,5 @@ QCoro::Task<> RestaurantWidgetModel::deleteRestaurant()
     }
     const auto closed = co_await Lifetime::whileAlive(this, Dialogs::instance().showInfo(done));
     if (closed)
-        co_await refreshTask();
+        refresh();
 }

@@ -49,7 +49,7 @@ class RestaurantWidgetModel : public ViewModel
     // "icon"}; "key" "create_branch" is the main button, the others are list rows.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // A reload of the restaurants is under way (the pull-to-refresh spinner shows).
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     // The rows under the status row.
@@ -92,15 +92,14 @@ public:
     bool canWithdraw() const { return statusLook(m_master).withdraws; }
     bool hasBranches() const { return !m_master.branches.isEmpty(); }
     QVariantList rows() const;
-    bool refreshing() const { return m_refreshing > 0; }
     const Master &master() const { return m_master; }
 
     // Reads the default restaurant again and redraws.
     Q_INVOKABLE void rebuild();
     // Reloads the member's restaurants without the overlay: success replaces DataProvider's list
-    // (which redraws the screen), a failure changes nothing and says nothing.
+    // (which redraws the screen), a failure changes nothing and says nothing. A pull during a
+    // reload is loaded after it.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
 
     // A tap on the name: the name sheet, then "master/name" in the overlay.
     Q_INVOKABLE void editName();
@@ -130,7 +129,6 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
     // The screen pushes the page with its properties on its stack; when refreshOnClose, it calls
     // pageClosed() once the page has left the stack.
     void pushRequested(const QUrl &page, const QVariantMap &properties, bool refreshOnClose);
@@ -143,5 +141,4 @@ private:
 
     Master m_master;
     DevicesEntry *m_devices;
-    int m_refreshing = 0;
 };

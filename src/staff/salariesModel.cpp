@@ -13,7 +13,7 @@
 namespace {
 QString money(double value)
 {
-    return ExtendedDouble::toMoney(value) + QString::fromUtf8("₮");
+    return ExtendedDouble::toMoneyWithCurrency(value);
 }
 } // namespace
 

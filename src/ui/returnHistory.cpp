@@ -19,8 +19,7 @@ void ReturnHistory::sortByDate(QList<MemberSaleItem> &items)
 
 QString ReturnHistory::trailingText(const MemberSaleItem &item)
 {
-    return ExtendedDouble::toMoney(item.qty) + QStringLiteral("ш | ") + ExtendedDouble::toMoney(item.priceTotal)
-        + QStringLiteral("₮");
+    return ExtendedDouble::toMoney(item.qty) + QStringLiteral("ш | ") + ExtendedDouble::toMoneyWithCurrency(item.priceTotal);
 }
 
 QVariantList ReturnHistory::rows(const QList<MemberSaleItem> &items)

@@ -40,10 +40,12 @@ public:
                                        double safeAreaHeight);
     Q_INVOKABLE static double minModalSize(double size) { return size / 3 * 2; }
 
-    // The side margin of a sheet's list: 16, or what centres a 600-wide column in a wider window.
-    Q_INVOKABLE static double listSideMargin(double windowWidth)
+    // The side margin of a sheet's list: 16, or what centres a 600-wide column in a wider sheet.
+    // The width is the sheet's own (BottomSheet.columnMargin): it is the window's only for a sheet
+    // that spans the window.
+    Q_INVOKABLE static double listSideMargin(double sheetWidth)
     {
-        return windowWidth > screenMaxWidth ? (windowWidth - screenMaxWidth) / 2 : 16;
+        return sheetWidth > screenMaxWidth ? (sheetWidth - screenMaxWidth) / 2 : 16;
     }
 
     // The header's text scale: 1, in kiosk mode 1.1, or 1.4 on a portrait window wider than 800.

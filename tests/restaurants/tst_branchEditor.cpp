@@ -15,6 +15,7 @@
 #include "testSupport.h"
 #include "textEntrySheets.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -157,7 +158,7 @@ private:
         model.setMasterId(masterId);
         model.setOpenedAsNew(false);
         model.start();
-        return QTest::qWaitFor([&] { return !model.loading() && model.editable(); }, 5000);
+        return QTest::qWaitFor([&] { return !model.busy() && model.editable(); }, 5000);
     }
 
     // Gives the stored branch these floors.
@@ -345,7 +346,8 @@ private slots:
         // Nothing goes to the service before the creation.
         QCOMPARE(service->requestsTo(s("branch")).size(), 0);
 
-        QVERIFY(await(model.createBranch()).value_or(false));
+        model.create();
+        QTRY_VERIFY(!model.isNew());
         QCOMPARE(countOf(*service, "POST", s("branch")), 1);
         const QJsonObject body = lastBody(*service, "POST", s("branch"));
         QCOMPARE(body.value(s("name")).toString(), s("Шинэ салбар"));
@@ -466,6 +468,7 @@ private slots:
         BranchWidgetModel model;
         QVERIFY(open(model, s("B1")));
         QVERIFY(await(model.changeTableRange()).value_or(false));
+        QTRY_VERIFY(!model.busy());
         const QList<RecordedRequest> calls = service->requestsTo(s("branch/floor"));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().method, method);
@@ -501,6 +504,7 @@ private slots:
         dialogs.yesNoAnswers = {DialogAnswer::yes};
         const int gets = countOf(*service, "GET", s("branch"));
         QVERIFY(await(model.changeFloorsSwitch(false)).value_or(false));
+        QTRY_VERIFY(!model.busy());
         const QList<RecordedRequest> calls = service->requestsTo(s("branch/floor"));
         QCOMPARE(calls.size(), 4);
         QStringList deleted;
@@ -533,7 +537,8 @@ private slots:
         service->script("DELETE", s("branch/floor"), FakeReply::envelope());
         service->script("DELETE", s("branch/floor"), FakeReply::failure(s("Устгаж чадсангүй.")));
         dialogs.yesNoAnswers = {DialogAnswer::yes};
-        QVERIFY(!await(model.changeFloorsSwitch(false)).value_or(true));
+        QVERIFY(await(model.changeFloorsSwitch(false)).value_or(false));
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(service->requestsTo(s("branch/floor")).size(), 2);
         QCOMPARE(countOf(*service, "POST", s("branch/floor")), 0);
         // What the service holds shows again (the scripted deletions removed nothing).
@@ -666,6 +671,8 @@ private slots:
         QVERIFY(open(editor, s("B1")));
         FloorsSheetModel sheet;
         sheet.setFloors(*editor.branch().floors, editor.branch());
+        QAbstractItemModelTester tester(sheet.rowList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy rowChanged(sheet.rowList(), &QAbstractItemModel::dataChanged);
 
         ScriptedHost host;
         RecordingDialogs dialogs;
@@ -682,11 +689,15 @@ private slots:
             if (saveFails) {
                 // A reply without the floor is a failure: the sheet stays, then is dismissed.
                 service->script("PUT", s("branch/floor"), FakeReply::envelope());
-                QVERIFY(!await(floor->store()).value_or(true));
+                QVERIFY(floor->save());
+                QVERIFY(QTest::qWaitFor([&] { return !floor->busy(); }));
+                QVERIFY(!floor->saved());
                 OverlayBridge::instance()->answer(id, QString());
                 return;
             }
-            QVERIFY(await(floor->store()).value_or(false));
+            QVERIFY(floor->save());
+            QVERIFY(QTest::qWaitFor([&] { return !floor->busy(); }));
+            QVERIFY(floor->saved());
         };
         QVERIFY(await(sheet.editFloor(s("B1-X1"))));
         QCOMPARE(dialogs.infos.size(), 1);
@@ -697,6 +708,9 @@ private slots:
         host.answers[FloorSheets::rangeSheet] << s("15:30") << s("1:15");
         QVERIFY(await(sheet.editFloor(s("B1-X1"))));
         QCOMPARE(sheet.floors().first().endTableNo, 15);
+        // The floor's row changed in place.
+        QCOMPARE(sheet.rowList()->get(0).value(s("range")).toString(), s("1-15"));
+        QCOMPARE(rowChanged.size(), 1);
         QCOMPARE(lastBody(*service, "PUT", s("branch/floor")).value(s("id")).toString(), s("B1-X1"));
     }
 
@@ -712,7 +726,9 @@ private slots:
             QVERIFY(floor);
             QVERIFY(!floor->canDelete());
             // A refused floor leaves the sheet open: it is dismissed.
-            if (!await(floor->store()).value_or(false))
+            if (floor->save())
+                QVERIFY(QTest::qWaitFor([&] { return !floor->busy(); }));
+            if (!floor->saved())
                 OverlayBridge::instance()->answer(id, QString());
         };
         // The demo's B1 holds tables 1 to 20: the new floor's 1 to 99 would overlap.
@@ -754,7 +770,8 @@ private slots:
         BranchWidgetModel model;
         QVERIFY(open(model, s("B2")));
         QCOMPARE(model.branch().basePrice, 4000.0);
-        QVERIFY(await(model.changePrice(Branch::Field::basePrice)).has_value());
+        QCOMPARE(await(model.changePrice(Branch::Field::basePrice)), std::optional<bool>(sent));
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(host.lastOf(textSheet).value(s("text")).toString(), s("4000"));
         QCOMPARE(countOf(*service, "PUT", s("branch")), sent ? 1 : 0);
         QCOMPARE(dialogs.infos, told.isEmpty() ? QStringList() : QStringList{Lang::get(told)});

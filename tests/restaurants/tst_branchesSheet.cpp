@@ -12,6 +12,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -160,7 +161,7 @@ private slots:
         // The share of the safe-area height: rows, header, foot and 16, at most 0.95.
         QCOMPARE(model.share(1000), (2 * rowHeight + header + footer + 16) / 1000);
         QCOMPARE(model.share(100), 0.95);
-        const QVariantMap second = model.rows().at(1).toMap();
+        const QVariantMap second = model.rowList()->get(1);
         QCOMPARE(second.value(s("times")).toString().isEmpty(), !isShowTimes);
 
         RecordingNavigator navigator;
@@ -252,9 +253,9 @@ private slots:
         options.branches = {branch(s("B5"), s("Зайсан")), branch(s("B6"), s("Зайсан")), branch(s("B7"), s("Яармаг"))};
         BranchesSheetModel model(s("M9"), options);
         QStringList chosen;
-        for (const QVariant &row : model.rows())
-            if (row.toMap().value(s("chosen")).toBool())
-                chosen << row.toMap().value(s("id")).toString();
+        for (const QVariantMap &row : model.rowList()->rows())
+            if (row.value(s("chosen")).toBool())
+                chosen << row.value(s("branchId")).toString();
         QCOMPARE(chosen.join(QLatin1Char(',')), marked);
     }
 
@@ -263,11 +264,19 @@ private slots:
         // M2 is not the default restaurant: its own branches show.
         BranchesSheetModel model(s("M2"), {});
         QCOMPARE(idsOf(model.branches()), (QStringList{s("B5"), s("B6")}));
+        QAbstractItemModelTester tester(model.rowList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(model.rowList(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(model.rowList(), &QAbstractItemModel::modelReset);
         QSignalSpy changed(&model, &BranchesSheetModel::changed);
         // A branch the editor made shows up while the sheet is open.
         DataProvider::instance()->addMasterBranch(s("M2"), branch(s("B8"), s("Шинэ")));
         QTRY_VERIFY(changed.size() >= 1);
         QCOMPARE(idsOf(model.branches()), (QStringList{s("B5"), s("B6"), s("B8")}));
+        // The list view's rows: the new branch is inserted after the two it had.
+        QCOMPARE(model.rowList()->rowCount(), 3);
+        QCOMPARE(model.rowList()->get(2).value(s("branchId")).toString(), s("B8"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
         QCOMPARE(model.share(2000), (3 * 64.0 + 76 + 88 + 16) / 2000);
 
         // The menu mode keeps the list of its opening.

@@ -1,15 +1,19 @@
+#include "bankInfoSheet.h"
 #include "branchesSheet.h"
 #include "dataProvider.h"
 #include "demoOrders.h"
 #include "demoRestaurantSettings.h"
 #include "fakeMainService.h"
 #include "lang.h"
+#include "layoutProbe.h"
+#include "lifetime.h"
 #include "loadingOverlay.h"
 #include "recordingNavigator.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "theme.h"
+#include "vatInfoSheet.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,6 +84,53 @@ private:
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    // The window at the size, with the restaurant's rows laid out for it.
+    bool resizeTo(int width, int height)
+    {
+        window->resize(width, height);
+        return QTest::qWaitFor([&] { return window->width() == width && window->height() == height; })
+            && waitForFrame();
+    }
+
+    // What is wrong with how the sheet lays out: each named part lies inside the sheet's panel,
+    // and every text shown on the panel fits its box (not cut short, no word wider than its box).
+    QStringList layoutFaults(const QString &sheetName, const QStringList &parts) const
+    {
+        QStringList faults;
+        auto *popup = popupOf(sheetName);
+        auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+        QQuickItem *panel = content ? content->parentItem() : nullptr;
+        if (!panel)
+            return {s("no panel for ") + sheetName};
+        const QRectF panelRect = LayoutProbe::sceneRect(panel);
+        const QString fault = LayoutProbe::insideWindow(panel);
+        if (!fault.isEmpty())
+            faults << fault;
+        for (const QString &name : parts) {
+            QQuickItem *part = shown(name, panel);
+            if (!part) {
+                faults << name + s(" is not shown");
+                continue;
+            }
+            const QString outside = LayoutProbe::inside(part, panelRect, sheetName);
+            if (!outside.isEmpty())
+                faults << outside;
+        }
+        QList<QQuickItem *> queue{panel};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible() || item->opacity() == 0)
+                continue;
+            queue.append(item->childItems());
+            if (!item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+                continue;
+            for (const QString &textFault : {LayoutProbe::textFits(item), LayoutProbe::inside(item, panelRect, sheetName)})
+                if (!textFault.isEmpty())
+                    faults << textFault;
+        }
+        return faults;
+    }
+
     // Clicks the shown item by that name; false when there is none.
     bool clickOn(const QString &name)
     {
@@ -114,7 +165,12 @@ private slots:
         QVERIFY(waitForFrame());
     }
 
-    void cleanup() { QVERIFY(closeOverlays()); }
+    void cleanup()
+    {
+        QVERIFY(closeOverlays());
+        // The window's own size again, for a test that changed it and stopped early.
+        QVERIFY(resizeTo(600, 900));
+    }
 
     void aBankAccountIsSetByTapsAndTyping()
     {
@@ -216,6 +272,49 @@ private slots:
         QVERIFY(waitSettled());
         QVERIFY(waitForFrame());
         save(s("vat-off"));
+    }
+
+    // On the program's landscape windows the sheets are 640 wide: their rows, fields and buttons
+    // lie inside the sheet and every text on them shows whole.
+    void sheetsFitTheirPanel_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QStringList>("parts");
+        const QStringList bank{s("bankRow"), s("accountRow"), s("holderRow"), s("passwordField"), s("saveButton")};
+        const QStringList vat{s("vatRow"), s("entitySegments"), s("segment_company"), s("segment_individual"),
+                              s("companyField"), s("entityName")};
+        QTest::newRow("bank 1024x768") << s("bankInfoSheet") << 1024 << 768 << bank;
+        QTest::newRow("bank 1280x800") << s("bankInfoSheet") << 1280 << 800 << bank;
+        QTest::newRow("vat 1024x768") << s("vatInfoSheet") << 1024 << 768 << vat;
+        QTest::newRow("vat 1280x800") << s("vatInfoSheet") << 1280 << 800 << vat;
+    }
+
+    void sheetsFitTheirPanel()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QStringList, parts);
+        QTest::failOnWarning(QRegularExpression(s("\\.qml:\\d+")));
+        QVERIFY(resizeTo(width, height));
+        // The demo restaurant: a bank account and a company taxpayer with VAT on.
+        const Master master = DataProvider::instance()->masters().first();
+        QVERIFY(master.giveVat);
+        if (sheet == s("bankInfoSheet"))
+            Lifetime::deliver(bankInfoModal(master), this, [](const QString &) {});
+        else
+            Lifetime::deliver(vatInfoModal(master), this, [] {});
+        QVERIFY(waitOpened(sheet));
+        QVERIFY(waitSettled());
+        QVERIFY(waitForFrame());
+        const QStringList faults = layoutFaults(sheet, parts);
+        save(s("%1-%2x%3").arg(sheet).arg(width).arg(height));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("%1-%2x%3-dark").arg(sheet).arg(width).arg(height));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theBranchListInItsModes()

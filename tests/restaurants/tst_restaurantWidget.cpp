@@ -139,7 +139,8 @@ private:
     // The screen after its first reload of the service's restaurants.
     bool loaded(RestaurantWidgetModel &model)
     {
-        return await(model.refreshTask()) && model.masterId() == s("M1");
+        model.refresh();
+        return QTest::qWaitFor([&] { return !model.busy(); }) && model.masterId() == s("M1");
     }
     static QList<RecordedRequest> calls(FakeMainService &fake, const QByteArray &method, const QString &path)
     {
@@ -570,6 +571,8 @@ private slots:
         service->clearRequests();
         LogCapture log({s("vurn.core.request"), s("vurn.platform.http"), s("vurn.ui.overlay")});
         QVERIFY(await(model.deleteRestaurant()));
+        // The reload that follows a deletion has ended.
+        QTRY_VERIFY(!model.busy());
 
         const QVariantMap sheet = overlay.properties.first();
         QCOMPARE(sheet.value(s("secure")).toBool(), true);
@@ -727,12 +730,12 @@ private slots:
         QVERIFY(await(model.openBranches()));
         QVERIFY(await(model.openBank()));
         QVERIFY(await(model.openVat()));
-        QCOMPARE(reloads(), before + 2);
+        QTRY_COMPARE(reloads(), before + 2);
         roads.bankAnswer = s("refresh");
         QVERIFY(await(model.openBank()));
-        QCOMPARE(reloads(), before + 3);
+        QTRY_COMPARE(reloads(), before + 3);
         QVERIFY(await(model.switchRestaurant()));
-        QCOMPARE(reloads(), before + 4);
+        QTRY_COMPARE(reloads(), before + 4);
         QCOMPARE(roads.asked.first(), s("branches:M1"));
         QVERIFY(roads.asked.contains(s("bank:M1")));
         QVERIFY(roads.asked.contains(s("restaurants")));
@@ -762,12 +765,13 @@ private slots:
         QVERIFY(loaded(model));
         RecordingDialogs dialogs;
         service->script("GET", s("masters"), FakeReply::failure(s("Алдаа")));
-        QVERIFY(await(model.refreshTask()));
+        model.refresh();
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(model.masterId(), s("M1"));
         QCOMPARE(DataProvider::instance()->masters().size(), 1);
         QCOMPARE(dialogs.infos.size(), 0);
         QCOMPARE(model.error(), QString());
-        QCOMPARE(model.refreshing(), false);
+        QCOMPARE(model.busy(), false);
     }
 };
 

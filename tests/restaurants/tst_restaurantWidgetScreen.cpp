@@ -66,7 +66,7 @@ private:
             return nullptr;
         auto *model = p->property("model").value<RestaurantWidgetModel *>();
         const bool loaded = model && QTest::qWaitFor([&] {
-            return service->requestsTo(s("masters")).size() > before && model->masterId() == s("M1") && !model->refreshing();
+            return service->requestsTo(s("masters")).size() > before && model->masterId() == s("M1") && !model->busy();
         }, 5000);
         return loaded ? model : nullptr;
     }
@@ -193,7 +193,7 @@ private slots:
             }
             QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, 200));
             QTRY_COMPARE(service->requestsTo(s("masters")).size(), reloads + 1);
-            QTRY_VERIFY(!model->refreshing());
+            QTRY_VERIFY(!model->busy());
             QTRY_COMPARE(body->property("contentY").toDouble(), 0.0);
         }
 

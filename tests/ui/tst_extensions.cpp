@@ -66,6 +66,7 @@ private slots:
         QTest::newRow("zeros and point dropped") << 12.00 << "12";
         QTest::newRow("leading zero kept") << 0.5 << "0.5";
         QTest::newRow("small cents") << 0.07 << "0.07";
+        QTest::newRow("a sale") << 62500.0 << "62,500";
         QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
         QTest::newRow("negative") << -1234.5 << "-1,234.5";
         QTest::newRow("negative rounding to zero") << -0.001 << "0";

@@ -1,17 +1,22 @@
 #include "kitMetrics.h"
 #include "lang.h"
+#include "layoutProbe.h"
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "overlayBridge.h"
+#include "saleDetail.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
 #include "versionInfo.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <memory>
 #include <qcoro/qcorotimer.h>
 
 #include "vurnPlugins.h"
@@ -276,6 +281,83 @@ private slots:
         save(QStringLiteral("fields-light"));
         Theme::instance()->setDark(true);
         save(QStringLiteral("fields-dark"));
+    }
+
+    // Rows and tiles whose words are long in Mongolian, at the width the screens give them on a
+    // 1024×768 window: every text shows whole (a size smaller or on a second line where it must),
+    // inside its row.
+    void longWordsShowWhole_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        const auto saleTile = [](double gridWidth) {
+            const QSizeF size = SaleDetailGrid::tileSize(gridWidth, SaleDetailGrid::perRow(gridWidth + 32));
+            return QByteArray(R"(import Vurn.Manager
+                MemberSaleDetailItem {
+                    width: )") + QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height())
+                + R"(
+                    tile: ({qtyText: "2", name: "БУУЗ", priceBadge: "9.5к", statusColor: "#DDD10606",
+                            statusText: Lang.get("under_payment", Lang.language)})
+                })";
+        };
+        // A staff list in a column narrower than the window.
+        QTest::newRow("intern employee") << QByteArray(R"(import Vurn.Staff
+            CustomTile { width: 568; title: "Болд Бат"; subTitle: "Бат"; traling: Lang.get("accompaniment", Lang.language) })");
+        QTest::newRow("intern position") << QByteArray(R"(import Vurn.Staff
+            CustomTile { width: 568; title: "Зөөгч"; subTitle: "Цагийн цалин : 4,000₮"; traling: Lang.get("test", Lang.language) })");
+        QTest::newRow("sale status, full width") << saleTile(992);
+        QTest::newRow("sale status, column") << saleTile(600);
+        QTest::newRow("count line, wide") << QByteArray(R"(import Vurn.Inventory
+            CountLine { width: 992; lineName: "Гурил"; sub: "кг"; editable: true })");
+        QTest::newRow("count line, narrow") << QByteArray(R"(import Vurn.Inventory
+            CountLine { width: 420; lineName: "Гурил"; sub: "кг"; editable: true })");
+    }
+
+    void longWordsShowWhole()
+    {
+        QFETCH(QByteArray, qml);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml:\\d+")));
+        window->resize(1024, 768);
+        QTRY_COMPARE(window->width(), 1024);
+        QQmlComponent component(qmlEngine(window));
+        component.setData("import QtQuick\nimport Vurn.Core\nimport Vurn.Ui\n" + qml,
+                          QUrl(QStringLiteral("qrc:/tst_kit/Probe.qml")));
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window->contentItem());
+        item->setPosition(QPointF(16, 16));
+        item->setZ(100);
+        QVERIFY(waitForFrame());
+        QStringList faults;
+        QList<QQuickItem *> queue{item.get()};
+        int texts = 0;
+        while (!queue.isEmpty()) {
+            QQuickItem *probe = queue.takeFirst();
+            if (!probe->isVisible())
+                continue;
+            queue.append(probe->childItems());
+            if (!probe->inherits("QQuickText") || probe->property("text").toString().isEmpty())
+                continue;
+            ++texts;
+            for (const QString &fault : {LayoutProbe::textFits(probe),
+                                         LayoutProbe::inside(probe, LayoutProbe::sceneRect(item.get()), QStringLiteral("its row"))})
+                if (!fault.isEmpty())
+                    faults << fault;
+        }
+        QVERIFY(texts > 0);
+        // A sale tile's status along its foot stays clear of the quantity and name in its centre.
+        if (QQuickItem *strip = item->findChild<QQuickItem *>(QStringLiteral("saleItemStatus"))) {
+            for (const char *centre : {"saleItemQty", "saleItemName"}) {
+                QQuickItem *part = item->findChild<QQuickItem *>(QString::fromLatin1(centre));
+                QVERIFY(part);
+                const QString overlap = LayoutProbe::apart(strip, part);
+                if (!overlap.isEmpty())
+                    faults << overlap;
+            }
+        }
+        save(QStringLiteral("long-words-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','))));
+        item.reset();
+        window->resize(1000, 760);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void displayComponents()

@@ -15,7 +15,7 @@ ListSheet {
     rowsCount: rows.length + 1
     top: 76
     cap: 0.9
-    sideMargin: SheetMetrics.listSideMargin(root.windowWidth)
+    sideMargin: root.columnMargin
     model: [{id: "clear", name: Lang.get("all", Lang.language)}].concat(root.rows)
 
     delegate: DefaultTile {

@@ -99,7 +99,9 @@ Rectangle {
         }
         TextField {
             objectName: "lineBalance"
-            width: root.wide ? 96 : 76
+            // A size smaller than the controls' own and room for the hint ("тоо хэмжээ") whole.
+            width: root.wide ? 96 : 88
+            font.pixelSize: 14
             enabled: false
             horizontalAlignment: TextInput.AlignHCenter
             placeholderText: Lang.get("stock_balance_hint", Lang.language)
@@ -108,7 +110,9 @@ Rectangle {
         TextField {
             id: qty
             objectName: "lineQty"
-            width: root.wide ? 96 : 76
+            // A size smaller than the controls' own and room for the hint ("тоо хэмжээ") whole.
+            width: root.wide ? 96 : 88
+            font.pixelSize: 14
             enabled: root.editable
             horizontalAlignment: TextInput.AlignHCenter
             inputMethodHints: Qt.ImhFormattedNumbersOnly

@@ -142,9 +142,12 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            height: 22
+            // A status longer than the tile is wide ("Төлбөр хийгдэж буй") takes a second line.
+            height: Math.max(22, statusLabel.height + 4)
             color: root.tile.statusColor || "#00394D"
             MyText {
+                id: statusLabel
+                objectName: "saleItemStatusText"
                 anchors.centerIn: parent
                 width: parent.width - 8
                 horizontalAlignment: Text.AlignHCenter
@@ -152,8 +155,8 @@ Item {
                 color: "white"
                 fontSize: 10
                 fontWeight: 600
-                lineHeightPx: 14
-                maxLines: 1
+                lineHeightPx: 12
+                maxLines: 2
                 elide: Text.ElideRight
             }
         }

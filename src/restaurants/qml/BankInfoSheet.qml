@@ -10,7 +10,7 @@ BottomSheet {
     objectName: "bankInfoSheet"
 
     required property BankInfoSheetModel sheetModel
-    readonly property real sideMargin: SheetMetrics.listSideMargin(windowWidth)
+    readonly property real sideMargin: root.columnMargin
 
     share: 0
     bottomPadding: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0

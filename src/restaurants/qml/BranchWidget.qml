@@ -130,7 +130,7 @@ Page {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 8
         z: 2
-        running: branchModel.loading
+        running: branchModel.busy
         visible: running
     }
 

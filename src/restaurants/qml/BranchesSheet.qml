@@ -19,7 +19,7 @@ ListSheet {
     top: root.sheetModel ? root.sheetModel.headerHeight : 76
     bottom: root.sheetModel ? root.sheetModel.footerHeight : 0
     cap: 0.95
-    model: root.sheetModel ? root.sheetModel.rows : []
+    model: root.sheetModel ? root.sheetModel.rows : null
     list.objectName: "branchesList"
 
     Connections {
@@ -28,13 +28,16 @@ ListSheet {
     }
 
     delegate: DefaultTile {
-        required property var modelData
+        id: branchRow
+        required property string name
+        required property string times
+        required property bool chosen
         required property int index
         objectName: "branchRow_" + index
         width: ListView.view.width
         height: root.rowHeight
-        title: modelData.name
-        note: modelData.times
+        title: branchRow.name
+        note: branchRow.times
         noteFontSize: 12
         titlePaddingTop: root.sheetModel && root.sheetModel.showTimes ? 12 : 16
         titlePaddingBottom: root.sheetModel && root.sheetModel.showTimes ? 12 : 16
@@ -55,7 +58,7 @@ ListSheet {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    isSelected: modelData.chosen
+                    isSelected: branchRow.chosen
                 }
             }
         }

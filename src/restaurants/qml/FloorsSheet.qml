@@ -18,11 +18,12 @@ ListSheet {
     top: 76
     bottom: 88
     cap: 0.95
-    model: root.sheetModel ? root.sheetModel.rows : []
+    model: root.sheetModel ? root.sheetModel.rows : null
 
     delegate: DefaultTile {
         id: floorRow
-        required property var modelData
+        required property string floorName
+        required property string range
         required property int index
         objectName: "floorRow_" + index
         width: ListView.view.width
@@ -31,10 +32,10 @@ ListSheet {
         leadingType: "icon"
         leadingIcon: Icons.asset("fork-spoon-new")
         leadingSize: 56
-        title: modelData.title
+        title: floorRow.floorName
         showTrailingIcon: true
         trailingWidth: 100
-        trailing: Component { TileTrailingText { text: floorRow.modelData.range } }
+        trailing: Component { TileTrailingText { text: floorRow.range } }
         onTapped: root.sheetModel.openFloor(index)
     }
 

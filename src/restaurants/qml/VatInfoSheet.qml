@@ -11,7 +11,7 @@ BottomSheet {
     objectName: "vatInfoSheet"
 
     required property VatInfoSheetModel sheetModel
-    readonly property real sideMargin: SheetMetrics.listSideMargin(windowWidth)
+    readonly property real sideMargin: root.columnMargin
     readonly property bool individual: root.sheetModel ? root.sheetModel.entityType === 1 : false
 
     share: 0

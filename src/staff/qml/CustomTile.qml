@@ -17,6 +17,7 @@ DefaultTile {
 
     Component {
         id: trailingText
-        TileTrailingText { text: root.traling }
+        // A longer word than the box holds ("Дадлагажигч") draws a size smaller, whole.
+        TileTrailingText { text: root.traling; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 10 }
     }
 }

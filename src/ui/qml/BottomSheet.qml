@@ -14,6 +14,10 @@ OverlayPopup {
     // Draw no panel (a sheet that draws its own).
     property bool transparentPanel: false
     readonly property real windowHeight: parent ? parent.height : 0
+    // The side margin of the sheet's rows: 16, or what centres a 600-wide column in a sheet wider
+    // than that. It follows the sheet's own width, which is narrower than the window's unless
+    // the sheet spans it.
+    readonly property real columnMargin: SheetMetrics.listSideMargin(width)
     // A draggable sheet follows a SheetDragHandler in its header: it shrinks down to two thirds
     // of its size, and pulled further down it closes with no answer. dragShrink is how far a drag
     // has shrunk it, dragDrop how far below its foot it has pulled it.

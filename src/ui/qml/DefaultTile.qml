@@ -125,9 +125,11 @@ Item {
                 anchors.fill: parent
                 spacing: 0
 
-                // The leading box.
+                // The leading box. It and the trailing parts keep their widths in a row narrower
+                // than the window (a sheet, a centred column): the text column gives way.
                 Item {
                     Layout.preferredWidth: root.leadingExtent
+                    Layout.minimumWidth: root.leadingExtent
                     Layout.preferredHeight: root.hasLeading ? root.leadingExtent - 26 : 1
                     Layout.alignment: Qt.AlignVCenter
                     readonly property real marginLeft: root.leadingType === "networkImageFilled" ? 8 : 18
@@ -270,12 +272,14 @@ Item {
                 // The trailing block: the trailing box, then the icon or a 16 gap.
                 Loader {
                     Layout.preferredWidth: root.trailingWidth
+                    Layout.minimumWidth: root.trailingWidth
                     Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
                     visible: root.trailingWidth > 0 || item !== null
                     sourceComponent: root.trailing
                 }
                 Item {
                     Layout.preferredWidth: root.trailingIconExtent
+                    Layout.minimumWidth: root.trailingIconExtent
                     Layout.fillHeight: true
                     SvgIcon {
                         visible: root.showTrailingIcon
