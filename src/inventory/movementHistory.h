@@ -44,7 +44,7 @@ class MovementHistoryModel : public ViewModel
     // of the variant the filter holds ("" for none).
     Q_PROPERTY(QVariantList variantChoices READ variantChoices NOTIFY changed)
     Q_PROPERTY(QString variantKey READ variantKey NOTIFY changed)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+    Q_PROPERTY(QString loadError READ error NOTIFY errorChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
@@ -63,7 +63,6 @@ public:
     QVariantList chips() const;
     QVariantList variantChoices() const;
     QString variantKey() const;
-    QString loadError() const { return m_loadError; }
     QString emptyText() const;
 
     const QList<IInvoiceItemDetail> &movements() const { return m_movements; }
@@ -79,7 +78,8 @@ public:
     // Opening: the period, the filter and the first load (without the overlay).
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
-    // The movements of the filter, with or without the loading overlay.
+    // The movements of the filter, with or without the loading overlay, through ViewModel::load
+    // (the newest choice wins); done when they are shown.
     QCoro::Task<> fetch(bool showLoading);
     // The date icon: the range calendar ("Шүүүх огноо"), then the movements of the range.
     Q_INVOKABLE void pickPeriod();
@@ -99,6 +99,7 @@ signals:
     void changed();
 
 private:
+    void reload(bool showLoading);
     bool inPieces() const;
     QString unitLetter() const;
 
@@ -108,8 +109,6 @@ private:
     QDateTime m_start;
     QDateTime m_end;
     QList<IInvoiceItemDetail> m_movements;
-    QString m_loadError;
-    bool m_loaded = false;
 };
 
 // The movement history dialog's file.

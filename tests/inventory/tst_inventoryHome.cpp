@@ -150,6 +150,20 @@ private slots:
         QCOMPARE(home.entries().constFirst().toMap().value(s("key")).toString(), s("branch"));
     }
 
+    // A refused registration of the restaurant is told at once, and nothing else is asked.
+    void refusedRegistrationIsToldAtOnce()
+    {
+        signInAs(adminPhone);
+        inventory->script("POST", s("master"), FakeReply::failure(s("Ресторан бүртгэх боломжгүй")));
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M9", "NEW9", "Шинэ ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("POST master")}));
+        QCOMPARE(home.errorText(), s("Ресторан бүртгэх боломжгүй"));
+        QVERIFY(!InventoryProvider::instance()->isSignedIn());
+    }
+
     // A known restaurant is not registered again; a non-administrator sees neither the branches
     // nor the employees; the provider gets the branches with the first chosen.
     void knownRestaurantForAnEmployee()

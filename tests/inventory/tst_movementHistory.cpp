@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<Imaterialitem>)
@@ -162,6 +164,29 @@ private slots:
         QCOMPARE(second.value(s("subTitle")).toString(), shownTime("2024-05-03T13:40:00.000Z") + s(", "));
         QCOMPARE(second.value(s("trailing")).toString(), s("Сараа: 2.5 ") + kg);
         QCOMPARE(second.value(s("color")).toString(), s("#f4841a"));
+    }
+
+    // Thirty calendar days back: across the change to summer time the start keeps the hour.
+    void periodCountsCalendarDaysAcrossSummerTime()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        clock->fix(QDateTime(QDate(2024, 4, 10), QTime(12, 0, 0)));
+        auto model = open(beef());
+        QCOMPARE(model->periodStart(), QDateTime(QDate(2024, 3, 11), QTime(12, 0, 0)));
+        const auto asked = sent();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).queryValue(s("startDate")), s("2024-03-11 12:00:00.000"));
+        QCOMPARE(asked.at(0).queryValue(s("endDate")), s("2024-04-10 12:00:00.000"));
     }
 
     void startingFilter_data()
