@@ -14,6 +14,8 @@
 #include "member.h"
 #include "overlayBridge.h"
 #include "profilePassword.h"
+#include "recordingNavigator.h"
+#include "settingsModel.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -130,6 +132,35 @@ private slots:
         QCOMPARE(made.name, s("Демо ресторан"));
         QVERIFY(made.id.isEmpty());
         QVERIFY(made.branches.isEmpty());
+    }
+
+    // The settings open the inventory of the member's own restaurant, as the restaurant screen
+    // does; opened without a restaurant while signed in, the home gets the program's record of
+    // the inventory restaurant's code, id included.
+    void settingsHandTheirRestaurantOver()
+    {
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setUserToken(s("main-token"));
+        Member member;
+        member.hasMaster = true;
+        DataProvider::instance()->setMember(member);
+        DataProvider::instance()->setMasters({mainMaster("M1", "DEMO", "Демо ресторан")});
+        RecordingNavigator navigator;
+        SettingsModel settings;
+        settings.openInventory();
+        QCOMPARE(navigator.opened.size(), 1);
+        QCOMPARE(navigator.opened.at(0).route, Routes::inventoryPage);
+        QCOMPARE(navigator.opened.at(0).arguments.value(s("master")).value<Master>().id, s("M1"));
+
+        IMaster signedIn;
+        signedIn.oid = s("IM1");
+        signedIn.code = s("DEMO");
+        signedIn.name = s("Демо ресторан");
+        InventoryProvider::instance()->setMaster(signedIn);
+        const auto opening = InventoryScreens::resolve(InventoryScreens::inventoryPage, {});
+        QVERIFY(opening.has_value());
+        QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoryHomePage")));
+        QCOMPARE(opening->properties.value(s("master")).value<Master>().id, s("M1"));
     }
 
     // The first load of a restaurant the inventory does not know: check, register, then the
