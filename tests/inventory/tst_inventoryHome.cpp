@@ -315,6 +315,35 @@ private slots:
         QCOMPARE(properties.value(s("iMaster")).toMap().value(s("code")).toString(), s("DEMO"));
     }
 
+    // Each page is handed only the properties it declares (no warning of a property that does
+    // not exist).
+    void entriesHandEachPageWhatItDeclares_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("properties");
+        QTest::newRow("materials") << s("materials") << QStringList{s("isSearch"), s("masterId")};
+        QTest::newRow("movement history") << s("materialsSearch") << QStringList{s("isSearch"), s("masterId")};
+        QTest::newRow("balance") << s("balance") << QStringList{s("countMode")};
+        QTest::newRow("counts") << s("counts") << QStringList{};
+    }
+
+    void entriesHandEachPageWhatItDeclares()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, properties);
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(key)));
+        QCOMPARE(pushed.count(), 1);
+        QStringList handed = pushed.at(0).at(1).toMap().keys();
+        handed.sort();
+        QCOMPARE(handed, properties);
+    }
+
     // The password sheet closes only when the change succeeded.
     void passwordChangeClosesOnlyOnSuccess()
     {
