@@ -150,7 +150,7 @@ QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId,
              emit balanceApplied();
          });
     // Done once the newest choice's balance is shown.
-    while (loading()) {
+    while (ViewModel::loading()) {
         auto applied = qCoro(this, &BalancePageModel::balanceApplied);
         co_await std::move(applied);
     }
