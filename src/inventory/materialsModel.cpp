@@ -120,11 +120,10 @@ void MaterialsModel::start()
 
 QCoro::Task<Result<MaterialsModel::MaterialLists>> MaterialsModel::loadLists(QString masterId)
 {
-    // A failed reply says "error_occurred" unless the service said why; an unreadable one says so.
+    // A failed reply says "error_occurred", as every list of the inventory does; an unreadable
+    // one says so.
     auto failureOf = [](const MyResult &result) {
-        return Failure{result.kind(), result.message && !result.message->isEmpty()
-                                          ? *result.message
-                                          : Lang::get(QStringLiteral("error_occurred"))};
+        return Failure{result.kind(), Lang::get(QStringLiteral("error_occurred"))};
     };
     const Failure unreadable{FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))};
     MaterialLists lists;

@@ -149,7 +149,7 @@ private slots:
         model = std::make_unique<MaterialsModel>();
         model->start();
         QTRY_VERIFY(!model->busy());
-        QCOMPARE(model->error(), s("Түр засвартай"));
+        QCOMPARE(model->error(), t("error_occurred"));
         QVERIFY(model->materialById(s("MT1")) == std::nullopt);
         model->refresh();
         QVERIFY(model->busy());
