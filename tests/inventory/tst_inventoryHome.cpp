@@ -21,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -145,6 +146,11 @@ private slots:
         member.hasMaster = true;
         DataProvider::instance()->setMember(member);
         DataProvider::instance()->setMasters({mainMaster("M1", "DEMO", "Демо ресторан")});
+        // The shared state goes back as it was for the tests that follow.
+        const auto restore = qScopeGuard([] {
+            DataProvider::instance()->setMasters({});
+            DataProvider::instance()->removeMember();
+        });
         RecordingNavigator navigator;
         SettingsModel settings;
         settings.openInventory();
