@@ -42,7 +42,7 @@ class InventoriesPageModel : public StockListModel
 public:
     explicit InventoriesPageModel(QObject *parent = nullptr);
 
-    QVariantList rows() const;
+    QVariantList rows() const override;
     QString emptyText() const;
     const QList<IInventory> &counts() const { return m_counts; }
 

@@ -51,7 +51,7 @@ public:
     QString masterOid() const;
 
     QString title() const;
-    QVariantList rows() const;
+    QVariantList rows() const override;
     QString emptyText() const;
     const QList<IInvoice> &invoices() const { return m_invoices; }
     const QList<IMaterial> &materials() const { return m_materials; }

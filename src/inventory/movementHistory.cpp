@@ -35,6 +35,8 @@ QString colourText(const QColor &colour)
 MovementHistoryModel::MovementHistoryModel(QObject *parent)
     : ViewModel(parent)
 {
+    // The rows follow every change; only those that read differently are redrawn.
+    connect(this, &MovementHistoryModel::changed, this, [this] { m_rowModel.setRows(rows()); });
     connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &MovementHistoryModel::changed);
 }
 

@@ -9,6 +9,8 @@ StockListModel::StockListModel(QObject *parent)
     : ViewModel(parent)
 {
     connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &StockListModel::changed);
+    // The rows follow every change; only those that read differently are redrawn.
+    connect(this, &StockListModel::changed, this, [this] { m_rowModel.setRows(rows()); });
 }
 
 QString StockListModel::subTitle() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rowListModel.h"
 #include "stockPeriod.h"
 #include "viewModel.h"
 
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -26,6 +28,8 @@ class StockListModel : public ViewModel
     Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
     Q_PROPERTY(QString startText READ startText NOTIFY changed)
     Q_PROPERTY(QString endText READ endText NOTIFY changed)
+    // The list's rows (rows()) as a list model changed row by row.
+    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
 
 public:
     explicit StockListModel(QObject *parent = nullptr);
@@ -35,6 +39,9 @@ public:
     QString endText() const { return m_period.endText(); }
     QDateTime periodStart() const { return m_period.start(); }
     QDateTime periodEnd() const { return m_period.end(); }
+    // The rows the list shows, {"title", "subTitle"} each.
+    virtual QVariantList rows() const = 0;
+    RowListModel *rowModel() { return &m_rowModel; }
 
     // The chooser's choice: the provider's chosen branch, then its list with the overlay.
     Q_INVOKABLE void chooseBranch(const QString &oid);
@@ -72,4 +79,7 @@ protected:
     }
 
     StockPeriod m_period;
+
+private:
+    RowListModel m_rowModel;
 };
