@@ -9,6 +9,7 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "recordingNavigator.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -412,6 +413,8 @@ private slots:
         QVERIFY(!history.busy());
         // The fixture's count was made on 1 May 2024 at 09:00 UTC.
         QCOMPARE(history.rows().size(), 1);
+        QAbstractItemModelTester tester(history.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(history.rowModel()->rowCount(), 1);
         const QVariantMap row = history.rows().at(0).toMap();
         QCOMPARE(row.value(s("title")).toString(), s("TX-0001"));
         QCOMPARE(row.value(s("subTitle")).toString(),

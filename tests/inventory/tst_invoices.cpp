@@ -12,8 +12,10 @@
 #include "loadingOverlay.h"
 #include "materialsDoubles.h"
 #include "recordingNavigator.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -318,6 +320,7 @@ private slots:
     void newestBranchChoiceWins()
     {
         auto list = openList(InvoiceType::purchase);
+        QAbstractItemModelTester tester(list->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         FakeReply slow = FakeReply::envelope(QJsonArray{QJsonObject{{s("oid"), s("Z")}, {s("code"), s("ЗАЙСАН")}, {s("type"), 1}}});
         slow.delayMs = 300;
         service->script("GET", s("invoices"), slow);
@@ -329,6 +332,9 @@ private slots:
         QCOMPARE(sent(s("invoices")).last().queryValue(s("branchId")), s("IB1"));
         QCOMPARE(list->rows().size(), 1);
         QCOMPARE(list->rows().at(0).toMap().value(s("title")).toString(), s("ТӨВ"));
+        // The list model shows the same rows.
+        QCOMPARE(list->rowModel()->rowCount(), 1);
+        QCOMPARE(list->rowModel()->get(0), list->rows().at(0));
     }
 
     void rowsAndButtonOpenTheDocument()

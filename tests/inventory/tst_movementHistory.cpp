@@ -8,8 +8,10 @@
 #include "loadingOverlay.h"
 #include "movementHistory.h"
 #include "overlayBridge.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -154,6 +156,10 @@ private slots:
         QCOMPARE(model->title(), s("Үхрийн мах"));
         const QVariantList rows = model->rows();
         QCOMPARE(rows.size(), 2);
+        // The list model shows the same rows.
+        QAbstractItemModelTester tester(model->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowModel()->rowCount(), 2);
+        QCOMPARE(model->rowModel()->get(1), rows.at(1));
         const QVariantMap first = rows.at(0).toMap();
         const QString kg = measureSymbol(IMeasureType::kilogram);
         QCOMPARE(first.value(s("title")).toString(), s(" 1") + kg);
