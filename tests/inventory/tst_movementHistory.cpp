@@ -298,7 +298,7 @@ private slots:
         service->script("GET", s("Invoice/item/detail"), FakeReply::failure(s("Алдаа")));
         QVERIFY(await(model->setPeriod(QDate(2024, 5, 1), QDate(2024, 5, 10))));
         QCOMPARE(model->rows().size(), 2);
-        QCOMPARE(model->loadError(), Lang::get(s("error_occurred")));
+        QCOMPARE(model->error(), Lang::get(s("error_occurred")));
         QVERIFY(model->emptyText().isEmpty());
     }
 
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QJsonValue, data);
         service->script("GET", s("Invoice/item/detail"), FakeReply::envelope(data));
         auto model = open(beef());
-        QCOMPARE(model->loadError(), Lang::get(s("server_reply_unreadable")));
+        QCOMPARE(model->error(), Lang::get(s("server_reply_unreadable")));
         QVERIFY(model->emptyText().isEmpty());
     }
 
@@ -323,7 +323,7 @@ private slots:
         InventoryProvider::instance()->setMaster(std::nullopt);
         auto model = open(beef());
         QCOMPARE(sent().size(), 0);
-        QCOMPARE(model->loadError(), Lang::get(s("stock_movements_no_restaurant")));
+        QCOMPARE(model->error(), Lang::get(s("stock_movements_no_restaurant")));
     }
 
     void openMovementHistoryOpensTheDialog()
