@@ -236,8 +236,15 @@ void SettingsModel::toggleVertical()
 
 void SettingsModel::openInventory()
 {
-    if (staffEntries() && signedIn())
-        Navigator::instance().open(Routes::inventoryPage, {});
+    if (!staffEntries() || !signedIn())
+        return;
+    // The inventory of the member's own restaurant, handed over as the restaurant screen does;
+    // without one the inventory offers the restaurants of whoever signs in to it.
+    QVariantMap arguments;
+    DataProvider *data = DataProvider::instance();
+    if (data->isMyMaster())
+        arguments.insert(QStringLiteral("master"), QVariant::fromValue(data->defaultMaster()));
+    Navigator::instance().open(Routes::inventoryPage, arguments);
 }
 
 void SettingsModel::openPrinterPage()

@@ -26,18 +26,22 @@ std::optional<T> one(const MyResult &result, const T &fallback, Reader read, QSt
     return read(result.data.toObject(), error);
 }
 
+// Reads every object of a JSON list with the reader. A missing or null value is an empty list
+// when allowMissing (else a failure); any other value that is not a list, or an element that is
+// not an object or fails its reader, gives nothing and the reason in *error.
 template <typename T, typename Reader>
-std::optional<QList<T>> list(const MyResult &result, Reader read, QString *error = nullptr)
+std::optional<QList<T>> listOf(const QJsonValue &value, Reader read, QString *error = nullptr, bool allowMissing = true)
 {
     QList<T> out;
-    if (!result.hasData())
+    if ((value.isNull() || value.isUndefined()) && allowMissing)
         return out;
-    if (!result.data.isArray()) {
+    if (!value.isArray()) {
         if (error)
             *error = QStringLiteral("the reply's data is not a list");
         return std::nullopt;
     }
-    const QJsonArray items = result.data.toArray();
+    const QJsonArray items = value.toArray();
+    out.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!items.at(i).isObject()) {
             if (error)
@@ -54,6 +58,12 @@ std::optional<QList<T>> list(const MyResult &result, Reader read, QString *error
         out.append(std::move(*item));
     }
     return out;
+}
+
+template <typename T, typename Reader>
+std::optional<QList<T>> list(const MyResult &result, Reader read, QString *error = nullptr)
+{
+    return listOf<T>(result.data, std::move(read), error);
 }
 
 } // namespace ResultData

@@ -1,6 +1,7 @@
 #include "balancePage.h"
 
 #include "dialogs.h"
+#include "inventoryCore.h"
 #include "inventoryProvider.h"
 #include "lang.h"
 #include "lifetime.h"
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <memory>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -139,35 +141,49 @@ QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId,
 {
     m_loadError.clear();
     emit changed();
-    auto kept = std::make_shared<std::optional<MyResult>>();
     const QString master = masterOid();
+    auto loaded = std::make_shared<bool>(false);
+    load([master, branchId, showLoading] { return balanceOf(master, branchId, showLoading); },
+         [this, branchId, loaded](const MyResult &result) {
+             *loaded = applyBalance(result, branchId);
+             emit changed();
+             emit balanceApplied();
+         });
+    // Done once the newest choice's balance is shown.
+    while (ViewModel::loading()) {
+        auto applied = qCoro(this, &BalancePageModel::balanceApplied);
+        co_await std::move(applied);
+    }
+    co_return *loaded;
+}
+
+QCoro::Task<MyResult> BalancePageModel::balanceOf(QString master, std::optional<QString> branchId, bool showLoading)
+{
+    auto kept = std::make_shared<std::optional<MyResult>>();
     LoadingRequestOptions options;
     options.showLoading = showLoading;
-    beginTask();
     QCoro::Task<std::optional<MyResult>> asking = showLoadingWithRequest(
         [master, branchId, kept] { return keeping(IInventory::getInventory(master, branchId), kept); }, options);
-    const auto answered = co_await Lifetime::whileAlive(this, std::move(asking));
-    if (!answered)
-        co_return false;
-    endTask();
-    const std::optional<MyResult> &result = *kept;
-    if (!result || !result->status) {
-        m_loadError = result && result->message && !result->message->isEmpty() ? *result->message : langText("error_occurred");
-        emit changed();
-        co_return false;
+    co_await std::move(asking);
+    co_return kept->value_or(MyResult::failed({FailureKind::noConnection, QString()}));
+}
+
+bool BalancePageModel::applyBalance(const MyResult &result, const std::optional<QString> &branchId)
+{
+    if (!result.status) {
+        m_loadError = result.message && !result.message->isEmpty() ? *result.message : langText("error_occurred");
+        return false;
     }
     QString why;
-    auto record = IInventory::fromJson(result->data.toObject(), &why);
-    if (!result->data.isObject() || !record) {
+    auto record = IInventory::fromJson(result.data.toObject(), &why);
+    if (!result.data.isObject() || !record) {
         qWarning().noquote() << "the balance cannot be read:" << (why.isEmpty() ? QStringLiteral("not an object") : why);
         m_loadError = langText("server_reply_unreadable");
-        emit changed();
-        co_return false;
+        return false;
     }
     m_branchOid = branchId;
     show(std::move(*record));
-    emit changed();
-    co_return true;
+    return true;
 }
 
 void BalancePageModel::chooseBranch(const QString &oid)
@@ -184,12 +200,10 @@ QCoro::Task<> BalancePageModel::changeBranch(QString oid)
     if (before == oid && m_record)
         co_return;
     if (state() == State::newCount && m_lines.anyCounted()) {
-        beginTask();
         QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(langText("stock_count_discard"));
         const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
         if (!answer)
             co_return;
-        endTask();
         if (*answer != DialogAnswer::yes) {
             // The chooser may have made the branch the chosen one already: the count's branch
             // stays the chosen one.
@@ -215,13 +229,11 @@ QCoro::Task<> BalancePageModel::saveTask()
         co_return;
     const int uncounted = m_lines.uncounted();
     if (uncounted > 0) {
-        beginTask();
         QCoro::Task<DialogAnswer> asking =
             Dialogs::instance().showYesNoDialog(langText("stock_count_uncounted").arg(uncounted));
         const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
         if (!answer)
             co_return;
-        endTask();
         if (*answer != DialogAnswer::yes) {
             m_markUncounted = true;
             emit changed();
@@ -234,23 +246,31 @@ QCoro::Task<> BalancePageModel::saveTask()
     const QString master = masterOid();
     const auto &branch = InventoryProvider::instance()->branch();
     const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
-    beginTask();
-    QCoro::Task<std::optional<MyResult>> sending =
-        showLoadingWithRequest([count, master, branchId] { return IInventory::createInventory(count, master, branchId); });
-    const auto answered = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!answered)
-        co_return;
-    endTask();
-    const std::optional<MyResult> &result = *answered;
-    if (!result)
-        co_return; // the overlay told the failure; the count stays as typed
+    // The save under the overlay, which tells a failure (the count then stays as typed); busy
+    // meanwhile, so it is sent once.
+    auto sent = std::make_shared<bool>(false);
+    run(listRequest([count, master, branchId] { return IInventory::createInventory(count, master, branchId); }, true),
+        [this, sent](const MyResult &result) {
+            *sent = true;
+            if (result.status)
+                showSaved(result);
+            emit sendFinished();
+        });
+    while (!*sent) {
+        auto finished = qCoro(this, &BalancePageModel::sendFinished);
+        co_await std::move(finished);
+    }
+}
+
+void BalancePageModel::showSaved(const MyResult &result)
+{
     QString why;
-    auto saved = IInventory::fromJson(result->data.toObject(), &why);
-    if (!result->data.isObject() || !saved || !saved->oid) {
+    auto saved = IInventory::fromJson(result.data.toObject(), &why);
+    if (!result.data.isObject() || !saved || !saved->oid) {
         qWarning().noquote() << "the saved count cannot be read:" << why;
-        QCoro::Task<DialogAnswer> telling = Dialogs::instance().showInfoDialog(langText("server_reply_unreadable"));
-        co_await Lifetime::whileAlive(this, std::move(telling));
-        co_return;
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(langText("server_reply_unreadable")), this,
+                          [](DialogAnswer) {});
+        return;
     }
     m_countMode = false;
     show(std::move(*saved));
@@ -268,15 +288,18 @@ QCoro::Task<> BalancePageModel::closeTask()
         co_return;
     const QString oid = *m_record->oid;
     const QString master = masterOid();
-    beginTask();
-    QCoro::Task<std::optional<MyResult>> sending =
-        showLoadingWithRequest([oid, master] { return IInventory::endInventory(oid, master); });
-    const auto answered = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!answered)
-        co_return;
-    endTask();
-    if (!*answered)
-        co_return;
-    m_record->isClosed = true;
-    emit changed();
+    auto sent = std::make_shared<bool>(false);
+    run(listRequest([oid, master] { return IInventory::endInventory(oid, master); }, true),
+        [this, sent](const MyResult &result) {
+            *sent = true;
+            if (result.status && m_record) {
+                m_record->isClosed = true;
+                emit changed();
+            }
+            emit sendFinished();
+        });
+    while (!*sent) {
+        auto finished = qCoro(this, &BalancePageModel::sendFinished);
+        co_await std::move(finished);
+    }
 }

@@ -98,11 +98,20 @@ public:
 signals:
     void changed();
     void noteChanged();
+    // The newest load's balance has been applied.
+    void balanceApplied();
+    // A save or a close has been answered (and its answer shown).
+    void sendFinished();
 
 private:
     // Loads the balance of a branch into the shown record; false when it failed. The failure
     // text stays on the page.
+    // Read through ViewModel::load (the newest branch wins); done once it is shown.
     QCoro::Task<bool> loadBalance(std::optional<QString> branchId, bool showLoading);
+    static QCoro::Task<MyResult> balanceOf(QString master, std::optional<QString> branchId, bool showLoading);
+    bool applyBalance(const MyResult &result, const std::optional<QString> &branchId);
+    // A saved count's reply: the stored count in view mode, or the unreadable reply told.
+    void showSaved(const MyResult &result);
     void show(IInventory record);
     QString masterOid() const;
 

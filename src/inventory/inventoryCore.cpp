@@ -143,6 +143,7 @@ QCoro::Task<bool> Core::renew(QString usedToken)
     const MyResult reply = co_await std::move(renewing);
     const auto pair = Login::tokenPairOf(reply);
     bool renewed = reply.status && pair;
+    bool refused = false;
     if (generation != m_generation) {
         // Signed out while the renewal ran: the new pair is not kept anywhere.
         if (renewed)
@@ -151,9 +152,19 @@ QCoro::Task<bool> Core::renew(QString usedToken)
     } else if (renewed) {
         m_token = pair->first;
         m_refreshToken = pair->second;
+    } else {
+        // Out of reach, the renewal token may still be good; refused, it never will be again.
+        const FailureKind kind = reply.kind();
+        refused = kind != FailureKind::noConnection && kind != FailureKind::timeout;
     }
     m_renewing = false;
+    if (refused) {
+        qCWarning(lcInventory) << "the inventory refused to renew the sign-in; signing out of the inventory";
+        forget();
+    }
     emit renewalFinished(renewed);
+    if (refused)
+        emit sessionEnded();
     co_return renewed;
 }
 
@@ -192,8 +203,28 @@ std::optional<QPair<QString, QString>> tokenPairOf(const MyResult &result)
     const QJsonValue refresh = data.value(QStringLiteral("refreshToken"));
     if (!token.isString() || !refresh.isString() || token.toString().isEmpty() || refresh.toString().isEmpty())
         return std::nullopt;
+    if (token.toString().size() > maxTokenLength || refresh.toString().size() > maxTokenLength) {
+        qCWarning(lcInventory).noquote()
+            << QStringLiteral("An inventory token is longer than %1 characters and was not kept.").arg(maxTokenLength);
+        return std::nullopt;
+    }
     return QPair<QString, QString>(token.toString(), refresh.toString());
 }
+
+namespace {
+// A sign-in or renewal reply: a success stores its pair, and one without a pair to keep is no
+// success at all.
+MyResult keptPair(MyResult result)
+{
+    if (!result.status)
+        return result;
+    const auto pair = tokenPairOf(result);
+    if (!pair)
+        return MyResult::failed({FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))});
+    setToken(pair->first, pair->second);
+    return result;
+}
+} // namespace
 
 QCoro::Task<MyResult> authenticate(QString phone, QString password)
 {
@@ -203,11 +234,7 @@ QCoro::Task<MyResult> authenticate(QString phone, QString password)
     options.isTokenRefreshAgainRequestCall = false;
     QCoro::Task<MyResult> sending = Core::request(inventoryUrl(QStringLiteral("authenticate")), options);
     MyResult result = co_await std::move(sending);
-    if (result.status) {
-        if (const auto pair = tokenPairOf(result))
-            setToken(pair->first, pair->second);
-    }
-    co_return result;
+    co_return keptPair(std::move(result));
 }
 
 QCoro::Task<MyResult> refreshToken(QString refreshToken)
@@ -218,11 +245,7 @@ QCoro::Task<MyResult> refreshToken(QString refreshToken)
     options.isTokenRefreshAgainRequestCall = false;
     QCoro::Task<MyResult> sending = Core::request(inventoryUrl(QStringLiteral("refresh-token")), options);
     MyResult result = co_await std::move(sending);
-    if (result.status) {
-        if (const auto pair = tokenPairOf(result))
-            setToken(pair->first, pair->second);
-    }
-    co_return result;
+    co_return keptPair(std::move(result));
 }
 
 void setToken(const QString &, const QString &refreshToken)
@@ -264,6 +287,23 @@ QCoro::Task<> noReturnRequest(RequestCall request, std::function<void(const MyRe
             : Lang::get(QStringLiteral("error_occurred"));
         onError(message);
     }
+}
+
+QCoro::Task<MyResult> listRequest(RequestCall call, bool showLoading)
+{
+    const auto failed = [] {
+        return MyResult::failed({FailureKind::refusedByService, Lang::get(QStringLiteral("error_occurred"))});
+    };
+    if (showLoading) {
+        LoadingRequestOptions options;
+        options.showLoading = true;
+        QCoro::Task<std::optional<MyResult>> running = showLoadingWithRequest(std::move(call), options);
+        const std::optional<MyResult> result = co_await std::move(running);
+        co_return result && result->status ? *result : failed();
+    }
+    QCoro::Task<MyResult> running = call();
+    const MyResult result = co_await std::move(running);
+    co_return result.status ? result : failed();
 }
 
 QCoro::Task<> askYesNo(std::function<QCoro::Task<>()> action, QString title)

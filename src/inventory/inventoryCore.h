@@ -93,8 +93,9 @@ public:
     //   "refresh-token" and the call sent once more without renewal; calls refused at the same
     //   time wait for that one renewal instead of spending the rotating renewal token again, and
     //   a call refused with a token that has been renewed since it left is only sent again. A
-    //   failed renewal gives the failed envelope "inventory_session_expired" (translated) and
-    //   signs nobody out;
+    //   failed renewal gives the failed envelope "inventory_session_expired" (translated); when
+    //   the service refused it (rather than being out of reach), the sign-in is dead: both
+    //   tokens are forgotten and sessionEnded() is emitted (the inventory signs out);
     // - a refusal (403) whose body is an envelope with a message: that message (the service
     //   says why, for instance to someone who is not an administrator);
     // - any other failure: a failed envelope with the translated failure text of its kind
@@ -104,6 +105,9 @@ public:
 signals:
     // The renewal under way ended; true when a new pair is held.
     void renewalFinished(bool renewed);
+    // The service refused to renew the sign-in: the pair is forgotten, the inventory must sign
+    // in again.
+    void sessionEnded();
 
 private:
     Core() = default;
@@ -120,20 +124,26 @@ private:
 namespace Login {
 // The preference under which the renewal token is stored, enciphered.
 inline const QString refreshTokenKey = QStringLiteral("refreshToken");
+// A token is a few hundred characters; one far longer is not a token to keep (it would go out
+// with every call and into every save of the preferences).
+constexpr qsizetype maxTokenLength = 8 * 1024;
 
 // POST "authenticate" {"phone", "password"}, as typed, without renewal (a refused password never
 // spends a renewal token). On success the data holds "token" and "refreshToken", which are
-// stored (setToken); the caller sets the pair in memory (Core::setPair).
+// stored (setToken); the caller sets the pair in memory (Core::setPair). A success without a
+// pair to keep (tokenPairOf) is a failed envelope saying the reply is unreadable.
 QCoro::Task<MyResult> authenticate(QString phone, QString password);
 // POST "refresh-token" {"token": refreshToken}, without renewal; on success ("token" and
-// "refreshToken" in the data) the new renewal token is stored.
+// "refreshToken" in the data) the new renewal token is stored. A success without a pair to
+// keep is a failed envelope saying the reply is unreadable.
 QCoro::Task<MyResult> refreshToken(QString refreshToken);
 // Stores the renewal token enciphered under "refreshToken"; the access token stays in memory.
 // A failure of the store only goes to the log.
 void setToken(const QString &token, const QString &refreshToken);
 // Removes the stored renewal token.
 void forgetStoredToken();
-// The text pair of a sign-in or renewal reply's data, nothing when either is missing or empty.
+// The text pair of a sign-in or renewal reply's data, nothing when either is missing, empty or
+// longer than maxTokenLength.
 std::optional<QPair<QString, QString>> tokenPairOf(const MyResult &result);
 } // namespace Login
 
@@ -144,6 +154,11 @@ std::optional<QPair<QString, QString>> tokenPairOf(const MyResult &result);
 // "error_occurred" (the service's own message shows only in the overlay).
 QCoro::Task<> noReturnRequest(RequestCall request, std::function<void(const MyResult &)> onSuccess,
                               std::function<void(const QString &)> onError, bool showLoading = false);
+
+// A read of a screen's list through ViewModel::load: the call, under the loading overlay (which
+// tells the service's message) when showLoading. A failure comes back as a failed envelope
+// saying "error_occurred", the text the inventory's screens show in place of their list.
+QCoro::Task<MyResult> listRequest(RequestCall call, bool showLoading);
 
 // Asks the yes/no question (by default "inventory_sure_to_delete", translated) and runs the
 // action only on "yes"; "no" or a dismissed question does nothing.

@@ -54,3 +54,13 @@ QString dateToString(const std::optional<IsoDateTime> &date)
     return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
 }
 } // namespace InventoryDates
+
+namespace InventoryDates {
+QString shownText(const std::optional<IsoDateTime> &date)
+{
+    if (!date || !date->value.isValid())
+        return QString();
+    const QDateTime fields(date->value.date(), date->value.time(), date->isUtc ? Qt::UTC : Qt::LocalTime);
+    return fields.toLocalTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+}
+} // namespace InventoryDates

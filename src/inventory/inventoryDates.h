@@ -17,6 +17,8 @@ QString isoText(const IsoDateTime &date);
 QString defaultText(const IsoDateTime &date);
 // The same for a date-time of the program (a local time, or a UTC one with "Z").
 QString defaultText(const QDateTime &date);
+// A date as the screens show it: "yyyy.MM.dd HH:mm:ss" in local time; "" for no date.
+QString shownText(const std::optional<IsoDateTime> &date);
 // The short date of the history's date band: "2024-5-1" (no leading zeros); "" for no date.
 QString dateToString(const std::optional<IsoDateTime> &date);
 // A program date-time as an IsoDateTime (local fields, or UTC ones when it is UTC).

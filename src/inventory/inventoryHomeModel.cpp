@@ -14,7 +14,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 
 namespace {
 QString salesBase()
@@ -126,22 +125,17 @@ QVariantList InventoryHomeModel::entries() const
 
 void InventoryHomeModel::start()
 {
-    auto first = [](QPointer<InventoryHomeModel> self) -> QCoro::Task<> {
-        co_await self->load();
-        if (!self)
-            co_return;
-        self->m_loading = false;
-        emit self->changed();
-    };
-    Lifetime::deliver(first(this), this, [] {});
+    Lifetime::deliver(load(), this, [this] {
+        m_loading = false;
+        emit changed();
+    });
 }
 
 void InventoryHomeModel::refresh()
 {
-    const QPointer<InventoryHomeModel> self(this);
-    auto run = showLoadingWithRequest([self]() -> QCoro::Task<MyResult> {
-        if (self)
-            co_await self->load();
+    auto run = showLoadingWithRequest([this]() -> QCoro::Task<MyResult> {
+        // The overlay awaits the load on this model's behalf: nothing is read once it is gone.
+        co_await Lifetime::whileAlive(this, load());
         co_return MyResult::success();
     });
     Lifetime::deliver(std::move(run), this, [](const std::optional<MyResult> &) {});
@@ -149,65 +143,60 @@ void InventoryHomeModel::refresh()
 
 QCoro::Task<> InventoryHomeModel::load()
 {
-    const QPointer<InventoryHomeModel> self(this);
     m_errorText.clear();
     const IMaster unregistered = IMaster::fromMaster(m_master);
     const QString code = m_master.code;
 
-    const MyResult checked = co_await IMaster::checkMaster(code);
-    if (!self)
+    const auto checked = co_await Lifetime::whileAlive(this, IMaster::checkMaster(code));
+    if (!checked)
         co_return;
-    if (checked.status && checked.data.isObject()
-        && !checked.data.toObject().value(QStringLiteral("hasInventory")).toBool(true)) {
-        co_await IMaster::createMaster(unregistered);
-        if (!self)
+    if (checked->status && checked->data.isObject()
+        && !checked->data.toObject().value(QStringLiteral("hasInventory")).toBool(true)) {
+        const auto created = co_await Lifetime::whileAlive(this, IMaster::createMaster(unregistered));
+        if (!created)
             co_return;
+        if (!created->status) {
+            // The restaurant is not in the inventory: nothing below can load; say why now.
+            m_errorText = created->message && !created->message->isEmpty() ? *created->message
+                                                                            : Lang::get(QStringLiteral("error_occurred"));
+            emit changed();
+            co_return;
+        }
     }
 
-    auto fail = [self](const QString &why) {
-        if (self)
-            self->m_errorText = why;
-    };
-    QCoro::Task<> running168 = noReturnRequest([code] { return IMaster::getMaster(code); },
-                             [self](const MyResult &result) {
-                                 if (!self)
-                                     return;
-                                 const QJsonArray list = result.data.toArray();
-                                 const auto read = list.isEmpty() ? std::nullopt : IMaster::fromJson(list.first().toObject());
-                                 if (read)
-                                     self->m_iMaster = read;
-                                 else
-                                     self->m_errorText = Lang::get(QStringLiteral("inventory_no_inventory_master"));
-                             },
-                             fail);
-    co_await std::move(running168);
-    if (!self)
+    const auto fail = Lifetime::bound(this, [this](const QString &why) { m_errorText = why; });
+    QCoro::Task<> gettingMaster = noReturnRequest(
+        [code] { return IMaster::getMaster(code); },
+        Lifetime::bound(this,
+                        [this](const MyResult &result) {
+                            const QJsonArray list = result.data.toArray();
+                            const auto read = list.isEmpty() ? std::nullopt : IMaster::fromJson(list.first().toObject());
+                            if (read)
+                                m_iMaster = read;
+                            else
+                                m_errorText = Lang::get(QStringLiteral("inventory_no_inventory_master"));
+                        }),
+        fail);
+    if (!co_await Lifetime::whileAlive(this, std::move(gettingMaster)))
         co_return;
     const std::optional<QString> masterId = m_iMaster ? std::optional<QString>(m_iMaster->oid) : std::nullopt;
-    QCoro::Task<> running183 = noReturnRequest(
+    QCoro::Task<> gettingEmployee = noReturnRequest(
         [masterId] { return IEmployee::getEmployee(masterId.value_or(QStringLiteral("null"))); },
-        [self](const MyResult &result) {
-            if (!self)
-                return;
-            const auto read = IEmployee::fromJson(result.data.toObject());
-            if (read)
-                self->m_employee = read;
-            else
-                self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
-        },
+        Lifetime::bound(this,
+                        [this](const MyResult &result) {
+                            const auto read = IEmployee::fromJson(result.data.toObject());
+                            if (read)
+                                m_employee = read;
+                            else
+                                m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
+                        }),
         fail);
-    co_await std::move(running183);
-    if (!self)
+    if (!co_await Lifetime::whileAlive(this, std::move(gettingEmployee)))
         co_return;
-    QCoro::Task<> running197 = fetchBranches(
+    QCoro::Task<> gettingBranches = fetchBranches(
         masterId.value_or(QStringLiteral("null")),
-        [self](const QList<IBranch> &branches) {
-            if (self)
-                self->m_branches = branches;
-        },
-        fail);
-    co_await std::move(running197);
-    if (!self)
+        Lifetime::bound(this, [this](const QList<IBranch> &branches) { m_branches = branches; }), fail);
+    if (!co_await Lifetime::whileAlive(this, std::move(gettingBranches)))
         co_return;
     InventoryProvider *provider = InventoryProvider::instance();
     provider->setMaster(m_iMaster);
@@ -232,8 +221,16 @@ QVariantMap InventoryHomeModel::iMasterMap() const
 
 void InventoryHomeModel::push(const QString &route, QVariantMap properties)
 {
-    properties.insert(QStringLiteral("iMaster"), iMasterMap());
-    properties.insert(QStringLiteral("masterId"), m_iMaster ? m_iMaster->oid : QString());
+    // Each page is handed the restaurant in the form it declares; the balances and counts read
+    // the provider's.
+    const QString masterId = m_iMaster ? m_iMaster->oid : QString();
+    if (route == InventoryScreens::branchPage || route == InventoryScreens::employeesPage
+        || route == InventoryScreens::productsPage || route == InventoryScreens::invoicesPage) {
+        properties.insert(QStringLiteral("iMaster"), iMasterMap());
+        properties.insert(QStringLiteral("masterId"), masterId);
+    } else if (route == InventoryScreens::materialsPage) {
+        properties.insert(QStringLiteral("masterId"), masterId);
+    }
     const auto opening = InventoryScreens::resolve(route, properties);
     if (opening)
         emit pushRequested(opening->page, opening->properties);
@@ -257,10 +254,9 @@ QCoro::Task<> InventoryHomeModel::runEntry(QString key)
     const Entry *entry = entryOf(key);
     if (!entry)
         co_return;
-    const QPointer<InventoryHomeModel> self(this);
     if (entry->branchGate) {
-        const bool open = co_await branchGate();
-        if (!self || !open)
+        const auto open = co_await Lifetime::whileAlive(this, branchGate());
+        if (!open || !*open)
             co_return;
     }
     const QVariant master = QVariant::fromValue(m_master);
@@ -281,7 +277,7 @@ QCoro::Task<> InventoryHomeModel::runEntry(QString key)
     else if (key == QLatin1String("loss"))
         push(InventoryScreens::invoicesPage, {{QStringLiteral("kind"), static_cast<int>(InvoiceType::loss)}});
     else if (key == QLatin1String("balance"))
-        push(InventoryScreens::balancePage, {{QStringLiteral("isCount"), false}});
+        push(InventoryScreens::balancePage, {{QStringLiteral("countMode"), false}});
     else if (key == QLatin1String("counts"))
         push(InventoryScreens::inventoriesPage, {});
     else if (key == QLatin1String("salesIssue"))

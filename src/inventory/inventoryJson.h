@@ -4,7 +4,6 @@
 #include "isoDateText.h"
 #include "jsonReader.h"
 
-#include <QJsonArray>
 #include <QJsonValue>
 #include <optional>
 
@@ -42,38 +41,4 @@ QJsonValue indexOrNull(const std::optional<E> &value)
     return value ? QJsonValue(int(*value)) : QJsonValue(QJsonValue::Null);
 }
 
-// Reads every object of a JSON list with the reader; nothing (the reason in *error) when the
-// value is not a list (null and missing are an empty list when allowMissing) or an element
-// fails.
-template <typename T>
-std::optional<QList<T>> readList(const QJsonValue &value, std::optional<T> (*read)(const QJsonObject &, QString *),
-                                 QString *error, bool allowMissing = true)
-{
-    QList<T> out;
-    if ((value.isNull() || value.isUndefined()) && allowMissing)
-        return out;
-    if (!value.isArray()) {
-        if (error)
-            *error = QStringLiteral("not a list");
-        return std::nullopt;
-    }
-    const QJsonArray items = value.toArray();
-    out.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!items.at(i).isObject()) {
-            if (error)
-                *error = QStringLiteral("[%1] is not an object").arg(i);
-            return std::nullopt;
-        }
-        QString why;
-        auto item = read(items.at(i).toObject(), &why);
-        if (!item) {
-            if (error)
-                *error = QStringLiteral("[%1]: %2").arg(i).arg(why);
-            return std::nullopt;
-        }
-        out.append(std::move(*item));
-    }
-    return out;
-}
 } // namespace InventoryJson

@@ -119,10 +119,7 @@ QCoro::Task<> InventoryPageModel::runSignIn(QString phone, QString password)
     for (const IMaster &m : *masters) {
         if (m.oid != key)
             continue;
-        Master made;
-        made.code = m.code;
-        made.name = m.name;
-        openHome(made);
+        openHome(InventoryScreens::mainRecordOf(m.code, m.name));
         co_return;
     }
 }

@@ -1,14 +1,19 @@
 #include "inventoryProvider.h"
 
-#include "inventoryCore.h"
 #include "dataProvider.h"
+#include "dialogs.h"
+#include "inventoryCore.h"
+#include "lang.h"
+#include "lifetime.h"
 
 #include <QQmlEngine>
 #include <QVariantMap>
+#include <algorithm>
 
 InventoryProvider::InventoryProvider(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &InventoryProvider::changed, this, [this] { m_branchModel.setRows(branchChoices()); });
 }
 
 InventoryProvider *InventoryProvider::instance()
@@ -17,9 +22,13 @@ InventoryProvider *InventoryProvider::instance()
         auto *p = new InventoryProvider(nullptr);
         QQmlEngine::setObjectOwnership(p, QQmlEngine::CppOwnership);
         // Signing out of the main program leaves no inventory sign-in behind.
-        QObject::connect(DataProvider::instance(), &DataProvider::signedOut, p, [p] {
-            Inventory::Core::forget();
-            p->setMaster(std::nullopt);
+        QObject::connect(DataProvider::instance(), &DataProvider::signedOut, p, &InventoryProvider::reset);
+        // A renewal the service refused leaves a dead sign-in: the inventory signs out.
+        QObject::connect(&Inventory::Core::instance(), &Inventory::Core::sessionEnded, p, [p] {
+            p->reset();
+            InfoDialogOptions options;
+            options.title = Lang::get(QStringLiteral("inventory_session_expired"));
+            Lifetime::deliver(Dialogs::instance().showInfo(options), p, [](DialogAnswer) {});
         });
         return p;
     }();
@@ -42,6 +51,12 @@ QVariantList InventoryProvider::branchChoices() const
 
 void InventoryProvider::setMaster(std::optional<IMaster> master)
 {
+    const auto idOf = [](const std::optional<IMaster> &m) { return m ? std::optional<QString>(m->oid) : std::nullopt; };
+    if (idOf(master) != idOf(m_master)) {
+        // Another restaurant's branches and choice never stay with this one.
+        m_branches = QList<IBranch>();
+        m_branch.reset();
+    }
     m_master = std::move(master);
     emit changed();
 }
@@ -49,6 +64,13 @@ void InventoryProvider::setMaster(std::optional<IMaster> master)
 void InventoryProvider::setIBranches(QList<IBranch> branches)
 {
     m_branches = std::move(branches);
+    if (m_branch) {
+        const QString chosen = m_branch->oid.value_or(QString());
+        const bool listed = std::any_of(m_branches.cbegin(), m_branches.cend(),
+                                        [&chosen](const IBranch &b) { return b.oid.value_or(QString()) == chosen; });
+        if (!listed)
+            m_branch.reset();
+    }
     setDefaultBranch();
     emit changed();
 }
@@ -82,5 +104,6 @@ void InventoryProvider::reset()
     Inventory::Core::forget();
     m_master.reset();
     m_branches = QList<IBranch>();
+    m_branch.reset();
     emit changed();
 }

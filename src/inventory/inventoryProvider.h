@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventoryRecords.h"
+#include "rowListModel.h"
 
 #include <QObject>
 #include <QString>
@@ -15,16 +16,19 @@ class QJSEngine;
 // branch chosen for the stock screens (balances, counts, documents, movements). One
 // change-notifying object lives for the whole process (the program creates it at start).
 //
-// Sign-outs: reset() is the inventory's own sign-out (restaurant and branches cleared, both
-// tokens forgotten; the chosen branch stays until another is chosen). Signing out of the main
-// program (DataProvider::signedOut) clears the restaurant and forgets both tokens too.
+// Sign-outs: reset() is the inventory's own sign-out (restaurant, branches and the chosen branch
+// cleared, both tokens forgotten). Signing out of the main program (DataProvider::signedOut) and
+// a renewal of the inventory sign-in that the service refused (Core::sessionEnded) do the same.
+// The chosen branch always belongs to the branch list held: a restaurant of another id clears
+// the list and the choice, and a new list that lacks the chosen branch clears the choice.
 class InventoryProvider : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The branches as choices {"title": name, "key": oid}, in order.
-    Q_PROPERTY(QVariantList branches READ branchChoices NOTIFY changed)
+    // The branches as choices {"title": name, "key": oid}, in order, as a list model changed row
+    // by row.
+    Q_PROPERTY(RowListModel *branches READ branchModel CONSTANT)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     Q_PROPERTY(QString masterName READ masterName NOTIFY changed)
     Q_PROPERTY(QString branchOid READ branchOid NOTIFY changed)
@@ -40,16 +44,20 @@ public:
     const QList<IBranch> &iBranches() const { return m_branches; }
     const std::optional<IBranch> &branch() const { return m_branch; }
 
+    // The branches as choices {"title": name, "key": oid}, in order.
     QVariantList branchChoices() const;
+    RowListModel *branchModel() { return &m_branchModel; }
     bool isSignedIn() const { return m_master.has_value(); }
     QString masterName() const { return m_master ? m_master->name : QString(); }
     QString branchOid() const { return m_branch ? m_branch->oid.value_or(QString()) : QString(); }
     QString branchName() const { return m_branch ? m_branch->name.value_or(QString()) : QString(); }
 
-    // Sets the restaurant (none clears it); notifies.
+    // Sets the restaurant (none clears it); another restaurant than the one held also clears the
+    // branches and the chosen branch; notifies.
     void setMaster(std::optional<IMaster> master);
-    // Replaces the branches, chooses the first when none is chosen (setDefaultBranch, which
-    // notifies), then notifies again.
+    // Replaces the branches, forgets the chosen branch when the new list has no branch with its
+    // id, chooses the first when none is chosen (setDefaultBranch, which notifies), then
+    // notifies again.
     void setIBranches(QList<IBranch> branches);
     // With branches and none chosen, chooses the first; notifies.
     void setDefaultBranch();
@@ -57,13 +65,14 @@ public:
     void setBranch(IBranch branch);
     // The branch of the list with the id becomes the chosen one; false when none has it.
     Q_INVOKABLE bool chooseBranch(const QString &oid);
-    // The inventory's sign-out: no restaurant, no branches, no tokens; notifies.
+    // The inventory's sign-out: no restaurant, no branches, no chosen branch, no tokens; notifies.
     Q_INVOKABLE void reset();
 
 signals:
     void changed();
 
 private:
+    RowListModel m_branchModel;
     std::optional<IMaster> m_master;
     QList<IBranch> m_branches;
     std::optional<IBranch> m_branch;

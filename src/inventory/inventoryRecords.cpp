@@ -3,6 +3,7 @@
 #include "employee.h"
 #include "inventoryCall.h"
 #include "inventoryJson.h"
+#include "resultData.h"
 #include "lang.h"
 #include "master.h"
 #include "member.h"
@@ -31,7 +32,7 @@ std::optional<IEmployee> IEmployee::fromJson(const QJsonObject &json, QString *e
 
 std::optional<QList<IEmployee>> IEmployee::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IEmployee>(json, &IEmployee::fromJson, error);
+    return ResultData::listOf<IEmployee>(json, &IEmployee::fromJson, error);
 }
 
 OrderedJson IEmployee::toJson() const
@@ -165,7 +166,7 @@ std::optional<IBranch> IBranch::fromJson(const QJsonObject &json, QString *error
     if (!r.report(error))
         return std::nullopt;
     QString why;
-    auto employees = readList<IEmployee>(json.value(QStringLiteral("employees")), &IEmployee::fromJson, &why, false);
+    auto employees = ResultData::listOf<IEmployee>(json.value(QStringLiteral("employees")), &IEmployee::fromJson, &why, false);
     if (!employees) {
         if (error)
             *error = QStringLiteral("IBranch: employees: ") + why;
@@ -177,7 +178,7 @@ std::optional<IBranch> IBranch::fromJson(const QJsonObject &json, QString *error
 
 std::optional<QList<IBranch>> IBranch::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IBranch>(json, &IBranch::fromJson, error);
+    return ResultData::listOf<IBranch>(json, &IBranch::fromJson, error);
 }
 
 OrderedJson IBranch::toJson() const
@@ -243,7 +244,7 @@ std::optional<IMaster> IMaster::fromJson(const QJsonObject &json, QString *error
 
 std::optional<QList<IMaster>> IMaster::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IMaster>(json, &IMaster::fromJson, error);
+    return ResultData::listOf<IMaster>(json, &IMaster::fromJson, error);
 }
 
 OrderedJson IMaster::toJson() const

@@ -1,5 +1,6 @@
 #include "inventoryScreens.h"
 
+#include "dataProvider.h"
 #include "inventoryProvider.h"
 
 namespace InventoryScreens {
@@ -47,16 +48,26 @@ std::optional<Opening> resolve(const QString &route, const QVariantMap &argument
         const InventoryProvider *provider = InventoryProvider::instance();
         if (route == inventoryPage && provider->isSignedIn()) {
             shown = homePage;
-            if (!master) {
-                Master made;
-                made.code = provider->master()->code;
-                made.name = provider->master()->name;
-                master = made;
-            }
+            if (!master)
+                master = mainRecordOf(provider->master()->code, provider->master()->name);
         }
         properties = withMaster(properties, master);
     }
     return Opening{pageFile(shown), properties};
+}
+
+Master mainRecordOf(const QString &code, const QString &name)
+{
+    if (!code.isEmpty()) {
+        for (const Master &held : DataProvider::instance()->masters()) {
+            if (held.code == code)
+                return held;
+        }
+    }
+    Master made;
+    made.code = code;
+    made.name = name;
+    return made;
 }
 
 void openInventory(const std::optional<Master> &master)

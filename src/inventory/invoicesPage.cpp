@@ -12,9 +12,8 @@
 #include <QLoggingCategory>
 
 InvoicesPageModel::InvoicesPageModel(QObject *parent)
-    : ViewModel(parent)
+    : StockListModel(parent)
 {
-    connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &InvoicesPageModel::changed);
 }
 
 void InvoicesPageModel::setKindIndex(int kind)
@@ -45,21 +44,6 @@ QString InvoicesPageModel::title() const
     return invoiceTypeWord(m_kind);
 }
 
-QString InvoicesPageModel::subTitle() const
-{
-    return InventoryProvider::instance()->branchName();
-}
-
-QString InvoicesPageModel::startText() const
-{
-    return m_period.startText();
-}
-
-QString InvoicesPageModel::endText() const
-{
-    return m_period.endText();
-}
-
 QVariantList InvoicesPageModel::rows() const
 {
     QVariantList out;
@@ -67,8 +51,8 @@ QVariantList InvoicesPageModel::rows() const
         QString subTitle;
         if (invoice.note)
             subTitle = *invoice.note;
-        else if (invoice.date)
-            subTitle = InventoryDates::defaultText(*invoice.date);
+        else
+            subTitle = InventoryDates::shownText(invoice.date);
         out.append(QVariantMap{{QStringLiteral("title"), invoice.code.value_or(QString())},
                                {QStringLiteral("subTitle"), subTitle}});
     }
@@ -77,7 +61,7 @@ QVariantList InvoicesPageModel::rows() const
 
 QString InvoicesPageModel::emptyText() const
 {
-    if (m_loading || !m_loadError.isEmpty() || !m_invoices.isEmpty())
+    if (busy() || !error().isEmpty() || !m_invoices.isEmpty())
         return QString();
     return Lang::get(QStringLiteral("invoices_empty"));
 }
@@ -90,16 +74,12 @@ void InvoicesPageModel::start()
 QCoro::Task<> InvoicesPageModel::startTask()
 {
     m_period.startToday();
-    m_loading = true;
     emit changed();
     QCoro::Task<> materials = fetchMaterials();
     if (!co_await Lifetime::whileAlive(this, std::move(materials)))
         co_return;
     QCoro::Task<> loading = fetch(false);
-    if (!co_await Lifetime::whileAlive(this, std::move(loading)))
-        co_return;
-    m_loading = false;
-    emit changed();
+    co_await Lifetime::whileAlive(this, std::move(loading));
 }
 
 QCoro::Task<> InvoicesPageModel::fetchMaterials()
@@ -125,78 +105,33 @@ QCoro::Task<> InvoicesPageModel::fetchMaterials()
     co_await std::move(running);
 }
 
-QCoro::Task<> InvoicesPageModel::fetch(bool showLoading)
+void InvoicesPageModel::reload(bool showLoading)
 {
-    m_loadError.clear();
-    m_period.followClock();
-    emit changed();
     const QString masterId = masterOid();
     const auto &branch = InventoryProvider::instance()->branch();
     const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
     const InvoiceType kind = m_kind;
     const QDateTime from = m_period.start();
     const QDateTime to = m_period.end();
-    beginTask();
-    QCoro::Task<> running = noReturnRequest(
-        [masterId, branchId, kind, from, to] { return IInvoice::getInvoices(masterId, branchId, kind, from, to); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            if (!result.hasData()) {
-                                m_invoices.clear();
-                                m_raw = QJsonArray();
-                                return;
-                            }
-                            QString why;
-                            auto invoices = IInvoice::fromJsonList(result.data, &why);
-                            if (!invoices) {
-                                qWarning().noquote() << "the stock documents cannot be read:" << why;
-                                m_loadError = Lang::get(QStringLiteral("server_reply_unreadable"));
-                                return;
-                            }
-                            m_invoices = std::move(*invoices);
-                            m_raw = result.data.toArray();
-                        }),
-        Lifetime::bound(this, [this](const QString &failure) { m_loadError = failure; }), showLoading);
-    if (!co_await Lifetime::whileAlive(this, std::move(running)))
-        co_return;
-    endTask();
-    emit changed();
-}
-
-void InvoicesPageModel::chooseBranch(const QString &oid)
-{
-    InventoryProvider *provider = InventoryProvider::instance();
-    if (provider->branchOid() != oid && !provider->chooseBranch(oid))
-        return;
-    Lifetime::deliver(fetch(true), this, [] {});
-}
-
-void InvoicesPageModel::refresh()
-{
-    Lifetime::deliver(fetch(true), this, [] {});
-}
-
-void InvoicesPageModel::pickPeriod()
-{
-    Lifetime::deliver(pickPeriodTask(), this, [] {});
-}
-
-QCoro::Task<> InvoicesPageModel::pickPeriodTask()
-{
-    QCoro::Task<std::optional<std::pair<QDate, QDate>>> asking = StockPeriod::pick(this);
-    const auto days = co_await std::move(asking);
-    if (!days)
-        co_return;
-    QCoro::Task<> applying = setPeriod(days->first, days->second);
-    co_await std::move(applying);
-}
-
-QCoro::Task<> InvoicesPageModel::setPeriod(QDate first, QDate last)
-{
-    if (!m_period.setDays(first, last))
-        co_return;
-    QCoro::Task<> loading = fetch(true);
-    co_await Lifetime::whileAlive(this, std::move(loading));
+    loadList(
+        [masterId, branchId, kind, from, to, showLoading] {
+            return listRequest([=] { return IInvoice::getInvoices(masterId, branchId, kind, from, to); }, showLoading);
+        },
+        [this](const MyResult &result) {
+            m_invoices.clear();
+            m_raw = QJsonArray();
+            if (!result.status || !result.hasData())
+                return;
+            QString why;
+            auto invoices = IInvoice::fromJsonList(result.data, &why);
+            if (!invoices) {
+                qWarning().noquote() << "the stock documents cannot be read:" << why;
+                setError(Lang::get(QStringLiteral("server_reply_unreadable")));
+                return;
+            }
+            m_invoices = std::move(*invoices);
+            m_raw = result.data.toArray();
+        });
 }
 
 QVariantMap InvoicesPageModel::pageArguments(InvoiceType kind, const QVariantMap &invoice) const

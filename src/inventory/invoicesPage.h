@@ -1,9 +1,8 @@
 #pragma once
 
 #include "materialRecords.h"
-#include "stockPeriod.h"
+#include "stockListModel.h"
 #include "stockRecords.h"
-#include "viewModel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,8 +25,8 @@
 // documents. The period opens on today so far (from the start of today to now, the end
 // following the clock at every load until a range is picked); a picked range runs from the
 // start of its first day to the end of its last. A failed load shows its text in place of the
-// list.
-class InvoicesPageModel : public ViewModel
+// list. The branch, period and refresh are StockListModel's.
+class InvoicesPageModel : public StockListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,12 +34,7 @@ class InvoicesPageModel : public ViewModel
     Q_PROPERTY(int kind READ kindIndex WRITE setKindIndex NOTIFY changed)
     // The inventory restaurant {"oid", "name", "code"}; InventoryProvider's when not given.
     Q_PROPERTY(QVariantMap iMaster READ iMaster WRITE setIMaster NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
-    Q_PROPERTY(QString startText READ startText NOTIFY changed)
-    Q_PROPERTY(QString endText READ endText NOTIFY changed)
     // The rows: {"title", "subTitle"}, in the reply's order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The text of an empty period ("" while there are rows, or while loading or failed).
@@ -56,40 +50,23 @@ public:
     void setIMaster(const QVariantMap &master);
     QString masterOid() const;
 
-    bool loading() const { return m_loading; }
-    QString loadError() const { return m_loadError; }
     QString title() const;
-    QString subTitle() const;
-    QString startText() const;
-    QString endText() const;
-    QVariantList rows() const;
+    QVariantList rows() const override;
     QString emptyText() const;
     const QList<IInvoice> &invoices() const { return m_invoices; }
     const QList<IMaterial> &materials() const { return m_materials; }
-    QDateTime periodStart() const { return m_period.start(); }
-    QDateTime periodEnd() const { return m_period.end(); }
 
+    // Opening: the restaurant's materials, then the documents; done when they are shown.
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
-    // The chooser's choice: the provider's chosen branch, then its documents with the overlay.
-    Q_INVOKABLE void chooseBranch(const QString &oid);
-    Q_INVOKABLE void refresh();
-    // The date band: the range calendar, then the documents of the picked range with the
-    // overlay; a dismissed calendar loads nothing.
-    Q_INVOKABLE void pickPeriod();
-    QCoro::Task<> pickPeriodTask();
-    // A picked range: from the start of its first day to the end of its last.
-    QCoro::Task<> setPeriod(QDate first, QDate last);
     // A row: the document screen on that document (its own kind). The button: a new document
     // of the list's kind.
     Q_INVOKABLE void openInvoice(int row);
     Q_INVOKABLE void newInvoice();
 
-    // Loads the documents of the chosen branch.
-    QCoro::Task<> fetch(bool showLoading);
-
-signals:
-    void changed();
+protected:
+    // The documents of the chosen branch.
+    void reload(bool showLoading) override;
 
 private:
     QCoro::Task<> fetchMaterials();
@@ -97,9 +74,6 @@ private:
 
     InvoiceType m_kind = InvoiceType::purchase;
     QVariantMap m_iMaster;
-    bool m_loading = true;
-    QString m_loadError;
-    StockPeriod m_period;
     QList<IInvoice> m_invoices;
     QJsonArray m_raw;
     QList<IMaterial> m_materials;

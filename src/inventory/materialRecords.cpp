@@ -2,6 +2,7 @@
 
 #include "inventoryCall.h"
 #include "inventoryJson.h"
+#include "resultData.h"
 #include "lang.h"
 
 #include <QJsonArray>
@@ -26,7 +27,7 @@ std::optional<ICategory> ICategory::fromJson(const QJsonObject &json, QString *e
 
 std::optional<QList<ICategory>> ICategory::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<ICategory>(json, &ICategory::fromJson, error);
+    return ResultData::listOf<ICategory>(json, &ICategory::fromJson, error);
 }
 
 OrderedJson ICategory::toJson() const
@@ -82,7 +83,7 @@ std::optional<IGroup> IGroup::fromJson(const QJsonObject &json, QString *error)
 
 std::optional<QList<IGroup>> IGroup::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<IGroup>(json, &IGroup::fromJson, error);
+    return ResultData::listOf<IGroup>(json, &IGroup::fromJson, error);
 }
 
 QCoro::Task<MyResult> IGroup::getAllGroups()
@@ -135,7 +136,7 @@ std::optional<Imaterialitem> Imaterialitem::fromJson(const QJsonObject &json, QS
 
 std::optional<QList<Imaterialitem>> Imaterialitem::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<Imaterialitem>(json, &Imaterialitem::fromJson, error);
+    return ResultData::listOf<Imaterialitem>(json, &Imaterialitem::fromJson, error);
 }
 
 OrderedJson Imaterialitem::toJson() const
@@ -219,7 +220,7 @@ std::optional<IMaterial> IMaterial::fromJson(const QJsonObject &json, QString *e
 
 std::optional<QList<IMaterial>> IMaterial::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<IMaterial>(json, &IMaterial::fromJson, error);
+    return ResultData::listOf<IMaterial>(json, &IMaterial::fromJson, error);
 }
 
 OrderedJson IMaterial::toJson(bool includeItems) const

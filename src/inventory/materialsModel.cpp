@@ -12,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QVariantMap>
 #include <cmath>
 
@@ -42,6 +41,8 @@ std::optional<IGroup> groupOf(const QList<IGroup> &groups, const std::optional<Q
 MaterialsModel::MaterialsModel(QObject *parent)
     : ViewModel(parent)
 {
+    // The rows follow every change; only the rows that read differently are redrawn.
+    connect(this, &MaterialsModel::changed, this, [this] { m_rowModel.setRows(rows()); });
 }
 
 QString MaterialsModel::masterId() const
@@ -91,7 +92,6 @@ void MaterialsModel::initDialog(std::optional<IProduct> product, QList<IGroup> g
             m_firstQty << line.qty;
         m_showLines = true;
     }
-    m_isLoading = false;
     emit changed();
 }
 
@@ -99,100 +99,84 @@ void MaterialsModel::initDialog(std::optional<IProduct> product, QList<IGroup> g
 
 void MaterialsModel::start()
 {
-    if (isDialog()) {
-        // The pickers take their lists from the caller (initDialog).
-        m_isLoading = false;
-        emit changed();
-        return;
-    }
-    m_isLoading = true;
-    emit changed();
-    Lifetime::deliver(init(), this, [] {});
+    if (isDialog())
+        return; // the pickers take their lists from the caller (initDialog)
+    const QString master = masterId();
+    load([master] { return loadLists(master); },
+         [this](const Result<MaterialLists> &result) {
+             if (!result) {
+                 emit changed();
+                 return;
+             }
+             m_masterGroups = result->groups;
+             m_allGroups = result->allGroups;
+             m_materials = result->materials;
+             initializeGroupCheckboxState();
+             followSelectedGroup();
+             onSearchChanged();
+             emit changed();
+         });
 }
 
-QCoro::Task<> MaterialsModel::init()
+QCoro::Task<Result<MaterialsModel::MaterialLists>> MaterialsModel::loadLists(QString masterId)
 {
-    const int load = ++m_loads;
-    m_errorMessage.clear();
-    const QString master = masterId();
-    const QPointer<MaterialsModel> self(this);
-    auto setError = [this, self, load](const QString &text) {
-        if (self && load == m_loads)
-            m_errorMessage = text;
+    // A failed reply says "error_occurred", as every list of the inventory does; an unreadable
+    // one says so.
+    auto failureOf = [](const MyResult &result) {
+        return Failure{result.kind(), Lang::get(QStringLiteral("error_occurred"))};
     };
-    auto groups = noReturnRequest([master] { return IGroup::getGroups(master); },
-                                  [this, self, load, setError](const MyResult &result) {
-                                      if (!self || load != m_loads)
-                                          return;
-                                      QString why;
-                                      auto read = IGroup::fromListJson(result.data, &why);
-                                      if (read)
-                                          m_masterGroups = *read;
-                                      else
-                                          setError(Lang::get(QStringLiteral("server_reply_unreadable")));
-                                  },
-                                  setError, false);
-    co_await std::move(groups);
-    if (!self || load != m_loads)
-        co_return;
-    auto all = noReturnRequest([] { return IGroup::getAllGroups(); },
-                               [this, self, load, setError](const MyResult &result) {
-                                   if (!self || load != m_loads)
-                                       return;
-                                   QString why;
-                                   auto read = IGroup::fromListJson(result.data, &why);
-                                   if (read)
-                                       m_allGroups = *read;
-                                   else
-                                       setError(Lang::get(QStringLiteral("server_reply_unreadable")));
-                               },
-                               setError, false);
-    co_await std::move(all);
-    if (!self || load != m_loads)
-        co_return;
-    auto materials = fetchMaterialsTask(false);
-    co_await std::move(materials);
-    if (!self || load != m_loads)
-        co_return;
-    initializeGroupCheckboxState();
-    followSelectedGroup();
-    m_isLoading = false;
-    emit changed();
+    const Failure unreadable{FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))};
+    MaterialLists lists;
+    QString why;
+
+    QCoro::Task<MyResult> asking = IGroup::getGroups(masterId);
+    const MyResult groups = co_await std::move(asking);
+    if (!groups.status)
+        co_return failureOf(groups);
+    auto readGroups = IGroup::fromListJson(groups.data, &why);
+    if (!readGroups)
+        co_return unreadable;
+    lists.groups = *readGroups;
+
+    QCoro::Task<MyResult> askingAll = IGroup::getAllGroups();
+    const MyResult all = co_await std::move(askingAll);
+    if (!all.status)
+        co_return failureOf(all);
+    auto readAll = IGroup::fromListJson(all.data, &why);
+    if (!readAll)
+        co_return unreadable;
+    lists.allGroups = *readAll;
+
+    QCoro::Task<MyResult> askingMaterials = IMaterial::getMaterials(masterId);
+    const MyResult materials = co_await std::move(askingMaterials);
+    if (!materials.status)
+        co_return failureOf(materials);
+    auto readMaterials = IMaterial::fromListJson(materials.data, &why);
+    if (!readMaterials) {
+        qWarning().noquote() << "the inventory materials cannot be read:" << why;
+        co_return unreadable;
+    }
+    lists.materials = *readMaterials;
+    co_return lists;
 }
 
-QCoro::Task<> MaterialsModel::fetchMaterialsTask(bool showLoading)
+QCoro::Task<> MaterialsModel::fetchMaterialsTask()
 {
-    const QPointer<MaterialsModel> self(this);
     const QString master = masterId();
-    if (showLoading) {
-        auto loading = MaterialsPrompts::instance().withLoading([master] { return IMaterial::getMaterials(master); });
-        const std::optional<MyResult> result = co_await std::move(loading);
-        if (!self || !result)
-            co_return;
-        QString why;
-        auto read = IMaterial::fromListJson(result->data, &why);
-        if (!read) {
-            qWarning().noquote() << "the inventory materials cannot be read:" << why;
-            m_errorMessage = Lang::get(QStringLiteral("server_reply_unreadable"));
-        } else {
-            m_materials = *read;
-            onSearchChanged();
-        }
-        emit changed();
+    auto loading = MaterialsPrompts::instance().withLoading([master] { return IMaterial::getMaterials(master); });
+    const auto result = co_await Lifetime::whileAlive(this, std::move(loading));
+    if (!result || !*result)
         co_return;
+    QString why;
+    auto read = IMaterial::fromListJson((*result)->data, &why);
+    if (!read) {
+        qWarning().noquote() << "the inventory materials cannot be read:" << why;
+        setError(Lang::get(QStringLiteral("server_reply_unreadable")));
+    } else {
+        m_materials = *read;
+        onSearchChanged();
     }
-    auto fetching = fetchMaterials(
-        master,
-        [this, self](const QList<IMaterial> &list) {
-            if (self)
-                m_materials = list;
-        },
-        [this, self](const QString &text) {
-            if (self)
-                m_errorMessage = text;
-        },
-        false);
-    co_await std::move(fetching);
+    emit changed();
 }
 
 void MaterialsModel::initializeGroupCheckboxState()
@@ -461,22 +445,13 @@ void MaterialsModel::pressPlus()
 
 QCoro::Task<> MaterialsModel::openMaterialSheet(IMaterial material)
 {
-    const QPointer<MaterialsModel> self(this);
     MaterialSheetCallbacks callbacks;
-    callbacks.onDeleted = [self](IMaterial m) -> QCoro::Task<bool> {
-        if (!self)
-            co_return false;
-        auto deleting = self->deleteMaterial(std::move(m));
-        co_return co_await std::move(deleting);
-    };
-    callbacks.onAdded = [self](IMaterial m) {
-        if (self)
-            self->materialAdded(m);
-    };
-    callbacks.onUpdated = [self](IMaterial m) {
-        if (self)
-            self->materialUpdated(m);
-    };
+    // The sheet may outlive the screen: the delete is told to the sheet in any case, and to the
+    // list only while the screen lives.
+    callbacks.onDeleted = [removed = Lifetime::bound(this, [this](const IMaterial &m) { materialRemoved(m); })](
+                              IMaterial m) { return deleteMaterial(std::move(m), removed); };
+    callbacks.onAdded = Lifetime::bound(this, [this](IMaterial m) { materialAdded(m); });
+    callbacks.onUpdated = Lifetime::bound(this, [this](IMaterial m) { materialUpdated(m); });
     // Deleted later: the closing sheet may still read it.
     auto *sheet = new MaterialSheetModel(masterId(), std::move(material), std::move(callbacks));
     auto showing = MaterialsPrompts::instance().materialSheet(sheet);
@@ -484,26 +459,28 @@ QCoro::Task<> MaterialsModel::openMaterialSheet(IMaterial material)
     sheet->deleteLater();
 }
 
-QCoro::Task<bool> MaterialsModel::deleteMaterial(IMaterial material)
+QCoro::Task<bool> MaterialsModel::deleteMaterial(IMaterial material, std::function<void(const IMaterial &)> removed)
 {
-    const QPointer<MaterialsModel> self(this);
     auto deleting = MaterialsPrompts::instance().withLoading([material] {
         return IMaterial::deleteMaterial(material.id.value_or(QString()), material.masterMaterialId.value_or(QString()));
     });
     const std::optional<MyResult> result = co_await std::move(deleting);
     if (!result)
         co_return false;
-    if (self) {
-        for (int i = 0; i < m_materials.size(); ++i) {
-            if (m_materials.at(i).id == material.id) {
-                m_materials.removeAt(i);
-                break;
-            }
-        }
-        onSearchChanged();
-        emit changed();
-    }
+    removed(material);
     co_return true;
+}
+
+void MaterialsModel::materialRemoved(const IMaterial &material)
+{
+    for (int i = 0; i < m_materials.size(); ++i) {
+        if (m_materials.at(i).id == material.id) {
+            m_materials.removeAt(i);
+            break;
+        }
+    }
+    onSearchChanged();
+    emit changed();
 }
 
 void MaterialsModel::materialAdded(const IMaterial &material)
@@ -569,7 +546,6 @@ void MaterialsModel::tickGroup(int index, bool tick)
 
 QCoro::Task<> MaterialsModel::tickGroupTask(QString groupId, bool tick)
 {
-    const QPointer<MaterialsModel> self(this);
     const QString master = masterId();
     RequestCall call;
     if (tick) {
@@ -581,15 +557,14 @@ QCoro::Task<> MaterialsModel::tickGroupTask(QString groupId, bool tick)
         }
     }
     if (call) {
-        auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
-        const std::optional<MyResult> result = co_await std::move(sending);
-        if (!self || !result)
-            co_return; // the overlay told why; nothing changes
+        auto sending = Lifetime::whileAlive(this, MaterialsPrompts::instance().withLoading(std::move(call)));
+        const auto result = co_await std::move(sending);
+        if (!result || !*result)
+            co_return; // gone, or the overlay told why; nothing changes
     }
     if (tick) {
-        auto reading = updateOrAddGroup(groupId);
-        co_await std::move(reading);
-        if (!self)
+        auto reading = Lifetime::whileAlive(this, updateOrAddGroup(groupId));
+        if (!co_await std::move(reading))
             co_return;
     } else {
         for (int i = m_masterGroups.size() - 1; i >= 0; --i) {
@@ -614,7 +589,6 @@ void MaterialsModel::tapDrawerCategory(int groupIndex, int categoryIndex)
 
 QCoro::Task<> MaterialsModel::tapCategoryTask(IGroup catalogueGroup, ICategory category)
 {
-    const QPointer<MaterialsModel> self(this);
     // The restaurant's version of the group holds the links; without it there is nothing to
     // link to (the drawer shows such categories without action).
     const std::optional<IGroup> linked = groupOf(m_masterGroups, catalogueGroup.id);
@@ -636,9 +610,9 @@ QCoro::Task<> MaterialsModel::tapCategoryTask(IGroup catalogueGroup, ICategory c
             co_return;
         call = [link = *linked->masterGroupId, category] { return ICategory::addCategoryToMaster(link, {category}); };
     }
-    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
-    const std::optional<MyResult> result = co_await std::move(sending);
-    if (!self || !result)
+    auto sending = Lifetime::whileAlive(this, MaterialsPrompts::instance().withLoading(std::move(call)));
+    const auto result = co_await std::move(sending);
+    if (!result || !*result)
         co_return;
     m_categoryChecks.insert(category.id, !ticked);
     emit changed();
@@ -648,11 +622,11 @@ QCoro::Task<> MaterialsModel::tapCategoryTask(IGroup catalogueGroup, ICategory c
 
 QCoro::Task<> MaterialsModel::updateOrAddGroup(QString groupId)
 {
-    const QPointer<MaterialsModel> self(this);
-    auto asking = IGroup::getGroup(masterId(), groupId);
-    const MyResult result = co_await std::move(asking);
-    if (!self || !result.status)
+    auto asking = Lifetime::whileAlive(this, IGroup::getGroup(masterId(), groupId));
+    const auto read = co_await std::move(asking);
+    if (!read || !read->status)
         co_return;
+    const MyResult &result = *read;
     QString why;
     const auto groups = IGroup::fromListJson(result.data, &why);
     if (!groups || groups->isEmpty()) {
@@ -710,7 +684,7 @@ void MaterialsModel::resetChecks()
 
 void MaterialsModel::drawerClosed()
 {
-    Lifetime::deliver(fetchMaterialsTask(true), this, [] {});
+    Lifetime::deliver(fetchMaterialsTask(), this, [] {});
 }
 
 // --- The pickers ---------------------------------------------------------------------------

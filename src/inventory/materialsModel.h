@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
+#include "rowListModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <qqmlintegration.h>
 
@@ -25,12 +27,12 @@ class MaterialsModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
+    // The restaurant's oid; the signed-in inventory restaurant's while empty.
+    Q_PROPERTY(QString masterId READ masterId WRITE setMasterId NOTIFY changed)
     Q_PROPERTY(bool isSearch READ isSearch WRITE setIsSearch NOTIFY changed)
     Q_PROPERTY(bool isInvoice READ isInvoice WRITE setIsInvoice NOTIFY changed)
     Q_PROPERTY(bool isDialog READ isDialog NOTIFY changed)
     Q_PROPERTY(bool isManagement READ isManagement NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     // {"id", "name", "selected"} per group of the restaurant.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(bool showChips READ showChips NOTIFY changed)
@@ -44,8 +46,9 @@ class MaterialsModel : public ViewModel
     Q_PROPERTY(bool showSearch READ showSearch NOTIFY changed)
     // {"name", "used"} per suggestion.
     Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY changed)
-    // {"title", "subtitle", "trailing" ("arrow", "tick", "box", "edit")} per material row.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The material rows, {"title", "subtitle", "trailing" ("arrow", "tick", "box", "edit")} each
+    // (rows()), as a list model changed row by row.
+    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
     // {"id", "name", "ticked", "linked", "categories": [{"id", "name", "ticked"}]} per catalogue
     // group; categories only for a ticked group.
     Q_PROPERTY(QVariantList drawerGroups READ drawerGroups NOTIFY changed)
@@ -78,8 +81,6 @@ public:
     // technology card, the product whose lines it opens on.
     void initDialog(std::optional<IProduct> product, QList<IGroup> groups, QList<IMaterial> materials);
 
-    bool isLoading() const { return m_isLoading; }
-    QString errorMessage() const { return m_errorMessage; }
     QVariantList chips() const;
     bool showChips() const { return !showSearch(); }
     QVariantList categoryTiles() const;
@@ -90,6 +91,7 @@ public:
     bool showSearch() const;
     QVariantList suggestionRows() const;
     QVariantList rows() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QVariantList drawerGroups() const;
     bool showLines() const { return m_showLines; }
     QVariantList lineRows() const;
@@ -110,7 +112,9 @@ public:
     const QList<IProductMaterial> &productMaterials() const { return m_lines; }
     std::optional<IMaterial> materialById(const QString &id) const;
 
-    // The management and history uses' first load; the refresh button runs it again.
+    // The management and history uses' load (the restaurant's groups, the catalogue's groups,
+    // then the materials; busy meanwhile, the first failure's text as the error); the refresh
+    // button runs it again (the newest load wins).
     Q_INVOKABLE void start();
     Q_INVOKABLE void refresh() { start(); }
     Q_INVOKABLE void selectGroup(int index);
@@ -148,8 +152,15 @@ signals:
     void closeRequested(bool withLines);
 
 private:
-    QCoro::Task<> init();
-    QCoro::Task<> fetchMaterialsTask(bool showLoading);
+    struct MaterialLists
+    {
+        QList<IGroup> groups;
+        QList<IGroup> allGroups;
+        QList<IMaterial> materials;
+    };
+    static QCoro::Task<Result<MaterialLists>> loadLists(QString masterId);
+    // The materials again, under the loading overlay (the drawer closed).
+    QCoro::Task<> fetchMaterialsTask();
     QCoro::Task<> searchTask(QString text, std::optional<QString> categoryId);
     QCoro::Task<> tickGroupTask(QString groupId, bool tick);
     QCoro::Task<> tapCategoryTask(IGroup catalogueGroup, ICategory category);
@@ -158,7 +169,9 @@ private:
     QCoro::Task<> chooseVariantTask(int index);
     QCoro::Task<> removeLineTask(int index);
     QCoro::Task<> sendQtyTask(int index);
-    QCoro::Task<bool> deleteMaterial(IMaterial material);
+    // The delete under the overlay; removed (the list's part) only when it succeeded.
+    static QCoro::Task<bool> deleteMaterial(IMaterial material, std::function<void(const IMaterial &)> removed);
+    void materialRemoved(const IMaterial &material);
     void materialAdded(const IMaterial &material);
     void materialUpdated(const IMaterial &material);
     void onSearchChanged();
@@ -170,6 +183,7 @@ private:
     QList<IMaterial> categoryMaterials() const;
     QVariantMap rowOf(const IMaterial &material) const;
 
+    RowListModel m_rowModel;
     QString m_masterId;
     bool m_isSearch = false;
     bool m_isInvoice = false;
@@ -177,7 +191,6 @@ private:
     QList<IMaterial> m_materials;
     QList<IGroup> m_masterGroups;
     QList<IGroup> m_allGroups;
-    bool m_isLoading = true;
     QHash<QString, bool> m_groupChecks;
     QHash<QString, bool> m_categoryChecks;
     std::optional<IGroup> m_selectedGroup;
@@ -188,6 +201,4 @@ private:
     QList<IProductMaterial> m_lines;
     QList<std::optional<double>> m_firstQty; // each line's quantity when it was first shown
     bool m_showLines = false;
-    QString m_errorMessage;
-    int m_loads = 0; // counts the first loads, so a refresh drops an older one's replies
 };

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "datePickers.h"
+#include "inventoryCore.h"
 #include "inventoryDates.h"
 #include "inventoryProvider.h"
 #include "lang.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -28,19 +30,13 @@ QString colourText(const QColor &colour)
     return colour.name(colour.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
-// A movement's date as the row shows it: "yyyy.MM.dd HH:mm:ss" in local time.
-QString rowDate(const std::optional<IsoDateTime> &date)
-{
-    if (!date || !date->value.isValid())
-        return QString();
-    const QDateTime fields(date->value.date(), date->value.time(), date->isUtc ? Qt::UTC : Qt::LocalTime);
-    return fields.toLocalTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
-}
 } // namespace
 
 MovementHistoryModel::MovementHistoryModel(QObject *parent)
     : ViewModel(parent)
 {
+    // The rows follow every change; only those that read differently are redrawn.
+    connect(this, &MovementHistoryModel::changed, this, [this] { m_rowModel.setRows(rows()); });
     connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &MovementHistoryModel::changed);
 }
 
@@ -52,7 +48,7 @@ void MovementHistoryModel::setMaterialData(const QVariantMap &material)
     if (!read) {
         qWarning().noquote() << "the material of the movement history cannot be read:" << why;
         m_material = IMaterial{};
-        m_loadError = langText("server_reply_unreadable");
+        setError(langText("server_reply_unreadable"));
     } else {
         m_material = std::move(*read);
     }
@@ -129,7 +125,7 @@ QVariantList MovementHistoryModel::rows() const
             title += langText("inventory_size").toLower() + QStringLiteral(": ") + (m.size ? NumberText::decimal(*m.size) : QString());
         else
             title += QStringLiteral("1") + letter;
-        const QString subTitle = rowDate(m.date) + QStringLiteral(", ") + m.note.value_or(QString());
+        const QString subTitle = InventoryDates::shownText(m.date) + QStringLiteral(", ") + m.note.value_or(QString());
         const QString trailing = m.memberName.value_or(QString()) + QStringLiteral(": ")
             + (m.qty ? NumberText::decimal(*m.qty) : QString()) + QLatin1Char(' ') + letter;
         out.append(QVariantMap{{QStringLiteral("title"), title},
@@ -186,7 +182,7 @@ QString MovementHistoryModel::variantKey() const
 
 QString MovementHistoryModel::emptyText() const
 {
-    if (!m_loaded || !m_loadError.isEmpty() || !m_movements.isEmpty())
+    if (busy() || !error().isEmpty() || !m_movements.isEmpty())
         return QString();
     return langText("stock_movements_empty");
 }
@@ -200,7 +196,8 @@ QCoro::Task<> MovementHistoryModel::startTask()
 {
     const QDateTime now = Clock::now();
     m_end = now;
-    m_start = now.addSecs(-30 * 24 * 3600);
+    // Calendar days: across a change of summer time the start keeps the hour of day.
+    m_start = now.addDays(-30);
     emit changed();
     QCoro::Task<> loading = fetch(false);
     co_await Lifetime::whileAlive(this, std::move(loading));
@@ -208,33 +205,57 @@ QCoro::Task<> MovementHistoryModel::startTask()
 
 QCoro::Task<> MovementHistoryModel::fetch(bool showLoading)
 {
+    reload(showLoading);
+    // Done once the newest choice's reply is shown.
+    while (loading()) {
+        auto shown = qCoro(this, &MovementHistoryModel::changed);
+        co_await std::move(shown);
+    }
+}
+
+void MovementHistoryModel::reload(bool showLoading)
+{
     InventoryProvider *provider = InventoryProvider::instance();
     if (!provider->master() || provider->master()->oid.isEmpty()) {
-        m_loadError = langText("stock_movements_no_restaurant");
-        m_loaded = true;
+        setError(langText("stock_movements_no_restaurant"));
         emit changed();
-        co_return;
+        return;
     }
     if (!m_material.id) {
-        m_loadError = langText("server_reply_unreadable");
-        m_loaded = true;
+        setError(langText("server_reply_unreadable"));
         emit changed();
-        co_return;
+        return;
     }
-    m_loadError.clear();
-    emit changed();
     const QString masterId = provider->master()->oid;
     const auto &branch = provider->branch();
     const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
-    beginTask();
-    QCoro::Task<> running = fetchInvoiceItemDetails(
-        masterId, branchId, *m_material.id, m_variant.color, m_variant.size, m_start, m_end,
-        Lifetime::bound(this, [this](const QList<IInvoiceItemDetail> &list) { m_movements = list; }),
-        Lifetime::bound(this, [this](const QString &failure) { m_loadError = failure; }), showLoading);
-    if (!co_await Lifetime::whileAlive(this, std::move(running)))
-        co_return;
-    endTask();
-    m_loaded = true;
+    const QString materialId = *m_material.id;
+    const Imaterialitem variant = m_variant;
+    const QDateTime from = m_start;
+    const QDateTime to = m_end;
+    load(
+        [=] {
+            return listRequest(
+                [=] {
+                    return IInvoiceItemDetail::getInvoiceItemDetails(masterId, branchId, materialId, variant.color,
+                                                                    variant.size, from, to);
+                },
+                showLoading);
+        },
+        [this](const MyResult &result) {
+            // A failure keeps the rows shown and says that it failed.
+            if (result.status) {
+                QString why;
+                auto details = IInvoiceItemDetail::fromJsonList(result.data, &why);
+                if (details) {
+                    m_movements = std::move(*details);
+                } else {
+                    qWarning().noquote() << "the inventory movements cannot be read:" << why;
+                    setError(langText("server_reply_unreadable"));
+                }
+            }
+            emit changed();
+        });
     emit changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
+#include "rowListModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -38,13 +39,15 @@ class MovementHistoryModel : public ViewModel
     Q_PROPERTY(bool hasVariants READ hasVariants NOTIFY changed)
     // The rows: {"title", "subTitle", "trailing", "type" (the InvoiceType index), "color"}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The same rows as a list model changed row by row.
+    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
     // The three chips: {"type", "word", "color"}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     // The variant choices: {"title", "key" (the variant's place in the material)}; and the key
     // of the variant the filter holds ("" for none).
     Q_PROPERTY(QVariantList variantChoices READ variantChoices NOTIFY changed)
     Q_PROPERTY(QString variantKey READ variantKey NOTIFY changed)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+    Q_PROPERTY(QString loadError READ error NOTIFY errorChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
@@ -60,10 +63,10 @@ public:
     QString variantText() const;
     bool hasVariants() const { return m_material.items && !m_material.items->isEmpty(); }
     QVariantList rows() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QVariantList chips() const;
     QVariantList variantChoices() const;
     QString variantKey() const;
-    QString loadError() const { return m_loadError; }
     QString emptyText() const;
 
     const QList<IInvoiceItemDetail> &movements() const { return m_movements; }
@@ -79,7 +82,8 @@ public:
     // Opening: the period, the filter and the first load (without the overlay).
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
-    // The movements of the filter, with or without the loading overlay.
+    // The movements of the filter, with or without the loading overlay, through ViewModel::load
+    // (the newest choice wins); done when they are shown.
     QCoro::Task<> fetch(bool showLoading);
     // The date icon: the range calendar ("Шүүүх огноо"), then the movements of the range.
     Q_INVOKABLE void pickPeriod();
@@ -99,17 +103,17 @@ signals:
     void changed();
 
 private:
+    void reload(bool showLoading);
     bool inPieces() const;
     QString unitLetter() const;
 
+    RowListModel m_rowModel;
     QVariantMap m_materialData;
     IMaterial m_material;
     Imaterialitem m_variant;
     QDateTime m_start;
     QDateTime m_end;
     QList<IInvoiceItemDetail> m_movements;
-    QString m_loadError;
-    bool m_loaded = false;
 };
 
 // The movement history dialog's file.

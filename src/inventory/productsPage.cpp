@@ -30,6 +30,8 @@ bool holds(const QString &name, const QString &lowered)
 ProductsPageModel::ProductsPageModel(QObject *parent)
     : ViewModel(parent)
 {
+    // The rows follow every change; only those that read differently are redrawn.
+    connect(this, &ProductsPageModel::changed, this, [this] { m_productModel.setRows(productRows()); });
 }
 
 void ProductsPageModel::setMaster(const Master &master)

@@ -3,6 +3,7 @@
 #include "master.h"
 #include "materialRecords.h"
 #include "product.h"
+#include "rowListModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -45,6 +46,8 @@ class ProductsPageModel : public ViewModel
     // Page 0: {oid, title, folded, editLabel, lines: [{title, subTitle, trailing}]} per shown
     // inventory product.
     Q_PROPERTY(QVariantList productRows READ productRows NOTIFY changed)
+    // The same rows as a list model changed row by row.
+    Q_PROPERTY(RowListModel *productModel READ productModel CONSTANT)
     // Page 1: {title, subTitle, checked} per shown menu product.
     Q_PROPERTY(QVariantList newProductRows READ newProductRows NOTIFY changed)
     // The badge: every unregistered menu product, filtered or not.
@@ -71,6 +74,7 @@ public:
     void setSearchText(const QString &text);
 
     QVariantList productRows() const;
+    RowListModel *productModel() { return &m_productModel; }
     QVariantList newProductRows() const;
     int newProductCount() const { return int(newProducts().size()); }
     bool showButton() const { return m_page == 1 && newProductCount() > 0; }
@@ -135,6 +139,7 @@ signals:
     void searchFocusCleared();
 
 private:
+    RowListModel m_productModel;
     QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
     QCoro::Task<> fetchIProducts();
     qsizetype indexOfIProduct(const QString &oid) const;

@@ -3,6 +3,7 @@
 #include "inventoryCall.h"
 #include "inventoryDates.h"
 #include "inventoryJson.h"
+#include "resultData.h"
 #include "lang.h"
 #include "numberText.h"
 
@@ -83,7 +84,7 @@ std::optional<IInventory> IInventory::fromJson(const QJsonObject &json, QString 
     const QJsonValue items = json.value(QStringLiteral("items"));
     if (!items.isNull() && !items.isUndefined()) {
         QString why;
-        auto lines = readList<IInventoryItem>(items, &IInventoryItem::fromJson, &why);
+        auto lines = ResultData::listOf<IInventoryItem>(items, &IInventoryItem::fromJson, &why);
         if (!lines) {
             if (error)
                 *error = QStringLiteral("IInventory: items: ") + why;
@@ -96,7 +97,7 @@ std::optional<IInventory> IInventory::fromJson(const QJsonObject &json, QString 
 
 std::optional<QList<IInventory>> IInventory::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IInventory>(json, &IInventory::fromJson, error);
+    return ResultData::listOf<IInventory>(json, &IInventory::fromJson, error);
 }
 
 OrderedJson IInventory::toJson(bool uncountedAsNull) const
@@ -169,7 +170,7 @@ std::optional<IProductMaterial> IProductMaterial::fromJson(const QJsonObject &js
 
 std::optional<QList<IProductMaterial>> IProductMaterial::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<IProductMaterial>(json, &IProductMaterial::fromJson, error);
+    return ResultData::listOf<IProductMaterial>(json, &IProductMaterial::fromJson, error);
 }
 
 OrderedJson IProductMaterial::toJson(const std::optional<QString> &forProductId) const
@@ -249,7 +250,7 @@ std::optional<IProduct> IProduct::fromJson(const QJsonObject &json, QString *err
 
 std::optional<QList<IProduct>> IProduct::fromListJson(const QJsonValue &json, QString *error)
 {
-    return readList<IProduct>(json, &IProduct::fromJson, error);
+    return ResultData::listOf<IProduct>(json, &IProduct::fromJson, error);
 }
 
 OrderedJson IProduct::toJson() const
@@ -343,7 +344,7 @@ std::optional<IInvoice> IInvoice::fromJson(const QJsonObject &json, QString *err
     if (!r.report(error))
         return std::nullopt;
     QString why;
-    auto items = readList<IInvoiceItem>(json.value(QStringLiteral("items")), &IInvoiceItem::fromJson, &why);
+    auto items = ResultData::listOf<IInvoiceItem>(json.value(QStringLiteral("items")), &IInvoiceItem::fromJson, &why);
     if (!items) {
         if (error)
             *error = QStringLiteral("IInvoice: items: ") + why;
@@ -355,7 +356,7 @@ std::optional<IInvoice> IInvoice::fromJson(const QJsonObject &json, QString *err
 
 std::optional<QList<IInvoice>> IInvoice::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IInvoice>(json, &IInvoice::fromJson, error);
+    return ResultData::listOf<IInvoice>(json, &IInvoice::fromJson, error);
 }
 
 OrderedJson IInvoice::toCreateJson() const
@@ -416,7 +417,7 @@ std::optional<IInvoiceItemDetail> IInvoiceItemDetail::fromJson(const QJsonObject
 
 std::optional<QList<IInvoiceItemDetail>> IInvoiceItemDetail::fromJsonList(const QJsonValue &json, QString *error)
 {
-    return readList<IInvoiceItemDetail>(json, &IInvoiceItemDetail::fromJson, error, false);
+    return ResultData::listOf<IInvoiceItemDetail>(json, &IInvoiceItemDetail::fromJson, error, false);
 }
 
 QCoro::Task<MyResult> IInvoiceItemDetail::getInvoiceItemDetails(QString masterId, std::optional<QString> branchId,
@@ -433,27 +434,3 @@ QCoro::Task<MyResult> IInvoiceItemDetail::getInvoiceItemDetails(QString masterId
                              + qv(InventoryDates::defaultText(endDate)));
 }
 
-QCoro::Task<> fetchInvoiceItemDetails(QString masterId, std::optional<QString> branchId, QString materialId,
-                                      std::optional<QString> color, std::optional<double> size, QDateTime startDate,
-                                      QDateTime endDate, std::function<void(const QList<IInvoiceItemDetail> &)> onList,
-                                      std::function<void(const QString &)> onError, bool showLoading)
-{
-    QCoro::Task<> running = noReturnRequest(
-        [=] {
-            return IInvoiceItemDetail::getInvoiceItemDetails(masterId, branchId, materialId, color, size, startDate, endDate);
-        },
-        [onList, onError](const MyResult &result) {
-            QString why;
-            const auto details = IInvoiceItemDetail::fromJsonList(result.data, &why);
-            if (!details) {
-                qWarning().noquote() << "the inventory movements cannot be read:" << why;
-                if (onError)
-                    onError(Lang::get(QStringLiteral("server_reply_unreadable")));
-                return;
-            }
-            if (onList)
-                onList(*details);
-        },
-        onError, showLoading);
-    co_await std::move(running);
-}

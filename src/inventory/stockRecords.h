@@ -175,9 +175,3 @@ struct IInvoiceItemDetail
                                                        std::optional<double> size, QDateTime startDate,
                                                        QDateTime endDate);
 };
-
-// The movements through noReturnRequest: the list to onList, a failure text to onError.
-QCoro::Task<> fetchInvoiceItemDetails(QString masterId, std::optional<QString> branchId, QString materialId,
-                                      std::optional<QString> color, std::optional<double> size, QDateTime startDate,
-                                      QDateTime endDate, std::function<void(const QList<IInvoiceItemDetail> &)> onList,
-                                      std::function<void(const QString &)> onError, bool showLoading = false);

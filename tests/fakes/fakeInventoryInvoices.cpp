@@ -70,7 +70,66 @@ void FakeInventoryService::installInvoicePaths()
             lines.append(line);
         }
         v.insert(s("items"), lines);
+        QString member;
+        const QString phone = callerPhone(r);
+        for (const QJsonValue &e : collection(s("employees"))) {
+            if (e.toObject().value(s("phone")).toString() == phone)
+                member = e.toObject().value(s("name")).toString();
+        }
+        v.insert(s("memberName"), member.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(member));
         invoices.append(v);
+        keepInStock(v);
         return FakeReply::envelope(v);
     });
+}
+
+void FakeInventoryService::keepInStock(const QJsonObject &invoice)
+{
+    const int type = invoice.value(s("type")).toInt();
+    const double sign = type == 1 ? 1.0 : -1.0;
+    const QString branchId = invoice.value(s("branchId")).toString();
+    QJsonArray &movements = collection(s("movements"));
+    QJsonArray &balances = collection(s("balances"));
+    qsizetype balanceAt = -1;
+    for (qsizetype i = 0; i < balances.size(); ++i) {
+        if (balances.at(i).toObject().value(s("branchId")).toString() == branchId)
+            balanceAt = i;
+    }
+    QJsonObject balance = balanceAt >= 0 ? balances.at(balanceAt).toObject()
+                                         : QJsonObject{{s("oid"), QJsonValue::Null}, {s("masterId"), invoice.value(s("masterId"))},
+                                                       {s("branchId"), branchId}, {s("items"), QJsonArray{}}};
+    QJsonArray balanceLines = balance.value(s("items")).toArray();
+    for (const QJsonValue &l : invoice.value(s("items")).toArray()) {
+        const QJsonObject line = l.toObject();
+        const double qty = line.value(s("qty")).toDouble();
+        movements.append(QJsonObject{{s("materialId"), line.value(s("materialId"))}, {s("branchId"), branchId},
+                                     {s("name"), line.value(s("materialName"))}, {s("note"), invoice.value(s("note"))},
+                                     {s("color"), line.value(s("color"))}, {s("code"), invoice.value(s("code"))},
+                                     {s("memberName"), invoice.value(s("memberName"))}, {s("size"), line.value(s("size"))},
+                                     {s("qty"), qty}, {s("type"), type}, {s("date"), invoice.value(s("date"))}});
+        // The branch's balance of the variant moves by the line's quantity.
+        bool found = false;
+        for (qsizetype i = 0; i < balanceLines.size() && !found; ++i) {
+            QJsonObject held = balanceLines.at(i).toObject();
+            if (held.value(s("materialId")) != line.value(s("materialId"))
+                || held.value(s("size")).toDouble() != line.value(s("size")).toDouble()
+                || held.value(s("color")).toString() != line.value(s("color")).toString())
+                continue;
+            held.insert(s("balance"), held.value(s("balance")).toDouble() + sign * qty);
+            balanceLines.replace(i, held);
+            found = true;
+        }
+        if (!found) {
+            balanceLines.append(QJsonObject{{s("oid"), QJsonValue::Null}, {s("materialId"), line.value(s("materialId"))},
+                                            {s("inventoryId"), QJsonValue::Null}, {s("materialName"), line.value(s("materialName"))},
+                                            {s("size"), line.value(s("size"))}, {s("balance"), sign * qty},
+                                            {s("qty"), QJsonValue::Null}, {s("color"), line.value(s("color"))},
+                                            {s("measure"), line.value(s("measure"))}});
+        }
+    }
+    balance.insert(s("items"), balanceLines);
+    if (balanceAt >= 0)
+        balances.replace(balanceAt, balance);
+    else
+        balances.append(balance);
 }

@@ -56,7 +56,10 @@ public:
     void installMaterialCatalogue();
     // After installFixtures: the stock documents' list follows the kind, the branch and the
     // period ("date"); a new document gets an oid, a code per kind ("ОР-", "ЗА-", "ХО-"), the
-    // query's restaurant and branch, the date of now and line ids (fakeInventoryInvoices.cpp).
+    // query's restaurant and branch, the date of now, the saving employee's name and line ids,
+    // and moves the stock: each line becomes a movement of its material and changes the
+    // branch's balance of its variant (up for a purchase, down for a sale or loss), so that the
+    // movement history and the next count see it (fakeInventoryInvoices.cpp).
     void installInvoicePaths();
     // After installFixtures: the technology cards over the collection "products" (see
     // fakeInventoryProducts.cpp): the restaurant's products with their lines, products registered
@@ -79,6 +82,8 @@ public:
     QString phoneOfToken(const QString &token) const { return m_tokenPhones.value(token); }
 
 private:
+    // A stored document's lines as movements and balance changes of its branch.
+    void keepInStock(const QJsonObject &invoice);
     FakeReply authenticate(const RecordedRequest &request);
     FakeReply renew(const RecordedRequest &request);
     bool authorised(const RecordedRequest &request) const;

@@ -9,6 +9,7 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "recordingNavigator.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -409,12 +410,15 @@ private slots:
                  s("masterId=IM1&branchId=IB1&startDate=2024-05-01%2000%3A00%3A00.000&endDate=2024-05-01%2015%3A30%3A00.000"));
         QCOMPARE(history.startText(), s("2024-5-1"));
         QCOMPARE(history.endText(), s("2024-5-1"));
-        QVERIFY(!history.loading());
+        QVERIFY(!history.busy());
         // The fixture's count was made on 1 May 2024 at 09:00 UTC.
         QCOMPARE(history.rows().size(), 1);
+        QAbstractItemModelTester tester(history.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(history.rowModel()->rowCount(), 1);
         const QVariantMap row = history.rows().at(0).toMap();
         QCOMPARE(row.value(s("title")).toString(), s("TX-0001"));
-        QCOMPARE(row.value(s("subTitle")).toString(), s("2024-05-01 09:00:00.000Z"));
+        QCOMPARE(row.value(s("subTitle")).toString(),
+                 QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC).toLocalTime().toString(s("yyyy.MM.dd HH:mm:ss")));
 
         // A refresh later asks up to the new now.
         clock->fix(QDateTime(QDate(2024, 5, 1), QTime(16, 0, 0)));
@@ -444,12 +448,12 @@ private slots:
         service->script("GET", s("Inventories"), FakeReply::failure(s("Алдаа")));
         InventoriesPageModel history;
         QVERIFY(await(history.startTask()));
-        QCOMPARE(history.loadError(), Lang::get(s("error_occurred")));
+        QCOMPARE(history.error(), Lang::get(s("error_occurred")));
         QVERIFY(history.emptyText().isEmpty());
 
         // A refresh that succeeds shows the list again.
         QVERIFY(await(history.fetch(true)));
-        QVERIFY(history.loadError().isEmpty());
+        QVERIFY(history.error().isEmpty());
         QCOMPARE(history.rows().size(), 1);
     }
 

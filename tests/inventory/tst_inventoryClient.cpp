@@ -85,6 +85,7 @@ private slots:
     {
         dialogs.reset();
         service.reset();
+        InventoryProvider::instance()->reset();
         Core::forget();
     }
 
@@ -179,21 +180,76 @@ private slots:
         QCOMPARE(service->requestsTo(s("refresh-token")).size(), 1);
     }
 
-    void refusedRenewalDoesNotLoop()
+    void refusedRenewalSignsTheInventoryOut_data()
     {
-        signIn();
-        const QString token = Core::token();
+        QTest::addColumn<FakeReply>("renewal");
+        QTest::addColumn<bool>("signsOut");
         // A renewal token the service no longer takes: "refresh-token" itself answers 401.
-        Core::setPair(token, s("spent-refresh"));
+        QTest::newRow("renewal answered 401") << FakeReply::raw(401, "") << true;
+        QTest::newRow("renewal refused") << FakeReply::failure(s("Хүчингүй токен")) << true;
+        const QString huge(Inventory::Login::maxTokenLength + 1, QLatin1Char('x'));
+        QTest::newRow("oversized access token")
+            << FakeReply::envelope(QJsonObject{{s("token"), huge}, {s("refreshToken"), s("r2")}}) << true;
+        QTest::newRow("oversized renewal token")
+            << FakeReply::envelope(QJsonObject{{s("token"), s("a2")}, {s("refreshToken"), huge}}) << true;
+        FakeReply dropped;
+        dropped.drop = true;
+        QTest::newRow("renewal out of reach") << dropped << false;
+    }
+
+    void refusedRenewalSignsTheInventoryOut()
+    {
+        QFETCH(FakeReply, renewal);
+        QFETCH(bool, signsOut);
+        signIn();
+        InventoryProvider::instance()->setMaster(IMaster{s("IM1"), s("Демо ресторан"), s("DEMO"), {}});
+        const QString token = Core::token();
+        const QString refresh = Core::refreshToken();
         service->expireAccessTokens();
+        service->script("POST", s("refresh-token"), renewal);
         const MyResult r = call(getMaterials());
         QVERIFY(!r.status);
         QCOMPARE(r.messageWS(), Lang::get(s("inventory_session_expired")));
         QCOMPARE(service->requestsTo(s("refresh-token")).size(), 1);
         QCOMPARE(service->requestsTo(s("materials")).size(), 1);
-        // Nobody is signed out: the pair stays as it was.
-        QCOMPARE(Core::token(), token);
-        QCOMPARE(Core::refreshToken(), s("spent-refresh"));
+        if (!signsOut) {
+            // Out of reach: the sign-in stays for a later try.
+            QCOMPARE(Core::token(), token);
+            QCOMPARE(Core::refreshToken(), refresh);
+            QVERIFY(InventoryProvider::instance()->isSignedIn());
+            QVERIFY(dialogs->infos.isEmpty());
+            return;
+        }
+        // The dead sign-in is gone, and the user is told.
+        QVERIFY(!Core::holdsToken());
+        QVERIFY(Core::refreshToken().isEmpty());
+        QVERIFY(!Preferences::instance().contains(Inventory::Login::refreshTokenKey));
+        QVERIFY(!InventoryProvider::instance()->isSignedIn());
+        QTRY_COMPARE(dialogs->infos, QStringList{Lang::get(s("inventory_session_expired"))});
+        // A later call renews nothing with the spent token.
+        call(getMaterials());
+        QCOMPARE(service->requestsTo(s("refresh-token")).size(), 1);
+        QVERIFY(!service->last().hasHeader("authorization"));
+    }
+
+    // A sign-in whose reply carries no pair to keep fails at once, with a text saying why.
+    void signInWithoutAPairToKeepFails_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        const QString huge(Inventory::Login::maxTokenLength + 1, QLatin1Char('x'));
+        QTest::newRow("oversized access token") << QJsonObject{{s("token"), huge}, {s("refreshToken"), s("r")}};
+        QTest::newRow("no renewal token") << QJsonObject{{s("token"), s("a")}};
+    }
+
+    void signInWithoutAPairToKeepFails()
+    {
+        QFETCH(QJsonObject, data);
+        service->script("POST", s("authenticate"), FakeReply::envelope(data));
+        const MyResult r = call(Inventory::Login::authenticate(s("99119911"), s("Demo1234")));
+        QVERIFY(!r.status);
+        QCOMPARE(r.messageWS(), Lang::get(s("server_reply_unreadable")));
+        QVERIFY(!Core::holdsToken());
+        QVERIFY(!Preferences::instance().contains(Inventory::Login::refreshTokenKey));
     }
 
     void simultaneousRefusalsShareOneRenewal()

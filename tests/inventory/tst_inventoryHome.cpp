@@ -14,11 +14,14 @@
 #include "member.h"
 #include "overlayBridge.h"
 #include "profilePassword.h"
+#include "recordingNavigator.h"
+#include "settingsModel.h"
 #include "testSupport.h"
 #include "utils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -132,6 +135,40 @@ private slots:
         QVERIFY(made.branches.isEmpty());
     }
 
+    // The settings open the inventory of the member's own restaurant, as the restaurant screen
+    // does; opened without a restaurant while signed in, the home gets the program's record of
+    // the inventory restaurant's code, id included.
+    void settingsHandTheirRestaurantOver()
+    {
+        Utils::state().setAppMode(AppMode::kiosk);
+        Utils::state().setUserToken(s("main-token"));
+        Member member;
+        member.hasMaster = true;
+        DataProvider::instance()->setMember(member);
+        DataProvider::instance()->setMasters({mainMaster("M1", "DEMO", "Демо ресторан")});
+        // The shared state goes back as it was for the tests that follow.
+        const auto restore = qScopeGuard([] {
+            DataProvider::instance()->setMasters({});
+            DataProvider::instance()->removeMember();
+        });
+        RecordingNavigator navigator;
+        SettingsModel settings;
+        settings.openInventory();
+        QCOMPARE(navigator.opened.size(), 1);
+        QCOMPARE(navigator.opened.at(0).route, Routes::inventoryPage);
+        QCOMPARE(navigator.opened.at(0).arguments.value(s("master")).value<Master>().id, s("M1"));
+
+        IMaster signedIn;
+        signedIn.oid = s("IM1");
+        signedIn.code = s("DEMO");
+        signedIn.name = s("Демо ресторан");
+        InventoryProvider::instance()->setMaster(signedIn);
+        const auto opening = InventoryScreens::resolve(InventoryScreens::inventoryPage, {});
+        QVERIFY(opening.has_value());
+        QCOMPARE(opening->page, InventoryScreens::pageFile(s("InventoryHomePage")));
+        QCOMPARE(opening->properties.value(s("master")).value<Master>().id, s("M1"));
+    }
+
     // The first load of a restaurant the inventory does not know: check, register, then the
     // restaurant, the employee and the branches, in this order.
     void firstLoadOrder()
@@ -148,6 +185,20 @@ private slots:
         QCOMPARE(InventoryProvider::instance()->masterName(), s("Шинэ ресторан"));
         // An administrator with a restaurant id sees the branches and employees entries.
         QCOMPARE(home.entries().constFirst().toMap().value(s("key")).toString(), s("branch"));
+    }
+
+    // A refused registration of the restaurant is told at once, and nothing else is asked.
+    void refusedRegistrationIsToldAtOnce()
+    {
+        signInAs(adminPhone);
+        inventory->script("POST", s("master"), FakeReply::failure(s("Ресторан бүртгэх боломжгүй")));
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M9", "NEW9", "Шинэ ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("POST master")}));
+        QCOMPARE(home.errorText(), s("Ресторан бүртгэх боломжгүй"));
+        QVERIFY(!InventoryProvider::instance()->isSignedIn());
     }
 
     // A known restaurant is not registered again; a non-administrator sees neither the branches
@@ -268,6 +319,35 @@ private slots:
         const QVariantMap properties = pushed.at(0).at(1).toMap();
         QCOMPARE(properties.value(s("kind")).toInt(), kind);
         QCOMPARE(properties.value(s("iMaster")).toMap().value(s("code")).toString(), s("DEMO"));
+    }
+
+    // Each page is handed only the properties it declares (no warning of a property that does
+    // not exist).
+    void entriesHandEachPageWhatItDeclares_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("properties");
+        QTest::newRow("materials") << s("materials") << QStringList{s("isSearch"), s("masterId")};
+        QTest::newRow("movement history") << s("materialsSearch") << QStringList{s("isSearch"), s("masterId")};
+        QTest::newRow("balance") << s("balance") << QStringList{s("countMode")};
+        QTest::newRow("counts") << s("counts") << QStringList{};
+    }
+
+    void entriesHandEachPageWhatItDeclares()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, properties);
+        signInAs(adminPhone);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.load()));
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(key)));
+        QCOMPARE(pushed.count(), 1);
+        QStringList handed = pushed.at(0).at(1).toMap().keys();
+        handed.sort();
+        QCOMPARE(handed, properties);
     }
 
     // The password sheet closes only when the change succeeded.

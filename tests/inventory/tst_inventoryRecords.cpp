@@ -9,6 +9,7 @@
 #include "stockRecords.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -530,6 +531,7 @@ private slots:
     void providerChoosesTheFirstBranchOnce()
     {
         InventoryProvider provider(nullptr);
+        QAbstractItemModelTester tester(provider.branchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&provider, &InventoryProvider::changed);
         IBranch first;
         first.oid = s("IB1");
@@ -537,15 +539,60 @@ private slots:
         second.oid = s("IB2");
         provider.setIBranches({first, second});
         QCOMPARE(changed.size(), 2);
+        // The branches as a list model of choices.
+        QCOMPARE(provider.branchModel()->rowCount(), 2);
+        QCOMPARE(provider.branchModel()->get(1).toMap().value(s("key")).toString(), s("IB2"));
         QCOMPARE(provider.branchOid(), s("IB1"));
         QVERIFY(provider.chooseBranch(s("IB2")));
         provider.setIBranches({first, second});
         QCOMPARE(provider.branchOid(), s("IB2"));
+        // A list without the chosen branch takes the choice away (and gives the first instead).
+        provider.setIBranches({first});
+        QCOMPARE(provider.branchOid(), s("IB1"));
         provider.setIBranches({});
-        QCOMPARE(provider.branchOid(), s("IB2"));
-        provider.reset();
+        QCOMPARE(provider.branchOid(), QString());
+        QCOMPARE(provider.branchModel()->rowCount(), 0);
+    }
+
+    // The chosen branch never outlives its restaurant: not a sign-out, not another restaurant.
+    void providerForgetsTheBranchOfAnotherRestaurant_data()
+    {
+        QTest::addColumn<bool>("signOutFirst");
+        QTest::newRow("sign-out, then another restaurant") << true;
+        QTest::newRow("another restaurant straight away") << false;
+    }
+
+    void providerForgetsTheBranchOfAnotherRestaurant()
+    {
+        QFETCH(bool, signOutFirst);
+        InventoryProvider provider(nullptr);
+        IBranch a1;
+        a1.oid = s("A-1");
+        IBranch a2;
+        a2.oid = s("A-2");
+        IBranch b1;
+        b1.oid = s("B-1");
+        provider.setMaster(IMaster{s("A"), s("Ресторан А"), s("CODEA"), {}});
+        provider.setIBranches({a1, a2});
+        QVERIFY(provider.chooseBranch(s("A-2")));
+        if (signOutFirst) {
+            provider.reset();
+            QVERIFY(!provider.branch());
+            QVERIFY(provider.iBranches().isEmpty());
+        }
+        provider.setMaster(IMaster{s("B"), s("Ресторан Б"), s("CODEB"), {}});
+        QVERIFY(!provider.branch());
         QVERIFY(provider.iBranches().isEmpty());
-        QCOMPARE(provider.branchOid(), s("IB2"));
+        provider.setIBranches({b1});
+        QCOMPARE(provider.branchOid(), s("B-1"));
+        // Restaurant B without branches holds no choice at all.
+        provider.setMaster(IMaster{s("A"), s("Ресторан А"), s("CODEA"), {}});
+        provider.setIBranches({a1, a2});
+        QVERIFY(provider.chooseBranch(s("A-2")));
+        provider.setMaster(IMaster{s("B"), s("Ресторан Б"), s("CODEB"), {}});
+        provider.setIBranches({});
+        QCOMPARE(provider.branchOid(), QString());
+        QCOMPARE(provider.branchModel()->rowCount(), 0);
     }
 };
 

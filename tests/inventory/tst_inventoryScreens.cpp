@@ -17,6 +17,7 @@
 #include "member.h"
 #include "navigator.h"
 #include "preferences.h"
+#include "qmlWarnings.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -85,6 +86,8 @@ public:
     TestInventoryScreens() : ScreenHarness({.pictures = QStringLiteral("inventory")}) {}
 
 private:
+    // Every QML warning of the test function fails it.
+    std::unique_ptr<QmlWarnings> qmlWarnings;
     MainServiceFixture service;
     FakeInventoryService inventory;
     StackNavigator navigator;
@@ -138,6 +141,15 @@ private:
     }
 
 private slots:
+    void init() { qmlWarnings = std::make_unique<QmlWarnings>(); }
+
+    void cleanup()
+    {
+        const QString caught = qmlWarnings ? qmlWarnings->report() : QString();
+        qmlWarnings.reset();
+        QVERIFY2(caught.isEmpty(), qPrintable(caught));
+    }
+
     void initTestCase()
     {
         TestSupport::isolate();
@@ -252,6 +264,37 @@ private slots:
         QVERIFY(waitFor(s("employeeRow_2"), 10000));
         QVERIFY(pageSettled());
         save(s("employees"));
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+    }
+
+    // Each entry of the home opens its page with what it hands over and nothing else: no QML
+    // warning on the way (cleanup fails on one).
+    void everyEntryOpensItsPage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("technology cards") << s("entry_products") << s("productsPage");
+        QTest::newRow("materials") << s("entry_materials") << s("materialsPage");
+        QTest::newRow("movement history") << s("entry_materialsSearch") << s("materialsPage");
+        QTest::newRow("purchases") << s("entry_purchase") << s("invoicesPage");
+        QTest::newRow("balance") << s("entry_balance") << s("balancePage");
+        QTest::newRow("counts") << s("entry_counts") << s("inventoriesPage");
+    }
+
+    void everyEntryOpensItsPage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, page);
+        QVERIFY(InventoryProvider::instance()->isSignedIn());
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+        QQuickItem *tile = waitFor(entry, 10000);
+        QVERIFY(tile);
+        click(tile);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(), page, 10000);
+        QVERIFY(pageSettled());
+        QVERIFY(waitNoOverlay(10000));
+        QVERIFY(waitForFrame());
         QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
     }

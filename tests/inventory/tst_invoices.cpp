@@ -12,8 +12,10 @@
 #include "loadingOverlay.h"
 #include "materialsDoubles.h"
 #include "recordingNavigator.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -195,9 +197,8 @@ private slots:
             InventoryProvider::instance()->setBranch(IBranch{}); // no branch has been chosen
         auto list = std::make_unique<InvoicesPageModel>();
         list->setKindIndex(kind);
-        QVERIFY(list->loading());
         QVERIFY(await(list->startTask()));
-        QVERIFY(!list->loading());
+        QVERIFY(!list->busy());
         QCOMPARE(list->title(), title);
         // The materials first, then the documents.
         const auto all = service->requests();
@@ -260,7 +261,9 @@ private slots:
         QCOMPARE(rows.at(0).toMap().value(s("title")).toString(), s("ОР-0007"));
         QCOMPARE(rows.at(0).toMap().value(s("subTitle")).toString(), s("Нийлүүлэгч"));
         QCOMPARE(rows.at(1).toMap().value(s("title")).toString(), QString());
-        QCOMPARE(rows.at(1).toMap().value(s("subTitle")).toString(), s("2024-05-01 04:00:00.000Z"));
+        // The date as the program shows dates: local time, "yyyy.MM.dd HH:mm:ss".
+        QCOMPARE(rows.at(1).toMap().value(s("subTitle")).toString(),
+                 QDateTime(QDate(2024, 5, 1), QTime(4, 0), Qt::UTC).toLocalTime().toString(s("yyyy.MM.dd HH:mm:ss")));
         QCOMPARE(rows.at(2).toMap().value(s("subTitle")).toString(), QString());
         // A document without a line list has no lines.
         QVERIFY(list->invoices().at(1).items && list->invoices().at(1).items->isEmpty());
@@ -271,7 +274,7 @@ private slots:
     {
         service->script("GET", s("invoices"), FakeReply::envelope(QJsonValue::Null));
         auto list = openList(InvoiceType::loss);
-        QVERIFY(list->loadError().isEmpty());
+        QVERIFY(list->error().isEmpty());
         QCOMPARE(list->rows().size(), 0);
         QCOMPARE(list->emptyText(), Lang::get(s("invoices_empty")));
     }
@@ -292,13 +295,13 @@ private slots:
         clock->fix(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
         service->script("GET", s("invoices"), reply);
         auto list = openList(InvoiceType::purchase);
-        QCOMPARE(list->loadError(), text);
+        QCOMPARE(list->error(), text);
         QVERIFY(list->emptyText().isEmpty());
         QVERIFY(list->rows().isEmpty());
 
         // The refresh clears the text and shows the list (the fixtures' purchase of 2 May).
         QVERIFY(await(list->fetch(true)));
-        QVERIFY(list->loadError().isEmpty());
+        QVERIFY(list->error().isEmpty());
         QCOMPARE(list->rows().size(), 1);
     }
 
@@ -311,6 +314,27 @@ private slots:
         QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB2"));
         QTRY_VERIFY(!list->busy());
         QCOMPARE(list->subTitle(), s("Зайсан салбар"));
+    }
+
+    // Choices made in a row: the newest branch's documents are shown, whatever answers last.
+    void newestBranchChoiceWins()
+    {
+        auto list = openList(InvoiceType::purchase);
+        QAbstractItemModelTester tester(list->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FakeReply slow = FakeReply::envelope(QJsonArray{QJsonObject{{s("oid"), s("Z")}, {s("code"), s("ЗАЙСАН")}, {s("type"), 1}}});
+        slow.delayMs = 300;
+        service->script("GET", s("invoices"), slow);
+        service->script("GET", s("invoices"), FakeReply::envelope(QJsonArray{
+            QJsonObject{{s("oid"), s("T")}, {s("code"), s("ТӨВ")}, {s("type"), 1}}}));
+        list->chooseBranch(s("IB2"));
+        list->chooseBranch(s("IB1"));
+        QTRY_VERIFY(!list->busy());
+        QCOMPARE(sent(s("invoices")).last().queryValue(s("branchId")), s("IB1"));
+        QCOMPARE(list->rows().size(), 1);
+        QCOMPARE(list->rows().at(0).toMap().value(s("title")).toString(), s("ТӨВ"));
+        // The list model shows the same rows.
+        QCOMPARE(list->rowModel()->rowCount(), 1);
+        QCOMPARE(list->rowModel()->get(0), list->rows().at(0));
     }
 
     void rowsAndButtonOpenTheDocument()
@@ -493,6 +517,52 @@ private slots:
         page->addMaterials();
         page->chooseVariant(0);
         QCOMPARE(prompts->variantSheets, 0);
+    }
+
+    // What is saved stays with the inventory: the lines become movements of their material and
+    // move the branch's balance, so the history and the next count see them.
+    void savedDocumentMovesTheStock_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("change");
+        QTest::newRow("purchase") << int(InvoiceType::purchase) << 5.0;
+        QTest::newRow("loss") << int(InvoiceType::loss) << -5.0;
+    }
+
+    void savedDocumentMovesTheStock()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, change);
+        service->installStockPaths();
+        auto balanceOfBeef = [this]() -> std::optional<double> {
+            const auto read = await(IInventory::getInventory(FakeInventoryService::fixtureMasterId, s("IB1")));
+            if (!read || !read->status)
+                return std::nullopt;
+            for (const QJsonValue &l : read->data.toObject().value(s("items")).toArray()) {
+                if (l.toObject().value(s("materialId")).toString() == QLatin1String("MT1"))
+                    return l.toObject().value(s("balance")).toDouble();
+            }
+            return std::nullopt;
+        };
+        const auto before = balanceOfBeef();
+        QVERIFY(before);
+        auto page = newDocument(InvoiceType(kind));
+        page->addLines({picked(beef)});
+        page->setLineValues(0, 5, 18000);
+        QVERIFY(await(page->saveTask()));
+        QVERIFY(page->saved());
+
+        QCOMPARE(balanceOfBeef(), std::optional<double>(*before + change));
+        const auto moved = await(IInvoiceItemDetail::getInvoiceItemDetails(
+            FakeInventoryService::fixtureMasterId, s("IB1"), s("MT1"), std::nullopt, 1.0,
+            QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2100, 1, 1), QTime(0, 0))));
+        QVERIFY(moved && moved->status);
+        const auto movements = IInvoiceItemDetail::fromJsonList(moved->data);
+        QVERIFY(movements);
+        const auto found = std::find_if(movements->cbegin(), movements->cend(), [&](const IInvoiceItemDetail &m) {
+            return m.qty == std::optional<double>(5) && m.type == std::optional<InvoiceType>(InvoiceType(kind));
+        });
+        QVERIFY(found != movements->cend());
     }
 
     void saveCheck_data()

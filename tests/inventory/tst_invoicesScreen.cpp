@@ -9,6 +9,8 @@
 #include "loadingOverlay.h"
 #include "materialsModel.h"
 #include "recordingNavigator.h"
+#include "qmlWarnings.h"
+#include "rowListModel.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
@@ -62,6 +64,8 @@ public:
     }
 
 private:
+    // Every QML warning of the test function fails it.
+    std::unique_ptr<QmlWarnings> qmlWarnings;
     std::unique_ptr<FakeInventoryService> service;
 
 
@@ -82,8 +86,8 @@ private:
     }
 
     // Picks the first material of the first category of a group in the picker, waiting for
-    // each step to show.
-    bool pickFirstMaterial(MaterialsModel *model, int group)
+    // each step to show; by its tick box instead of its text when asked.
+    bool pickFirstMaterial(MaterialsModel *model, int group, bool byTickBox = false)
     {
         const qsizetype before = model->productMaterials().size();
         const QString groupId = model->chips().value(group).toMap().value(s("id")).toString();
@@ -94,8 +98,17 @@ private:
         if (!tap(s("categoryTile_0")) || !QTest::qWaitFor([model] { return model->selectedCategory().has_value(); })
             || !waitForFrame())
             return false;
-        return tap(s("materialRow_0"))
-               && QTest::qWaitFor([model, before] { return model->productMaterials().size() == before + 1; });
+        if (byTickBox) {
+            QQuickItem *row = waitFor(s("materialRow_0"), 5000);
+            QQuickItem *box = row ? find(s("tileTrailingTap"), row) : nullptr;
+            if (!box)
+                return false;
+            click(box);
+        } else if (!tap(s("materialRow_0"))) {
+            return false;
+        }
+        return QTest::qWaitFor([model, before] { return model->productMaterials().size() == before + 1; })
+               && model->rowModel()->get(0).toMap().value(s("trailing")).toString() == QLatin1String("tick");
     }
 
     bool typeInto(QQuickItem *line, const QString &fieldName, const QString &text)
@@ -122,6 +135,7 @@ private slots:
 
     void init()
     {
+        qmlWarnings = std::make_unique<QmlWarnings>();
         TestSupport::freshState();
         Inventory::Core::forget();
         service = std::make_unique<FakeInventoryService>();
@@ -142,6 +156,9 @@ private slots:
         Theme::instance()->setDark(false);
         service.reset();
         Inventory::Core::forget();
+        const QString caught = qmlWarnings ? qmlWarnings->report() : QString();
+        qmlWarnings.reset();
+        QVERIFY2(caught.isEmpty(), qPrintable(caught));
     }
 
     void aPurchaseFromListToViewMode_data()
@@ -189,7 +206,8 @@ private slots:
         auto *picker = popup ? popup->property("model").value<MaterialsModel *>() : nullptr;
         QVERIFY(picker);
         QVERIFY(pickFirstMaterial(picker, 0));
-        QVERIFY(pickFirstMaterial(picker, 1));
+        // The tick box ticks as the row's text does.
+        QVERIFY(pickFirstMaterial(picker, 1, true));
         QVERIFY(waitForFrame());
         save(s("picker-") + theme);
         QVERIFY(tap(s("pickerButton")));

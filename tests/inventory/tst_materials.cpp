@@ -8,8 +8,10 @@
 #include "materialSheetModel.h"
 #include "materialsDoubles.h"
 #include "materialsModel.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -72,7 +74,7 @@ private:
         model = std::make_unique<MaterialsModel>();
         model->setIsSearch(history);
         model->start();
-        if (!QTest::qWaitFor([this] { return !model->isLoading(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !model->busy(); }, 10000))
             return false;
         model->selectGroup(group);
         model->selectCategory(category);
@@ -122,9 +124,9 @@ private slots:
     void firstLoadAsksGroupsThenCatalogueThenMaterialsThenTicks()
     {
         model = std::make_unique<MaterialsModel>();
-        QVERIFY(model->isLoading());
         model->start();
-        QTRY_VERIFY(!model->isLoading());
+        QVERIFY(model->busy());
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(pathsOf(service->requests()), (QStringList{s("GET groups"), s("GET groups/all"), s("GET materials")}));
         QCOMPARE(service->requests().at(0).rawQuery, s("&masterId=IM1"));
         QCOMPARE(service->requests().at(2).rawQuery, s("&masterId=IM1&page=0"));
@@ -146,13 +148,14 @@ private slots:
         service->script("GET", s("materials"), FakeReply::failure(s("Түр засвартай")));
         model = std::make_unique<MaterialsModel>();
         model->start();
-        QTRY_VERIFY(!model->isLoading());
-        QVERIFY(!model->errorMessage().isEmpty());
+        QTRY_VERIFY(!model->busy());
+        QCOMPARE(model->error(), t("error_occurred"));
+        QVERIFY(model->materialById(s("MT1")) == std::nullopt);
         model->refresh();
-        QVERIFY(model->isLoading());
-        QVERIFY(model->errorMessage().isEmpty());
-        QTRY_VERIFY(!model->isLoading());
-        QVERIFY(model->errorMessage().isEmpty());
+        QVERIFY(model->busy());
+        QVERIFY(model->error().isEmpty());
+        QTRY_VERIFY(!model->busy());
+        QVERIFY(model->error().isEmpty());
         QVERIFY(model->materialById(s("MT1")));
     }
 
@@ -265,6 +268,34 @@ private slots:
         model->setSearchText(QString());
         QVERIFY(model->searchResults().isEmpty());
         QCOMPARE(model->rows().size(), 5);
+    }
+
+    // The rows are a list model kept in step row by row: typing in the search never resets it,
+    // and its rows are always those the screen means.
+    void rowModelChangesRowByRow()
+    {
+        QVERIFY(openCategory(0, 0));
+        RowListModel *rows = model->rowModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        auto shownTitles = [rows] {
+            QStringList out;
+            for (int i = 0; i < rows->rowCount(); ++i)
+                out << rows->get(i).toMap().value(s("title")).toString();
+            return out;
+        };
+        QCOMPARE(shownTitles(), titlesOf(model->rows()));
+        QCOMPARE(rows->rowCount(), 5);
+        model->setSearchText(s("х"));
+        model->setSearchText(s("хо"));
+        model->setSearchText(s("хонин"));
+        QTRY_VERIFY(!service->requestsTo(s("materials/similar")).isEmpty());
+        QTRY_COMPARE(rows->rowCount(), 1);
+        QCOMPARE(shownTitles(), titlesOf(model->rows()));
+        model->setSearchText(QString());
+        QCOMPARE(shownTitles(), titlesOf(model->rows()));
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(resets.size(), 0);
     }
 
     void plusPreparesANewMaterialOfTheCategory()
@@ -694,6 +725,61 @@ private slots:
         model->pressButton();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toBool(), false);
+    }
+
+    void removeLineSendsADeleteOnlyForASavedLine_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("refused");
+        const QJsonObject base{{s("materialId"), s("MT1")}, {s("name"), s("Үхрийн мах")}, {s("size"), 1}, {s("qty"), 0.08}};
+        QJsonObject emptyId = base;
+        emptyId.insert(s("oid"), s(""));
+        QJsonObject realId = base;
+        realId.insert(s("oid"), s("PM1"));
+        QTest::newRow("empty id") << emptyId << false << false;
+        QTest::newRow("no id") << base << false << false;
+        QTest::newRow("saved, deleted") << realId << true << false;
+        QTest::newRow("saved, refused") << realId << true << true;
+    }
+
+    void removeLineSendsADeleteOnlyForASavedLine()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(bool, saved);
+        QFETCH(bool, refused);
+        const auto line = IProductMaterial::fromJson(json);
+        QVERIFY(line);
+        IProduct product;
+        product.oid = s("P1");
+        product.productMaterials = {*line};
+        model = std::make_unique<MaterialsModel>();
+        model->initDialog(product, {}, {});
+        QVERIFY(model->showLines());
+        QCOMPARE(model->lineRows().size(), 1);
+        if (refused)
+            service->script("DELETE", s("productMaterial"), FakeReply::failure(s("Устгах боломжгүй")));
+        service->clearRequests();
+        model->removeLine(0);
+        if (!saved) {
+            // Gone at once, with nothing sent and no loading overlay.
+            QCOMPARE(model->lineRows().size(), 0);
+            QCOMPARE(service->count(), 0);
+            QCOMPARE(prompts->loadings, 0);
+            return;
+        }
+        QCOMPARE(prompts->loadings, 1);
+        QTRY_COMPARE(service->count(), 1);
+        QCOMPARE(service->last().method, QByteArray("DELETE"));
+        QCOMPARE(service->last().path, s("productMaterial"));
+        QCOMPARE(service->last().queryValue(s("productMaterialId")), s("PM1"));
+        if (refused) {
+            QTRY_COMPARE(prompts->failures.size(), 1);
+            QCOMPARE(model->lineRows().size(), 1);
+        } else {
+            QTRY_COMPARE(model->lineRows().size(), 0);
+            QVERIFY(prompts->failures.isEmpty());
+        }
     }
 
     // --- The groups drawer -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "loadingOverlay.h"
 #include "materialItemsSheetModel.h"
 #include "materialsModel.h"
+#include "qmlWarnings.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
@@ -43,6 +44,8 @@ public:
     TestMaterialsScreen() : ScreenHarness({.pictures = QStringLiteral("materials")}) {}
 
 private:
+    // Every QML warning of the test function fails it.
+    std::unique_ptr<QmlWarnings> qmlWarnings;
     std::unique_ptr<FakeInventoryService> inventory;
 
 
@@ -85,6 +88,7 @@ private slots:
 
     void init()
     {
+        qmlWarnings = std::make_unique<QmlWarnings>();
         TestSupport::freshState();
         const auto pair = inventory->issuePair();
         Core::setPair(pair.first, pair.second);
@@ -99,6 +103,9 @@ private slots:
     {
         QVERIFY(closeOverlays());
         Theme::instance()->setDark(false);
+        const QString caught = qmlWarnings ? qmlWarnings->report() : QString();
+        qmlWarnings.reset();
+        QVERIFY2(caught.isEmpty(), qPrintable(caught));
     }
 
     // The technology card's line view: each line in the line editor, the quantity only on a

@@ -8,12 +8,16 @@
 #include "loadingOverlay.h"
 #include "movementHistory.h"
 #include "overlayBridge.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<Imaterialitem>)
@@ -152,6 +156,10 @@ private slots:
         QCOMPARE(model->title(), s("Үхрийн мах"));
         const QVariantList rows = model->rows();
         QCOMPARE(rows.size(), 2);
+        // The list model shows the same rows.
+        QAbstractItemModelTester tester(model->rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowModel()->rowCount(), 2);
+        QCOMPARE(model->rowModel()->get(1), rows.at(1));
         const QVariantMap first = rows.at(0).toMap();
         const QString kg = measureSymbol(IMeasureType::kilogram);
         QCOMPARE(first.value(s("title")).toString(), s(" 1") + kg);
@@ -162,6 +170,29 @@ private slots:
         QCOMPARE(second.value(s("subTitle")).toString(), shownTime("2024-05-03T13:40:00.000Z") + s(", "));
         QCOMPARE(second.value(s("trailing")).toString(), s("Сараа: 2.5 ") + kg);
         QCOMPARE(second.value(s("color")).toString(), s("#f4841a"));
+    }
+
+    // Thirty calendar days back: across the change to summer time the start keeps the hour.
+    void periodCountsCalendarDaysAcrossSummerTime()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (hadZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        clock->fix(QDateTime(QDate(2024, 4, 10), QTime(12, 0, 0)));
+        auto model = open(beef());
+        QCOMPARE(model->periodStart(), QDateTime(QDate(2024, 3, 11), QTime(12, 0, 0)));
+        const auto asked = sent();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).queryValue(s("startDate")), s("2024-03-11 12:00:00.000"));
+        QCOMPARE(asked.at(0).queryValue(s("endDate")), s("2024-04-10 12:00:00.000"));
     }
 
     void startingFilter_data()
@@ -267,7 +298,7 @@ private slots:
         service->script("GET", s("Invoice/item/detail"), FakeReply::failure(s("Алдаа")));
         QVERIFY(await(model->setPeriod(QDate(2024, 5, 1), QDate(2024, 5, 10))));
         QCOMPARE(model->rows().size(), 2);
-        QCOMPARE(model->loadError(), Lang::get(s("error_occurred")));
+        QCOMPARE(model->error(), Lang::get(s("error_occurred")));
         QVERIFY(model->emptyText().isEmpty());
     }
 
@@ -283,7 +314,7 @@ private slots:
         QFETCH(QJsonValue, data);
         service->script("GET", s("Invoice/item/detail"), FakeReply::envelope(data));
         auto model = open(beef());
-        QCOMPARE(model->loadError(), Lang::get(s("server_reply_unreadable")));
+        QCOMPARE(model->error(), Lang::get(s("server_reply_unreadable")));
         QVERIFY(model->emptyText().isEmpty());
     }
 
@@ -292,7 +323,7 @@ private slots:
         InventoryProvider::instance()->setMaster(std::nullopt);
         auto model = open(beef());
         QCOMPARE(sent().size(), 0);
-        QCOMPARE(model->loadError(), Lang::get(s("stock_movements_no_restaurant")));
+        QCOMPARE(model->error(), Lang::get(s("stock_movements_no_restaurant")));
     }
 
     void openMovementHistoryOpensTheDialog()

@@ -11,6 +11,7 @@
 #include "movementHistory.h"
 #include "overlayBridge.h"
 #include "recordingNavigator.h"
+#include "qmlWarnings.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"
@@ -64,6 +65,8 @@ public:
     }
 
 private:
+    // Every QML warning of the test function fails it.
+    std::unique_ptr<QmlWarnings> qmlWarnings;
     std::unique_ptr<FakeInventoryService> service;
 
 
@@ -102,6 +105,7 @@ private slots:
 
     void init()
     {
+        qmlWarnings = std::make_unique<QmlWarnings>();
         TestSupport::freshState();
         Inventory::Core::forget();
         service = std::make_unique<FakeInventoryService>();
@@ -123,6 +127,9 @@ private slots:
         QVERIFY(closeOverlays());
         service.reset();
         Inventory::Core::forget();
+        const QString caught = qmlWarnings ? qmlWarnings->report() : QString();
+        qmlWarnings.reset();
+        QVERIFY2(caught.isEmpty(), qPrintable(caught));
     }
 
     void aCountFromBalanceToClose()

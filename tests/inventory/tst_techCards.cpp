@@ -15,8 +15,10 @@
 #include "overlayBridge.h"
 #include "productsPage.h"
 #include "serviceFixture.h"
+#include "rowListModel.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -407,10 +409,18 @@ private slots:
     void foldingMarksTheRow()
     {
         auto page = open();
+        QAbstractItemModelTester tester(page->productModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changedRows(page->productModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(page->productModel(), &QAbstractItemModel::modelReset);
         QVERIFY(page->productRows().constFirst().toMap().value(s("folded")).toBool());
         page->setFolded(0, false);
         QVERIFY(!page->productRows().constFirst().toMap().value(s("folded")).toBool());
         QVERIFY(!page->iProducts().constFirst().display);
+        // Only the folded row changes in the list model.
+        QCOMPARE(page->productModel()->rowCount(), page->productRows().size());
+        QVERIFY(!page->productModel()->get(0).toMap().value(s("folded")).toBool());
+        QCOMPARE(changedRows.size(), 1);
+        QCOMPARE(resets.size(), 0);
     }
 
     void deleteAsksFirstAndDeletesTheRowUsed()

@@ -9,6 +9,7 @@
 #include "loadingOverlay.h"
 #include "master.h"
 #include "productsPage.h"
+#include "qmlWarnings.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -46,6 +47,8 @@ public:
     }
 
 private:
+    // Every QML warning of the test function fails it.
+    std::unique_ptr<QmlWarnings> qmlWarnings;
     std::unique_ptr<FakeInventoryService> inventory;
     MainServiceFixture main;
 
@@ -105,6 +108,7 @@ private slots:
 
     void init()
     {
+        qmlWarnings = std::make_unique<QmlWarnings>();
         TestSupport::freshState();
         Inventory::Core::forget();
         inventory = std::make_unique<FakeInventoryService>();
@@ -129,6 +133,9 @@ private slots:
         inventory.reset();
         Inventory::Core::forget();
         Theme::instance()->setDark(false);
+        const QString caught = qmlWarnings ? qmlWarnings->report() : QString();
+        qmlWarnings.reset();
+        QVERIFY2(caught.isEmpty(), qPrintable(caught));
     }
 
     void bothPages_data()

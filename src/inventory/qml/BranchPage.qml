@@ -98,7 +98,7 @@ Page {
                         required property var modelData
                         required property int index
                         width: group.width
-                        tileWidth: width
+                        tileWidth: group.width
                         title: modelData.title
                         subTitle: modelData.subTitle
                         trailingWidth: 48
@@ -137,7 +137,7 @@ Page {
                 required property int index
                 objectName: "newBranch_" + index
                 width: ListView.view.width
-                tileWidth: width
+                tileWidth: ListView.view.width
                 leadingType: "checkBox"
                 isChecked: modelData.checked
                 title: modelData.title

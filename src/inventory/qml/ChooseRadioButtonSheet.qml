@@ -47,7 +47,7 @@ BottomSheet {
                                                && modelData.key === root.selectedKey
                 objectName: "choiceRow_" + index
                 width: ListView.view.width
-                tileWidth: width
+                tileWidth: ListView.view.width
                 leadingType: "none"
                 title: modelData.title
                 titleFontWeight: chosen ? 700 : 500

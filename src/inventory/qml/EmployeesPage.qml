@@ -69,7 +69,7 @@ Page {
                 required property int index
                 objectName: "employeeRow_" + index
                 width: ListView.view.width
-                tileWidth: width
+                tileWidth: ListView.view.width
                 leadingType: vm.page === 1 ? "checkBox" : "none"
                 isChecked: modelData.checked
                 title: modelData.title

@@ -32,7 +32,7 @@ OverlayPopup {
                 required property int index
                 objectName: "pickRow_" + index
                 width: ListView.view.width
-                tileWidth: width
+                tileWidth: ListView.view.width
                 leadingType: "checkBox"
                 isChecked: modelData.checked
                 title: modelData.title

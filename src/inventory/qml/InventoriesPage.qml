@@ -69,7 +69,7 @@ Page {
         bottomMargin: 16
         spacing: 8
         clip: true
-        model: history.rows
+        model: history.rowModel
         headerPositioning: ListView.PullBackHeader
 
         header: Rectangle {

@@ -70,7 +70,8 @@ Page {
         DefaultTile {
             objectName: "entry_logout_error"
             width: parent.width
-            tileWidth: width
+            // The column's width, not the tile's own: that follows its implicit width.
+            tileWidth: parent.width
             leadingType: "svg"
             svg: "logout"
             title: Lang.get("logout", Lang.language)
@@ -95,7 +96,7 @@ Page {
             required property var modelData
             objectName: "entry_" + modelData.key
             width: ListView.view.width
-            tileWidth: width
+            tileWidth: ListView.view.width
             leadingType: "svg"
             svg: modelData.icon
             title: modelData.title

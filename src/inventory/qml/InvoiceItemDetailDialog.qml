@@ -192,7 +192,7 @@ OverlayPopup {
                 width: parent.width
                 clip: true
                 spacing: 8
-                model: root.model ? root.model.rows : []
+                model: root.model ? root.model.rowModel : null
 
                 delegate: DefaultTile {
                     required property var modelData

@@ -74,7 +74,7 @@ Page {
         bottomMargin: 16
         spacing: 8
         clip: true
-        model: documents.rows
+        model: documents.rowModel
         headerPositioning: ListView.PullBackHeader
 
         header: Rectangle {

@@ -13,6 +13,8 @@ Page {
     id: root
     objectName: "materialsPage"
 
+    // The inventory restaurant's oid (the home hands it over); the provider's while empty.
+    property string masterId: ""
     property bool isSearch: false
     property bool isInvoice: false
     // A picker's model (openMaterialsPicker), used instead of the page's own.
@@ -24,6 +26,7 @@ Page {
 
     MaterialsModel {
         id: ownModel
+        masterId: root.masterId
         isSearch: root.isSearch
         isInvoice: root.isInvoice
     }
@@ -32,10 +35,6 @@ Page {
         target: root.materials
         function onToastRequested(text) {
             InventoryControls.toast(text)
-        }
-        function onSearchFocusCleared() {
-            searchField.text = ""
-            searchField.focus = false
         }
     }
 
@@ -78,7 +77,7 @@ Page {
         anchors.centerIn: parent
         width: 40
         height: 40
-        visible: materials.isLoading
+        visible: materials.busy
     }
 
     MyText {
@@ -87,209 +86,222 @@ Page {
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        visible: !materials.isLoading && materials.errorMessage !== ""
-        text: materials.errorMessage
+        visible: !materials.busy && materials.error !== ""
+        text: materials.error
         color: Qt.rgba(0xD1 / 255, 0x06 / 255, 0x06 / 255, 0xDD / 255)
     }
 
-    Flickable {
+    // The materials under a header of the group chips, the category strip and the search field
+    // with its suggestions; the rows come from a list model changed row by row.
+    ListView {
         id: scroller
         objectName: "materialsList"
         anchors.fill: parent
         anchors.bottomMargin: materials.isDialog ? 88 : 0
-        visible: !materials.isLoading && materials.errorMessage === ""
-        contentHeight: column.height + 24
+        visible: !materials.busy && materials.error === ""
         boundsBehavior: Flickable.DragOverBounds
         clip: true
+        spacing: 12
+        bottomMargin: 24
+        model: materials.rowModel
 
-        Column {
-            id: column
-            width: scroller.width
-            topPadding: 16
-            spacing: 12
+        header: Component {
+            Column {
+                id: column
+                width: scroller.width
+                topPadding: 16
+                bottomPadding: 12
+                spacing: 12
 
-            // Group chips.
-            Flow {
-                objectName: "groupChips"
-                x: 16
-                width: parent.width - 32
-                spacing: 8
-                visible: materials.showChips
-                Repeater {
-                    model: materials.chips
+                // Group chips.
+                Flow {
+                    objectName: "groupChips"
+                    x: 16
+                    width: parent.width - 32
+                    spacing: 8
+                    visible: materials.showChips
+                    Repeater {
+                        model: materials.chips
+                        delegate: Rectangle {
+                            required property var modelData
+                            required property int index
+                            objectName: "groupChip_" + index
+                            height: 36
+                            width: chipText.implicitWidth + 32
+                            radius: 18
+                            color: modelData.selected ? root.accent : Theme.lightGrey
+                            MyText {
+                                id: chipText
+                                anchors.centerIn: parent
+                                text: parent.modelData.name
+                                color: parent.modelData.selected ? "white" : "#00394D"
+                                fontWeight: parent.modelData.selected ? 700 : 500
+                            }
+                            TapHandler { onTapped: materials.selectGroup(parent.index) }
+                        }
+                    }
+                }
+
+                MyText {
+                    objectName: "materialsEmpty"
+                    x: 16
+                    width: parent.width - 32
+                    visible: materials.chips.length === 0
+                    text: Lang.get("materials_choose_group", Lang.language)
+                    color: Theme.grey
+                }
+
+                // The selected group's categories.
+                ListView {
+                    objectName: "categoryStrip"
+                    x: 16
+                    width: parent.width - 32
+                    height: 50
+                    visible: materials.showCategories
+                    orientation: ListView.Horizontal
+                    spacing: 8
+                    clip: true
+                    model: materials.categories
                     delegate: Rectangle {
                         required property var modelData
                         required property int index
-                        objectName: "groupChip_" + index
-                        height: 36
-                        width: chipText.implicitWidth + 32
-                        radius: 18
-                        color: modelData.selected ? root.accent : Theme.lightGrey
+                        objectName: "categoryTile_" + index
+                        height: 50
+                        width: categoryText.implicitWidth + 32
+                        radius: 8
+                        color: modelData.selected ? root.accent : Theme.onBackground
+                        border.color: Qt.rgba(0, 0.2235, 0.302, 0.16)
                         MyText {
-                            id: chipText
+                            id: categoryText
                             anchors.centerIn: parent
                             text: parent.modelData.name
-                            color: parent.modelData.selected ? "white" : "#00394D"
-                            fontWeight: parent.modelData.selected ? 700 : 500
+                            color: parent.modelData.selected ? "white" : Theme.outline
                         }
-                        TapHandler { onTapped: materials.selectGroup(parent.index) }
-                    }
-                }
-            }
-
-            MyText {
-                objectName: "materialsEmpty"
-                x: 16
-                width: parent.width - 32
-                visible: materials.chips.length === 0
-                text: Lang.get("materials_choose_group", Lang.language)
-                color: Theme.grey
-            }
-
-            // The selected group's categories.
-            ListView {
-                objectName: "categoryStrip"
-                x: 16
-                width: parent.width - 32
-                height: 50
-                visible: materials.showCategories
-                orientation: ListView.Horizontal
-                spacing: 8
-                clip: true
-                model: materials.categories
-                delegate: Rectangle {
-                    required property var modelData
-                    required property int index
-                    objectName: "categoryTile_" + index
-                    height: 50
-                    width: categoryText.implicitWidth + 32
-                    radius: 8
-                    color: modelData.selected ? root.accent : Theme.onBackground
-                    border.color: Qt.rgba(0, 0.2235, 0.302, 0.16)
-                    MyText {
-                        id: categoryText
-                        anchors.centerIn: parent
-                        text: parent.modelData.name
-                        color: parent.modelData.selected ? "white" : Theme.outline
-                    }
-                    TapHandler { onTapped: materials.selectCategory(parent.index) }
-                }
-            }
-
-            // The search field and its suggestions.
-            Item {
-                objectName: "searchHeader"
-                width: parent.width
-                height: visible ? searchField.height + (suggestionBox.visible ? suggestionBox.height + 8 : 0) : 0
-                visible: materials.showSearchField
-
-                MyTextField {
-                    id: searchField
-                    objectName: "materialSearch"
-                    x: 16
-                    width: parent.width - 32
-                    labelText: Lang.get("materials_search", Lang.language)
-                    fillColor: Theme.onBackground
-                    action: Qt.EnterKeySearch
-                    onTextChanged: materials.setSearchText(text)
-                    onActiveFocusChanged: materials.setSearchFocused(activeFocus)
-                    suffixIcon: materials.searchButton === "" ? null : searchButton
-                }
-
-                Component {
-                    id: searchButton
-                    MyIconButton {
-                        objectName: materials.searchButton === "plus" ? "materialPlus" : "materialSearchIcon"
-                        iconPadding: 8
-                        icon.source: materials.searchButton === "plus" ? Icons.add : Icons.search
-                        onTapped: if (materials.searchButton === "plus") materials.pressPlus()
+                        TapHandler { onTapped: materials.selectCategory(parent.index) }
                     }
                 }
 
-                Rectangle {
-                    id: suggestionBox
-                    objectName: "suggestionBox"
-                    x: 16
-                    y: searchField.height + 8
-                    width: parent.width - 32
-                    height: Math.min(360, suggestionColumn.height)
-                    visible: materials.showSearch
-                    color: "white"
-                    radius: 4
-                    border.color: "#00394D"
-                    clip: true
-                    Column {
-                        id: suggestionColumn
-                        width: parent.width
-                        Repeater {
-                            model: materials.suggestions
-                            delegate: Item {
-                                required property var modelData
-                                required property int index
-                                objectName: "suggestion_" + index
-                                width: suggestionColumn.width
-                                height: 74
-                                // The box is white in both themes.
-                                readonly property color tone: modelData.used ? "#00394D" : Theme.orange
-                                MyText {
-                                    anchors.left: parent.left
-                                    anchors.leftMargin: 16
-                                    anchors.right: box.left
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: parent.modelData.name
-                                    color: parent.tone
-                                    elide: Text.ElideRight
+                // The search field and its suggestions.
+                Item {
+                    objectName: "searchHeader"
+                    width: parent.width
+                    height: visible ? searchField.height + (suggestionBox.visible ? suggestionBox.height + 8 : 0) : 0
+                    visible: materials.showSearchField
+
+                    MyTextField {
+                        id: searchField
+                        objectName: "materialSearch"
+                        x: 16
+                        width: parent.width - 32
+                        labelText: Lang.get("materials_search", Lang.language)
+                        fillColor: Theme.onBackground
+                        action: Qt.EnterKeySearch
+                        onTextChanged: materials.setSearchText(text)
+                        onActiveFocusChanged: materials.setSearchFocused(activeFocus)
+                        suffixIcon: materials.searchButton === "" ? null : searchButton
+                    }
+
+                    Component {
+                        id: searchButton
+                        MyIconButton {
+                            objectName: materials.searchButton === "plus" ? "materialPlus" : "materialSearchIcon"
+                            iconPadding: 8
+                            icon.source: materials.searchButton === "plus" ? Icons.add : Icons.search
+                            onTapped: if (materials.searchButton === "plus") materials.pressPlus()
+                        }
+                    }
+
+                    Rectangle {
+                        id: suggestionBox
+                        objectName: "suggestionBox"
+                        x: 16
+                        y: searchField.height + 8
+                        width: parent.width - 32
+                        height: Math.min(360, suggestionColumn.height)
+                        visible: materials.showSearch
+                        color: "white"
+                        radius: 4
+                        border.color: "#00394D"
+                        clip: true
+                        Column {
+                            id: suggestionColumn
+                            width: parent.width
+                            Repeater {
+                                model: materials.suggestions
+                                delegate: Item {
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "suggestion_" + index
+                                    width: suggestionColumn.width
+                                    height: 74
+                                    // The box is white in both themes.
+                                    readonly property color tone: modelData.used ? "#00394D" : Theme.orange
+                                    MyText {
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 16
+                                        anchors.right: box.left
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: parent.modelData.name
+                                        color: parent.tone
+                                        elide: Text.ElideRight
+                                    }
+                                    SvgIcon {
+                                        id: box
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        source: parent.modelData.used ? Icons.checkboxOn : Icons.checkboxOff
+                                        color: parent.tone
+                                    }
+                                    Rectangle {
+                                        anchors.bottom: parent.bottom
+                                        width: parent.width
+                                        height: 1
+                                        color: parent.tone
+                                        opacity: 0.4
+                                    }
+                                    TapHandler { onTapped: materials.tapSuggestion(parent.index) }
                                 }
-                                SvgIcon {
-                                    id: box
-                                    anchors.right: parent.right
-                                    anchors.rightMargin: 16
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    source: parent.modelData.used ? Icons.checkboxOn : Icons.checkboxOff
-                                    color: parent.tone
-                                }
-                                Rectangle {
-                                    anchors.bottom: parent.bottom
-                                    width: parent.width
-                                    height: 1
-                                    color: parent.tone
-                                    opacity: 0.4
-                                }
-                                TapHandler { onTapped: materials.tapSuggestion(parent.index) }
                             }
                         }
                     }
                 }
-            }
 
-            MyText {
-                objectName: "categoryEmpty"
-                x: 16
-                width: parent.width - 32
-                visible: materials.showSearchField && materials.rows.length === 0 && !materials.showSearch
-                text: Lang.get("materials_empty_list", Lang.language)
-                color: Theme.grey
-            }
-
-            // The materials.
-            Repeater {
-                model: materials.rows
-                delegate: DefaultTile {
-                    required property var modelData
-                    required property int index
-                    objectName: "materialRow_" + index
+                MyText {
+                    objectName: "categoryEmpty"
                     x: 16
-                    width: Math.min(350, column.width - 32)
-                    title: modelData.title
-                    subTitle: modelData.subtitle
-                    showTrailingIcon: true
-                    trailingIcon: modelData.trailing === "edit" ? Icons.edit
-                                  : modelData.trailing === "tick" ? Icons.checkboxOn
-                                  : modelData.trailing === "box" ? Icons.checkboxOff
-                                  : Icons.chevronRight
-                    onTapped: materials.tapRow(index)
+                    width: parent.width - 32
+                    visible: materials.showSearchField && materials.rowModel.count === 0 && !materials.showSearch
+                    text: Lang.get("materials_empty_list", Lang.language)
+                    color: Theme.grey
+                }
+
+                Connections {
+                    target: root.materials
+                    function onSearchFocusCleared() {
+                        searchField.text = ""
+                        searchField.focus = false
+                    }
                 }
             }
+        }
+
+        delegate: DefaultTile {
+            required property var modelData
+            required property int index
+            objectName: "materialRow_" + index
+            x: 16
+            width: Math.min(350, ListView.view.width - 32)
+            title: modelData.title
+            subTitle: modelData.subtitle
+            showTrailingIcon: true
+            trailingIcon: modelData.trailing === "edit" ? Icons.edit
+                          : modelData.trailing === "tick" ? Icons.checkboxOn
+                          : modelData.trailing === "box" ? Icons.checkboxOff
+                          : Icons.chevronRight
+            onTapped: materials.tapRow(index)
+            // The tick box (or edit icon) is part of the row's tap.
+            onTrailingTapped: materials.tapRow(index)
         }
     }
 

@@ -125,7 +125,7 @@ Page {
                     topMargin: 4
                     bottomMargin: 16
                     spacing: 12
-                    model: vm.productRows
+                    model: vm.productModel
                     delegate: DefaultTileGrouped {
                         id: group
                         required property var modelData
@@ -137,8 +137,8 @@ Page {
                         titleFontSize: 16
                         titleLineHeight: 24
                         collapsible: true
-                        // The list is rebuilt on every change: the row's state comes from
-                        // its product's display flag (set: folded).
+                        // A row opens folded as its product's display flag says (set:
+                        // folded); the model keeps the flag when a row is folded or unfolded.
                         initiallyExpanded: !modelData.folded
                         showLeadingIcon: modelData.folded
                         leadingIcon: Icons.asset("box")
