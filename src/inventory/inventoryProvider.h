@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inventoryRecords.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +28,7 @@ class InventoryProvider : public QObject
     QML_SINGLETON
     // The branches as choices {"title": name, "key": oid}, in order, as a list model changed row
     // by row.
-    Q_PROPERTY(RowListModel *branches READ branchModel CONSTANT)
+    Q_PROPERTY(InventoryRowModel *branches READ branchModel CONSTANT)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
     Q_PROPERTY(QString masterName READ masterName NOTIFY changed)
     Q_PROPERTY(QString branchOid READ branchOid NOTIFY changed)
@@ -46,7 +46,7 @@ public:
 
     // The branches as choices {"title": name, "key": oid}, in order.
     QVariantList branchChoices() const;
-    RowListModel *branchModel() { return &m_branchModel; }
+    InventoryRowModel *branchModel() { return &m_branchModel; }
     bool isSignedIn() const { return m_master.has_value(); }
     QString masterName() const { return m_master ? m_master->name : QString(); }
     QString branchOid() const { return m_branch ? m_branch->oid.value_or(QString()) : QString(); }
@@ -72,7 +72,7 @@ signals:
     void changed();
 
 private:
-    RowListModel m_branchModel;
+    InventoryRowModel m_branchModel;
     std::optional<IMaster> m_master;
     QList<IBranch> m_branches;
     std::optional<IBranch> m_branch;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -48,7 +48,7 @@ class MaterialsModel : public ViewModel
     Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY changed)
     // The material rows, {"title", "subtitle", "trailing" ("arrow", "tick", "box", "edit")} each
     // (rows()), as a list model changed row by row.
-    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
+    Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
     // {"id", "name", "ticked", "linked", "categories": [{"id", "name", "ticked"}]} per catalogue
     // group; categories only for a ticked group.
     Q_PROPERTY(QVariantList drawerGroups READ drawerGroups NOTIFY changed)
@@ -91,7 +91,7 @@ public:
     bool showSearch() const;
     QVariantList suggestionRows() const;
     QVariantList rows() const;
-    RowListModel *rowModel() { return &m_rowModel; }
+    InventoryRowModel *rowModel() { return &m_rowModel; }
     QVariantList drawerGroups() const;
     bool showLines() const { return m_showLines; }
     QVariantList lineRows() const;
@@ -183,7 +183,7 @@ private:
     QList<IMaterial> categoryMaterials() const;
     QVariantMap rowOf(const IMaterial &material) const;
 
-    RowListModel m_rowModel;
+    InventoryRowModel m_rowModel;
     QString m_masterId;
     bool m_isSearch = false;
     bool m_isInvoice = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -40,7 +40,7 @@ class MovementHistoryModel : public ViewModel
     // The rows: {"title", "subTitle", "trailing", "type" (the InvoiceType index), "color"}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The same rows as a list model changed row by row.
-    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
+    Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
     // The three chips: {"type", "word", "color"}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     // The variant choices: {"title", "key" (the variant's place in the material)}; and the key
@@ -63,7 +63,7 @@ public:
     QString variantText() const;
     bool hasVariants() const { return m_material.items && !m_material.items->isEmpty(); }
     QVariantList rows() const;
-    RowListModel *rowModel() { return &m_rowModel; }
+    InventoryRowModel *rowModel() { return &m_rowModel; }
     QVariantList chips() const;
     QVariantList variantChoices() const;
     QString variantKey() const;
@@ -107,7 +107,7 @@ private:
     bool inPieces() const;
     QString unitLetter() const;
 
-    RowListModel m_rowModel;
+    InventoryRowModel m_rowModel;
     QVariantMap m_materialData;
     IMaterial m_material;
     Imaterialitem m_variant;

@@ -3,7 +3,7 @@
 #include "master.h"
 #include "materialRecords.h"
 #include "product.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "stockRecords.h"
 #include "viewModel.h"
 
@@ -47,7 +47,7 @@ class ProductsPageModel : public ViewModel
     // inventory product.
     Q_PROPERTY(QVariantList productRows READ productRows NOTIFY changed)
     // The same rows as a list model changed row by row.
-    Q_PROPERTY(RowListModel *productModel READ productModel CONSTANT)
+    Q_PROPERTY(InventoryRowModel *productModel READ productModel CONSTANT)
     // Page 1: {title, subTitle, checked} per shown menu product.
     Q_PROPERTY(QVariantList newProductRows READ newProductRows NOTIFY changed)
     // The badge: every unregistered menu product, filtered or not.
@@ -74,7 +74,7 @@ public:
     void setSearchText(const QString &text);
 
     QVariantList productRows() const;
-    RowListModel *productModel() { return &m_productModel; }
+    InventoryRowModel *productModel() { return &m_productModel; }
     QVariantList newProductRows() const;
     int newProductCount() const { return int(newProducts().size()); }
     bool showButton() const { return m_page == 1 && newProductCount() > 0; }
@@ -139,7 +139,7 @@ signals:
     void searchFocusCleared();
 
 private:
-    RowListModel m_productModel;
+    InventoryRowModel m_productModel;
     QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
     QCoro::Task<> fetchIProducts();
     qsizetype indexOfIProduct(const QString &oid) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "stockPeriod.h"
 #include "viewModel.h"
 
@@ -29,7 +29,7 @@ class StockListModel : public ViewModel
     Q_PROPERTY(QString startText READ startText NOTIFY changed)
     Q_PROPERTY(QString endText READ endText NOTIFY changed)
     // The list's rows (rows()) as a list model changed row by row.
-    Q_PROPERTY(RowListModel *rowModel READ rowModel CONSTANT)
+    Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
 
 public:
     explicit StockListModel(QObject *parent = nullptr);
@@ -41,7 +41,7 @@ public:
     QDateTime periodEnd() const { return m_period.end(); }
     // The rows the list shows, {"title", "subTitle"} each.
     virtual QVariantList rows() const = 0;
-    RowListModel *rowModel() { return &m_rowModel; }
+    InventoryRowModel *rowModel() { return &m_rowModel; }
 
     // The chooser's choice: the provider's chosen branch, then its list with the overlay.
     Q_INVOKABLE void chooseBranch(const QString &oid);
@@ -81,5 +81,5 @@ protected:
     StockPeriod m_period;
 
 private:
-    RowListModel m_rowModel;
+    InventoryRowModel m_rowModel;
 };

@@ -9,7 +9,7 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "recordingNavigator.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>

@@ -12,7 +12,7 @@
 #include "loadingOverlay.h"
 #include "materialsDoubles.h"
 #include "recordingNavigator.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>

@@ -10,7 +10,7 @@
 #include "materialsModel.h"
 #include "recordingNavigator.h"
 #include "qmlWarnings.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "theme.h"

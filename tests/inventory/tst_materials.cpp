@@ -8,7 +8,7 @@
 #include "materialSheetModel.h"
 #include "materialsDoubles.h"
 #include "materialsModel.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -275,7 +275,7 @@ private slots:
     void rowModelChangesRowByRow()
     {
         QVERIFY(openCategory(0, 0));
-        RowListModel *rows = model->rowModel();
+        InventoryRowModel *rows = model->rowModel();
         QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         auto shownTitles = [rows] {

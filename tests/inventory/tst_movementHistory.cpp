@@ -8,7 +8,7 @@
 #include "loadingOverlay.h"
 #include "movementHistory.h"
 #include "overlayBridge.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>

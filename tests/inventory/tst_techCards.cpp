@@ -15,7 +15,7 @@
 #include "overlayBridge.h"
 #include "productsPage.h"
 #include "serviceFixture.h"
-#include "rowListModel.h"
+#include "inventoryRowModel.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>

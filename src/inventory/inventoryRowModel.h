@@ -13,7 +13,7 @@
 // "modelData", holding the row, so a delegate reads modelData.title as it would from a plain
 // list. A new list changes only the rows that differ (RecordListModel), so a view keeps its
 // delegates, their state and its position while the list grows, shrinks or changes.
-class RowListModel : public RecordListModel
+class InventoryRowModel : public RecordListModel
 {
     Q_OBJECT
     QML_ELEMENT
