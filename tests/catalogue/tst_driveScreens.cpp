@@ -163,7 +163,7 @@ private slots:
         QVERIFY(waitForFrame());
         save(s("gallery-signed-out"));
         QVERIFY(clickOn(s("driveSignIn")));
-        QTRY_VERIFY_WITH_TIMEOUT(model->signedIn() && !model->loading() && !model->shown().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->signedIn() && !model->busy() && !model->shown().isEmpty(), 10000);
         QCOMPARE(browser->opened.size(), 1);
         QVERIFY(waitFor(s("driveImage_demoLogoPng")));
         QVERIFY(picturesSettled(s("driveThumb"), 10000));
@@ -172,7 +172,7 @@ private slots:
 
         // Into a folder, then filtered.
         QVERIFY(clickOn(s("driveFolder_demoFolderFood")));
-        QTRY_VERIFY_WITH_TIMEOUT(model->path().size() == 2 && !model->loading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->path().size() == 2 && !model->busy(), 10000);
         QVERIFY(waitFor(s("driveImage_demoBuuz")));
         QVERIFY(picturesSettled(s("driveThumb"), 10000));
         QVERIFY(waitFor(s("drivePathStep1")));

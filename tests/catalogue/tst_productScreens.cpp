@@ -148,9 +148,9 @@ private slots:
         list->setSearchText(s("Бууз"));
         QTRY_VERIFY(list->count() >= 1);
         int row = -1;
-        const QVariantList rows = list->rows();
+        const QList<ProductRowsModel::Row> rows = list->rows();
         for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(s("name")).toString() == s("Бууз"))
+            if (rows.at(i).name == s("Бууз"))
                 row = i;
         QVERIFY(row >= 0);
         QVERIFY(waitForFrame());
