@@ -1,6 +1,7 @@
 #include "productDetailModel.h"
 
 #include "utils.h"
+#include "catalogueLogging.h"
 #include "catalogueOrderSheet.h"
 #include "converters.h"
 #include "dataProvider.h"
@@ -18,11 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcCatalogue, "vurn.catalogue")
-
 const QString nameKey = QStringLiteral("name");
 const QString subTitleKey = QStringLiteral("subTitle");
 const QString priceKey = QStringLiteral("price");

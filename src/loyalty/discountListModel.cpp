@@ -57,7 +57,9 @@ void DiscountListModel::showRecords()
 std::optional<QString> DiscountListModel::idAt(int row) const
 {
     const DiscountRecord *record = recordAt(row);
-    return record ? record->discount().id : std::nullopt;
+    if (!record)
+        return std::nullopt;
+    return record->discount().id;
 }
 
 QCoro::Task<MyResult> DiscountListModel::deleteCall(QString id) const

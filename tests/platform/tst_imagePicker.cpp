@@ -2,10 +2,8 @@
 #include "dataProvider.h"
 #include "demoAccount.h"
 #include "demoCatalogue.h"
-#include "demoDevices.h"
+#include "demoData.h"
 #include "demoMembers.h"
-#include "demoMenu.h"
-#include "demoOrders.h"
 #include "demoOwner.h"
 #include "fakeConnectivity.h"
 #include "fakeMainService.h"
@@ -27,6 +25,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -193,13 +192,12 @@ private:
         QVERIFY2(!qml.isEmpty(), "app/Main.qml cannot be read (VURN_SOURCE_DIR)");
         QVERIFY(qml.contains("ImagePickerHost"));
         QVERIFY(service.start());
-        DemoOrders::installDemoData(*service);
-        DemoDevices::install(*service);
-        DemoMembers::install(*service);
-        DemoAccount::install(*service);
-        DemoOwner::install(*service);
-        DemoMenu::install(*service);
+        // The demo service's data, as the program meets it.
+        QString error;
+        QVERIFY2(DemoData::install(*service, &error), qPrintable(error));
         DemoCatalogue::install(*service);
+        DemoOwner::install(*service);
+        DemoAccount::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
         windowControl = std::make_unique<FakeWindowControl>();
         loadingTimings().closeDelayMs = 10;
@@ -329,6 +327,8 @@ private slots:
     void restaurantLogoIsPickedAndUploaded()
     {
         openProgramWindow();
+        if (QTest::currentTestFailed())
+            return;
         const QString file = pictureFile(s("logo.png"), QColor(0x00, 0x39, 0x4D), QColor(0xF4, 0x84, 0x1A));
         QVERIFY(!file.isEmpty());
         QQuickItem *form = openRoute(Routes::restaurantCreate, {}, s("restaurantCreate"));
@@ -368,6 +368,8 @@ private slots:
     void profilePhotoIsPickedAndUploaded()
     {
         openProgramWindow();
+        if (QTest::currentTestFailed())
+            return;
         const QString file = pictureFile(s("me.png"), QColor(0xE8, 0xF1, 0xF2), QColor(0x2E, 0x86, 0xAB));
         QVERIFY(!file.isEmpty());
         QQuickItem *page = openRoute(Routes::profile, {}, s("profile"));
@@ -392,6 +394,8 @@ private slots:
     void productPictureIsPickedAndUploaded()
     {
         openProgramWindow();
+        if (QTest::currentTestFailed())
+            return;
         const QString file = pictureFile(s("plate.png"), QColor(0xF5, 0xB0, 0x41), QColor(0xC0, 0x39, 0x2B));
         QVERIFY(!file.isEmpty());
         QQuickItem *list = openRoute(Routes::products, {{s("masterId"), s("M1")}, {s("branchId"), QString()}},
