@@ -164,10 +164,10 @@ private slots:
         QCOMPARE(product.id, s("P-BUUZ"));
         product.productType = ProductType(type);
         QVariant page;
+        const QVariantMap properties{{s("masterId"), s("M1")}, {s("product"), QVariant::fromValue(product)}};
         QVERIFY(QMetaObject::invokeMethod(window, "show", Q_RETURN_ARG(QVariant, page),
                                           Q_ARG(QVariant, s("qrc:/Vurn/Catalogue/qml/ProductDetail.qml")),
-                                          Q_ARG(QVariant, QVariantMap{{s("masterId"), s("M1")},
-                                                                       {s("product"), QVariant::fromValue(product)}})));
+                                          Q_ARG(QVariant, properties)));
         QVERIFY(waitFor(s("productDetail")));
         // Relative luminance and contrast as WCAG counts them.
         auto luminance = [](const QColor &c) {
