@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -150,6 +151,14 @@ private:
         return true;
     }
 
+    // The name of the screen the home shell shows.
+    QString shellScreen() const
+    {
+        QQuickItem *loader = findDepthFirst(QStringLiteral("shellContent"), window->contentItem());
+        QQuickItem *item = loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+        return item ? item->objectName() : QString();
+    }
+
     // The page on top of the window's root stack.
     QQuickItem *topPage() const
     {
@@ -164,7 +173,11 @@ private:
         AppRoot::instance()->goHome();
         QQuickItem *root = find(QStringLiteral("rootStack"));
         QObject *stack = root ? root->property("stack").value<QObject *>() : nullptr;
-        if (!stack || !QTest::qWaitFor([stack] { return stack->property("depth").toInt() == 1; }, 5000))
+        // Home again: the shell's start-up run shows its splash, then the home tab.
+        if (!stack || !QTest::qWaitFor([this, stack] {
+                return stack->property("depth").toInt() == 1 && shellScreen() == QStringLiteral("homeNew")
+                       && !stack->property("busy").toBool();
+            }, 10000))
             return nullptr;
         Navigator::instance().open(route, arguments, Navigator::Transition::immediate);
         if (!QTest::qWaitFor([&] { return topPage() && topPage()->objectName() == pageName; }, 5000))
@@ -209,7 +222,10 @@ private:
         QVERIFY2(open(qml, QStringLiteral("tst_imagePicker")), qPrintable(failure()));
         AppRoot::registerAfterFirstFrame(window);
         QVERIFY(await(AppRoot::changeAppMode(AppMode::business)));
+        // The start-up run has ended on the home tab before any page is opened over it.
+        QTRY_VERIFY_WITH_TIMEOUT(shellScreen() == QStringLiteral("homeNew"), 10000);
         QVERIFY(signInOwner());
+        QTRY_VERIFY_WITH_TIMEOUT(shellScreen() == QStringLiteral("homeNew"), 10000);
         QVERIFY(ImagePickRequest::instance()->hosted());
     }
 
@@ -218,6 +234,8 @@ private slots:
     {
         TestSupport::isolate();
         QVERIFY(folder.isValid());
+        // As the program does, before any window loads.
+        QQuickStyle::setStyle(QStringLiteral("Material"));
     }
 
     void cleanupTestCase()
