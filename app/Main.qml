@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vurn.Core
+import Vurn.Platform
 import Vurn.Ui
 import Vurn.Shell
 
@@ -28,5 +29,11 @@ ApplicationWindow {
     // Every dialog and sheet opens here, over the whole window.
     OverlayHost {
         stack: rootStack.stack
+    }
+
+    // The file dialog of every picture the program picks (logo, profile photo, product picture).
+    ImagePickerHost {
+        anchors.fill: parent
+        title: Lang.get("choose_picture", Lang.language)
     }
 }

@@ -1,6 +1,10 @@
 #include "dailySalePlanModel.h"
 
+#include "catalogueLogging.h"
 #include "clock.h"
+#include "converters.h"
+#include "lifetime.h"
+#include "menu.h"
 #include "dialogs.h"
 #include "extensions.h"
 #include "lang.h"
@@ -111,28 +115,21 @@ QColor DailySalePlanModel::chipColor() const
 
 void DailySalePlanModel::reload()
 {
-    Lifetime::deliver(reloadTask(), this, [](bool) {});
-}
-
-QCoro::Task<bool> DailySalePlanModel::reloadTask()
-{
-    const int generation = ++m_loadGeneration;
-    beginTask();
-    auto loading = Menu::requestPlan(m_branchId, dayText(m_day));
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(loading));
-    if (!reply)
-        co_return false;
-    endTask();
-    // A load for a day chosen since is what the screen waits for; this one is dropped.
-    if (generation != m_loadGeneration || !reply->status)
-        co_return false;
-    QString why;
-    const std::optional<Menu> plan = dataToMenu(*reply, &why);
-    if (!plan)
-        co_return false;
-    m_plan = plan;
-    emit changed();
-    co_return true;
+    // The plan of the branch and day as they stand now; a day chosen during the load is loaded
+    // after it, and the older day's reply is dropped.
+    load([branchId = m_branchId, day = dayText(m_day)] { return Menu::requestPlan(branchId, day); },
+         [this](const MyResult &reply) {
+             if (!reply.status)
+                 return;
+             QString why;
+             const std::optional<Menu> plan = dataToMenu(reply, &why);
+             if (!plan) {
+                 qCWarning(lcCatalogue).noquote() << "the day's plan does not read:" << why;
+                 return;
+             }
+             m_plan = plan;
+             emit changed();
+         });
 }
 
 void DailySalePlanModel::chooseDay(const QString &key)
@@ -160,8 +157,8 @@ QCoro::Task<bool> DailySalePlanModel::createTask()
         Lifetime::deliver(Dialogs::instance().showInfoDialog(reply->messageWS()), this, [](DialogAnswer) {});
         co_return false;
     }
-    auto loading = reloadTask();
-    co_return co_await std::move(loading);
+    reload();
+    co_return true;
 }
 
 void DailySalePlanModel::remove()
@@ -186,8 +183,8 @@ QCoro::Task<bool> DailySalePlanModel::removeTask()
         Lifetime::deliver(Dialogs::instance().showInfoDialog(reply->messageWS()), this, [](DialogAnswer) {});
         co_return false;
     }
-    auto loading = reloadTask();
-    co_return co_await std::move(loading);
+    reload();
+    co_return true;
 }
 
 void DailySalePlanModel::tapGroup(const QString &groupId)

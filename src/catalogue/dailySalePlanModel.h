@@ -56,11 +56,12 @@ public:
     // The delete question's note for a day.
     static QString deleteNote(const QDateTime &day);
 
+    // Loads the plan of the branch and the day (busy while it runs).
     Q_INVOKABLE void reload();
-    QCoro::Task<bool> reloadTask();
     // A day tapped in the calendar ("yyyy-MM-dd"): its midnight becomes the day, and it loads.
     Q_INVOKABLE void chooseDay(const QString &key);
     Q_INVOKABLE void create();
+    // True once the plan was created (or, for removeTask, deleted); its reload follows.
     QCoro::Task<bool> createTask();
     Q_INVOKABLE void remove();
     QCoro::Task<bool> removeTask();
@@ -84,7 +85,6 @@ private:
     QString m_branchId;
     QDateTime m_day;
     std::optional<Menu> m_plan;
-    int m_loadGeneration = 0;
 };
 
 // The quantity sheet's rule for QML: DailySalePlanRules.acceptsQuantity(text).

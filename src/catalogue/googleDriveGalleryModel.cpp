@@ -1,10 +1,11 @@
 #include "googleDriveGalleryModel.h"
 
 #include "googleSignIn.h"
+#include "dialogs.h"
+#include "httpPeer.h"
 #include "lang.h"
 #include "lifetime.h"
 
-#include <QPointer>
 
 GoogleDriveGalleryModel::GoogleDriveGalleryModel(QObject *parent)
     : ViewModel(parent)
@@ -72,46 +73,47 @@ void GoogleDriveGalleryModel::accountChanged(bool signedIn)
     m_signedIn = signedIn;
     emit changed();
     if (signedIn)
-        Lifetime::deliver(listFiles(m_path.first().id), this, [] {});
+        listFiles(m_path.first().id);
 }
 
-QCoro::Task<> GoogleDriveGalleryModel::listFiles(QString folderId)
+QCoro::Task<Result<QList<DriveEntry>>> GoogleDriveGalleryModel::fetchListing(QString folderId)
 {
-    if (!m_signedIn)
-        co_return;
-    m_loading = true;
-    emit changed();
-    QPointer<GoogleDriveGalleryModel> self(this);
+    const std::optional<QUrl> url = DriveFiles::listUrl(folderId);
+    if (!url)
+        co_return Failure{FailureKind::unreadableReply, QStringLiteral("the folder id is not a Drive id")};
     auto asking = GoogleSignIn::instance().authorizationHeaders();
     const GoogleSignIn::HeadersResult headers = co_await std::move(asking);
-    if (!self)
-        co_return;
+    if (const auto *text = std::get_if<QString>(&headers))
+        co_return Failure{FailureKind::unauthorised, *text};
+    const GoogleAuthClient client(std::get<GoogleSignIn::Headers>(headers));
+    HttpCall call;
+    call.url = *url;
+    auto sending = client.send(std::move(call));
+    const HttpReply reply = co_await std::move(sending);
+    if (const std::optional<Failure> failure = HttpPeer::failureOf(reply))
+        co_return *failure;
     QString error;
-    if (const auto *text = std::get_if<QString>(&headers)) {
-        error = *text;
-    } else if (const std::optional<QUrl> url = DriveFiles::listUrl(folderId)) {
-        const GoogleAuthClient client(std::get<GoogleSignIn::Headers>(headers));
-        HttpCall call;
-        call.url = *url;
-        auto sending = client.send(std::move(call));
-        const HttpReply reply = co_await std::move(sending);
-        if (!self)
-            co_return;
-        if (const std::optional<Failure> failure = HttpPeer::failureOf(reply)) {
-            error = failure->message;
-        } else if (const std::optional<QList<DriveEntry>> files = DriveFiles::readFileList(reply.body, &error)) {
-            m_listed = *files;
-            // The search text is not applied again until it changes.
-            m_shown = m_listed;
-        }
-    } else {
-        error = QStringLiteral("the folder id is not a Drive id");
-    }
-    if (!error.isEmpty())
-        qCWarning(lcDrive).noquote() << "Error listing files: " + error;
-    m_loading = false;
-    emit changed();
-    emit listingEnded();
+    if (const std::optional<QList<DriveEntry>> files = DriveFiles::readFileList(reply.body, &error))
+        co_return *files;
+    co_return Failure{FailureKind::unreadableReply, error};
+}
+
+void GoogleDriveGalleryModel::listFiles(const QString &folderId)
+{
+    if (!m_signedIn)
+        return;
+    load([folderId] { return fetchListing(folderId); },
+         [this](const Result<QList<DriveEntry>> &listed) {
+             if (listed) {
+                 m_listed = listed.value();
+                 // The search text is not applied again until it changes.
+                 m_shown = m_listed;
+             } else {
+                 qCWarning(lcDrive).noquote() << "Error listing files: " + listed.message();
+             }
+             emit changed();
+             emit listingEnded();
+         });
 }
 
 void GoogleDriveGalleryModel::navigate(QList<DrivePathEntry> path)
@@ -120,7 +122,7 @@ void GoogleDriveGalleryModel::navigate(QList<DrivePathEntry> path)
     m_searchText.clear();
     emit searchTextChanged();
     emit changed();
-    Lifetime::deliver(listFiles(m_path.last().id), this, [] {});
+    listFiles(m_path.last().id);
 }
 
 void GoogleDriveGalleryModel::openFolder(int shownIndex)
@@ -145,7 +147,7 @@ void GoogleDriveGalleryModel::goBackFolderToIndex(int index)
 
 void GoogleDriveGalleryModel::refresh()
 {
-    Lifetime::deliver(listFiles(m_path.last().id), this, [] {});
+    listFiles(m_path.last().id);
 }
 
 void GoogleDriveGalleryModel::signIn()
@@ -155,21 +157,32 @@ void GoogleDriveGalleryModel::signIn()
 
 QCoro::Task<> GoogleDriveGalleryModel::signInTask()
 {
-    QPointer<GoogleDriveGalleryModel> self(this);
-    auto signing = GoogleSignIn::instance().signIn();
-    const std::optional<QString> error = co_await std::move(signing);
-    if (!self)
+    auto signing = Lifetime::whileAlive(this, GoogleSignIn::instance().signIn());
+    const std::optional<std::optional<QString>> error = co_await std::move(signing);
+    if (!error)
         co_return;
-    if (error) {
-        qCWarning(lcDrive).noquote() << "Sign-in error: " + *error;
+    if (*error) {
+        qCWarning(lcDrive).noquote() << "Sign-in error: " + **error;
+        const QString told = signInMessage(**error);
+        setError(told);
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(told), this, [](DialogAnswer) {});
         co_return;
     }
-    auto listing = listFiles(m_rootId);
-    co_await std::move(listing);
+    setError(QString());
+    listFiles(m_rootId);
+}
+
+QString GoogleDriveGalleryModel::signInMessage(const QString &reason)
+{
+    if (reason == GoogleSignIn::browserUnavailable)
+        return Lang::get(QStringLiteral("drive_browser_unavailable"));
+    return Lang::get(QStringLiteral("drive_sign_in_failed"));
 }
 
 void GoogleDriveGalleryModel::signOut()
 {
+    // A listing under way belongs to the account that is leaving.
+    dropLoads();
     m_listed.clear();
     m_shown.clear();
     m_path = DriveFiles::rootPath(m_rootId);
@@ -206,47 +219,41 @@ void FullImageModel::setFileId(const QString &id)
 
 void FullImageModel::download()
 {
-    if (m_downloading)
+    if (busy())
         return;
-    Lifetime::deliver(downloadTask(), this, [] {});
+    run(fetchPicture(m_fileId), [this](const Result<QByteArray> &picture) {
+        if (picture)
+            emit downloaded(picture.value());
+        else
+            emit failed(picture.message());
+    });
 }
 
-QCoro::Task<> FullImageModel::downloadTask()
+QCoro::Task<Result<QByteArray>> FullImageModel::fetchPicture(QString fileId)
 {
-    m_downloading = true;
-    emit changed();
-    QPointer<FullImageModel> self(this);
+    const std::optional<QUrl> url = DriveFiles::downloadUrl(fileId);
+    if (!url) {
+        qCWarning(lcDrive).noquote() << "Download error: the file id is not a Drive id";
+        co_return Failure{FailureKind::unreadableReply, Lang::get(QStringLiteral("drive_download_error"))};
+    }
     auto asking = GoogleSignIn::instance().authorizationHeaders();
     const GoogleSignIn::HeadersResult headers = co_await std::move(asking);
-    if (!self)
-        co_return;
-    QString error;
-    std::optional<HttpReply> reply;
     if (const auto *text = std::get_if<QString>(&headers)) {
-        error = *text;
-    } else if (const std::optional<QUrl> url = DriveFiles::downloadUrl(m_fileId)) {
-        const GoogleAuthClient client(std::get<GoogleSignIn::Headers>(headers));
-        HttpCall call;
-        call.url = *url;
-        auto sending = client.send(std::move(call));
-        reply = co_await std::move(sending);
-        if (!self)
-            co_return;
-        if (!reply->replied())
-            error = HttpPeer::failureOf(*reply)->message;
-    } else {
-        error = QStringLiteral("the file id is not a Drive id");
+        qCWarning(lcDrive).noquote() << "Download error: " + *text;
+        co_return Failure{FailureKind::unauthorised, Lang::get(QStringLiteral("drive_download_error"))};
     }
-    m_downloading = false;
-    emit changed();
-    if (!error.isEmpty()) {
-        qCWarning(lcDrive).noquote() << "Download error: " + error;
-        emit failed(Lang::get(QStringLiteral("drive_download_error")));
-        co_return;
+    const GoogleAuthClient client(std::get<GoogleSignIn::Headers>(headers));
+    HttpCall call;
+    call.url = *url;
+    auto sending = client.send(std::move(call));
+    const HttpReply reply = co_await std::move(sending);
+    if (!reply.replied()) {
+        const std::optional<Failure> failure = HttpPeer::failureOf(reply);
+        qCWarning(lcDrive).noquote() << "Download error: " + (failure ? failure->message : QString());
+        co_return Failure{failure ? failure->kind : FailureKind::noConnection,
+                          Lang::get(QStringLiteral("drive_download_error"))};
     }
-    if (reply->status != 200) {
-        emit failed(Lang::get(QStringLiteral("drive_download_failed")));
-        co_return;
-    }
-    emit downloaded(reply->body);
+    if (reply.status != 200)
+        co_return Failure{FailureKind::serverStatus, Lang::get(QStringLiteral("drive_download_failed"))};
+    co_return reply.body;
 }

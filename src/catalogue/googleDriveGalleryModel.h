@@ -1,6 +1,7 @@
 #pragma once
 
 #include "driveFiles.h"
+#include "peerResult.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -17,15 +18,15 @@
 // closes with the picture's bytes.
 //
 // A listing shows the first page of the folder's answer in the service's order (folders first,
-// then by name). A failed listing goes to the log only: the entries shown stay, and the loading
-// flag always ends. Listings are neither cancelled nor queued; each answer replaces the entries.
+// then by name). Listings go through the base's load: busy while one runs, the newest folder
+// wins (an older folder's answer is dropped). A failed listing goes to the log only: the entries
+// shown stay. A failed sign-in is told in the user's language; its detail goes to the log.
 class GoogleDriveGalleryModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString rootFolderId READ rootFolderId WRITE setRootFolderId NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // Each {"id", "name"} of the path, the root first; never empty.
     Q_PROPERTY(QVariantList path READ pathList NOTIFY changed)
     // The ids of the path joined with "/".
@@ -40,7 +41,6 @@ public:
     QString rootFolderId() const { return m_rootId; }
     void setRootFolderId(const QString &id);
     bool signedIn() const { return m_signedIn; }
-    bool loading() const { return m_loading; }
     QList<DrivePathEntry> path() const { return m_path; }
     QVariantList pathList() const;
     QString pathKey() const { return DriveFiles::pathKey(m_path); }
@@ -62,8 +62,13 @@ public:
     // Asks the page to open the picture's full view.
     Q_INVOKABLE void openFullImage(int shownIndex);
 
-    QCoro::Task<> listFiles(QString folderId);
+    // Lists a folder (nothing while signed out).
+    void listFiles(const QString &folderId);
     QCoro::Task<> signInTask();
+    // The first page of a folder's entries, read with the account's headers obtained now.
+    static QCoro::Task<Result<QList<DriveEntry>>> fetchListing(QString folderId);
+    // What the user is told when the sign-in failed with that reason.
+    static QString signInMessage(const QString &reason);
 
     // The properties FullImageScreen opens with for an entry: "previewUrl", "title", "fileId",
     // "isSvg".
@@ -85,20 +90,18 @@ private:
     QString m_rootId;
     bool m_started = false;
     bool m_signedIn = false;
-    bool m_loading = false;
     QList<DrivePathEntry> m_path;
     QList<DriveEntry> m_listed;
     QList<DriveEntry> m_shown;
     QString m_searchText;
 };
 
-// The full view of one Drive picture and its download.
+// The full view of one Drive picture and its download (busy while it runs).
 class FullImageModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString fileId READ fileId WRITE setFileId NOTIFY changed)
-    Q_PROPERTY(bool downloading READ downloading NOTIFY changed)
 
 public:
     static constexpr int messageMs = 4000;
@@ -107,11 +110,11 @@ public:
 
     QString fileId() const { return m_fileId; }
     void setFileId(const QString &id);
-    bool downloading() const { return m_downloading; }
 
-    // GET the file's media with the account's headers, obtained now.
+    // GET the file's media with the account's headers, obtained now; one download at a time.
     Q_INVOKABLE void download();
-    QCoro::Task<> downloadTask();
+    // The picture's bytes, or the failure with the text the user is told (the detail is logged).
+    static QCoro::Task<Result<QByteArray>> fetchPicture(QString fileId);
 
 signals:
     void changed();
@@ -122,5 +125,4 @@ signals:
 
 private:
     QString m_fileId;
-    bool m_downloading = false;
 };

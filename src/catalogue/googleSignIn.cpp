@@ -250,7 +250,7 @@ QCoro::Task<std::optional<QString>> GoogleSignIn::signIn()
     handler->close();
     handler->deleteLater();
     if (!opened)
-        co_return QStringLiteral("the browser could not be opened");
+        co_return browserUnavailable;
     if (!answer)
         co_return QStringLiteral("no approval arrived in time");
     if (answer->value(QStringLiteral("state")).toString() != state)

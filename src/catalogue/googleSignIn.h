@@ -31,6 +31,8 @@ public:
     static inline const QString storeKey = QStringLiteral("googleDriveAccount");
     // How long the owner has to approve in the browser.
     static inline int approvalTimeoutMs = 5 * 60 * 1000;
+    // The reason signIn gives when no browser could be opened for the approval.
+    static inline const QString browserUnavailable = QStringLiteral("the browser could not be opened");
 
     using Headers = QMap<QByteArray, QByteArray>;
     // The headers, or the error's text.

@@ -90,16 +90,24 @@ void ProductPickerModel::choose()
 
 // ---- branches ----
 
-BranchPickerModel::BranchPickerModel(QList<Branch> chosen, QObject *parent)
+BranchPickerModel::BranchPickerModel(QList<Branch> chosen, QString masterId, QObject *parent)
     : QObject(parent)
     , m_chosen(std::move(chosen))
+    , m_masterId(std::move(masterId))
 {
     connect(DataProvider::instance(), &DataProvider::mastersChanged, this, &BranchPickerModel::changed);
 }
 
 QList<Branch> BranchPickerModel::branches() const
 {
-    return DataProvider::instance()->defaultMaster().branches;
+    DataProvider *data = DataProvider::instance();
+    if (!m_masterId.isEmpty()) {
+        for (const Master &m : data->masters()) {
+            if (m.id == m_masterId)
+                return m.branches;
+        }
+    }
+    return data->defaultMaster().branches;
 }
 
 QVariantList BranchPickerModel::rows() const
@@ -142,9 +150,9 @@ QCoro::Task<std::optional<QList<Product>>> productModal(QList<Product> chosen)
     co_return model->chosen();
 }
 
-QCoro::Task<std::optional<BranchPick>> branchModal(QList<Branch> chosen)
+QCoro::Task<std::optional<BranchPick>> branchModal(QList<Branch> chosen, QString masterId)
 {
-    CatalogueSheetHost::ModelPtr<BranchPickerModel> model(new BranchPickerModel(std::move(chosen)));
+    CatalogueSheetHost::ModelPtr<BranchPickerModel> model(new BranchPickerModel(std::move(chosen), std::move(masterId)));
     auto asking = CatalogueSheetHost::ask(PickerSheets::branchSheet, model.get());
     const QString answer = co_await std::move(asking);
     if (answer != PickerSheets::chooseAnswer)

@@ -54,8 +54,9 @@ private:
     QString m_search;
 };
 
-// The branch picker: the branches of the owner's default restaurant in their stored order, any
-// number of them chosen. It works on a copy of the caller's list; "choose" hands it back.
+// The branch picker: the branches of a restaurant of the owner (the default one unless the caller
+// names another) in their stored order, any number of them chosen. It works on a copy of the
+// caller's list; "choose" hands it back.
 class BranchPickerModel : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,9 @@ class BranchPickerModel : public QObject
 public:
     static inline const QString clearAnswer = QStringLiteral("clear");
 
-    explicit BranchPickerModel(QList<Branch> chosen, QObject *parent = nullptr);
+    // masterId: the restaurant whose branches are offered; empty (or one the shared state does
+    // not hold) for the default restaurant.
+    explicit BranchPickerModel(QList<Branch> chosen, QString masterId = {}, QObject *parent = nullptr);
 
     QList<Branch> branches() const;
     const QList<Branch> &chosen() const { return m_chosen; }
@@ -84,6 +87,7 @@ signals:
 
 private:
     QList<Branch> m_chosen;
+    QString m_masterId;
 };
 
 namespace PickerSheets {
@@ -102,4 +106,6 @@ struct BranchPick
     bool clear = false;
     QList<Branch> branches;
 };
-QCoro::Task<std::optional<BranchPick>> branchModal(QList<Branch> chosen);
+// The branches offered are those of the named restaurant, or of the default one (see
+// BranchPickerModel).
+QCoro::Task<std::optional<BranchPick>> branchModal(QList<Branch> chosen, QString masterId = {});

@@ -1,6 +1,7 @@
 #include "productDetailModel.h"
 
 #include "utils.h"
+#include "catalogueLogging.h"
 #include "catalogueOrderSheet.h"
 #include "converters.h"
 #include "dataProvider.h"
@@ -427,14 +428,31 @@ QCoro::Task<bool> ProductDetailModel::saveTask()
     const auto shown = co_await Lifetime::whileAlive(this, showLoadingWithRequest(call));
     if (!shown || !*shown)
         co_return false;
-    const std::optional<Product> saved = dataToProduct(**shown);
-    m_product = saved.value_or(Product());
+    // The service's copy replaces the edited record only when the reply holds a readable
+    // product with its id; otherwise the record that was sent stays.
+    QString why;
+    const std::optional<Product> saved = (*shown)->hasData() ? dataToProduct(**shown, &why) : std::nullopt;
+    const bool readable = saved && !saved->id.isEmpty();
+    if (readable) {
+        m_product = *saved;
+    } else {
+        qCWarning(lcCatalogue).noquote() << "the saved product is not in the reply; the edited one is kept"
+                                         << (why.isEmpty() ? QString() : QStringLiteral("(") + why + QLatin1Char(')'));
+        m_product = sent;
+    }
     m_shared = false;
     emit changed();
     InfoDialogOptions options;
     options.title = Lang::get(QStringLiteral("success"));
     options.note = creating ? QStringLiteral("Шинэ бүтээгдэхүүн амжилттай нэмэгдлээ")
                             : QStringLiteral("Бүтээгдэхүүн амжилттай хадгалагдлаа");
-    Lifetime::deliver(Dialogs::instance().showInfo(options), this, [](DialogAnswer) {});
+    // A created product whose record did not come back has no id here: a second save would
+    // create it again. The editor leaves once the dialog is closed, and the list reloads the
+    // product as the service keeps it.
+    const bool leave = creating && !readable;
+    Lifetime::deliver(Dialogs::instance().showInfo(options), this, [this, leave](DialogAnswer) {
+        if (leave)
+            emit closeRequested(refreshAnswer);
+    });
     co_return true;
 }

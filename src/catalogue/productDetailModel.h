@@ -118,7 +118,10 @@ public:
     QCoro::Task<> useDrivePicture(QByteArray bytes);
     QCoro::Task<> deletePicture();
 
-    // Creates a new product or saves an existing one whole, in the loading overlay.
+    // Creates a new product or saves an existing one whole, in the loading overlay. The record
+    // of the reply replaces the edited one only when it reads as a product with an id; a success
+    // without one keeps what was sent, and after such a create the editor closes with "refresh"
+    // once the success dialog is closed (it holds no id to save the product again with).
     Q_INVOKABLE void save();
     QCoro::Task<bool> saveTask();
 

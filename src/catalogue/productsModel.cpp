@@ -5,15 +5,65 @@
 #include "filterSheets.h"
 #include "lifetime.h"
 
-#include <QVariantMap>
+
+ProductRowsModel::Row ProductRowsModel::Row::of(const Product &product)
+{
+    return {product.name, product.groupNameText() + QStringLiteral(" | ") + product.categoryName,
+            product.imageUrlText(), ExtendedDouble::toExpand1K(product.price)};
+}
+
+int ProductRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ProductRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case SubTitleRole:
+        return row.subTitle;
+    case ImageUrlRole:
+        return row.imageUrl;
+    case PriceRole:
+        return row.price;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ProductRowsModel::roleNames() const
+{
+    return {{NameRole, "name"}, {SubTitleRole, "subTitle"}, {ImageUrlRole, "imageUrl"}, {PriceRole, "price"}};
+}
 
 ProductsModel::ProductsModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(new ProductRowsModel(this))
 {
     connect(DataProvider::instance(), &DataProvider::productsChanged, this, [this] {
         m_emptied = false;
-        emit changed();
+        update();
     });
+    update();
+}
+
+void ProductsModel::update()
+{
+    DataProvider *data = DataProvider::instance();
+    data->sortProducts(m_sort == byName ? &ProductsModel::nameFirst : &ProductsModel::newerFirst);
+    m_shown = m_emptied ? QList<Product>() : matching(data->products(), m_search);
+    QList<ProductRowsModel::Row> rows;
+    rows.reserve(m_shown.size());
+    for (const Product &p : std::as_const(m_shown))
+        rows << ProductRowsModel::Row::of(p);
+    m_rows->setRows(rows);
+    emit changed();
 }
 
 void ProductsModel::setMasterId(const QString &id)
@@ -37,13 +87,13 @@ void ProductsModel::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    emit changed();
+    update();
 }
 
 void ProductsModel::setSortChoice(int choice)
 {
     m_sort = choice;
-    emit changed();
+    update();
     emit reloadRequested();
 }
 
@@ -72,30 +122,12 @@ QList<Product> ProductsModel::matching(const QList<Product> &products, const QSt
     return out;
 }
 
-QList<Product> ProductsModel::shown() const
-{
-    DataProvider *data = DataProvider::instance();
-    data->sortProducts(m_sort == byName ? &ProductsModel::nameFirst : &ProductsModel::newerFirst);
-    if (m_emptied)
-        return {};
-    return matching(data->products(), m_search);
-}
-
-QVariantList ProductsModel::rows() const
-{
-    QVariantList out;
-    for (const Product &p : shown()) {
-        out.append(QVariantMap{{QStringLiteral("name"), p.name},
-                               {QStringLiteral("subTitle"), p.groupNameText() + QStringLiteral(" | ") + p.categoryName},
-                               {QStringLiteral("imageUrl"), p.imageUrlText()},
-                               {QStringLiteral("price"), ExtendedDouble::toExpand1K(p.price)}});
-    }
-    return out;
-}
-
 void ProductsModel::refresh()
 {
-    Lifetime::deliver(DataProvider::instance()->reqProducts(m_masterId, m_branchId), this, [](const MyResult &) {});
+    // The rows follow DataProvider's news of the list; the reply itself is not read here.
+    load([masterId = m_masterId, branchId = m_branchId] {
+        return DataProvider::instance()->reqProducts(masterId, branchId);
+    }, [](const MyResult &) {});
 }
 
 void ProductsModel::chooseSort()
@@ -108,10 +140,9 @@ void ProductsModel::chooseSort()
 
 QVariant ProductsModel::productAt(int row) const
 {
-    const QList<Product> list = shown();
-    if (row < 0 || row >= list.size())
+    if (row < 0 || row >= m_shown.size())
         return {};
-    return QVariant::fromValue(list.at(row));
+    return QVariant::fromValue(m_shown.at(row));
 }
 
 QVariant ProductsModel::newProduct() const
@@ -128,7 +159,7 @@ void ProductsModel::editorClosed(bool fromRow, const QString &answer)
             DataProvider::instance()->clearProducts();
         } else {
             m_emptied = true;
-            emit changed();
+            update();
         }
     }
     emit reloadRequested();

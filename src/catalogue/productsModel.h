@@ -1,19 +1,54 @@
 #pragma once
 
 #include "product.h"
+#include "recordListModel.h"
 #include "viewModel.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <qqmlintegration.h>
+
+// The rows of the product list as QML reads them: "name", "subTitle" (group | category),
+// "imageUrl" and "price" (in thousands), changed row by row.
+class ProductRowsModel : public RecordListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the product list")
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, SubTitleRole, ImageUrlRole, PriceRole };
+
+    struct Row
+    {
+        QString name;
+        QString subTitle;
+        QString imageUrl;
+        QString price;
+        bool operator==(const Row &) const = default;
+        static Row of(const Product &product);
+    };
+
+    using RecordListModel::RecordListModel;
+
+    const QList<Row> &rows() const { return m_rows; }
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<Row> m_rows;
+};
 
 // The owner's product list of a restaurant, or of one of its branches. It keeps no copy: the
 // rows are DataProvider's shared products, sorted there in place at every rebuild (newest first
-// or by name), then narrowed by a name search. A reload asks DataProvider for the list and
-// returns at once; the rows follow when DataProvider tells of the new list.
+// or by name), then narrowed by a name search. A reload asks DataProvider for the list through
+// the base's load (busy while it runs; the newest restaurant and branch win); the rows follow
+// when DataProvider tells of the new list, and change row by row.
 class ProductsModel : public ViewModel
 {
     Q_OBJECT
@@ -23,8 +58,8 @@ class ProductsModel : public ViewModel
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     Q_PROPERTY(int sortChoice READ sortChoice NOTIFY changed)
-    // {"name", "subTitle", "imageUrl", "price"} per shown product.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // A row per shown product.
+    Q_PROPERTY(ProductRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
@@ -51,12 +86,13 @@ public:
     // The products whose lower-cased name holds the lower-cased search text (all for "").
     static QList<Product> matching(const QList<Product> &products, const QString &search);
 
-    // Sorts the shared list by the choice, then narrows it by the search.
-    QList<Product> shown() const;
-    QVariantList rows() const;
-    int count() const { return int(shown().size()); }
+    // The shared list as the choice sorted it, narrowed by the search.
+    const QList<Product> &shown() const { return m_shown; }
+    ProductRowsModel *rowsModel() const { return m_rows; }
+    const QList<ProductRowsModel::Row> &rows() const { return m_rows->rows(); }
+    int count() const { return int(m_shown.size()); }
 
-    // DataProvider.reqProducts with the two ids, not waited for.
+    // DataProvider.reqProducts with the two ids.
     Q_INVOKABLE void refresh();
     // The sort sheet with the current choice; a choice is stored and a reload follows.
     Q_INVOKABLE void chooseSort();
@@ -77,6 +113,11 @@ private:
     QString m_branchId;
     QString m_search;
     int m_sort = newestFirst;
+    // Sorts the shared list by the choice, narrows it by the search and shows the rows.
+    void update();
+
     // The filtered copy was emptied until the next list arrives.
     bool m_emptied = false;
+    QList<Product> m_shown;
+    ProductRowsModel *m_rows;
 };

@@ -84,41 +84,30 @@ Giftcard *CouponCardsModel::cardAt(int row)
 
 void CouponCardsModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    m_refreshing = true;
-    emit changed();
-    load();
+    ViewModel::load([groupId = m_group.id] { return Giftcard::request(groupId); },
+                    [this](const MyResult &result) { loaded(result); });
 }
 
-QCoro::Task<> CouponCardsModel::load()
+void CouponCardsModel::loaded(const MyResult &result)
 {
-    auto asked = Giftcard::request(m_group.id);
-    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!result)
-        co_return;
     QList<Giftcard> cards;
     QString message;
-    if (result->status) {
+    if (result.status) {
         QString error;
-        const std::optional<QList<Giftcard>> read = dataToGiftCards(*result, &error);
+        const std::optional<QList<Giftcard>> read = dataToGiftCards(result, &error);
         if (read)
             cards = *read;
         else
             message = LoyaltyRules::unreadable(error);
     } else {
-        message = result->messageWS();
-    }
-    if (!message.isEmpty()) {
-        auto told = LoyaltyPrompts::instance().info(message);
-        if (!co_await Lifetime::whileAlive(this, std::move(told)))
-            co_return;
+        message = result.messageWS();
     }
     // Fresh records, every mark cleared; the list keeps showing the state the filter names.
     m_cards = cards;
     m_shown = LoyaltyRules::cardsInState(m_cards, m_filter);
-    m_refreshing = false;
     emit changed();
+    if (!message.isEmpty())
+        LoyaltyPrompts::instance().info(message);
 }
 
 void CouponCardsModel::longPress(int row)
@@ -216,6 +205,6 @@ QCoro::Task<> CouponCardsModel::changeStateTask()
     const std::optional<std::optional<MyResult>> result = co_await Lifetime::whileAlive(this, std::move(run));
     if (!result || !*result)
         co_return;
-    // Read again at once, without the pull's spinner.
-    load();
+    // Read again at once.
+    refresh();
 }

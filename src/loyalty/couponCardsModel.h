@@ -21,7 +21,6 @@ class CouponCardsModel : public ViewModel
     Q_PROPERTY(QVariant group READ groupValue WRITE setGroup NOTIFY changed)
     // The theme's outline colour, which an invalid card's state takes.
     Q_PROPERTY(QColor outline MEMBER m_outline NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     // One map per visible card: "title", "state", "stateColor", "amount", "marked", "expired".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
@@ -42,7 +41,6 @@ public:
 
     QVariant groupValue() const { return QVariant::fromValue(m_group); }
     void setGroup(const QVariant &group);
-    bool refreshing() const { return m_refreshing; }
     QVariantList rows() const;
     QString countText() const;
     QString validity() const;
@@ -56,6 +54,7 @@ public:
     const QList<Giftcard> &shown() const { return m_shown; }
     QList<Giftcard> visible() const;
 
+    // Reads the batch's cards (busy while it runs).
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void longPress(int row);
     Q_INVOKABLE void tap(int row);
@@ -72,7 +71,7 @@ signals:
     void notice(const QString &text);
 
 private:
-    QCoro::Task<> load();
+    void loaded(const MyResult &result);
     QCoro::Task<> chooseFilterTask();
     QCoro::Task<> changeStateTask();
     // The visible row's card in the shown list.
@@ -80,7 +79,6 @@ private:
 
     GiftCardGroup m_group;
     QColor m_outline = QColor(0x00, 0x39, 0x4D);
-    bool m_refreshing = false;
     QList<Giftcard> m_cards;
     QList<Giftcard> m_shown;
     QString m_search;

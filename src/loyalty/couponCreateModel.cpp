@@ -89,11 +89,10 @@ QCoro::Task<> CouponCreateModel::pickDateTask(int target)
 
 void CouponCreateModel::takeDay(QDate day)
 {
-    const QDateTime midnight(day, QTime(0, 0));
     if (m_dateTarget == startTarget)
-        m_group.date = midnight;
+        m_group.date = LoyaltyRules::firstMoment(day);
     else if (m_dateTarget == endTarget)
-        m_group.endDate = midnight;
+        m_group.endDate = LoyaltyRules::lastMoment(day);
     else
         return;
     emit changed();

@@ -21,10 +21,8 @@ Discount newDiscount()
 
 DiscountEditorModel::DiscountEditorModel(QObject *parent)
     : ViewModel(parent)
-    , m_own(new DiscountRecord(newDiscount(), this))
-    , m_record(m_own)
+    , m_edited(newDiscount())
 {
-    connect(m_own, &DiscountRecord::changed, this, &DiscountEditorModel::recompute);
     // The product's name shows once the list's product request has arrived.
     connect(DataProvider::instance(), &DataProvider::productsChanged, this, &DiscountEditorModel::changed);
 }
@@ -43,16 +41,15 @@ void DiscountEditorModel::setMasterId(const QString &id)
 
 void DiscountEditorModel::setRecord(DiscountRecord *record)
 {
-    if (!record || record == m_record)
+    if (!record || record == m_source)
         return;
-    if (m_record)
-        disconnect(m_record, nullptr, this, nullptr);
-    m_record = record;
-    connect(record, &DiscountRecord::changed, this, &DiscountEditorModel::recompute);
-    connect(record, &QObject::destroyed, this, [this] {
-        m_record = m_own;
-        emit changed();
-    });
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = record;
+    m_editing = true;
+    m_edited = record->discount();
+    // A list that reloads lets its records go; the form keeps its copy.
+    connect(record, &QObject::destroyed, this, [this] { m_source = nullptr; });
     // The chosen lists start from the record.
     m_chosenBranches.clear();
     for (const DiscountBranch &b : discount().branches) {
@@ -155,7 +152,7 @@ QCoro::Task<> DiscountEditorModel::editNameTask()
     const QString label = Lang::get(QStringLiteral("name"));
     auto asked = LoyaltyPrompts::instance().text({.hint = label, .title = label, .text = discount().requirment});
     const std::optional<std::optional<QString>> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer || !m_record)
+    if (!answer || !*answer)
         co_return;
     const QString name = **answer;
     change([&name](Discount &d) { d.requirment = name; });
@@ -171,7 +168,7 @@ QCoro::Task<> DiscountEditorModel::chooseBranchesTask()
     // The branches of the discount's own restaurant, whichever restaurant is the default one.
     auto asked = LoyaltyPrompts::instance().branches(discount().masterId, m_chosenBranches);
     const std::optional<std::optional<QList<Branch>>> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer || !m_record)
+    if (!answer || !*answer)
         co_return;
     m_chosenBranches = **answer;
     const QString discountId = isNew() ? QString() : discount().id.value_or(QString());
@@ -200,13 +197,13 @@ QCoro::Task<> DiscountEditorModel::pickDateTask(int target)
 
 void DiscountEditorModel::takeDay(QDate day)
 {
-    if (!m_record)
-        return;
-    const QDateTime midnight(day, QTime(0, 0));
-    if (m_dateTarget == startTarget)
-        change([&midnight](Discount &d) { d.startDate = midnight; });
-    else if (m_dateTarget == endTarget)
-        change([&midnight](Discount &d) { d.endDate = midnight; });
+    if (m_dateTarget == startTarget) {
+        const QDateTime start = LoyaltyRules::firstMoment(day);
+        change([&start](Discount &d) { d.startDate = start; });
+    } else if (m_dateTarget == endTarget) {
+        const QDateTime end = LoyaltyRules::lastMoment(day);
+        change([&end](Discount &d) { d.endDate = end; });
+    }
 }
 
 void DiscountEditorModel::chooseWeekdays()
@@ -218,7 +215,7 @@ QCoro::Task<> DiscountEditorModel::chooseWeekdaysTask()
 {
     auto asked = LoyaltyPrompts::instance().weekdays(discount().weekdaysMask.value_or(0));
     const std::optional<std::optional<int>> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer || !m_record)
+    if (!answer || !*answer)
         co_return;
     const int mask = LoyaltyRules::storedMask(**answer);
     change([mask](Discount &d) { d.weekdaysMask = mask; });
@@ -233,7 +230,7 @@ QCoro::Task<> DiscountEditorModel::chooseTimesTask()
 {
     auto first = LoyaltyPrompts::instance().timeOfDay(LoyaltyRules::timeOf(discount().startHours));
     const std::optional<std::optional<QTime>> start = co_await Lifetime::whileAlive(this, std::move(first));
-    if (!start || !m_record)
+    if (!start)
         co_return;
     if (*start) {
         const Duration chosen = LoyaltyRules::durationOf(**start);
@@ -242,7 +239,7 @@ QCoro::Task<> DiscountEditorModel::chooseTimesTask()
     // The end picker opens whether or not a start was chosen.
     auto second = LoyaltyPrompts::instance().timeOfDay(LoyaltyRules::timeOf(discount().endHours));
     const std::optional<std::optional<QTime>> end = co_await Lifetime::whileAlive(this, std::move(second));
-    if (!end || !*end || !m_record)
+    if (!end || !*end)
         co_return;
     const std::optional<Duration> accepted = LoyaltyRules::acceptedEnd(discount().startHours, **end);
     if (accepted)
@@ -258,7 +255,7 @@ QCoro::Task<> DiscountEditorModel::chooseProductTask()
 {
     auto asked = LoyaltyPrompts::instance().product(DataProvider::instance()->products(), m_chosenProducts);
     const std::optional<std::optional<QList<Product>>> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer || !m_record)
+    if (!answer || !*answer)
         co_return;
     m_chosenProducts = **answer;
     m_preview = 0;
@@ -284,7 +281,7 @@ QCoro::Task<> DiscountEditorModel::editPercentTask()
                        .maxLength = percentLength};
     auto asked = LoyaltyPrompts::instance().text(entry);
     const std::optional<std::optional<QString>> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || !*answer || !m_record)
+    if (!answer || !*answer)
         co_return;
     const std::optional<double> percent = LoyaltyRules::readPercent(**answer);
     if (!percent)
@@ -302,7 +299,7 @@ QCoro::Task<> DiscountEditorModel::editPercentTask()
 
 void DiscountEditorModel::setActive(bool value)
 {
-    if (!m_record || discount().isActive == value)
+    if (discount().isActive == value)
         return;
     change([value](Discount &d) { d.isActive = value; });
 }
@@ -343,6 +340,9 @@ QCoro::Task<> DiscountEditorModel::saveTask()
         emit finished(QStringLiteral("refresh"));
         co_return;
     }
+    // Accepted: the list's record shows what was saved.
+    if (m_source)
+        m_source->change([&d](Discount &listed) { listed = d; });
     m_saved = true;
     emit changed();
 }

@@ -6,14 +6,14 @@
 #include "viewModel.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
-// The form of one timed percentage discount: a new one (the page DiscountCreate, which owns its
-// record) or one of the list (DiscountDetail, which works on the list's own record). Every row
-// changes the record through a sheet, dialog or picker; save sends the whole record.
+// The form of one timed percentage discount: a new one (the page DiscountCreate) or one of the
+// list (DiscountDetail, given the list's record). Every row changes the form's own copy through
+// a sheet, dialog or picker; save sends the whole copy, and only a save the service accepted
+// puts it into the list's record. Leaving or a refused save leaves the list as it was.
 // finished(result) closes the page: "refresh" after a create, and after an edit page on which a
 // save succeeded; "" otherwise.
 class DiscountEditorModel : public ViewModel
@@ -46,12 +46,16 @@ public:
     static constexpr int endTarget = 2;
     static constexpr int percentLength = 6;
 
-    bool isNew() const { return m_record == m_own; }
+    bool isNew() const { return !m_editing; }
     QString masterId() const;
     void setMasterId(const QString &id);
-    DiscountRecord *record() const { return m_record; }
+    // The list's record the form was opened with (null for a new discount, or once the list
+    // let it go).
+    DiscountRecord *record() const { return m_source; }
+    // Takes a copy of the list's record to edit.
     void setRecord(DiscountRecord *record);
-    const Discount &discount() const { return m_record->discount(); }
+    // The form's copy, as it would be sent.
+    const Discount &discount() const { return m_edited; }
     double preview() const { return m_preview; }
     bool saved() const { return m_saved; }
     // A save is on its way.
@@ -95,7 +99,8 @@ private:
     template <typename Change>
     void change(Change change)
     {
-        m_record->change(std::move(change));
+        change(m_edited);
+        recompute();
     }
     void recompute();
     QCoro::Task<> editNameTask();
@@ -106,8 +111,10 @@ private:
     QCoro::Task<> editPercentTask();
     QCoro::Task<> saveTask();
 
-    DiscountRecord *m_own = nullptr;
-    QPointer<DiscountRecord> m_record;
+    Discount m_edited;
+    bool m_editing = false;
+    // The list's record; it takes the copy once a save of it succeeded.
+    DiscountRecord *m_source = nullptr;
     QList<Branch> m_chosenBranches;
     QList<Product> m_chosenProducts;
     int m_dateTarget = 0;

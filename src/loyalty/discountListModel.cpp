@@ -3,122 +3,66 @@
 #include "converters.h"
 #include "dataProvider.h"
 #include "lang.h"
-#include "lifetime.h"
-#include "loyaltyPrompts.h"
-#include "loyaltyRules.h"
 
 #include <QQmlEngine>
-#include <QTimer>
-#include <QVariantMap>
-
-QList<DiscountRecord *> DiscountListModel::records() const
-{
-    QList<DiscountRecord *> list;
-    for (const QPointer<DiscountRecord> &record : m_records) {
-        if (record)
-            list << record.data();
-    }
-    return list;
-}
-
-QVariantList DiscountListModel::rows() const
-{
-    QVariantList list;
-    for (const DiscountRecord *record : records()) {
-        const Discount &d = record->discount();
-        list << QVariantMap{{QStringLiteral("title"), d.requirment},
-                            {QStringLiteral("state"), Lang::get(d.isActive ? QStringLiteral("active")
-                                                                           : QStringLiteral("in_active"))}};
-    }
-    return list;
-}
 
 DiscountRecord *DiscountListModel::recordAt(int row) const
 {
-    const QList<DiscountRecord *> list = records();
-    return row >= 0 && row < list.size() ? list.at(row) : nullptr;
+    return row >= 0 && row < m_records.size() ? m_records.at(row) : nullptr;
 }
 
 void DiscountListModel::start()
 {
     // Its outcome is not shown here: the editor reads the list when it arrives.
-    DataProvider::instance()->reqProducts(m_masterId, QString());
+    DataProvider::instance()->reqProducts(masterId(), QString());
 }
 
-void DiscountListModel::refresh()
+QCoro::Task<MyResult> DiscountListModel::request(QString masterId) const
 {
-    if (m_refreshing)
-        return;
-    m_refreshing = true;
-    emit changed();
-    load();
+    return Discount::request(masterId);
 }
 
-QCoro::Task<> DiscountListModel::load()
+bool DiscountListModel::take(const MyResult &reply, QString *why)
 {
-    auto asked = Discount::request(m_masterId);
-    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!result)
-        co_return;
-    QString message;
-    if (result->status) {
-        QString error;
-        const std::optional<QList<Discount>> read = dataToDiscounts(*result, &error);
-        if (read) {
-            for (const QPointer<DiscountRecord> &old : m_records) {
-                if (old)
-                    old->deleteLater();
-            }
-            m_records.clear();
-            for (const Discount &d : *read) {
-                auto *record = new DiscountRecord(d, this);
-                // The edit page reads it; the list alone owns it.
-                QQmlEngine::setObjectOwnership(record, QQmlEngine::CppOwnership);
-                connect(record, &DiscountRecord::changed, this, &DiscountListModel::changed);
-                m_records << record;
-            }
-        } else {
-            message = LoyaltyRules::unreadable(error);
-        }
-    } else {
-        message = result->messageWS();
+    const std::optional<QList<Discount>> read = dataToDiscounts(reply, why);
+    if (!read)
+        return false;
+    for (DiscountRecord *old : std::as_const(m_records))
+        old->deleteLater();
+    m_records.clear();
+    for (const Discount &d : *read) {
+        auto *record = new DiscountRecord(d, this);
+        // The edit page reads it; the list alone owns it.
+        QQmlEngine::setObjectOwnership(record, QQmlEngine::CppOwnership);
+        // A save on the edit page shows in its row.
+        connect(record, &DiscountRecord::changed, this, &DiscountListModel::showRecords);
+        m_records << record;
     }
-    m_loading = false;
-    m_refreshing = false;
-    emit changed();
-    // The message does not hold the load up.
-    if (!message.isEmpty())
-        LoyaltyPrompts::instance().info(message);
+    showRecords();
+    return true;
 }
 
-void DiscountListModel::pageClosed(const QString &result)
+void DiscountListModel::showRecords()
 {
-    if (result == QLatin1String("refresh"))
-        QTimer::singleShot(0, this, &DiscountListModel::refresh);
+    QList<LoyaltyRowsModel::Row> rows;
+    rows.reserve(m_records.size());
+    for (const DiscountRecord *record : std::as_const(m_records)) {
+        const Discount &d = record->discount();
+        rows << LoyaltyRowsModel::Row{d.requirment, QString(),
+                                      Lang::get(d.isActive ? QStringLiteral("active") : QStringLiteral("in_active"))};
+    }
+    setRows(rows);
 }
 
-void DiscountListModel::remove(int row)
+std::optional<QString> DiscountListModel::idAt(int row) const
 {
     const DiscountRecord *record = recordAt(row);
     if (!record)
-        return;
-    removeTask(record->discount().id);
+        return std::nullopt;
+    return record->discount().id;
 }
 
-QCoro::Task<> DiscountListModel::removeTask(std::optional<QString> id)
+QCoro::Task<MyResult> DiscountListModel::deleteCall(QString id) const
 {
-    auto asked = LoyaltyPrompts::instance().confirmDelete();
-    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer || *answer != DialogAnswer::yes || !id)
-        co_return;
-    auto removal = Discount::requestDelete(*id);
-    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(removal));
-    if (!result)
-        co_return;
-    if (result->status) {
-        refresh();
-        co_return;
-    }
-    auto told = LoyaltyPrompts::instance().info(result->messageWS());
-    co_await std::move(told);
+    return Discount::requestDelete(id);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "discount.h"
-#include "viewModel.h"
+#include "loyaltyListModel.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
-// One discount of the list, shared with the edit page that works on it: a change made in the
-// form is in the list's record at once, saved or not, until the list reloads.
+// One discount of the list. The edit page works on a copy of it and puts the copy back here
+// once the service accepted its save.
 class DiscountRecord : public QObject
 {
     Q_OBJECT
@@ -43,41 +41,32 @@ private:
 // The timed percentage discounts of one restaurant (the page Discounts): the list, its loads, the
 // delete of a discount and the reload after the editor closed with "refresh". Opening it loads
 // the restaurant's products into the shared state, where the editor's product choice finds them.
-class DiscountListModel : public ViewModel
+// Rows: "title" (the discount's name), "value" (active or not, translated).
+class DiscountListModel : public LoyaltyListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString masterId MEMBER m_masterId NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
-    // One map per discount: "title" (its name), "state" (active or not, translated).
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
 public:
-    using ViewModel::ViewModel;
+    using LoyaltyListModel::LoyaltyListModel;
 
-    bool loading() const { return m_loading; }
-    bool refreshing() const { return m_refreshing; }
-    QVariantList rows() const;
-    QList<DiscountRecord *> records() const;
+    const QList<DiscountRecord *> &records() const { return m_records; }
 
     // The page opened: the products are asked for (not awaited).
     Q_INVOKABLE void start();
-    Q_INVOKABLE void refresh();
-    Q_INVOKABLE void pageClosed(const QString &result);
-    Q_INVOKABLE void remove(int row);
     // The list's own record of a row, for the edit page.
     Q_INVOKABLE DiscountRecord *recordAt(int row) const;
 
-signals:
-    void changed();
+protected:
+    QCoro::Task<MyResult> request(QString masterId) const override;
+    bool take(const MyResult &reply, QString *why) override;
+    std::optional<QString> idAt(int row) const override;
+    QCoro::Task<MyResult> deleteCall(QString id) const override;
 
 private:
-    QCoro::Task<> load();
-    QCoro::Task<> removeTask(std::optional<QString> id);
+    void showRecords();
 
-    QString m_masterId;
-    bool m_loading = true;
-    bool m_refreshing = false;
-    QList<QPointer<DiscountRecord>> m_records;
+    // Children of the list; the ones of an older load are deleted later, so an edit page that
+    // still holds one sees it go (it keeps its own copy).
+    QList<DiscountRecord *> m_records;
 };

@@ -1,39 +1,19 @@
 #include "loyaltyPrompts.h"
 
-#include "converters.h"
 #include "datePickers.h"
 #include "lang.h"
 #include "overlayBridge.h"
+#include "pickerSheets.h"
 #include "smallUtils.h"
 #include "textEntrySheets.h"
 #include "timeOfDayPicker.h"
 
-#include <QJsonArray>
-#include <algorithm>
-#include <QJsonDocument>
-#include <QVariantList>
 #include <QVariantMap>
 
 namespace {
 
-const QString choiceSheet = QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyChoiceSheet.qml");
 const QString weekdaysDialog = QStringLiteral("qrc:/Vurn/Loyalty/qml/WeekdaysDialog.qml");
 const QString cardStateSheet = QStringLiteral("qrc:/Vurn/Loyalty/qml/CouponStatusSheet.qml");
-
-// The choice sheet answers the ids marked when its button was pressed, as a JSON list; nothing
-// when it was dismissed.
-std::optional<QStringList> idsOf(const QString &answer)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8());
-    if (!document.isArray())
-        return std::nullopt;
-    QStringList ids;
-    for (const QJsonValue &value : document.array()) {
-        if (value.isString())
-            ids << value.toString();
-    }
-    return ids;
-}
 
 class ProgramPrompts final : public LoyaltyPrompts
 {
@@ -97,77 +77,18 @@ public:
     }
     QCoro::Task<std::optional<QList<Branch>>> branches(QString masterId, QList<Branch> chosen) override
     {
-        // The restaurant's own branches, read afresh: another device may have changed them.
-        auto load = showLoadingWithRequest([masterId] { return Branch::requestBranches(masterId); });
-        const std::optional<MyResult> loaded = co_await std::move(load);
-        if (!loaded)
+        // The catalogue's branch picker over the restaurant's branches; "clear" is no branch.
+        auto asked = branchModal(std::move(chosen), std::move(masterId));
+        const std::optional<BranchPick> answer = co_await std::move(asked);
+        if (!answer)
             co_return std::nullopt;
-        QString error;
-        const std::optional<QList<Branch>> all = dataToBranches(*loaded, &error);
-        if (!all) {
-            auto told = info(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + error + QLatin1Char(')'));
-            co_await std::move(told);
-            co_return std::nullopt;
-        }
-        QVariantList rows;
-        for (const Branch &branch : *all) {
-            bool marked = false;
-            for (const Branch &c : chosen)
-                marked = marked || c.id == branch.id;
-            rows << QVariantMap{{QStringLiteral("id"), branch.id},
-                                {QStringLiteral("name"), branch.name},
-                                {QStringLiteral("marked"), marked}};
-        }
-        QVariantMap properties{{QStringLiteral("rows"), rows},
-                               {QStringLiteral("title"), Lang::get(QStringLiteral("branches"))},
-                               {QStringLiteral("multiple"), true}};
-        auto asked = OverlayBridge::instance()->ask(choiceSheet, properties, true);
-        const QString answer = co_await std::move(asked);
-        const std::optional<QStringList> ids = idsOf(answer);
-        if (!ids)
-            co_return std::nullopt;
-        // In the order the marks were made.
-        QList<Branch> picked;
-        for (const QString &id : *ids) {
-            for (const Branch &branch : *all) {
-                if (branch.id == id)
-                    picked << branch;
-            }
-        }
-        co_return picked;
+        co_return answer->clear ? QList<Branch>() : answer->branches;
     }
-    QCoro::Task<std::optional<QList<Product>>> product(QList<Product> products, QList<Product> chosen) override
+    QCoro::Task<std::optional<QList<Product>>> product(QList<Product>, QList<Product> chosen) override
     {
-        // The chosen product first, the rest by name.
-        QList<Product> ordered = products;
-        std::stable_sort(ordered.begin(), ordered.end(), [&chosen](const Product &a, const Product &b) {
-            const bool aChosen = !chosen.isEmpty() && chosen.first().id == a.id;
-            const bool bChosen = !chosen.isEmpty() && chosen.first().id == b.id;
-            if (aChosen != bChosen)
-                return aChosen;
-            return a.name.localeAwareCompare(b.name) < 0;
-        });
-        QVariantList rows;
-        for (const Product &p : ordered) {
-            rows << QVariantMap{{QStringLiteral("id"), p.id},
-                                {QStringLiteral("name"), p.name},
-                                {QStringLiteral("marked"), !chosen.isEmpty() && chosen.first().id == p.id}};
-        }
-        QVariantMap properties{{QStringLiteral("rows"), rows},
-                               {QStringLiteral("title"), Lang::get(QStringLiteral("product"))},
-                               {QStringLiteral("multiple"), false},
-                               {QStringLiteral("searchable"), true}};
-        auto asked = OverlayBridge::instance()->ask(choiceSheet, properties, true);
-        const QString answer = co_await std::move(asked);
-        const std::optional<QStringList> ids = idsOf(answer);
-        if (!ids)
-            co_return std::nullopt;
-        QList<Product> picked;
-        for (const Product &p : products) {
-            if (ids->contains(p.id) && picked.isEmpty())
-                picked << p;
-        }
-        co_return picked;
+        // The catalogue's product picker over the shared catalogue.
+        auto asked = productModal(std::move(chosen));
+        co_return co_await std::move(asked);
     }
     QCoro::Task<std::optional<CardStateAnswer>> cardState(int current, bool showClear) override
     {

@@ -124,9 +124,19 @@ std::optional<double> readPercent(const QString &text)
     return readNumber(text);
 }
 
+QDateTime firstMoment(QDate day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+QDateTime lastMoment(QDate day)
+{
+    return QDateTime(day, QTime(23, 59, 59));
+}
+
 bool rangeInOrder(const QDateTime &start, const QDateTime &end)
 {
-    return start.date() <= end.date();
+    return start.isValid() && end.isValid() && start <= end;
 }
 
 bool hoursInOrder(Duration start, Duration end)

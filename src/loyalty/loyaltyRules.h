@@ -56,7 +56,11 @@ std::optional<int> readCount(const QString &text);
 // A percent typed into a sheet: any finite decimal number (the range is the record's rule).
 std::optional<double> readPercent(const QString &text);
 
-// Whether a validity range may be sent: its last day is not before its first.
+// The moments a picked day is sent as: a first day from its start (00:00:00), a last day to its
+// end (23:59:59), so a range that ends on the day it starts covers that day.
+QDateTime firstMoment(QDate day);
+QDateTime lastMoment(QDate day);
+// Whether a validity range may be sent: the end, as sent, is not before the start as sent.
 bool rangeInOrder(const QDateTime &start, const QDateTime &end);
 // Whether daily hours may be sent: the end after the start, or both at midnight (the whole day).
 bool hoursInOrder(Duration start, Duration end);

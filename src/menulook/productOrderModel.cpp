@@ -140,24 +140,19 @@ void ProductOrderModel::rebuild()
 
 void ProductOrderModel::refresh()
 {
-    Lifetime::deliver(refreshTask(), this, [](bool) {});
+    // The shared menu of the branch; a branch chosen during the load is loaded after it.
+    load([branchId = m_branchId] { return DataProvider::instance()->reqMenu(branchId); },
+         [this](const MyResult &reply) { menuLoaded(reply); });
 }
 
-QCoro::Task<bool> ProductOrderModel::refreshTask()
+void ProductOrderModel::menuLoaded(const MyResult &reply)
 {
-    beginTask();
-    auto loading = DataProvider::instance()->reqMenu(m_branchId);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(loading));
-    if (!reply)
-        co_return false;
-    endTask();
-    if (!reply->status) {
+    if (!reply.status) {
         rebuild();
-        auto told = Dialogs::instance().showInfoDialog(reply->messageWS());
-        const auto closed = co_await Lifetime::whileAlive(this, std::move(told));
-        if (closed)
-            emit closeRequested(QString());
-        co_return false;
+        // The page closes once the failure was told.
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(reply.messageWS()), this,
+                          [this](DialogAnswer) { emit closeRequested(QString()); });
+        return;
     }
     for (const Product &p : DataProvider::instance()->menu().products)
         m_stored.insert(p.id, p.order);
@@ -168,11 +163,10 @@ QCoro::Task<bool> ProductOrderModel::refreshTask()
         m_listKey.clear();
         m_products.clear();
         rebuild();
-        co_return true;
+        return;
     }
     rebuild();
     tapGroup(groups.first().id);
-    co_return true;
 }
 
 void ProductOrderModel::tapGroup(const QString &groupId)

@@ -73,8 +73,8 @@ public:
 
     // After the first frame: loads the branch's menu.
     Q_INVOKABLE void start() { refresh(); }
+    // Loads the branch's menu (busy while it runs); a failure is told, then the page closes.
     Q_INVOKABLE void refresh();
-    QCoro::Task<bool> refreshTask();
     Q_INVOKABLE void tapGroup(const QString &groupId);
     Q_INVOKABLE void tapCategory(const QString &categoryId);
     // A row dropped: moves it and saves the new places.
@@ -94,6 +94,7 @@ signals:
 
 private:
     void rebuild();
+    void menuLoaded(const MyResult &reply);
     void startBatch();
     QCoro::Task<> sendBatches();
 

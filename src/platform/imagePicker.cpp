@@ -1,7 +1,10 @@
 #include "imagePicker.h"
 
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
+
+Q_LOGGING_CATEGORY(lcImagePicker, "vurn.platform.imagepicker")
 
 namespace {
 ImagePicker *&installed()
@@ -40,8 +43,16 @@ ImagePickRequest *ImagePickRequest::instance()
 
 QCoro::Task<std::optional<QString>> ImagePickRequest::pickImage(ImageSource source)
 {
-    if (!hosted() || m_pending)
+    // Nothing can answer without a file dialog in the window: the pick ends at once, as if
+    // cancelled, and the log says why.
+    if (!hosted()) {
+        qCWarning(lcImagePicker) << "no picture can be picked: the window holds no file dialog (ImagePickerHost)";
         co_return std::nullopt;
+    }
+    if (m_pending) {
+        qCWarning(lcImagePicker) << "a picture is already being picked; the second pick gives nothing";
+        co_return std::nullopt;
+    }
     m_pending = true;
     m_done = false;
     m_source = source;

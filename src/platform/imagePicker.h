@@ -32,8 +32,8 @@ public:
 // The desktop's picker: a request that the window's file dialog answers. The window holds one
 // ImagePickerHost (a QML FileDialog bound to this object): it attaches itself when it is
 // created, opens its dialog on opened(), and answers with accept(file) or cancel(). Without an
-// attached host every pick gives nothing. One pick is open at a time; a second one while the
-// dialog is open gives nothing.
+// attached host every pick gives nothing at once and the log says why. One pick is open at a
+// time; a second one while the dialog is open gives nothing (logged as well).
 class ImagePickRequest : public QObject, public ImagePicker
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "dataProvider.h"
 #include "demoMenu.h"
 #include "fakeMainService.h"
+#include "menu.h"
 #include "fixedClock.h"
 #include "lang.h"
 #include "serviceFixture.h"
@@ -49,6 +50,9 @@ private:
         const auto created = await(model->createTask());
         if (!created || !*created)
             return nullptr;
+        // The created plan's reload.
+        if (!QTest::qWaitFor([&model] { return !model->busy() && model->plan().has_value(); }, 5000))
+            return nullptr;
         return model;
     }
 
@@ -92,7 +96,9 @@ private slots:
         DailySalePlanModel model;
         model.setBranchId(s("B1"));
         QVERIFY(model.loading());
-        QVERIFY(await(model.reloadTask()));
+        model.reload();
+        QVERIFY(model.busy());
+        QTRY_VERIFY(!model.busy());
         const RecordedRequest first = calls(*service, "GET", s("branch/plan")).value(0);
         QCOMPARE(first.queryValue(s("branchId")), s("B1"));
         QCOMPARE(first.queryValue(s("date")), s("2026-12-16 14:05:09.042"));
@@ -136,7 +142,8 @@ private slots:
         QJsonObject first = plan.at(0).toObject();
         first.insert(s("soldQty"), sold);
         plan[0] = first;
-        QVERIFY(await(model->reloadTask()));
+        model->reload();
+        QTRY_VERIFY(!model->busy());
         const auto changed = await(model->changeQuantity(0, sale == 0 ? 1 : sale));
         QVERIFY(changed);
         if (sale == 0)
@@ -161,6 +168,31 @@ private slots:
         QCOMPARE(calls(*service, "GET", s("branch/plan")).size(), 1);
         QVERIFY(model->hasProducts());
         QVERIFY(!model->groups().isEmpty());
+    }
+
+    // A day chosen while the plan of an earlier choice is still on its way: the late reply is
+    // dropped and the newest day's plan shows.
+    void aLateReplyForAnEarlierDayIsDropped()
+    {
+        auto model = planned();
+        QVERIFY(model);
+        QVERIFY(model->hasProducts());
+        const auto today = await(Menu::requestPlan(s("B1"), DailySalePlanModel::dayText(opened)));
+        QVERIFY(today && today->status && today->data.isObject());
+        FakeReply late = FakeReply::envelope(today->data);
+        late.delayMs = 600;
+        service->script("GET", s("branch/plan"), late);
+        const qsizetype before = calls(*service, "GET", s("branch/plan")).size();
+        model->chooseDay(s("2026-12-17"));
+        model->chooseDay(s("2026-12-20"));
+        QVERIFY(model->busy());
+        QTRY_COMPARE_WITH_TIMEOUT(calls(*service, "GET", s("branch/plan")).size(), before + 2, 5000);
+        QTRY_VERIFY(!model->busy());
+        const QList<RecordedRequest> loads = calls(*service, "GET", s("branch/plan"));
+        QCOMPARE(loads.at(before).queryValue(s("date")), s("2026-12-17 00:00:00.000"));
+        QCOMPARE(loads.at(before + 1).queryValue(s("date")), s("2026-12-20 00:00:00.000"));
+        QCOMPARE(model->selectedDay(), s("2026-12-20"));
+        QVERIFY(!model->hasProducts());
     }
 
     void aRefusedCreationIsToldAndChangesNothing()
@@ -195,6 +227,7 @@ private slots:
         if (refused)
             service->script("DELETE", s("branch/plan"), FakeReply::failure(s("Устгаж чадсангүй")));
         QVERIFY(await(model->removeTask()));
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(dialogs->questions.size(), 1);
         QCOMPARE(dialogs->questions.first(),
                  Lang::get(s("delete")) + s("\n") + s("Та 2026.12.16-ны төлөвлөгөөг устгах уу?"));

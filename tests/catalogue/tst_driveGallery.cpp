@@ -226,7 +226,7 @@ private slots:
         // Folders first, then by name, as the service gives them; every entry counts as shown.
         QCOMPARE(names(gallery->shown()), (QStringList{s("Drinks"), s("Food"), s("Buuz.jpg"), s("menu.pdf"), s("milk tea.png")}));
         QCOMPARE(gallery->entryList().size(), 5);
-        QVERIFY(!gallery->loading());
+        QVERIFY(!gallery->busy());
     }
 
     void onlyTheFirstPageIsShown()
@@ -253,13 +253,14 @@ private slots:
         QVERIFY(listed.wait(10000));
         QCOMPARE(pathNames(gallery->path()), (QStringList{s("Vurn Drive"), s("Food")}));
         QCOMPARE(names(gallery->shown()), before);
-        QVERIFY(!gallery->loading());
+        QVERIFY(!gallery->busy());
         QVERIFY(log.contains(s("Error listing files: ")));
 
         // A folder id that is not a Drive id is never sent.
         gallery->setRootFolderId(s("x' or '1'='1"));
         const int sent = drive.listings().size();
-        QVERIFY(await(gallery->listFiles(gallery->rootFolderId())));
+        gallery->refresh();
+        QVERIFY(listed.wait(10000));
         QCOMPARE(drive.listings().size(), sent);
     }
 
@@ -358,7 +359,7 @@ private slots:
 
         QVERIFY(await(gallery->signInTask()));
         QTRY_VERIFY(gallery->signedIn());
-        QTRY_VERIFY(!gallery->loading());
+        QTRY_VERIFY(!gallery->busy());
         QCOMPARE(drive.listings().last().queryValue(s("q")), s("'rootFolder' in parents and trashed = false"));
         QCOMPARE(gallery->shown().size(), 5);
     }
@@ -408,7 +409,10 @@ private slots:
         model.setFileId(s("pBuuz"));
         QSignalSpy downloaded(&model, &FullImageModel::downloaded);
         QSignalSpy failed(&model, &FullImageModel::failed);
-        QVERIFY(await(model.downloadTask()));
+        model.download();
+        QVERIFY(model.busy());
+        QTRY_COMPARE(downloaded.size() + failed.size(), 1);
+        QVERIFY(!model.busy());
         const RecordedRequest r = drive.downloads().last();
         QCOMPARE(r.path, s("drive/v3/files/pBuuz"));
         QCOMPARE(r.rawQuery, s("alt=media"));
@@ -460,8 +464,8 @@ private slots:
         FullImageModel download;
         download.setFileId(s("pBuuz"));
         QSignalSpy downloaded(&download, &FullImageModel::downloaded);
-        QVERIFY(await(download.downloadTask()));
-        QCOMPARE(downloaded.size(), 1);
+        download.download();
+        QTRY_COMPARE(downloaded.size(), 1);
         const QByteArray bytes = downloaded.first().first().toByteArray();
 
         ProductDetailModel model;

@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <cmath>
 
 #include "vurnPlugins.h"
 
@@ -41,6 +42,16 @@ const QByteArray windowQml = ScreenHarness::stackWindow({
 });
 
 QString s(const char *text) { return QString::fromUtf8(text); }
+// The contrast of two colours as WCAG counts it (1 to 21).
+double contrastOf(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 } // namespace
 
 // A demo product's picture taken from the demo's Drive on a window: the image sheet's Drive row,
@@ -131,9 +142,9 @@ private slots:
         list->setSearchText(s("Бууз"));
         QTRY_VERIFY(list->count() >= 1);
         int row = -1;
-        const QVariantList rows = list->rows();
+        const QList<ProductRowsModel::Row> rows = list->rows();
         for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(s("name")).toString() == s("Бууз"))
+            if (rows.at(i).name == s("Бууз"))
                 row = i;
         QVERIFY(row >= 0);
         QVERIFY(waitForFrame());
@@ -163,16 +174,31 @@ private slots:
         QVERIFY(waitForFrame());
         save(s("gallery-signed-out"));
         QVERIFY(clickOn(s("driveSignIn")));
-        QTRY_VERIFY_WITH_TIMEOUT(model->signedIn() && !model->loading() && !model->shown().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->signedIn() && !model->busy() && !model->shown().isEmpty(), 10000);
         QCOMPARE(browser->opened.size(), 1);
         QVERIFY(waitFor(s("driveImage_demoLogoPng")));
         QVERIFY(picturesSettled(s("driveThumb"), 10000));
         QVERIFY(waitForFrame());
         save(s("gallery-root"));
+        // A folder's name reads on its tile in both themes.
+        for (const bool dark : {true, false}) {
+            Theme::instance()->setDark(dark);
+            QQuickItem *name = waitFor(s("driveFolderName"));
+            QVERIFY(name);
+            QQuickItem *tile = name->parentItem() ? name->parentItem()->parentItem() : nullptr;
+            QVERIFY(tile && tile->objectName().startsWith(s("driveFolder_")));
+            QTRY_VERIFY2(contrastOf(name->property("color").value<QColor>(), tile->property("color").value<QColor>()) >= 4.5,
+                         qPrintable(name->property("color").value<QColor>().name() + s(" on ")
+                                    + tile->property("color").value<QColor>().name()));
+            if (dark) {
+                QVERIFY(waitForFrame());
+                save(s("gallery-root-dark"));
+            }
+        }
 
         // Into a folder, then filtered.
         QVERIFY(clickOn(s("driveFolder_demoFolderFood")));
-        QTRY_VERIFY_WITH_TIMEOUT(model->path().size() == 2 && !model->loading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->path().size() == 2 && !model->busy(), 10000);
         QVERIFY(waitFor(s("driveImage_demoBuuz")));
         QVERIFY(picturesSettled(s("driveThumb"), 10000));
         QVERIFY(waitFor(s("drivePathStep1")));

@@ -5,8 +5,10 @@
 #include "googleDriveGalleryModel.h"
 #include "googleSignIn.h"
 #include "logCapture.h"
+#include "lang.h"
 #include "logText.h"
 #include "preferences.h"
+#include "recordingPlatform.h"
 #include "testSupport.h"
 
 #include <QCryptographicHash>
@@ -165,6 +167,44 @@ private slots:
         QVERIFY(!gallery.signedIn());
         QVERIFY(!GoogleSignIn::instance().signedIn());
         QVERIFY(log.contains(s("Sign-in error: ")));
+    }
+
+    // A failed sign-in is told in the user's language, its reason only in the log: a machine
+    // where no browser opens, and a refused approval.
+    void aFailedSignInIsTold_data()
+    {
+        QTest::addColumn<bool>("noBrowser");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no browser") << true << s("drive_browser_unavailable") << GoogleSignIn::browserUnavailable;
+        QTest::newRow("refused") << false << s("drive_sign_in_failed") << s("refused: ");
+    }
+    void aFailedSignInIsTold()
+    {
+        QFETCH(bool, noBrowser);
+        QFETCH(QString, key);
+        QFETCH(QString, logged);
+        std::unique_ptr<TestSupport::RecordingLinkOpener> failing;
+        if (noBrowser) {
+            browser.reset();
+            failing = std::make_unique<TestSupport::RecordingLinkOpener>();
+            failing->answer = false;
+        } else {
+            auth.deny();
+        }
+        TestSupport::RecordingDialogs dialogs;
+        LogCapture log;
+        GoogleDriveGalleryModel gallery;
+        gallery.setRootFolderId(s("root"));
+        gallery.start();
+        QVERIFY(await(gallery.signInTask()));
+        QVERIFY(!gallery.signedIn());
+        QTRY_COMPARE(dialogs.infos, QStringList{Lang::get(key)});
+        QCOMPARE(gallery.error(), Lang::get(key));
+        QVERIFY(!Lang::get(key).contains(logged));
+        QVERIFY(log.contains(s("Sign-in error: ") + logged));
+        if (noBrowser)
+            QCOMPARE(failing->opened.size(), 1);
     }
 
     void theLogHidesTheSignInsSecrets_data()

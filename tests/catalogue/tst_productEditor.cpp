@@ -5,6 +5,7 @@
 #include "demoOrders.h"
 #include "fakeMainService.h"
 #include "imageActions.h"
+#include "lang.h"
 #include "loadingOverlay.h"
 #include "pictureFiles.h"
 #include "productDetailModel.h"
@@ -272,6 +273,54 @@ private slots:
         // After the save the editor works on the service's copy, not the shared product.
         model.edit(s("name"), s("Бууз 2"));
         QCOMPARE(shared(s("P-BUUZ"))->name, s("Бууз (том)"));
+    }
+
+    // A save answered as a success without a readable product keeps the record that was sent:
+    // a second save of an existing product is an update of it; after such a create the editor
+    // leaves for the list once the success is told, so nothing is created twice.
+    void aSuccessWithoutAProductKeepsTheRecord_data()
+    {
+        QTest::addColumn<bool>("creating");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::newRow("save, no data") << false << QJsonValue(QJsonValue::Null);
+        QTest::newRow("save, not an object") << false << QJsonValue(s("saved"));
+        QTest::newRow("save, a product without an id") << false << QJsonValue(QJsonObject{{s("name"), s("x")}});
+        QTest::newRow("create, no data") << true << QJsonValue(QJsonValue::Null);
+        QTest::newRow("create, a product without an id") << true << QJsonValue(QJsonObject{{s("name"), s("x")}});
+    }
+    void aSuccessWithoutAProductKeepsTheRecord()
+    {
+        QFETCH(bool, creating);
+        QFETCH(QJsonValue, data);
+        ProductDetailModel model;
+        model.setMasterId(s("M1"));
+        model.open(creating ? Product() : demoProduct(s("P-BUUZ")));
+        model.edit(s("name"), s("Бууз (том)"));
+        model.edit(s("price"), s("12000"));
+        QSignalSpy closed(&model, &ProductDetailModel::closeRequested);
+        const QByteArray method = creating ? "POST" : "PUT";
+        service->script(method, s("product"), FakeReply::envelope(data));
+        QVERIFY(await(model.saveTask()).value_or(false));
+        QCOMPARE(calls(*service, method, s("product")).size(), 1);
+        QCOMPARE(model.product().name, s("Бууз (том)"));
+        QCOMPARE(model.product().price, 12000.0);
+        QCOMPARE(model.product().masterId.value_or(QString()), s("M1"));
+        QCOMPARE(model.title(), creating ? Lang::get(s("product_registration")) : s("Бууз (том)"));
+        QTRY_COMPARE(dialogs->infos.size(), 1);
+        if (creating) {
+            // Nothing to save again: the editor goes back to the list, which reloads.
+            QTRY_COMPARE(closed.size(), 1);
+            QCOMPARE(closed.first().first().toString(), ProductDetailModel::refreshAnswer);
+            return;
+        }
+        QCOMPARE(model.product().id, s("P-BUUZ"));
+        QVERIFY(closed.isEmpty());
+        QVERIFY(await(model.saveTask()).value_or(false));
+        const auto puts = calls(*service, "PUT", s("product"));
+        QCOMPARE(puts.size(), 2);
+        QCOMPARE(puts.last().json().toObject().value(s("id")).toString(), s("P-BUUZ"));
+        QCOMPARE(puts.last().json().toObject().value(s("name")).toString(), s("Бууз (том)"));
+        QVERIFY(calls(*service, "POST", s("product")).isEmpty());
     }
 
     void aRefusedSaveKeepsTheEdits()

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
@@ -34,11 +35,11 @@ QJsonArray catalogue()
             product("P5", "Цай", "Салат бууз", 2000, "2026-02-01T10:00:00.000Z")};
 }
 
-QStringList namesOf(const QVariantList &rows)
+QStringList namesOf(const QList<ProductRowsModel::Row> &rows)
 {
     QStringList out;
-    for (const QVariant &row : rows)
-        out << row.toMap().value(s("name")).toString();
+    for (const ProductRowsModel::Row &row : rows)
+        out << row.name;
     return out;
 }
 } // namespace
@@ -55,6 +56,9 @@ private:
     std::unique_ptr<ProductsModel> loaded(const QString &branchId = QString())
     {
         auto model = std::make_unique<ProductsModel>();
+        // Every row change is checked while the model lives.
+        new QAbstractItemModelTester(model->rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     model.get());
         model->setMasterId(s("M1"));
         model->setBranchId(branchId);
         QSignalSpy arrived(DataProvider::instance(), &DataProvider::productsChanged);
@@ -164,14 +168,14 @@ private slots:
         const auto model = loaded();
         QVERIFY(model);
         model->setSearchText(name);
-        const QVariantList rows = model->rows();
+        const QList<ProductRowsModel::Row> rows = model->rows();
         int row = -1;
         for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(s("name")).toString() == name)
+            if (rows.at(i).name == name)
                 row = i;
         QVERIFY(row >= 0);
-        QCOMPARE(rows.at(row).toMap().value(s("subTitle")).toString(), subTitle);
-        QCOMPARE(rows.at(row).toMap().value(s("price")).toString(), price);
+        QCOMPARE(rows.at(row).subTitle, subTitle);
+        QCOMPARE(rows.at(row).price, price);
         const Product opened = model->productAt(row).value<Product>();
         QCOMPARE(opened.name, name);
     }

@@ -12,6 +12,7 @@
 #include "theme.h"
 
 #include <QImage>
+#include <cmath>
 #include <QPainter>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -138,6 +139,68 @@ private slots:
         save(s("products-search"));
     }
 
+    // The editor opens on a product's type with that type's segment set off from the others, in
+    // both themes, its words readable on it.
+    void theProductsTypeIsShownChosen_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("type");
+        for (const bool dark : {false, true}) {
+            QTest::addRow("%s food", dark ? "dark" : "light") << dark << 0;
+            QTest::addRow("%s drink", dark ? "dark" : "light") << dark << 1;
+            QTest::addRow("%s other", dark ? "dark" : "light") << dark << 2;
+        }
+    }
+    void theProductsTypeIsShownChosen()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, type);
+        Theme::instance()->setDark(dark);
+        QVERIFY(await(DataProvider::instance()->reqProducts(s("M1"), QString())));
+        Product product;
+        for (const Product &p : DataProvider::instance()->products())
+            if (p.id == s("P-BUUZ"))
+                product = p;
+        QCOMPARE(product.id, s("P-BUUZ"));
+        product.productType = ProductType(type);
+        QVariant page;
+        const QVariantMap properties{{s("masterId"), s("M1")}, {s("product"), QVariant::fromValue(product)}};
+        QVERIFY(QMetaObject::invokeMethod(window, "show", Q_RETURN_ARG(QVariant, page),
+                                          Q_ARG(QVariant, s("qrc:/Vurn/Catalogue/qml/ProductDetail.qml")),
+                                          Q_ARG(QVariant, properties)));
+        QVERIFY(waitFor(s("productDetail")));
+        // Relative luminance and contrast as WCAG counts them.
+        auto luminance = [](const QColor &c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&luminance](const QColor &a, const QColor &b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        QList<QColor> fills;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *segment = waitFor(s("productType_") + QString::number(i));
+            QVERIFY(segment);
+            fills << segment->property("color").value<QColor>();
+        }
+        QQuickItem *chosen = waitFor(s("productType_") + QString::number(type));
+        QVERIFY(chosen);
+        QQuickItem *label = nullptr;
+        for (QQuickItem *child : chosen->childItems())
+            if (child->property("text").isValid())
+                label = child;
+        QVERIFY(label);
+        for (int i = 0; i < 3; ++i) {
+            if (i != type)
+                QVERIFY2(contrast(fills.at(type), fills.at(i)) >= 1.8,
+                         qPrintable(fills.at(type).name() + s(" beside ") + fills.at(i).name()));
+        }
+        QVERIFY(contrast(label->property("color").value<QColor>(), fills.at(type)) >= 3.0);
+        QVERIFY(waitForFrame());
+        save(s("product-type-") + QString::number(type) + (dark ? s("-dark") : s("-light")));
+    }
+
     void aProductIsEditedWithAPictureAndSaved()
     {
         QVERIFY(openProducts());
@@ -148,9 +211,9 @@ private slots:
         list->setSearchText(s("Бууз"));
         QTRY_VERIFY(list->count() >= 1);
         int row = -1;
-        const QVariantList rows = list->rows();
+        const QList<ProductRowsModel::Row> rows = list->rows();
         for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(s("name")).toString() == s("Бууз"))
+            if (rows.at(i).name == s("Бууз"))
                 row = i;
         QVERIFY(row >= 0);
         QVERIFY(waitForFrame());

@@ -14,6 +14,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -280,7 +281,7 @@ private slots:
         const QJsonObject body = requests("POST", "giftcard/group").at(0).json().toObject();
         QCOMPARE(body.value(s("masterId")).toString(), s("M1"));
         QCOMPARE(body.value(s("date")).toString(), s("2026-12-16 09:41:07.000"));
-        QCOMPARE(body.value(s("endDate")).toString(), s("2027-03-12 00:00:00.000"));
+        QCOMPARE(body.value(s("endDate")).toString(), s("2027-03-12 23:59:59.000"));
         QCOMPARE(body.value(s("qty")).toInt(), 25);
         const QJsonArray branches = body.value(s("branches")).toArray();
         QCOMPARE(branches.size(), 2);
@@ -291,6 +292,89 @@ private slots:
         coupon.chooseBranches();
         QTRY_COMPARE(coupon.branchesText(), Lang::get(s("all_branches")));
         QVERIFY(coupon.group().branches.isEmpty());
+    }
+
+    // The moments a batch and a discount are sent with: a picked first day from its start, a
+    // picked last day to its end; a range whose end as sent comes before its start as sent is
+    // refused with a message and nothing is sent.
+    void sentRangeMoments_data()
+    {
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<QDate>("startDay"); // null: left at the opening moment
+        QTest::addColumn<QDate>("endDay");   // null: left at the opening moment
+        QTest::addColumn<QString>("sentStart");
+        QTest::addColumn<QString>("sentEnd");
+        const QDate today = opening.date();
+        for (const bool discount : {false, true}) {
+            const char *kind = discount ? "discount: " : "batch: ";
+            QTest::addRow("%sboth left", kind) << discount << QDate() << QDate() << s("2026-12-16 09:41:07.000")
+                                                << s("2026-12-16 09:41:07.000");
+            QTest::addRow("%send today, start left", kind) << discount << QDate() << today
+                                                           << s("2026-12-16 09:41:07.000")
+                                                           << s("2026-12-16 23:59:59.000");
+            QTest::addRow("%sone picked day", kind) << discount << today << today << s("2026-12-16 00:00:00.000")
+                                                    << s("2026-12-16 23:59:59.000");
+            QTest::addRow("%sstart tomorrow, end left", kind) << discount << today.addDays(1) << QDate()
+                                                              << QString() << QString();
+            QTest::addRow("%send yesterday", kind) << discount << QDate() << today.addDays(-1) << QString()
+                                                   << QString();
+        }
+    }
+    void sentRangeMoments()
+    {
+        QFETCH(bool, discount);
+        QFETCH(QDate, startDay);
+        QFETCH(QDate, endDay);
+        QFETCH(QString, sentStart);
+        QFETCH(QString, sentEnd);
+        const bool accepted = !sentStart.isEmpty();
+        CouponCreateModel coupon;
+        DiscountEditorModel form;
+        QSignalSpy couponDone(&coupon, &CouponCreateModel::finished);
+        QSignalSpy formDone(&form, &DiscountEditorModel::finished);
+        if (discount) {
+            form.setMasterId(s("M1"));
+            prompts->texts.enqueue(s("Өдрийн хямдрал"));
+            form.editName();
+            prompts->productAnswers.enqueue(firstProductId());
+            form.chooseProduct();
+            QTRY_COMPARE(form.discount().productId, firstProductId());
+        } else {
+            coupon.setMasterId(s("M1"));
+        }
+        auto pick = [&](int target, QDate day) {
+            prompts->dayTaps.enqueue({day});
+            if (discount)
+                form.pickDate(target);
+            else
+                coupon.pickDate(target);
+        };
+        if (startDay.isValid()) {
+            pick(CouponCreateModel::startTarget, startDay);
+            QTRY_COMPARE(discount ? form.startText() : coupon.startText(), startDay.toString(s("yyyy.MM.dd")));
+        }
+        if (endDay.isValid()) {
+            pick(CouponCreateModel::endTarget, endDay);
+            QTRY_COMPARE(discount ? form.endText() : coupon.endText(), endDay.toString(s("yyyy.MM.dd")));
+        }
+        if (discount)
+            form.save();
+        else
+            coupon.save();
+        const char *path = discount ? "product/discount" : "giftcard/group";
+        if (!accepted) {
+            QTRY_COMPARE(prompts->infos, QStringList{Lang::get(s("start_after_end"))});
+            QVERIFY(requests("POST", path).isEmpty());
+            QCOMPARE(couponDone.size() + formDone.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(couponDone.size() + formDone.size(), 1);
+        QVERIFY(prompts->infos.isEmpty());
+        const QList<RecordedRequest> sent = requests("POST", path);
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = sent.at(0).json().toObject();
+        QCOMPARE(body.value(s(discount ? "startDate" : "date")).toString(), sentStart);
+        QCOMPARE(body.value(s("endDate")).toString(), sentEnd);
     }
 
     // A last day before the first, or daily hours whose end is not after their start, are refused
@@ -497,12 +581,15 @@ private slots:
         QFETCH(DialogAnswer, answer);
         QFETCH(int, deletes);
         CouponListModel batches;
+        QAbstractItemModelTester batchRows(batches.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         batches.setProperty("masterId", s("M1"));
         batches.refresh();
         QTRY_VERIFY(!batches.loading());
         QVERIFY2(prompts->infos.isEmpty(), qPrintable(prompts->infos.join(u'|')));
         QCOMPARE(batches.rows().size(), 3);
         DiscountListModel discounts;
+        QAbstractItemModelTester discountRows(discounts.rowsModel(),
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(firstDiscount(discounts));
         QCOMPARE(discounts.rows().size(), 3);
 
@@ -522,37 +609,58 @@ private slots:
         }
     }
 
-    // The edit page answers "refresh" once a save succeeded; the list's record keeps what the
-    // form changed until the list reloads.
+    // The edit page works on a copy: leaving it or a refused save leaves the list's record as it
+    // was; a save the service accepted puts the copy into it. The page answers "refresh" once a
+    // save succeeded.
     void editPageResult()
     {
         DiscountListModel list;
         DiscountRecord *record = firstDiscount(list);
         QVERIFY(record);
+        const QString listed = record->discount().requirment;
+        QVERIFY(!listed.isEmpty());
+        auto titleShown = [&list] { return list.rows().at(0).title; };
         {
             DiscountEditorModel form;
             form.setRecord(record);
             QSignalSpy finished(&form, &DiscountEditorModel::finished);
             prompts->texts.enqueue(s("Шинэ нэр"));
             form.editName();
-            QTRY_COMPARE(list.rows().at(0).toMap().value(s("title")).toString(), s("Шинэ нэр"));
+            QTRY_COMPARE(form.nameText(), s("Шинэ нэр"));
+            QCOMPARE(record->discount().requirment, listed);
+            QCOMPARE(titleShown(), listed);
             form.back();
             QCOMPARE(finished.at(0).at(0).toString(), QString());
         }
+        QCOMPARE(record->discount().requirment, listed);
         DiscountEditorModel form;
         form.setRecord(record);
         QSignalSpy finished(&form, &DiscountEditorModel::finished);
         QCOMPARE(form.branchesText(), s("Төв салбар\nЗайсан салбар"));
+        prompts->texts.enqueue(s("Шинэ нэр"));
+        form.editName();
+        QTRY_COMPARE(form.nameText(), s("Шинэ нэр"));
+        // Refused: the list still shows what the service holds.
+        service->script("PUT", s("product/discount"), FakeReply::failure(s("Түр алдаа")));
         form.save();
         QTRY_COMPARE(requests("PUT", "product/discount").size(), 1);
-        QTRY_VERIFY(form.saved());
+        QTRY_VERIFY(!form.saving());
+        QVERIFY(!form.saved());
+        QCOMPARE(record->discount().requirment, listed);
+        QCOMPARE(titleShown(), listed);
+        // Accepted: the list's record takes the copy.
         form.save();
         QTRY_COMPARE(requests("PUT", "product/discount").size(), 2);
+        QTRY_VERIFY(form.saved());
+        QCOMPARE(record->discount().requirment, s("Шинэ нэр"));
+        QCOMPARE(titleShown(), s("Шинэ нэр"));
+        form.save();
+        QTRY_COMPARE(requests("PUT", "product/discount").size(), 3);
         QTRY_VERIFY(!form.saving());
         form.back();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), s("refresh"));
-        QCOMPARE(requests("PUT", "product/discount").at(0).json().toObject().value(s("requirment")).toString(),
+        QCOMPARE(requests("PUT", "product/discount").at(1).json().toObject().value(s("requirment")).toString(),
                  s("Шинэ нэр"));
     }
 
@@ -565,14 +673,14 @@ private slots:
         const int before = service->requestsTo(s("giftcard/group")).size();
         batches.pageClosed(s("refresh"));
         QTRY_COMPARE(service->requestsTo(s("giftcard/group")).size(), before + 1);
-        QTRY_VERIFY(!batches.refreshing());
+        QTRY_VERIFY(!batches.busy());
         // A page closed without "refresh": a zero-length timer started after it has run, and
         // nothing was asked.
         batches.pageClosed(QString());
         bool later = false;
         QTimer::singleShot(0, &batches, [&later] { later = true; });
         QTRY_VERIFY(later);
-        QVERIFY(!batches.refreshing());
+        QVERIFY(!batches.busy());
         QCOMPARE(service->requestsTo(s("giftcard/group")).size(), before + 1);
     }
 
@@ -585,7 +693,7 @@ private slots:
         service->script("GET", s("giftcard/group"), FakeReply::failure(s("Түр алдаа")));
         batches.refresh();
         QTRY_COMPARE(prompts->infos, QStringList{s("Түр алдаа")});
-        QTRY_VERIFY(!batches.refreshing());
+        QTRY_VERIFY(!batches.busy());
         QCOMPARE(batches.rows().size(), 3);
     }
 };

@@ -146,7 +146,11 @@ private slots:
     {
         const QDateTime day(QDate(2026, 12, 10), QTime(15, 30));
         QVERIFY(LoyaltyRules::rangeInOrder(day, day));
-        QVERIFY(LoyaltyRules::rangeInOrder(day, QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
+        // The moments count, not the days: the start of the day is before 15:30, its end after.
+        QVERIFY(!LoyaltyRules::rangeInOrder(day, QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
+        QVERIFY(LoyaltyRules::rangeInOrder(day, LoyaltyRules::lastMoment(QDate(2026, 12, 10))));
+        QCOMPARE(LoyaltyRules::firstMoment(QDate(2026, 12, 10)), QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+        QCOMPARE(LoyaltyRules::lastMoment(QDate(2026, 12, 10)), QDateTime(QDate(2026, 12, 10), QTime(23, 59, 59)));
         QVERIFY(!LoyaltyRules::rangeInOrder(day, QDateTime(QDate(2026, 12, 9), QTime(23, 0))));
         QVERIFY(LoyaltyRules::hoursInOrder(0h, 0h));
         QVERIFY(LoyaltyRules::hoursInOrder(10h, 11h));

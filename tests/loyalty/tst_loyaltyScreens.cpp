@@ -1,10 +1,14 @@
 #include "dataProvider.h"
 #include "demoData.h"
+#include "converters.h"
 #include "demoLoyalty.h"
+#include "discountEditorModel.h"
 #include "fakeMainService.h"
 #include "fixedClock.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "master.h"
+#include "pickerSheets.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -80,6 +84,17 @@ private:
         return true;
     }
 
+    // The owner's restaurants with their branches in the shared state.
+    bool loadMasters()
+    {
+        const auto read = await(Master::requestMasters());
+        const std::optional<QList<Master>> masters = read && read->status ? dataToMasters(*read) : std::nullopt;
+        if (!masters || masters->isEmpty())
+            return false;
+        DataProvider::instance()->setMasters(*masters);
+        return true;
+    }
+
     QString rowValue(const QString &name) const
     {
         QQuickItem *row = shown(name);
@@ -134,7 +149,7 @@ private slots:
         QVERIFY(second);
         QCOMPARE(second->property("valueText").toString(), s("Төв салбар\nЗайсан салбар"));
         QCOMPARE(second->property("subTitle").toString(), s("2026.11.01 - 2027.02.28"));
-        QTRY_VERIFY(!page()->property("model").value<QObject *>()->property("refreshing").toBool());
+        QTRY_VERIFY(!page()->property("model").value<QObject *>()->property("busy").toBool());
         QVERIFY(waitForFrame());
         save(s("coupons"));
 
@@ -195,18 +210,20 @@ private slots:
         QCOMPARE(rowValue(s("couponAmount")), s("0₮"));
         QVERIFY(waitForFrame());
         save(s("create"));
+        // The catalogue's branch picker over the restaurant's branches, as the restaurant screen
+        // left them in the shared state.
+        QVERIFY(loadMasters());
         QVERIFY(tapRow(s("couponBranches")));
-        QVERIFY(waitOpened(s("loyaltyChoiceSheet")));
-        QQuickItem *list = waitFor(s("choiceList"));
+        QVERIFY(waitOpened(s("branchPickerSheet")));
+        QQuickItem *list = waitFor(s("branchPickerList"));
         QVERIFY(list);
         QTRY_COMPARE(list->property("count").toInt(), 2);
-        QVERIFY(tapRow(s("choiceRow_1")));
+        QVERIFY(tapRow(s("branchPickerRow_1")));
         QVERIFY(waitForFrame());
         save(s("create-branches"));
-        click(shown(s("choiceChoose")));
+        click(shown(s("branchPickerChoose")));
         QVERIFY(waitNoOverlay());
         QTRY_COMPARE(rowValue(s("couponBranches")), s("Зайсан салбар"));
-        QCOMPARE(service->requestsTo(s("branches")).last().queryValue(s("masterId")), s("M1"));
         QVERIFY(waitForFrame());
         save(s("create-filled"));
     }
@@ -261,9 +278,20 @@ private slots:
         QTRY_COMPARE(rowValue(s("discountStartHours")), s("09:00"));
         QCOMPARE(rowValue(s("discountEndHours")), s("11:00"));
 
+        // The catalogue's product picker: the chosen product first, its mark on.
+        const QString chosenId = qobject_cast<DiscountEditorModel *>(page()->property("model").value<QObject *>())
+                                     ->discount().productId;
         QVERIFY(tapRow(s("discountProduct")));
-        QVERIFY(waitOpened(s("loyaltyChoiceSheet")));
-        QVERIFY(shown(s("choiceSearch")));
+        QVERIFY(waitOpened(s("productPickerSheet")));
+        QVERIFY(shown(s("productPickerSearch")));
+        QQuickItem *products = waitFor(s("productPickerList"));
+        QVERIFY(products);
+        QQuickItem *picker = find(s("productPickerSheet"));
+        QVERIFY(picker);
+        auto *pickerModel = picker->property("sheetModel").value<ProductPickerModel *>();
+        QVERIFY(pickerModel);
+        QVERIFY(!pickerModel->shown().isEmpty());
+        QCOMPARE(pickerModel->shown().first().id, chosenId);
         QVERIFY(waitForFrame());
         save(s("product-sheet"));
         QVERIFY(closeOverlays());

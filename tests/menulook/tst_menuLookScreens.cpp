@@ -3,6 +3,7 @@
 #include "demoCatalogue.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "lang.h"
 #include "loadingOverlay.h"
 #include "master.h"
 #include "screenHarness.h"
@@ -158,6 +159,63 @@ private slots:
             QTRY_COMPARE(depth(), 1);
             QVERIFY(waitFor(s("menuSettingsRow_sort")));
         }
+    }
+
+    // Escape leaves each appearance page as its back arrow does, and the page's title is its
+    // translated name in capitals, as on every other page.
+    void escapeGoesBackLikeTheArrow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("product layouts") << s("product_sketches") << s("productSketches") << s("product_sketches");
+        QTest::newRow("group layouts") << s("category_sketches") << s("categorySketches") << s("category_sketches");
+        QTest::newRow("colours") << s("color") << s("menuColorSettings") << s("color");
+        QTest::newRow("paddings") << s("padding") << s("menuPaddingSettings") << s("padding");
+        QTest::newRow("corner radii") << s("border_radius") << s("menuRadiusSettings") << s("border_radius");
+    }
+    void escapeGoesBackLikeTheArrow()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        QVERIFY(openHub());
+        QVERIFY(clickOn(s("menuSettingsRow_") + row));
+        QQuickItem *shownPage = waitFor(page);
+        QVERIFY(shownPage);
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem *titleText = shown(s("appBarTitleText"), shownPage);
+        QVERIFY(titleText);
+        QCOMPARE(titleText->property("text").toString(), Lang::get(title).toUpper());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 1);
+        QVERIFY(waitFor(s("menuSettingsRow_sort")));
+    }
+
+    // On the colour wheel Escape answers the colour, as the arrow does; with the question open,
+    // Escape closes the question and stays on the page.
+    void escapeOnTheWheelAnswersTheColour()
+    {
+        QVERIFY(openHub());
+        QVERIFY(clickOn(s("menuSettingsRow_color")));
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(clickOn(s("colorRow_defaultColor")));
+        QTRY_COMPARE(depth(), 3);
+        QVERIFY(waitFor(s("colorWheel")));
+        QQuickItem *wheel = waitFor(s("colorWheel"));
+        QVERIFY(wheel);
+        QVERIFY(waitForFrame());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          wheel->mapToScene(QPointF(wheel->width() * 0.25, wheel->height() * 0.93)).toPoint());
+        QTRY_VERIFY(textOf(s("colorCode")) != s("#f4841a"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(waitFor(s("yesButton")));
+        QVERIFY(waitSettled());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitNoOverlay());
+        QCOMPARE(depth(), 2);
+        QVERIFY(calls(*service, "PUT", s("master")).isEmpty());
     }
 
     void aProductLayoutIsChosenByATapAndAYes()

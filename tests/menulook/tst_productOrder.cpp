@@ -66,13 +66,19 @@ private:
         service->collection(s("menu.products")) = kept;
     }
 
+    // Loads the model's menu and waits until the load has ended.
+    static bool reload(ProductOrderModel &model)
+    {
+        model.refresh();
+        return model.busy() && QTest::qWaitFor([&model] { return !model.busy(); }, 5000);
+    }
+
     // A model on the branch's menu with the soups listed.
     std::unique_ptr<ProductOrderModel> soupsModel()
     {
         auto model = std::make_unique<ProductOrderModel>();
         model->setBranchId(s("B1"));
-        const auto loaded = await(model->refreshTask());
-        if (!loaded || !*loaded)
+        if (!reload(*model) || model->groups().isEmpty())
             return nullptr;
         model->tapGroup(s("G-SOUP"));
         return model;
@@ -184,7 +190,7 @@ private slots:
         DemoMenu::seed(*service);
         ProductOrderModel model;
         model.setBranchId(s("B1"));
-        QVERIFY(await(model.refreshTask()));
+        QVERIFY(reload(model));
         QCOMPARE(model.listKey(), s("K-MN"));
         const QStringList menuOrder = ids(model.productList());
         model.move(0, 2);
@@ -193,7 +199,7 @@ private slots:
         QVERIFY(shown != menuOrder);
         // The service forgets the new order (another device changed it); the shown list stays.
         DemoMenu::seed(*service);
-        QVERIFY(await(model.refreshTask()));
+        QVERIFY(reload(model));
         QCOMPARE(model.listKey(), s("K-MN"));
         QCOMPARE(ids(model.productList()), shown);
     }
@@ -204,7 +210,7 @@ private slots:
         DemoMenu::seed(*service);
         ProductOrderModel model;
         model.setBranchId(s("B1"));
-        QVERIFY(await(model.refreshTask()));
+        QVERIFY(reload(model));
         QCOMPARE(model.categories().size(), 2);
         QCOMPARE(model.listKey(), s("K-MN"));
         const QStringList menuOrder = ids(model.productList());
@@ -228,11 +234,9 @@ private slots:
         ProductOrderModel model;
         model.setBranchId(s("B1"));
         QSignalSpy closing(&model, &ProductOrderModel::closeRequested);
-        const auto loaded = await(model.refreshTask());
-        QVERIFY(loaded);
-        QVERIFY(!*loaded);
-        QCOMPARE(dialogs->infos, QStringList{s("Салбар олдсонгүй")});
-        QCOMPARE(closing.size(), 1);
+        QVERIFY(reload(model));
+        QTRY_COMPARE(dialogs->infos, QStringList{s("Салбар олдсонгүй")});
+        QTRY_COMPARE(closing.size(), 1);
         QCOMPARE(closing.first().at(0).toString(), QString());
         QVERIFY(model.productList().isEmpty());
     }

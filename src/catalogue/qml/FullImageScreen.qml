@@ -40,7 +40,7 @@ Page {
         actions: [
             MyIconButton {
                 objectName: "fullImageDownload"
-                isActive: !imageModel.downloading
+                isActive: !imageModel.busy
                 icon.source: Icons.checkCircle
                 onTapped: imageModel.download()
             }
@@ -83,7 +83,7 @@ Page {
         anchors.centerIn: parent
         width: 36
         height: 36
-        visible: picture.status === Image.Loading || imageModel.downloading
+        visible: picture.status === Image.Loading || imageModel.busy
     }
 
     SvgIcon {

@@ -93,7 +93,7 @@ Page {
 
     Spinner {
         objectName: "driveLoading"
-        visible: galleryModel.signedIn && galleryModel.loading
+        visible: galleryModel.signedIn && galleryModel.busy
         anchors.centerIn: parent
         width: 36
         height: 36
@@ -101,7 +101,7 @@ Page {
 
     ColumnLayout {
         objectName: "driveBody"
-        visible: galleryModel.signedIn && !galleryModel.loading
+        visible: galleryModel.signedIn && !galleryModel.busy
         anchors.fill: parent
         spacing: 0
 
@@ -277,7 +277,9 @@ Page {
             width: parent ? parent.width : 0
             height: folderColumn.implicitHeight + 24
             radius: 12
-            color: "#E3F2FD"
+            // A pale blue plate with dark words in the light theme, a deep blue one with light
+            // words in the dark theme.
+            color: Theme.dark ? "#1B3A5C" : "#E3F2FD"
             readonly property var entry: parent ? parent.entry : ({})
             Column {
                 id: folderColumn
@@ -288,15 +290,16 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     source: Icons.asset("folder")
                     size: 48
-                    color: "#1E88E5"
+                    color: Theme.dark ? "#90CAF9" : "#1E88E5"
                 }
                 Label {
+                    objectName: "driveFolderName"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: entry.name ? entry.name : "Folder"
                     font.pixelSize: 13
-                    color: Theme.outline
+                    color: Theme.dark ? "#E3F2FD" : "#0D2B4E"
                 }
             }
             TapHandler { onTapped: galleryModel.openFolder(folder.parent.shownIndex) }

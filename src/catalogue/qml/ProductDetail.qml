@@ -217,13 +217,15 @@ Page {
                                 width: form.width / 3
                                 height: 40
                                 radius: 8
-                                color: detailModel.typeIndex === index ? Theme.darkTeal : Theme.onBackground
+                                // The chosen type stands out in both themes (teal in the light one,
+                                // orange in the dark one, where the plates are teal themselves).
+                                color: detailModel.typeIndex === index ? Theme.onSecondary : Theme.onBackground
                                 border.color: Theme.outlineVariant
                                 border.width: 1
                                 Label {
                                     anchors.centerIn: parent
                                     text: Lang.get(modelData, Lang.language).toUpperCase()
-                                    color: detailModel.typeIndex === index ? "white" : Theme.outline
+                                    color: detailModel.typeIndex === index ? (Theme.dark ? Theme.darkTeal : "white") : Theme.outline
                                     font.pixelSize: 13
                                     font.weight: Font.Medium
                                 }

@@ -32,11 +32,9 @@ Page {
 
     Component.onCompleted: Qt.callLater(root.reload)
 
-    // Shows the pull indicator for a moment while the reload goes out; the reply redraws the rows.
+    // The pull indicator turns while the reload runs; the rows follow the new list.
     function reload() {
-        pull.refreshing = true
         productsModel.refresh()
-        pull.refreshing = false
     }
 
     function openEditor(product, fromRow) {
@@ -109,16 +107,18 @@ Page {
 
         delegate: DefaultTile {
             id: row
-            required property var modelData
+            required property string name
+            required subTitle
+            required property string imageUrl
+            required property string price
             required property int index
             objectName: "productRow_" + index
             width: ListView.view.width
-            title: modelData.name
-            subTitle: modelData.subTitle
+            title: name
             leadingType: "networkImageFilled"
-            image: modelData.imageUrl
+            image: imageUrl
             trailingWidth: 72
-            trailing: Component { TileTrailingText { text: row.modelData.price } }
+            trailing: Component { TileTrailingText { text: row.price } }
             onTapped: root.openEditor(productsModel.productAt(index), true)
         }
     }
@@ -126,6 +126,7 @@ Page {
     PullToRefresh {
         id: pull
         flickable: list
+        refreshing: productsModel.busy
         onRefresh: root.reload()
     }
 

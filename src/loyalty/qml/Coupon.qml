@@ -54,18 +54,18 @@ Page {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
-        model: coupons.loading ? [] : coupons.rows
+        model: coupons.loading ? null : coupons.rows
         delegate: LoyaltyRow {
-            required property var modelData
+            required title
+            required subTitle
+            required property string value
             required property int index
             objectName: "couponRow_" + index
             x: 16
             width: list.width - 32
             group: list
             leadingIcon: Icons.card
-            title: modelData.title
-            subTitle: modelData.validity
-            valueText: modelData.branches
+            valueText: value
             valueWidth: Math.min(180, width * 0.35)
             onRowTapped: root.push("CouponDetail.qml", {group: coupons.groupAt(index)})
             onDeleteTapped: coupons.remove(index)
@@ -75,7 +75,7 @@ Page {
     MyText {
         objectName: "couponEmpty"
         anchors.centerIn: parent
-        visible: !coupons.loading && coupons.rows.length === 0
+        visible: !coupons.loading && coupons.rows.count === 0
         text: Lang.get("no_information_entered", Lang.language)
         color: Theme.grey
     }
@@ -83,7 +83,7 @@ Page {
     PullToRefresh {
         objectName: "couponPull"
         flickable: list
-        refreshing: coupons.refreshing
+        refreshing: coupons.busy
         onRefresh: coupons.refresh()
     }
 }

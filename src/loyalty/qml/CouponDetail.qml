@@ -149,7 +149,7 @@ Page {
     PullToRefresh {
         objectName: "cardPull"
         flickable: list
-        refreshing: cards.refreshing
+        refreshing: cards.busy
         onRefresh: cards.refresh()
     }
 

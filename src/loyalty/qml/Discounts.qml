@@ -57,17 +57,17 @@ Page {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
-        model: discounts.loading ? [] : discounts.rows
+        model: discounts.loading ? null : discounts.rows
         delegate: LoyaltyRow {
-            required property var modelData
+            required title
+            required property string value
             required property int index
             objectName: "discountRow_" + index
             x: 16
             width: list.width - 32
             group: list
             leadingIcon: Icons.asset("receipt")
-            title: modelData.title
-            valueText: modelData.state
+            valueText: value
             valueColor: Theme.grey
             onRowTapped: root.push("DiscountDetail.qml", {record: discounts.recordAt(index)})
             onDeleteTapped: discounts.remove(index)
@@ -77,7 +77,7 @@ Page {
     MyText {
         objectName: "discountsEmpty"
         anchors.centerIn: parent
-        visible: !discounts.loading && discounts.rows.length === 0
+        visible: !discounts.loading && discounts.rows.count === 0
         text: Lang.get("no_information_entered", Lang.language)
         color: Theme.grey
     }
@@ -85,7 +85,7 @@ Page {
     PullToRefresh {
         objectName: "discountsPull"
         flickable: list
-        refreshing: discounts.refreshing
+        refreshing: discounts.busy
         onRefresh: discounts.refresh()
     }
 }

@@ -16,6 +16,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "categorySketchesAppBar"
         title: Lang.get("category_sketches", Lang.language).toUpperCase()

@@ -32,7 +32,19 @@ Page {
         selected = ColourWheel.colourAt(dx, dy, r, brightness)
     }
 
+    // The back arrow and Escape: the page closes with the colour on the wheel.
+    function goBack() {
+        root.result = root.selected
+        if (root.StackView.view)
+            root.StackView.view.pop()
+    }
+
     background: Rectangle { color: Theme.background }
+
+    BackOnEscape {
+        page: root
+        action: root.goBack
+    }
 
     header: PageAppBar {
         objectName: "menuColorPickerAppBar"
@@ -40,11 +52,7 @@ Page {
         backButton: Component {
             MyBackButton {
                 objectName: "colorPickerBackButton"
-                tapAction: () => {
-                    root.result = root.selected
-                    if (root.StackView.view)
-                        root.StackView.view.pop()
-                }
+                tapAction: root.goBack
             }
         }
     }

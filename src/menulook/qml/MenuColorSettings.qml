@@ -23,6 +23,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "menuColorSettingsAppBar"
         title: Lang.get("color", Lang.language).toUpperCase()

@@ -15,6 +15,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "menuPaddingSettingsAppBar"
         title: Lang.get("padding", Lang.language).toUpperCase()

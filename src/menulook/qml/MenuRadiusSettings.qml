@@ -15,6 +15,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "menuRadiusSettingsAppBar"
         title: Lang.get("border_radius", Lang.language).toUpperCase()

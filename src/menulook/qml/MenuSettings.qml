@@ -25,6 +25,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "menuSettingsAppBar"
         title: Lang.get("menu_settings", Lang.language).toUpperCase()

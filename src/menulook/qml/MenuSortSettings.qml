@@ -38,7 +38,19 @@ Page {
     readonly property real groupAreaHeight: order.groups.length >= 0 ? order.groupAreaHeightFor(width) : 0
     readonly property int groupColumns: order.groups.length >= 0 ? order.groupColumns(width) : 1
 
+    // The back arrow and Escape: the page closes with "refresh".
+    function goBack() {
+        root.result = "refresh"
+        if (root.StackView.view)
+            root.StackView.view.pop()
+    }
+
     background: Rectangle { color: root.backColour }
+
+    BackOnEscape {
+        page: root
+        action: root.goBack
+    }
 
     header: PageAppBar {
         objectName: "menuSortSettingsAppBar"
@@ -46,11 +58,7 @@ Page {
         backButton: Component {
             MyBackButton {
                 objectName: "menuSortBackButton"
-                tapAction: () => {
-                    root.result = "refresh"
-                    if (root.StackView.view)
-                        root.StackView.view.pop()
-                }
+                tapAction: root.goBack
             }
         }
     }

@@ -36,6 +36,8 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    BackOnEscape { page: root }
+
     header: PageAppBar {
         objectName: "productSketchesAppBar"
         title: Lang.get("product_sketches", Lang.language).toUpperCase()

@@ -1,0 +1,3 @@
+#include "catalogueLogging.h"
+
+Q_LOGGING_CATEGORY(lcCatalogue, "vurn.catalogue")
