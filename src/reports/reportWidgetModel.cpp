@@ -48,6 +48,10 @@ ReportWidgetModel::ReportWidgetModel(QObject *parent)
     , m_category(new CategoryTabModel(this))
     , m_product(new ProductTabModel(this))
 {
+    m_trigger = new QTimer(this);
+    m_trigger->setSingleShot(true);
+    m_trigger->setInterval(0);
+    connect(m_trigger, &QTimer::timeout, this, [this] { refresh(m_selectedTab); });
     m_revenue->setGrouping(m_filter.revenueGrouping);
     connect(m_revenue, &RevenueTabModel::snackRequested, this, &ReportWidgetModel::snackRequested);
     if (const auto period = ReportPresets::periodOf(m_datePreset, Clock::now()))
@@ -166,7 +170,7 @@ void ReportWidgetModel::changeTab(int index, bool jump)
 
 void ReportWidgetModel::triggerActiveTabRefresh()
 {
-    QTimer::singleShot(0, this, [this] { refresh(m_selectedTab); });
+    m_trigger->start();
 }
 
 void ReportWidgetModel::refresh(int tab)

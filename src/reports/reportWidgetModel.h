@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -167,6 +168,9 @@ private:
     bool m_showChart = false;
     int m_touchedIndex = -1;
 
+    // Runs the refresh of the tab selected once the queued events have run; asked again before
+    // it fires, it still refreshes once.
+    QTimer *m_trigger = nullptr;
     RevenueTabModel *m_revenue = nullptr;
     CategoryTabModel *m_category = nullptr;
     ProductTabModel *m_product = nullptr;
