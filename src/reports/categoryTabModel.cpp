@@ -4,9 +4,9 @@
 #include "extensions.h"
 #include "lang.h"
 #include "reportConverters.h"
+#include "recordCall.h"
 #include "reportProduct.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +97,8 @@ QVariantList gadgets(const QList<T> &list)
 CategoryTabModel::CategoryTabModel(QObject *parent)
     : ViewModel(parent)
 {
+    // "loading" follows busy.
+    connect(this, &ViewModel::busyChanged, this, &CategoryTabModel::changed);
 }
 
 QString CategoryTabModel::totalText() const
@@ -149,11 +151,19 @@ QVariantList CategoryTabModel::rows() const
 
 void CategoryTabModel::refresh(const ReportQuery &query)
 {
-    if (m_running) {
-        m_pending = query;
-        return;
-    }
-    load(query);
+    m_touchedIndex = -1;
+    emit changed();
+    load([query] { return read(query); },
+         [this](const Result<Loaded> &result) {
+             m_answered = true;
+             // A failure keeps the summaries held; the page tells it over them.
+             if (result) {
+                 m_summaries = result->summaries;
+                 m_groups = result->groups;
+                 m_loaded = true;
+             }
+             emit changed();
+         });
 }
 
 void CategoryTabModel::toggleChart()
@@ -181,77 +191,35 @@ void CategoryTabModel::tapRow(int index)
     setTouchedIndex(found == m_touchedIndex ? -1 : found);
 }
 
-QCoro::Task<> CategoryTabModel::load(ReportQuery query)
+QCoro::Task<Result<CategoryTabModel::Loaded>> CategoryTabModel::read(ReportQuery query)
 {
-    QPointer<CategoryTabModel> self(this);
-    m_running = true;
-    m_loading = true;
-    m_touchedIndex = -1;
-    beginTask();
-    setError(QString());
-    emit changed();
-
-    QString failure;
-    bool failed = false;
-    QList<CategorySaleSummaryItem> summaries;
-    std::optional<QList<ProductGroup>> groups;
+    const auto failure = [](const MyResult &reply) {
+        return reply.messageWS().isEmpty() ? Failure{reply.kind(), Lang::get(QStringLiteral("error_occurred"))}
+                                           : reply.failure();
+    };
     auto groupsCall = ProductGroup::requestItems(query.masterId);
     const MyResult groupsReply = co_await std::move(groupsCall);
-    if (!self)
-        co_return;
-    if (groupsReply.status) {
-        QString why;
-        groups = dataToCategorys(groupsReply, &why);
-        failed = !groups;
-        if (!groups)
-            failure = Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')');
-    } else {
-        failed = true;
-        failure = groupsReply.messageWS();
+    if (!groupsReply.status)
+        co_return failure(groupsReply);
+    QString why;
+    const std::optional<QList<ProductGroup>> groups = dataToCategorys(groupsReply, &why);
+    if (!groups)
+        co_return Utils::unreadableData(why);
+    Loaded loaded;
+    loaded.groups = *groups;
+    // One group after another.
+    for (const ProductGroup &group : *groups) {
+        auto call = ReportProduct::requestProductGroup(query, group.id);
+        const MyResult reply = co_await std::move(call);
+        if (!reply.status)
+            co_return failure(reply);
+        const std::optional<ReportProduct> report = dataToReportProduct(reply, &why);
+        if (!report)
+            co_return Utils::unreadableData(why);
+        double sum = 0;
+        for (const ReportProductItem &row : report->days)
+            sum += row.price;
+        loaded.summaries.append({group.id, group.name, sum, group.masterName});
     }
-    if (groups) {
-        // One group after another.
-        for (const ProductGroup &group : std::as_const(*groups)) {
-            auto call = ReportProduct::requestProductGroup(query, group.id);
-            const MyResult reply = co_await std::move(call);
-            if (!self)
-                co_return;
-            std::optional<ReportProduct> report;
-            if (reply.status) {
-                QString why;
-                report = dataToReportProduct(reply, &why);
-                if (!report)
-                    failure = Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                              + QLatin1Char(')');
-            } else {
-                failure = reply.messageWS();
-            }
-            if (!report) {
-                failed = true;
-                break;
-            }
-            double sum = 0;
-            for (const ReportProductItem &row : std::as_const(report->days))
-                sum += row.price;
-            summaries.append({group.id, group.name, sum, group.masterName});
-        }
-    }
-
-    m_running = false;
-    m_loading = false;
-    endTask();
-    if (!failed) {
-        m_summaries = std::move(summaries);
-        m_groups = std::move(*groups);
-        m_loaded = true;
-    } else {
-        // The summaries held stay; the page tells the failure over them.
-        setError(failure.isEmpty() ? Lang::get(QStringLiteral("error_occurred")) : failure);
-    }
-    emit changed();
-    if (m_pending) {
-        const ReportQuery next = *m_pending;
-        m_pending.reset();
-        load(next);
-    }
+    co_return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboardChart.h"
+#include "peerResult.h"
 #include "productGroup.h"
 #include "reportQuery.h"
 #include "viewModel.h"
@@ -43,6 +44,7 @@ class CategoryTabModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the category tab.")
+    // A load runs, or none has answered yet.
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
@@ -57,7 +59,7 @@ class CategoryTabModel : public ViewModel
 public:
     explicit CategoryTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
+    bool loading() const { return busy() || !m_answered; }
     bool loaded() const { return m_loaded; }
     const QList<CategorySaleSummaryItem> &summaries() const { return m_summaries; }
     const QList<ProductGroup> &productGroups() const { return m_groups; }
@@ -73,7 +75,8 @@ public:
     QVariantList rows() const;
 
     // Loads the groups and their sales; the touched section is cleared first. A failed load keeps
-    // the summaries held and tells why. Asked while a load runs, it loads once more after it.
+    // the summaries held and tells why. The newest query wins: asked while a load runs, it loads
+    // after it, and the older reply is dropped.
     void refresh(const ReportQuery &query);
 
     Q_INVOKABLE void toggleChart();
@@ -84,13 +87,18 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> load(ReportQuery query);
+    // The groups of the query's restaurant and each one's sales, one request after another.
+    struct Loaded
+    {
+        QList<ProductGroup> groups;
+        QList<CategorySaleSummaryItem> summaries;
+    };
+    static QCoro::Task<Result<Loaded>> read(ReportQuery query);
 
     QList<CategorySaleSummaryItem> m_summaries;
     QList<ProductGroup> m_groups;
-    std::optional<ReportQuery> m_pending;
-    bool m_loading = true;
-    bool m_running = false;
+    // A reply (of either kind) has come.
+    bool m_answered = false;
     bool m_loaded = false;
     bool m_showChart = true;
     int m_touchedIndex = -1;

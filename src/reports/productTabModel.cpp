@@ -51,32 +51,45 @@ QList<ProductEntry> of(const ReportProduct &report, int grouping, const QString 
 
 } // namespace ProductEntries
 
-ProductTabModel::ProductTabModel(QObject *parent)
-    : ViewModel(parent)
+ProductEntryRow ProductEntryRow::of(const ProductEntry &entry)
 {
+    ProductEntryRow row;
+    row.header = entry.header;
+    if (entry.header) {
+        row.text = entry.text;
+        return row;
+    }
+    row.title = entry.item.name;
+    row.subTitle = entry.item.subTitle();
+    row.note = entry.item.hint();
+    row.value = ExtendedDouble::toMoney(entry.item.qty) + QStringLiteral("ш");
+    return row;
 }
 
-QVariantList ProductTabModel::entries() const
+ProductTabModel::ProductTabModel(QObject *parent)
+    : ViewModel(parent)
+    , m_rows(GadgetListModel::of<ProductEntryRow>(this))
 {
-    QVariantList out;
-    for (qsizetype i = 0; i < m_shown && i < m_entries.size(); ++i) {
-        const ProductEntry &e = m_entries.at(i);
-        if (e.header) {
-            out.append(QVariantMap{{QStringLiteral("header"), true}, {QStringLiteral("text"), e.text}});
-            continue;
-        }
-        out.append(QVariantMap{{QStringLiteral("header"), false},
-                               {QStringLiteral("title"), e.item.name},
-                               {QStringLiteral("subTitle"), e.item.subTitle()},
-                               {QStringLiteral("note"), e.item.hint()},
-                               {QStringLiteral("value"), ExtendedDouble::toMoney(e.item.qty) + QStringLiteral("ш")}});
-    }
+    // "loading" and the empty text follow busy.
+    connect(this, &ViewModel::busyChanged, this, &ProductTabModel::changed);
+}
+
+QList<ProductEntryRow> ProductTabModel::entries() const
+{
+    QList<ProductEntryRow> out;
+    for (qsizetype i = 0; i < m_shown && i < m_entries.size(); ++i)
+        out.append(ProductEntryRow::of(m_entries.at(i)));
     return out;
+}
+
+void ProductTabModel::showRows()
+{
+    m_rows->setRecords(entries());
 }
 
 QString ProductTabModel::emptyText() const
 {
-    if (!m_entries.isEmpty() || (m_loading && m_running))
+    if (!m_entries.isEmpty() || busy())
         return QString();
     if (!m_report)
         return Lang::get(QStringLiteral("failed_to_load_product_data"));
@@ -97,6 +110,7 @@ void ProductTabModel::setSearchText(const QString &text)
         return;
     m_searchText = text;
     prepare();
+    showRows();
     emit changed();
     emit scrollToTopRequested();
 }
@@ -106,52 +120,39 @@ void ProductTabModel::loadMore()
     if (m_shown >= m_entries.size())
         return;
     m_shown = int(std::min<qsizetype>(m_shown + ProductEntries::step, m_entries.size()));
+    showRows();
     emit changed();
 }
 
 void ProductTabModel::refresh(const ReportQuery &query, int grouping)
 {
-    if (m_running) {
-        m_pending = qMakePair(query, grouping);
-        return;
-    }
-    load(query, grouping);
-}
-
-void ProductTabModel::load(const ReportQuery &query, int grouping)
-{
-    m_running = true;
-    m_loading = true;
     // A refresh starts from the whole list: the search goes.
     if (!m_searchText.isEmpty()) {
         m_searchText.clear();
         prepare();
+        showRows();
     }
     emit searchCleared();
     emit changed();
-    run(ReportProduct::request(query), [this, grouping](const MyResult &result) {
-        m_running = false;
-        m_loading = false;
-        std::optional<ReportProduct> report;
-        if (result.status) {
-            QString why;
-            report = dataToReportProduct(result, &why);
-            if (!report)
-                setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                         + QLatin1Char(')'));
-        }
-        if (report) {
-            m_report = std::move(*report);
-            m_grouping = grouping;
-            prepare();
-        }
-        emit changed();
-        if (report)
-            emit scrollToTopRequested();
-        if (m_pending) {
-            const auto next = *m_pending;
-            m_pending.reset();
-            load(next.first, next.second);
-        }
-    });
+    load([query] { return ReportProduct::request(query); },
+         [this, grouping](const MyResult &result) {
+             m_answered = true;
+             std::optional<ReportProduct> report;
+             if (result.status) {
+                 QString why;
+                 report = dataToReportProduct(result, &why);
+                 if (!report)
+                     setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                              + QLatin1Char(')'));
+             }
+             if (report) {
+                 m_report = std::move(*report);
+                 m_grouping = grouping;
+                 prepare();
+                 showRows();
+             }
+             emit changed();
+             if (report)
+                 emit scrollToTopRequested();
+         });
 }

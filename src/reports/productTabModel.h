@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "reportProduct.h"
 #include "reportQuery.h"
 #include "viewModel.h"
 
-#include <QVariantList>
 #include <optional>
 #include <qqmlintegration.h>
 
@@ -14,6 +14,30 @@ struct ProductEntry
     bool header = false;
     QString text;
     ReportProductItem item;
+};
+
+// One row of the product list as it shows: a period's header (its text), or a product with its
+// name, restaurant and branch, period and quantity.
+struct ProductEntryRow
+{
+    Q_GADGET
+    Q_PROPERTY(bool header MEMBER header)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subTitle MEMBER subTitle)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
+    bool header = false;
+    QString text;
+    QString title;
+    QString subTitle;
+    QString note;
+    QString value;
+
+    bool operator==(const ProductEntryRow &) const = default;
+    static ProductEntryRow of(const ProductEntry &entry);
 };
 
 namespace ProductEntries {
@@ -34,10 +58,12 @@ class ProductTabModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the product tab.")
+    // A load runs, or none has answered yet.
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    // The entries built: the first shownCount, as ProductEntryRow rows.
+    Q_PROPERTY(GadgetListModel *entries READ entryModel CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -46,12 +72,13 @@ class ProductTabModel : public ViewModel
 public:
     explicit ProductTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
+    bool loading() const { return busy() || !m_answered; }
     bool loaded() const { return m_report.has_value(); }
     QString searchText() const { return m_searchText; }
     const QList<ProductEntry> &allEntries() const { return m_entries; }
+    GadgetListModel *entryModel() const { return m_rows; }
     // The entries built: the first shownCount.
-    QVariantList entries() const;
+    QList<ProductEntryRow> entries() const;
     int shownCount() const { return m_shown; }
     int entryCount() const { return int(m_entries.size()); }
     bool hasMore() const { return m_shown < m_entries.size(); }
@@ -60,7 +87,8 @@ public:
     QString emptyText() const;
 
     // Loads the report of the query with the grouping; the search is cleared first. A failed load
-    // keeps the entries held and tells why. Asked while a load runs, it loads once more after it.
+    // keeps the entries held and tells why. The newest query wins: asked while a load runs, it
+    // loads after it, and the older reply is dropped.
     void refresh(const ReportQuery &query, int grouping);
 
     // The search field's text: filters the loaded report, shows the first fifty entries again.
@@ -76,15 +104,16 @@ signals:
     void scrollToTopRequested();
 
 private:
-    void load(const ReportQuery &query, int grouping);
     void prepare();
+    // The rows shown: the first shownCount entries.
+    void showRows();
 
     std::optional<ReportProduct> m_report;
     QList<ProductEntry> m_entries;
-    std::optional<QPair<ReportQuery, int>> m_pending;
+    GadgetListModel *m_rows;
     QString m_searchText;
     int m_grouping = 0;
     int m_shown = 0;
-    bool m_loading = true;
-    bool m_running = false;
+    // A reply (of either kind) has come.
+    bool m_answered = false;
 };

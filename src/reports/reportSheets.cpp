@@ -5,7 +5,6 @@
 #include "overlayBridge.h"
 #include "sheetMetrics.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <QQmlEngine>
 
@@ -137,33 +136,31 @@ void ReportFilterSheetModel::takeBranch(const Branch &branch)
 
 QCoro::Task<> ReportFilterSheetModel::chooseMasterTask()
 {
-    QPointer<ReportFilterSheetModel> self(this);
     auto ask = reportFilterRestaurantsModal(m_filter->masters, m_filter->masterId());
-    const std::optional<Master> chosen = co_await std::move(ask);
-    if (self && chosen)
-        takeMaster(*chosen);
+    const auto chosen = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (chosen && *chosen)
+        takeMaster(**chosen);
 }
 
 QCoro::Task<> ReportFilterSheetModel::chooseBranchTask()
 {
-    QPointer<ReportFilterSheetModel> self(this);
     auto ask = reportFilterBranchesModal(m_filter->branches(), m_filter->branchId());
-    const std::optional<Branch> chosen = co_await std::move(ask);
-    if (self && chosen)
-        takeBranch(*chosen);
+    const auto chosen = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (chosen && *chosen)
+        takeBranch(**chosen);
 }
 
 QCoro::Task<bool> reportFilterModal(ReportFilter *filter, QObject *owner)
 {
     auto *model = new ReportFilterSheetModel(filter, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
-    QPointer<ReportFilterSheetModel> guard(model);
     const QVariantMap properties{{QStringLiteral("sheetModel"), QVariant::fromValue<QObject *>(model)}};
     auto ask = OverlayBridge::instance()->ask(filterSheet, properties, true);
-    const QString answer = co_await std::move(ask);
-    if (guard)
-        guard->deleteLater();
-    co_return answer == QStringLiteral("done");
+    // The sheet's model goes with the sheet, unless its owner took it already.
+    const auto answer = co_await Lifetime::awaitFor(model, std::move(ask));
+    if (answer.alive)
+        model->deleteLater();
+    co_return answer.value == QStringLiteral("done");
 }
 
 QCoro::Task<std::optional<Master>> reportFilterRestaurantsModal(QList<Master> masters, QString currentId)

@@ -10,7 +10,6 @@
 #include "reportConverters.h"
 #include "reportSheets.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <chrono>
 
@@ -49,6 +48,10 @@ ReportWidgetModel::ReportWidgetModel(QObject *parent)
     , m_category(new CategoryTabModel(this))
     , m_product(new ProductTabModel(this))
 {
+    m_trigger = new QTimer(this);
+    m_trigger->setSingleShot(true);
+    m_trigger->setInterval(0);
+    connect(m_trigger, &QTimer::timeout, this, [this] { refresh(m_selectedTab); });
     m_revenue->setGrouping(m_filter.revenueGrouping);
     connect(m_revenue, &RevenueTabModel::snackRequested, this, &ReportWidgetModel::snackRequested);
     if (const auto period = ReportPresets::periodOf(m_datePreset, Clock::now()))
@@ -167,13 +170,11 @@ void ReportWidgetModel::changeTab(int index, bool jump)
 
 void ReportWidgetModel::triggerActiveTabRefresh()
 {
-    QTimer::singleShot(0, this, [this] { refresh(m_selectedTab); });
+    m_trigger->start();
 }
 
 void ReportWidgetModel::refresh(int tab)
 {
-    if (tab == dashboardTab && m_dashboardRefreshing)
-        return;
     emit refreshStarted(tab);
     switch (tab) {
     case dashboardTab:
@@ -196,11 +197,8 @@ void ReportWidgetModel::refresh(int tab)
 
 void ReportWidgetModel::refreshDashboard()
 {
-    m_dashboardRefreshing = true;
-    emit dashboardRefreshingChanged();
-    run(ReportHome::request(dashboardQuery()), [this](const MyResult &result) {
-        m_dashboardRefreshing = false;
-        emit dashboardRefreshingChanged();
+    const ReportQuery query = dashboardQuery();
+    load([query] { return ReportHome::request(query); }, [this](const MyResult &result) {
         if (!result.status)
             return;
         QString why;
@@ -346,53 +344,50 @@ void ReportWidgetModel::chooseTrend()
 
 QCoro::Task<> ReportWidgetModel::choosePresetTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     // A custom period marks no row.
     auto ask = dateFilterModal(m_custom ? -1 : m_datePreset);
-    const std::optional<int> index = co_await std::move(ask);
-    if (self && index)
-        applyPreset(*index);
+    const auto index = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (index && *index)
+        applyPreset(**index);
 }
 
 QCoro::Task<> ReportWidgetModel::chooseGroupingTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     const int current = m_selectedTab == revenueTab  ? m_filter.revenueGrouping
                         : m_selectedTab == productTab ? m_filter.productGrouping
                                                       : 0;
     auto ask = reportChooseDateRange(current);
-    const std::optional<int> value = co_await std::move(ask);
-    if (self && value)
-        applyGrouping(*value);
+    const auto value = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (value && *value)
+        applyGrouping(**value);
 }
 
 QCoro::Task<> ReportWidgetModel::pickRangeTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     auto ask = monthDialogBetween(m_startDate.isValid() ? std::optional<QDate>(m_startDate.date()) : std::nullopt,
                                   m_endDate.isValid() ? std::optional<QDate>(m_endDate.date()) : std::nullopt);
-    const std::optional<DayRange> range = co_await std::move(ask);
-    if (self && range)
-        applyRange(range->start, range->end);
+    const auto range = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (range && *range)
+        applyRange((*range)->start, (*range)->end);
 }
 
 QCoro::Task<> ReportWidgetModel::chooseTimeOfDayTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     if (!m_startDate.isValid() || !m_endDate.isValid()) {
         InfoDialogOptions options;
         options.title = Lang::get(QStringLiteral("please_set_date_first"));
         auto info = Dialogs::instance().showInfo(options);
-        co_await std::move(info);
+        if (!co_await Lifetime::whileAlive(this, std::move(info)))
+            co_return;
     } else {
         auto ask = startAndEndTimePickerModal(timeOf(m_endDate), timeOf(m_startDate), QString());
-        const std::optional<TextRange> times = co_await std::move(ask);
-        if (self && times)
-            applyTimes(QTime::fromString(times->start, QStringLiteral("HH:mm")),
-                       QTime::fromString(times->end, QStringLiteral("HH:mm")));
+        const auto times = co_await Lifetime::whileAlive(this, std::move(ask));
+        if (!times)
+            co_return;
+        if (*times)
+            applyTimes(QTime::fromString((*times)->start, QStringLiteral("HH:mm")),
+                       QTime::fromString((*times)->end, QStringLiteral("HH:mm")));
     }
-    if (!self)
-        co_return;
     m_datePreset = ReportPresets::allDay;
     m_custom = true;
     m_revenueGroupChosen = false;
@@ -402,22 +397,20 @@ QCoro::Task<> ReportWidgetModel::chooseTimeOfDayTask()
 
 QCoro::Task<> ReportWidgetModel::openFilterTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     // The report screen never separates by restaurant or branch.
     m_filter.offerMasterSeparation = false;
     m_filter.offerBranchSeparation = false;
     ReportSheets::fillMasters(m_filter, DataProvider::instance()->masters());
     auto ask = reportFilterModal(&m_filter, this);
-    const bool done = co_await std::move(ask);
-    if (self && done)
+    const auto done = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (done && *done)
         applyFilter();
 }
 
 QCoro::Task<> ReportWidgetModel::chooseTrendTask()
 {
-    QPointer<ReportWidgetModel> self(this);
     auto ask = saleFilterModal(m_trend);
-    const std::optional<int> index = co_await std::move(ask);
-    if (self && index)
-        applyTrend(*index);
+    const auto index = co_await Lifetime::whileAlive(this, std::move(ask));
+    if (index && *index)
+        applyTrend(**index);
 }

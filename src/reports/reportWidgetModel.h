@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -23,7 +24,8 @@
 //
 // Each tab loads through its page's pull to refresh: triggerActiveTabRefresh() asks, once the
 // events queued now have run, for the tab selected at that moment (refreshStarted(tab)); the
-// dashboard loads itself, the other tabs' pages answer the signal.
+// dashboard loads itself, the other tabs' pages answer the signal. Every tab loads through the
+// shared load of its view model: the newest choice wins.
 class ReportWidgetModel : public ViewModel
 {
     Q_OBJECT
@@ -40,7 +42,8 @@ class ReportWidgetModel : public ViewModel
     Q_PROPERTY(bool timeOfDayOffered READ timeOfDayOffered NOTIFY tabChanged)
 
     Q_PROPERTY(bool dashboardLoaded READ dashboardLoaded NOTIFY dashboardChanged)
-    Q_PROPERTY(bool dashboardRefreshing READ dashboardRefreshing NOTIFY dashboardRefreshingChanged)
+    // The dashboard's report is loading (the tabs' own loads are theirs).
+    Q_PROPERTY(bool dashboardRefreshing READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY dashboardChanged)
     Q_PROPERTY(QString trendKey READ trendKey NOTIFY dashboardChanged)
     Q_PROPERTY(bool showChart READ showChart NOTIFY dashboardChanged)
@@ -88,7 +91,6 @@ public:
     ProductTabModel *product() const { return m_product; }
 
     bool dashboardLoaded() const { return m_home.has_value(); }
-    bool dashboardRefreshing() const { return m_dashboardRefreshing; }
     const std::optional<ReportHome> &reportHome() const { return m_home; }
     QString totalText() const;
     int trend() const { return m_trend; }
@@ -135,7 +137,6 @@ signals:
     void tabChanged();
     void periodChanged();
     void dashboardChanged();
-    void dashboardRefreshingChanged();
     // The pager shows this page (a tap on a tab).
     void pageJumpRequested(int index);
     // A tab's load starts (every tab; the dashboard also loads itself).
@@ -163,11 +164,13 @@ private:
     bool m_productGroupChosen = false;
 
     std::optional<ReportHome> m_home;
-    bool m_dashboardRefreshing = false;
     int m_trend = DashboardChart::demandIsHigh;
     bool m_showChart = false;
     int m_touchedIndex = -1;
 
+    // Runs the refresh of the tab selected once the queued events have run; asked again before
+    // it fires, it still refreshes once.
+    QTimer *m_trigger = nullptr;
     RevenueTabModel *m_revenue = nullptr;
     CategoryTabModel *m_category = nullptr;
     ProductTabModel *m_product = nullptr;

@@ -146,28 +146,31 @@ void RevenueDetailModel::setTouchedIndex(int index)
 
 void RevenueDetailModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    m_refreshing = true;
-    emit refreshingChanged();
-    run(ReportRevenue::requestDetail(m_masterId, m_branchId, m_year, m_month, m_day), [this](const MyResult &result) {
-        m_refreshing = false;
-        emit refreshingChanged();
-        std::optional<QList<ReportRevenueItem>> items;
-        if (result.status) {
-            QString why;
-            items = dataToReportRevenueItems(result, &why);
+    const QString masterId = m_masterId;
+    const QString branchId = m_branchId;
+    const int year = m_year;
+    const int month = m_month;
+    const int day = m_day;
+    load(
+        [masterId, branchId, year, month, day] {
+            return ReportRevenue::requestDetail(masterId, branchId, year, month, day);
+        },
+        [this](const MyResult &result) {
+            std::optional<QList<ReportRevenueItem>> items;
+            if (result.status) {
+                QString why;
+                items = dataToReportRevenueItems(result, &why);
+                if (!items)
+                    setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                             + QLatin1Char(')'));
+            }
+            if (items) {
+                m_items = std::move(*items);
+                m_loaded = true;
+                m_touchedIndex = -1;
+            }
+            emit changed();
             if (!items)
-                setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                         + QLatin1Char(')'));
-        }
-        if (items) {
-            m_items = std::move(*items);
-            m_loaded = true;
-            m_touchedIndex = -1;
-        }
-        emit changed();
-        if (!items)
-            emit snackRequested(Lang::get(QStringLiteral("failed_to_load_details")));
-    });
+                emit snackRequested(Lang::get(QStringLiteral("failed_to_load_details")));
+        });
 }

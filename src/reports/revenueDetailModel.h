@@ -38,7 +38,7 @@ class RevenueDetailModel : public ViewModel
     Q_PROPERTY(int month MEMBER m_month NOTIFY paramsChanged)
     Q_PROPERTY(int day MEMBER m_day NOTIFY paramsChanged)
 
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool chartShown READ chartShown NOTIFY changed)
@@ -50,7 +50,6 @@ class RevenueDetailModel : public ViewModel
 public:
     explicit RevenueDetailModel(QObject *parent = nullptr);
 
-    bool refreshing() const { return m_refreshing; }
     bool loaded() const { return m_loaded; }
     const QList<ReportRevenueItem> &items() const { return m_items; }
     QList<RevenueDetailChart::Group> groups() const;
@@ -63,13 +62,13 @@ public:
     int touchedIndex() const { return m_touchedIndex; }
     void setTouchedIndex(int index);
 
-    // Loads the rows of the period; a failed load keeps the rows held and tells why.
+    // Loads the rows of the period as it stands; a failed load keeps the rows held and tells why.
+    // The newest load wins.
     Q_INVOKABLE void refresh();
 
 signals:
     void paramsChanged();
     void changed();
-    void refreshingChanged();
     void snackRequested(const QString &text);
 
 private:
@@ -80,6 +79,5 @@ private:
     int m_day = 0;
     QList<ReportRevenueItem> m_items;
     bool m_loaded = false;
-    bool m_refreshing = false;
     int m_touchedIndex = -1;
 };

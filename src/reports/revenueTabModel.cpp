@@ -11,6 +11,8 @@
 RevenueTabModel::RevenueTabModel(QObject *parent)
     : ViewModel(parent)
 {
+    // "loading" follows busy.
+    connect(this, &ViewModel::busyChanged, this, &RevenueTabModel::changed);
 }
 
 QList<ReportRevenueItem> RevenueTabModel::rowItems() const
@@ -126,44 +128,28 @@ void RevenueTabModel::setGrouping(int grouping)
 
 void RevenueTabModel::refresh(const ReportQuery &query)
 {
-    if (m_refreshing)
-        m_pending = query;
-    else
-        load(query);
-}
-
-void RevenueTabModel::load(const ReportQuery &query)
-{
-    m_query = query;
     m_zoomed = false;
-    if (!m_report)
-        m_loading = true;
-    m_refreshing = true;
-    emit refreshingChanged();
     emit changed();
-    run(ReportRevenue::request(query), [this](const MyResult &result) {
-        m_refreshing = false;
-        m_loading = false;
-        emit refreshingChanged();
-        std::optional<ReportRevenue> report;
-        if (result.status) {
-            QString why;
-            report = dataToReportRevenue(result, &why);
-            if (!report)
-                setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                         + QLatin1Char(')'));
-        }
-        if (report)
-            m_report = std::move(*report);
-        rebuild();
-        if (!report)
-            emit snackRequested(Lang::get(QStringLiteral("failed_to_load_revenue_data")));
-        if (m_pending) {
-            const ReportQuery next = *m_pending;
-            m_pending.reset();
-            load(next);
-        }
-    });
+    load([query] { return ReportRevenue::request(query); },
+         [this, query](const MyResult &result) {
+             m_answered = true;
+             std::optional<ReportRevenue> report;
+             if (result.status) {
+                 QString why;
+                 report = dataToReportRevenue(result, &why);
+                 if (!report)
+                     setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                              + QLatin1Char(')'));
+             }
+             if (report) {
+                 // The rows open the detail of the choice they were read for.
+                 m_query = query;
+                 m_report = std::move(*report);
+             }
+             rebuild();
+             if (!report)
+                 emit snackRequested(Lang::get(QStringLiteral("failed_to_load_revenue_data")));
+         });
 }
 
 void RevenueTabModel::toggleChart()

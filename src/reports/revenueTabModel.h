@@ -18,8 +18,9 @@ class RevenueTabModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the revenue tab.")
+    // Nothing to show yet: no report held and none answered, or the first one on its way.
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -39,8 +40,7 @@ class RevenueTabModel : public ViewModel
 public:
     explicit RevenueTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    bool refreshing() const { return m_refreshing; }
+    bool loading() const { return !m_report && (busy() || !m_answered); }
     bool loaded() const { return m_report.has_value(); }
     const std::optional<ReportRevenue> &report() const { return m_report; }
     int grouping() const { return m_grouping; }
@@ -69,8 +69,8 @@ public:
     // The grouping of the rows (0 by day, 1 by month, 2 by year); takes effect at once.
     void setGrouping(int grouping);
     // Loads the report of the query; the zoom is cleared first. A failed load keeps the report
-    // held, sets the error and asks for the snack bar. Asked while a load runs, it loads once
-    // more after it, with the latest query.
+    // held, sets the error and asks for the snack bar. The newest query wins: asked while a load
+    // runs, it loads after it, and the older reply is dropped.
     void refresh(const ReportQuery &query);
 
     Q_INVOKABLE void toggleChart();
@@ -84,21 +84,18 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
     void snackRequested(const QString &text);
 
 private:
     // Makes the plot of the rows again and notifies.
     void rebuild();
-    void load(const ReportQuery &query);
 
     std::optional<ReportRevenue> m_report;
     RevenueChart::Plot m_plot;
     ReportQuery m_query;
-    std::optional<ReportQuery> m_pending;
     int m_grouping = 1;
-    bool m_loading = true;
-    bool m_refreshing = false;
+    // A reply (of either kind) has come.
+    bool m_answered = false;
     bool m_showChart = false;
     bool m_zoomed = false;
     double m_zoomMin = 0;

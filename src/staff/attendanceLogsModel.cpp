@@ -6,6 +6,7 @@
 #include "extensions.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "recordCall.h"
 #include "staffChooser.h"
 #include "utils.h"
 
@@ -40,36 +41,40 @@ QString hoursOf(double hours)
 
 AttendanceLogsModel::AttendanceLogsModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<AttendanceLogRow>(this))
 {
+    // Whatever changed, the rows that now read differently change in place.
+    connect(this, &AttendanceLogsModel::changed, this, [this] { m_rows->setRecords(logRows()); });
 }
 
-QVariantList AttendanceLogsModel::groups() const
+QList<AttendanceLogRow> AttendanceLogsModel::logRows() const
 {
-    QVariantList out;
-    for (const QString &employeeId : m_byEmployee.keys()) {
-        const QList<AttendanceItem> items = m_byEmployee.value(employeeId);
-        QVariantList logs;
-        for (const AttendanceItem &item : items) {
-            QString position = item.positionName;
+    QList<AttendanceLogRow> rows;
+    const QStringList keys = m_byEmployee.keys();
+    for (int g = 0; g < keys.size(); ++g) {
+        const QList<AttendanceItem> items = m_byEmployee.value(keys.at(g));
+        for (int i = 0; i < items.size(); ++i) {
+            const AttendanceItem &item = items.at(i);
+            AttendanceLogRow row;
+            row.oid = item.oid;
+            row.employeeId = keys.at(g);
+            row.groupName = items.first().fullName();
+            row.groupIndex = g;
+            row.indexInGroup = i;
+            row.name = item.fullName();
+            row.arrival = rowTime(item.startDate);
+            row.departure = rowTime(item.endDate);
+            row.hours = Lang::get(QStringLiteral("hours_worked")) + QStringLiteral(" : ")
+                        + TimeConversion::toHourTime(item.workedTime) + QLatin1Char(' ');
+            row.position = item.positionName;
             if (m_position)
-                position += QLatin1Char('(') + realText(item.rate) + QLatin1Char(')');
-            logs.append(QVariantMap{
-                {QStringLiteral("oid"), item.oid},
-                {QStringLiteral("name"), item.fullName()},
-                {QStringLiteral("arrival"), rowTime(item.startDate)},
-                {QStringLiteral("departure"), rowTime(item.endDate)},
-                {QStringLiteral("hours"), Lang::get(QStringLiteral("hours_worked")) + QStringLiteral(" : ")
-                                              + TimeConversion::toHourTime(item.workedTime) + QLatin1Char(' ')},
-                {QStringLiteral("position"), position},
-                {QStringLiteral("salary"), ExtendedDouble::toMoneyWithCurrency(item.salary)},
-                {QStringLiteral("salaryShown"), m_salaryAlways || m_expanded},
-            });
+                row.position += QLatin1Char('(') + realText(item.rate) + QLatin1Char(')');
+            row.salary = ExtendedDouble::toMoneyWithCurrency(item.salary);
+            row.salaryShown = m_salaryAlways || m_expanded;
+            rows.append(row);
         }
-        out.append(QVariantMap{{QStringLiteral("employeeId"), employeeId},
-                               {QStringLiteral("name"), items.isEmpty() ? QString() : items.first().fullName()},
-                               {QStringLiteral("logs"), logs}});
     }
-    return out;
+    return rows;
 }
 
 QVariantList AttendanceLogsModel::balanceLines() const
@@ -103,10 +108,11 @@ void AttendanceLogsModel::setNoBalance(bool value)
 
 void AttendanceLogsModel::setArrivalText(const QString &text)
 {
-    const QString masked = StaffTime::mask(text);
-    if (masked == m_arrival)
+    // A refused edit leaves the field as it was.
+    const std::optional<QString> masked = StaffTime::mask(text);
+    if (!masked || *masked == m_arrival)
         return;
-    m_arrival = masked;
+    m_arrival = *masked;
     emit changed();
     if (m_arrival.size() == 5 && m_arrival != StaffTime::noTime)
         emit departureFocusWanted();
@@ -114,10 +120,10 @@ void AttendanceLogsModel::setArrivalText(const QString &text)
 
 void AttendanceLogsModel::setDepartureText(const QString &text)
 {
-    const QString masked = StaffTime::mask(text);
-    if (masked == m_departure)
+    const std::optional<QString> masked = StaffTime::mask(text);
+    if (!masked || *masked == m_departure)
         return;
-    m_departure = masked;
+    m_departure = *masked;
     emit changed();
 }
 
@@ -128,77 +134,81 @@ QString AttendanceLogsModel::footer() const
     return salaryOffered() ? QStringLiteral("salary_to_think") : QString();
 }
 
-void AttendanceLogsModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
-}
-
 void AttendanceLogsModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
+    ViewModel::load(loadCall(), [this](const Result<AttendanceLoad> &result) {
+        if (result)
+            applyLoad(result.value());
+        else
+            applyFailure();
+    });
 }
 
-QCoro::Task<std::optional<MyResult>> AttendanceLogsModel::loadStaff()
+QCoro::Task<Result<AttendanceLoad>> AttendanceLogsModel::readStaff(AttendanceLoad load)
 {
-    if (!m_init)
-        co_return std::nullopt;
     auto employeesCall = Employee::request();
-    const auto employeesReply = co_await std::move(employeesCall);
-    if (!employeesReply.status)
-        co_return employeesReply;
-    QString error;
-    const auto employees = dataToEmployees(employeesReply, &error);
+    const Result<QList<Employee>> employees =
+        Utils::readRecord<QList<Employee>>(co_await std::move(employeesCall), [](const MyResult &r, QString *why) {
+            return dataToEmployees(r, why);
+        });
     if (!employees)
-        co_return MyResult::error(unreadable(error));
+        co_return employees.failure();
     auto positionsCall = Position::request();
-    const auto positionsReply = co_await std::move(positionsCall);
-    if (!positionsReply.status)
-        co_return positionsReply;
-    const auto positions = dataToPositions(positionsReply, &error);
+    const Result<QList<Position>> positions =
+        Utils::readRecord<QList<Position>>(co_await std::move(positionsCall), [](const MyResult &r, QString *why) {
+            return dataToPositions(r, why);
+        });
     if (!positions)
-        co_return MyResult::error(unreadable(error));
-    m_employees = *employees;
-    m_positions = *positions;
-    co_return std::nullopt;
+        co_return positions.failure();
+    load.employees = employees.value();
+    load.positions = positions.value();
+    co_return load;
 }
 
-void AttendanceLogsModel::applyLoad(const QList<AttendanceItem> &logs, const AttendanceItemMap &byEmployee,
-                                    const std::optional<Timebalance> &balance)
+QCoro::Task<Result<std::optional<Timebalance>>> AttendanceLogsModel::readBalance(QDateTime day)
 {
-    m_logs = logs;
-    m_byEmployee = byEmployee;
-    m_balance = balance;
+    auto call = Timebalance::request(day);
+    const MyResult reply = co_await std::move(call);
+    if (!reply.status)
+        co_return reply.failure();
+    // A day without a stored norm has no balance; its shifts still show.
+    if (!reply.hasData())
+        co_return std::optional<Timebalance>();
+    if (!reply.data.isObject())
+        co_return Utils::unreadableData(QStringLiteral("time/balance"));
+    QString why;
+    std::optional<Timebalance> balance = Timebalance::fromJson(reply.data.toObject(), &why);
+    if (!balance)
+        co_return Utils::unreadableData(why);
+    co_return balance;
+}
+
+void AttendanceLogsModel::applyLoad(const AttendanceLoad &loaded)
+{
+    m_logs = loaded.logs;
+    m_byEmployee = loaded.byEmployee;
+    m_balance = loaded.balance;
     m_temp = AttendanceItem();
     m_employee.reset();
-    if (m_init) {
+    if (loaded.employees && loaded.positions) {
+        m_employees = *loaded.employees;
+        m_positions = *loaded.positions;
         m_init = false;
         if (m_positions.isEmpty())
             m_position.reset();
         else
             m_position = m_positions.first();
     }
-    setError(QString());
     emit changed();
 }
 
-void AttendanceLogsModel::applyFailure(const QString &message)
+void AttendanceLogsModel::applyFailure()
 {
     m_logs.clear();
     m_byEmployee = AttendanceItemMap();
     m_balance.reset();
     m_init = true;
-    setError(message);
     emit changed();
-}
-
-QString AttendanceLogsModel::unreadable(const QString &reason)
-{
-    return Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 void AttendanceLogsModel::toggleExpanded()
@@ -345,8 +355,7 @@ QCoro::Task<> AttendanceLogsModel::deleteTask(QString oid)
     const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
     if (!reply || !reply->status)
         co_return;
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 bool AttendanceLogsModel::back()
@@ -387,13 +396,13 @@ QCoro::Task<> AttendanceLogsModel::saveTask()
         co_return;
     m_employee.reset();
     emit changed();
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void AttendanceLogsModel::calculateSalary()
 {
-    if (editorOpen() || !salaryOffered())
+    // While a load runs the shown sheets may be those of a choice made before.
+    if (editorOpen() || !salaryOffered() || loading())
         return;
     Lifetime::deliver(salaryTask(), this, [] {});
 }
@@ -404,8 +413,7 @@ QCoro::Task<> AttendanceLogsModel::salaryTask()
     const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
     if (!reply)
         co_return;
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 // ---- one day ----
@@ -426,74 +434,66 @@ void TimeRegistrationModel::setDate(const QDateTime &day)
 
 void TimeRegistrationModel::pickDate(const QDateTime &day)
 {
+    if (!day.isValid())
+        return;
     setDate(QDateTime(day.date(), QTime(0, 0)));
-    Lifetime::deliver(load(), this, [] {});
+    // Nothing of the day shown before stays on screen (nor is offered to the salary button)
+    // while the picked day loads.
+    m_sheets.clear();
+    m_logs.clear();
+    m_byEmployee = AttendanceItemMap();
+    m_balance.reset();
+    setError(QString());
+    emit changed();
+    refresh();
 }
 
-QCoro::Task<> TimeRegistrationModel::load()
+AttendanceLogsModel::LoadCall TimeRegistrationModel::loadCall() const
 {
-    setRefreshing(true);
     const QDateTime day = m_date;
-    QString error;
+    const bool withStaff = m_init;
+    return [day, withStaff] { return readDay(day, withStaff); };
+}
+
+QCoro::Task<Result<AttendanceLoad>> TimeRegistrationModel::readDay(QDateTime day, bool withStaff)
+{
     auto sheetsCall = Attendance::request(day, day);
-    const auto sheetsReply = co_await Lifetime::whileAlive(this, std::move(sheetsCall));
-    if (!sheetsReply)
-        co_return;
-    const auto fail = [this](const QString &message) {
-        m_sheets.clear();
-        applyFailure(message);
-        setRefreshing(false);
-    };
-    if (!sheetsReply->status) {
-        fail(sheetsReply->messageWS());
-        co_return;
-    }
-    const auto sheets = dataToAttendances(*sheetsReply, &error);
-    if (!sheets) {
-        fail(unreadable(error));
-        co_return;
-    }
-    auto balanceCall = Timebalance::request(day);
-    const auto balanceReply = co_await Lifetime::whileAlive(this, std::move(balanceCall));
-    if (!balanceReply)
-        co_return;
-    if (!balanceReply->status) {
-        fail(balanceReply->messageWS());
-        co_return;
-    }
-    // A day without a stored norm has no balance; its shifts still show.
-    std::optional<Timebalance> balance;
-    if (balanceReply->hasData()) {
-        if (!balanceReply->data.isObject()) {
-            fail(unreadable(QStringLiteral("time/balance")));
-            co_return;
-        }
-        balance = Timebalance::fromJson(balanceReply->data.toObject(), &error);
-        if (!balance) {
-            fail(unreadable(error));
-            co_return;
-        }
-    }
-    auto staffCall = loadStaff();
-    const auto staffFailure = co_await Lifetime::whileAlive(this, std::move(staffCall));
-    if (!staffFailure)
-        co_return;
-    if (*staffFailure) {
-        fail((*staffFailure)->messageWS());
-        co_return;
-    }
+    const Result<QList<Attendance>> sheets =
+        Utils::readRecord<QList<Attendance>>(co_await std::move(sheetsCall), [](const MyResult &r, QString *why) {
+            return dataToAttendances(r, why);
+        });
+    if (!sheets)
+        co_return sheets.failure();
+    auto balanceCall = readBalance(day);
+    const Result<std::optional<Timebalance>> balance = co_await std::move(balanceCall);
+    if (!balance)
+        co_return balance.failure();
+    AttendanceLoad load;
+    load.sheets = sheets.value();
+    load.balance = balance.value();
     // Every sheet of the day counts: its shifts show and add to the salary total.
-    QList<AttendanceItem> logs;
-    AttendanceItemMap byEmployee;
-    for (const Attendance &sheet : *sheets) {
+    for (const Attendance &sheet : sheets.value()) {
         for (const AttendanceItem &item : sheet.items) {
-            logs.append(item);
-            byEmployee.append(item.employeeId, item);
+            load.logs.append(item);
+            load.byEmployee.append(item.employeeId, item);
         }
     }
-    m_sheets = *sheets;
-    applyLoad(logs, byEmployee, balance);
-    setRefreshing(false);
+    if (!withStaff)
+        co_return load;
+    auto staffCall = readStaff(std::move(load));
+    co_return co_await std::move(staffCall);
+}
+
+void TimeRegistrationModel::applyLoad(const AttendanceLoad &loaded)
+{
+    m_sheets = loaded.sheets;
+    AttendanceLogsModel::applyLoad(loaded);
+}
+
+void TimeRegistrationModel::applyFailure()
+{
+    m_sheets.clear();
+    AttendanceLogsModel::applyFailure();
 }
 
 StaffTime::Placed TimeRegistrationModel::placeTimes() const
@@ -560,59 +560,38 @@ bool AttendanceSheetModel::noBalanceShown() const
     return editorOpen() && branchCalculatesBalance();
 }
 
-QCoro::Task<> AttendanceSheetModel::load()
+AttendanceLogsModel::LoadCall AttendanceSheetModel::loadCall() const
 {
-    setRefreshing(true);
-    QString error;
-    const auto fail = [this](const QString &message) {
-        applyFailure(message);
-        setRefreshing(false);
-    };
-    auto itemsCall = AttendanceItem::request(m_sheet.oid);
-    const auto itemsReply = co_await Lifetime::whileAlive(this, std::move(itemsCall));
-    if (!itemsReply)
-        co_return;
-    if (!itemsReply->status) {
-        fail(itemsReply->messageWS());
-        co_return;
+    const Attendance sheet = m_sheet;
+    const bool withBalance = branchCalculatesBalance();
+    const bool withStaff = m_init;
+    return [sheet, withBalance, withStaff] { return readSheet(sheet, withBalance, withStaff); };
+}
+
+QCoro::Task<Result<AttendanceLoad>> AttendanceSheetModel::readSheet(Attendance sheet, bool withBalance, bool withStaff)
+{
+    auto itemsCall = AttendanceItem::request(sheet.oid);
+    const Result<QList<AttendanceItem>> items =
+        Utils::readRecord<QList<AttendanceItem>>(co_await std::move(itemsCall), [](const MyResult &r, QString *why) {
+            return dataToAttendanceItems(r, why);
+        });
+    if (!items)
+        co_return items.failure();
+    AttendanceLoad load;
+    load.logs = items.value();
+    for (const AttendanceItem &item : items.value())
+        load.byEmployee.append(item.employeeId, item);
+    if (withBalance) {
+        auto balanceCall = readBalance(sheet.startDate);
+        const Result<std::optional<Timebalance>> balance = co_await std::move(balanceCall);
+        if (!balance)
+            co_return balance.failure();
+        load.balance = balance.value();
     }
-    const auto items = dataToAttendanceItems(*itemsReply, &error);
-    if (!items) {
-        fail(unreadable(error));
-        co_return;
-    }
-    std::optional<Timebalance> balance;
-    if (branchCalculatesBalance()) {
-        auto balanceCall = Timebalance::request(m_sheet.startDate);
-        const auto balanceReply = co_await Lifetime::whileAlive(this, std::move(balanceCall));
-        if (!balanceReply)
-            co_return;
-        if (!balanceReply->status) {
-            fail(balanceReply->messageWS());
-            co_return;
-        }
-        if (balanceReply->hasData()) {
-            if (balanceReply->data.isObject())
-                balance = Timebalance::fromJson(balanceReply->data.toObject(), &error);
-            if (!balance) {
-                fail(unreadable(error.isEmpty() ? QStringLiteral("time/balance") : error));
-                co_return;
-            }
-        }
-    }
-    auto staffCall = loadStaff();
-    const auto staffFailure = co_await Lifetime::whileAlive(this, std::move(staffCall));
-    if (!staffFailure)
-        co_return;
-    if (*staffFailure) {
-        fail((*staffFailure)->messageWS());
-        co_return;
-    }
-    AttendanceItemMap byEmployee;
-    for (const AttendanceItem &item : *items)
-        byEmployee.append(item.employeeId, item);
-    applyLoad(*items, byEmployee, balance);
-    setRefreshing(false);
+    if (!withStaff)
+        co_return load;
+    auto staffCall = readStaff(std::move(load));
+    co_return co_await std::move(staffCall);
 }
 
 StaffTime::Placed AttendanceSheetModel::placeTimes() const

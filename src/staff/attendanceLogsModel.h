@@ -4,6 +4,8 @@
 #include "attendanceItem.h"
 #include "converters.h"
 #include "employee.h"
+#include "gadgetListModel.h"
+#include "peerResult.h"
 #include "position.h"
 #include "staffTime.h"
 #include "timebalance.h"
@@ -15,9 +17,59 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// One shift as its row shows it, in the list of the shifts grouped by employee: the group's
+// employee and place (the first row of a group carries its title), the shift's id, name,
+// arrival and departure ("HH:mm" or "Хоосон"), worked hours, position (with its rate while a
+// position is selected) and salary (money with "₮", shown when salaryShown).
+struct AttendanceLogRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString oid MEMBER oid)
+    Q_PROPERTY(QString employeeId MEMBER employeeId)
+    Q_PROPERTY(QString groupName MEMBER groupName)
+    Q_PROPERTY(int groupIndex MEMBER groupIndex)
+    Q_PROPERTY(int indexInGroup MEMBER indexInGroup)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString arrival MEMBER arrival)
+    Q_PROPERTY(QString departure MEMBER departure)
+    Q_PROPERTY(QString hours MEMBER hours)
+    Q_PROPERTY(QString position MEMBER position)
+    Q_PROPERTY(QString salary MEMBER salary)
+    Q_PROPERTY(bool salaryShown MEMBER salaryShown)
+
+public:
+    QString oid;
+    QString employeeId;
+    QString groupName;
+    int groupIndex = 0;
+    int indexInGroup = 0;
+    QString name;
+    QString arrival;
+    QString departure;
+    QString hours;
+    QString position;
+    QString salary;
+    bool salaryShown = false;
+
+    bool operator==(const AttendanceLogRow &) const = default;
+};
+
+// What one load of an attendance screen read: the shifts (those the salary total adds, and all of
+// them by employee), the norm, the sheets of a day, and the branch's staff when they were asked.
+struct AttendanceLoad
+{
+    QList<Attendance> sheets;
+    QList<AttendanceItem> logs;
+    AttendanceItemMap byEmployee;
+    std::optional<Timebalance> balance;
+    std::optional<QList<Employee>> employees;
+    std::optional<QList<Position>> positions;
+};
 
 // What the two attendance screens share: the shifts grouped by employee with their hours and
 // pay, the balance block, the salary total and the shift editor (employee, position, arrival and
@@ -28,10 +80,10 @@ class AttendanceLogsModel : public ViewModel
     Q_OBJECT
     QML_ANONYMOUS
     // A load is under way (the pull indicator spins).
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // One map per employee with shifts: "employeeId", "name" and "logs", each log a map with
-    // "oid", "name", "arrival", "departure", "hours", "position", "salary" (money with "₮").
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
+    // The shifts grouped by employee, one AttendanceLogRow each: employees in order of first
+    // appearance, each one's shifts in reply order.
+    Q_PROPERTY(GadgetListModel *logRows READ logRowModel CONSTANT)
     Q_PROPERTY(int employeesCount READ employeesCount NOTIFY changed)
     Q_PROPERTY(double salaryTotal READ salaryTotal NOTIFY changed)
     Q_PROPERTY(double workedTotal READ workedTotal NOTIFY changed)
@@ -56,8 +108,8 @@ class AttendanceLogsModel : public ViewModel
 public:
     explicit AttendanceLogsModel(QObject *parent = nullptr);
 
-    bool refreshing() const { return m_refreshing; }
-    QVariantList groups() const;
+    GadgetListModel *logRowModel() const { return m_rows; }
+    QList<AttendanceLogRow> logRows() const;
     int employeesCount() const { return int(m_byEmployee.size()); }
     double salaryTotal() const { return StaffTime::salaryTotal(m_logs); }
     double workedTotal() const { return StaffTime::workedTotal(m_logs); }
@@ -89,9 +141,9 @@ public:
     AttendanceItem editedLog() const { return m_temp; }
     std::optional<Position> selectedPosition() const { return m_position; }
 
-    // Loads the screen (the pull indicator's action).
+    // Loads the screen as it stands (the pull indicator's action). The newest load wins: one
+    // asked while another runs follows it, and the older reply is dropped.
     Q_INVOKABLE void refresh();
-    virtual QCoro::Task<> load() = 0;
 
     Q_INVOKABLE void toggleExpanded();
     // The employee row: the chooser of employees; a choice starts a new shift.
@@ -124,7 +176,6 @@ public:
     QCoro::Task<> choosePositionTask();
 
 signals:
-    void refreshingChanged();
     void changed();
     // The arrival is complete: the departure field takes the focus.
     void departureFocusWanted();
@@ -139,17 +190,18 @@ protected:
     // The salary computation's call(s), one envelope for all.
     virtual QCoro::Task<MyResult> salaryCall() = 0;
 
-    void setRefreshing(bool value);
-    // The employees and positions, when they are still to be loaded; none when that succeeded
-    // or was not needed, else the failure.
-    QCoro::Task<std::optional<MyResult>> loadStaff();
-    // A successful load: the shifts, those the salary total adds, the balance.
-    void applyLoad(const QList<AttendanceItem> &logs, const AttendanceItemMap &byEmployee,
-                   const std::optional<Timebalance> &balance);
-    // A failed load: an empty view, the staff to be loaded again, the message shown.
-    void applyFailure(const QString &message);
-    // The text of a reply whose data does not read.
-    static QString unreadable(const QString &reason);
+    // The call of a load for the screen as it stands now (it holds copies of what it needs, so
+    // a later choice does not change it).
+    using LoadCall = std::function<QCoro::Task<Result<AttendanceLoad>>()>;
+    virtual LoadCall loadCall() const = 0;
+    // A successful load: the shifts, the balance, the staff when it was read.
+    virtual void applyLoad(const AttendanceLoad &loaded);
+    // A failed load: an empty view, the staff to be loaded again.
+    virtual void applyFailure();
+    // The load with the employees and then the positions read into it.
+    static QCoro::Task<Result<AttendanceLoad>> readStaff(AttendanceLoad load);
+    // The norm of a day; none for a day without one.
+    static QCoro::Task<Result<std::optional<Timebalance>>> readBalance(QDateTime day);
 
     bool m_init = true;
     QList<Employee> m_employees;
@@ -167,8 +219,8 @@ protected:
     bool m_salaryAlways = false;
 
 private:
-    bool m_refreshing = false;
     QList<Employee> m_pendingEmployees;
+    GadgetListModel *m_rows;
 };
 
 // The one-day time registration of a branch that keeps a time balance: every sheet of the shown
@@ -187,11 +239,9 @@ public:
     QDateTime date() const { return m_date; }
     int sheetsCount() const { return int(m_sheets.size()); }
     QList<Attendance> sheets() const { return m_sheets; }
-    // A day picked on the strip: shown, and loaded.
+    // A day picked on the strip: shown at once without the previous day's shifts, then loaded.
     Q_INVOKABLE void pickDate(const QDateTime &day);
     void setDate(const QDateTime &day);
-
-    QCoro::Task<> load() override;
 
 signals:
     void dateChanged();
@@ -201,8 +251,13 @@ protected:
     QString attendanceIdOfSave() const override { return m_temp.attendanceId; }
     bool salaryOffered() const override { return !m_sheets.isEmpty(); }
     QCoro::Task<MyResult> salaryCall() override;
+    LoadCall loadCall() const override;
+    void applyLoad(const AttendanceLoad &loaded) override;
+    void applyFailure() override;
 
 private:
+    static QCoro::Task<Result<AttendanceLoad>> readDay(QDateTime day, bool withStaff);
+
     QDateTime m_date;
     QList<Attendance> m_sheets;
 };
@@ -227,8 +282,6 @@ public:
     QString subtitle() const;
     bool noBalanceShown() const override;
 
-    QCoro::Task<> load() override;
-
 signals:
     void sheetChanged();
 
@@ -237,8 +290,10 @@ protected:
     QString attendanceIdOfSave() const override { return m_sheet.oid; }
     bool salaryOffered() const override { return !m_logs.isEmpty(); }
     QCoro::Task<MyResult> salaryCall() override;
+    LoadCall loadCall() const override;
 
 private:
+    static QCoro::Task<Result<AttendanceLoad>> readSheet(Attendance sheet, bool withBalance, bool withStaff);
     // The installation's branch keeps a time balance.
     static bool branchCalculatesBalance();
 

@@ -8,7 +8,6 @@
 #include "loadingOverlay.h"
 #include "staffTime.h"
 
-#include <QVariantMap>
 
 namespace {
 QString dayText(const QDateTime &value)
@@ -31,6 +30,7 @@ AttendanceSheetsModel::AttendanceSheetsModel(QObject *parent)
     : ViewModel(parent)
     , m_start(Clock::now())
     , m_end(QDateTime(Clock::now().date().addDays(1), QTime(0, 0)))
+    , m_rows(GadgetListModel::of<SheetRow>(this))
 {
 }
 
@@ -51,31 +51,19 @@ QString AttendanceSheetsModel::salaryText(double total)
     return realText(total) + QString::fromUtf8("₮");
 }
 
-QVariantList AttendanceSheetsModel::rows() const
+QList<SheetRow> AttendanceSheetsModel::rows() const
 {
-    QVariantList rows;
+    QList<SheetRow> rows;
     for (const Attendance &sheet : m_sheets) {
         const qint64 minutes = sheet.startDate.isValid() && sheet.endDate.isValid()
                                    ? sheet.startDate.secsTo(sheet.endDate) / 60
                                    : 0;
-        rows.append(QVariantMap{
-            {QStringLiteral("oid"), sheet.oid},
-            {QStringLiteral("branchName"), sheet.branchName},
-            {QStringLiteral("start"), sheet.startDate.isValid() ? ExtendedDateTime::toMMddHHmmSlash(sheet.startDate) : QString()},
-            {QStringLiteral("end"), sheet.endDate.isValid() ? ExtendedDateTime::toMMddHHmmSlash(sheet.endDate) : QString()},
-            {QStringLiteral("length"), StaffTime::lengthText(minutes)},
-            {QStringLiteral("salary"), salaryText(StaffTime::salaryTotal(sheet.items))},
-        });
+        rows.append({sheet.oid, sheet.branchName,
+                     sheet.startDate.isValid() ? ExtendedDateTime::toMMddHHmmSlash(sheet.startDate) : QString(),
+                     sheet.endDate.isValid() ? ExtendedDateTime::toMMddHHmmSlash(sheet.endDate) : QString(),
+                     StaffTime::lengthText(minutes), salaryText(StaffTime::salaryTotal(sheet.items))});
     }
     return rows;
-}
-
-void AttendanceSheetsModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
 }
 
 void AttendanceSheetsModel::setRange(const std::optional<DayRange> &range)
@@ -95,35 +83,27 @@ void AttendanceSheetsModel::setRange(const std::optional<DayRange> &range)
 
 void AttendanceSheetsModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
-}
-
-QCoro::Task<> AttendanceSheetsModel::load()
-{
     if (!m_start.isValid() || !m_end.isValid())
-        co_return;
-    setRefreshing(true);
-    auto call = Attendance::request(m_start, m_end);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    setRefreshing(false);
-    QString error;
-    const auto sheets = reply->status && reply->hasData() ? dataToAttendances(*reply, &error) : std::nullopt;
-    if (!sheets) {
-        QString message = reply->status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply->messageWS();
-        if (!error.isEmpty())
-            message += QStringLiteral(" (") + error + QLatin1Char(')');
-        setError(message);
-        auto shown = Dialogs::instance().showInfoDialog(message);
-        co_await std::move(shown);
-        co_return;
-    }
-    setError(QString());
-    m_sheets = *sheets;
-    emit rowsChanged();
+        return;
+    const QDateTime start = m_start;
+    const QDateTime end = m_end;
+    load([start, end] { return Attendance::request(start, end); },
+         [this](const MyResult &reply) {
+             QString error;
+             const auto sheets = reply.status && reply.hasData() ? dataToAttendances(reply, &error) : std::nullopt;
+             if (!sheets) {
+                 // The list keeps its sheets; the reason is told.
+                 QString message = reply.status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply.messageWS();
+                 if (!error.isEmpty())
+                     message += QStringLiteral(" (") + error + QLatin1Char(')');
+                 setError(message);
+                 Lifetime::deliver(Dialogs::instance().showInfoDialog(message), this, [](DialogAnswer) {});
+                 return;
+             }
+             m_sheets = *sheets;
+             m_rows->setRecords(rows());
+             emit rowsChanged();
+         });
 }
 
 void AttendanceSheetsModel::pickRange()
@@ -138,8 +118,7 @@ QCoro::Task<> AttendanceSheetsModel::pickRangeTask()
     if (!range)
         co_return;
     setRange(*range);
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void AttendanceSheetsModel::create()
@@ -172,8 +151,7 @@ QCoro::Task<> AttendanceSheetsModel::createFrom(TextRange answer)
     const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
     if (!reply)
         co_return;
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void AttendanceSheetsModel::deleteSheet(const QString &oid)
@@ -196,8 +174,7 @@ QCoro::Task<> AttendanceSheetsModel::deleteTask(QString oid)
         co_await std::move(shown);
         co_return;
     }
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void AttendanceSheetsModel::open(int index)

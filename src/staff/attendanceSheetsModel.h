@@ -2,6 +2,7 @@
 
 #include "attendance.h"
 #include "datePickers.h"
+#include "gadgetListModel.h"
 #include "viewModel.h"
 
 #include <QDateTime>
@@ -14,36 +15,60 @@
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
+// One tile of the sheet list: the sheet's id and branch, its start and end ("MM-dd | HH:mm"), its
+// length and its salary line.
+struct SheetRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString oid MEMBER oid)
+    Q_PROPERTY(QString branchName MEMBER branchName)
+    Q_PROPERTY(QString start MEMBER start)
+    Q_PROPERTY(QString end MEMBER end)
+    Q_PROPERTY(QString length MEMBER length)
+    Q_PROPERTY(QString salary MEMBER salary)
+
+public:
+    QString oid;
+    QString branchName;
+    QString start;
+    QString end;
+    QString length;
+    QString salary;
+
+    bool operator==(const SheetRow &) const = default;
+};
+
 // The attendance sheets of a branch over a range of days: each sheet's length and salary total,
 // the creation of a sheet from a start and an end, and the deletion of a sheet.
 class AttendanceSheetsModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     // Year-month-day without leading zeros; "" for an end not set.
     Q_PROPERTY(QString startText READ startText NOTIFY rangeChanged)
     Q_PROPERTY(QString endText READ endText NOTIFY rangeChanged)
-    // One map per sheet: "oid", "branchName", "start", "end" ("MM-dd | HH:mm"), "length", "salary".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One SheetRow per sheet, in the reply's order.
+    Q_PROPERTY(GadgetListModel *rows READ rowModel CONSTANT)
 
 public:
     explicit AttendanceSheetsModel(QObject *parent = nullptr);
 
-    bool refreshing() const { return m_refreshing; }
     QDateTime rangeStart() const { return m_start; }
     QDateTime rangeEnd() const { return m_end; }
     QString startText() const;
     QString endText() const;
-    QVariantList rows() const;
+    GadgetListModel *rowModel() const { return m_rows; }
+    QList<SheetRow> rows() const;
     QList<Attendance> sheets() const { return m_sheets; }
 
     // The range the range dialog chose: each end at 00:00; the same day twice runs to the next
     // day. None leaves the range as it was.
     void setRange(const std::optional<DayRange> &range);
 
+    // Loads the sheets of the range as it stands; the newest range wins (one picked while a load
+    // runs is loaded after it, and the older reply is dropped). Nothing loads without both ends.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> load();
     // The range tile: the range dialog, then a load however it closed.
     Q_INVOKABLE void pickRange();
     // "time_register": the start-and-end sheet, then the new sheet.
@@ -63,7 +88,6 @@ public:
     static QString salaryText(double total);
 
 signals:
-    void refreshingChanged();
     void rangeChanged();
     void rowsChanged();
     void sheetRequested(const QVariant &sheet);
@@ -71,10 +95,8 @@ signals:
 private:
     QCoro::Task<> pickRangeTask();
     QCoro::Task<> createTask();
-    void setRefreshing(bool value);
-
-    bool m_refreshing = false;
     QDateTime m_start;
     QDateTime m_end;
     QList<Attendance> m_sheets;
+    GadgetListModel *m_rows;
 };

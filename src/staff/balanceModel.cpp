@@ -87,19 +87,17 @@ QString BalanceModel::timeText() const
     return time > 0 ? StaffNumbers::plainDecimal(time) : QString();
 }
 
-void BalanceModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
-}
-
 void BalanceModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
+    const QDateTime day = m_date;
+    const bool withDay = m_isFirstLoad || m_isDayView;
+    const bool withWeekly = m_isFirstLoad || !m_isDayView;
+    const bool firstLoad = m_isFirstLoad;
+    load([day, withDay, withWeekly, firstLoad] { return read(day, withDay, withWeekly, firstLoad); },
+         [this](const Result<Loaded> &result) {
+             if (result)
+                 apply(result.value());
+         });
 }
 
 QCoro::Task<std::optional<Timebalance>> BalanceModel::readDay(QDateTime day)
@@ -111,103 +109,94 @@ QCoro::Task<std::optional<Timebalance>> BalanceModel::readDay(QDateTime day)
     co_return Timebalance::fromJson(reply.data.toObject());
 }
 
-QCoro::Task<> BalanceModel::load()
+QCoro::Task<Result<BalanceModel::Loaded>> BalanceModel::read(QDateTime day, bool withDay, bool withWeekly,
+                                                               bool firstLoad)
 {
-    setRefreshing(true);
-    if (m_isFirstLoad || m_isDayView) {
-        auto read = readDay(m_date);
-        auto day = co_await Lifetime::whileAlive(this, std::move(read));
-        if (!day)
-            co_return;
-        if (!*day) {
+    Loaded loaded;
+    if (withDay) {
+        auto first = readDay(day);
+        loaded.day = co_await std::move(first);
+        if (!loaded.day) {
             // No record for the day: the service makes it, and it is read again.
-            auto createCall = Timebalance::requestPost(m_date);
-            auto create = Lifetime::whileAlive(this, std::move(createCall));
-            const auto created = co_await std::move(create);
-            if (!created)
-                co_return;
-            auto again = readDay(m_date);
-            day = co_await Lifetime::whileAlive(this, std::move(again));
-            if (!day)
-                co_return;
+            // Whatever the answer, the day is read again.
+            auto create = Timebalance::requestPost(day);
+            const MyResult created = co_await std::move(create);
+            Q_UNUSED(created);
+            auto again = readDay(day);
+            loaded.day = co_await std::move(again);
         }
-        m_dayBalance = *day;
+        loaded.dayRead = true;
+    }
+    if (!withWeekly)
+        co_return loaded;
+    loaded.weeklyAsked = true;
+    auto defaultsCall = DefaultTime::request();
+    const MyResult defaultsReply = co_await std::move(defaultsCall);
+    auto defaults = defaultsReply.status ? dataToDefaultTimes(defaultsReply) : std::nullopt;
+    if (firstLoad && !defaults) {
+        // Without the list it is unknown which weekdays exist: nothing is created, and the next
+        // load tries the whole first load again.
+        co_return loaded;
+    }
+    auto positionsCall = Position::request();
+    const MyResult positionsReply = co_await std::move(positionsCall);
+    if (firstLoad) {
+        bool created = false;
+        for (int weekday = 1; weekday <= 7; ++weekday) {
+            const bool present = std::any_of(defaults->cbegin(), defaults->cend(),
+                                             [weekday](const DefaultTime &d) { return d.weeks == weekday; });
+            if (present)
+                continue;
+            DefaultTime missing;
+            missing.weeks = weekday;
+            auto create = missing.requestPost();
+            const MyResult made = co_await std::move(create);
+            Q_UNUSED(made);
+            created = true;
+        }
+        if (created) {
+            // The new records are read back, so that items can be added to them at once.
+            auto againCall = DefaultTime::request();
+            const MyResult again = co_await std::move(againCall);
+            if (again.status) {
+                if (auto read = dataToDefaultTimes(again))
+                    defaults = read;
+            }
+        }
+    }
+    loaded.weeklyRead = true;
+    loaded.defaults = defaults.value_or(QList<DefaultTime>());
+    const auto positions = positionsReply.status ? dataToPositions(positionsReply) : std::nullopt;
+    loaded.positions = positions.value_or(QList<Position>());
+    co_return loaded;
+}
+
+void BalanceModel::apply(const Loaded &loaded)
+{
+    if (loaded.dayRead) {
+        m_dayBalance = loaded.day;
         emit viewChanged();
     }
-    if (m_isFirstLoad || !m_isDayView) {
-        auto defaultsCall = DefaultTime::request();
-        const auto defaultsReply = co_await Lifetime::whileAlive(this, std::move(defaultsCall));
-        if (!defaultsReply)
-            co_return;
-        auto defaults = defaultsReply->status ? dataToDefaultTimes(*defaultsReply) : std::nullopt;
-        if (m_isFirstLoad && !defaults) {
-            // Without the list it is unknown which weekdays exist: nothing is created, and the
-            // next load tries the whole first load again.
-            setRefreshing(false);
-            co_return;
-        }
-        auto positionsCall = Position::request();
-        const auto positionsReply = co_await Lifetime::whileAlive(this, std::move(positionsCall));
-        if (!positionsReply)
-            co_return;
-        if (m_isFirstLoad) {
-            bool created = false;
-            for (int weekday = 1; weekday <= 7; ++weekday) {
-                const bool present = std::any_of(defaults->cbegin(), defaults->cend(),
-                                                 [weekday](const DefaultTime &d) { return d.weeks == weekday; });
-                if (present)
-                    continue;
-                DefaultTime missing;
-                missing.weeks = weekday;
-                auto createCall = missing.requestPost();
-                auto create = Lifetime::whileAlive(this, std::move(createCall));
-                const auto reply = co_await std::move(create);
-                if (!reply)
-                    co_return;
-                created = true;
-            }
-            if (created) {
-                // The new records are read back, so that items can be added to them at once.
-                auto againCall = DefaultTime::request();
-                const auto again = co_await Lifetime::whileAlive(this, std::move(againCall));
-                if (!again)
-                    co_return;
-                if (again->status) {
-                    if (auto read = dataToDefaultTimes(*again))
-                        defaults = read;
-                }
-            }
-        }
-        m_defaultTimes = defaults.value_or(QList<DefaultTime>());
-        const auto positions = positionsReply->status ? dataToPositions(*positionsReply) : std::nullopt;
-        m_positions = positions.value_or(QList<Position>());
+    // A first load whose weekly part did not get through stops here, and the next load tries
+    // it all again.
+    if (loaded.weeklyAsked && !loaded.weeklyRead)
+        return;
+    if (loaded.weeklyRead) {
+        m_defaultTimes = loaded.defaults;
+        m_positions = loaded.positions;
         m_isFirstLoad = false;
         emit viewChanged();
     }
     clearTemp();
-    setRefreshing(false);
-    if (m_reloadAfter) {
-        m_reloadAfter = false;
-        refresh();
-    }
 }
 
 void BalanceModel::pickDate(const QDateTime &day)
 {
-    Lifetime::deliver(setDate(day), this, [] {});
-}
-
-QCoro::Task<> BalanceModel::setDate(QDateTime day)
-{
+    if (!day.isValid())
+        return;
     m_date = day;
     emit viewChanged();
-    if (m_refreshing) {
-        // The load under way reads the day it started with; another follows it.
-        m_reloadAfter = true;
-        co_return;
-    }
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void BalanceModel::openWeekly()
@@ -326,10 +315,7 @@ QCoro::Task<bool> BalanceModel::send(std::function<QCoro::Task<MyResult>()> call
     const auto reply = co_await Lifetime::whileAlive(this, std::move(request));
     if (!reply || !*reply)
         co_return false;
-    auto reload = load();
-    const bool alive = co_await Lifetime::whileAlive(this, std::move(reload));
-    if (!alive)
-        co_return false;
+    refresh();
     emit saved();
     co_return true;
 }

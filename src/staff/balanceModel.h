@@ -1,6 +1,7 @@
 #pragma once
 
 #include "defaultTime.h"
+#include "peerResult.h"
 #include "position.h"
 #include "timebalance.h"
 #include "viewModel.h"
@@ -27,7 +28,7 @@ class BalanceModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     // No load has yet got through the weekly part: the weekly view cannot open.
     Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY viewChanged)
     Q_PROPERTY(bool isDayView READ isDayView NOTIFY viewChanged)
@@ -47,7 +48,6 @@ class BalanceModel : public ViewModel
 public:
     explicit BalanceModel(QObject *parent = nullptr);
 
-    bool refreshing() const { return m_refreshing; }
     bool isFirstLoad() const { return m_isFirstLoad; }
     bool isDayView() const { return m_isDayView; }
     int selectedWeekday() const { return m_selectedWeekday; }
@@ -71,11 +71,11 @@ public:
     // "<month>-р сар <day> <weekday>", the weekday's full name in lower case.
     static QString customDayString(const QDate &day);
 
+    // Loads the view as it stands; the newest load wins (one asked while another runs follows
+    // it, and the older reply is dropped).
     Q_INVOKABLE void refresh();
-    QCoro::Task<> load();
-    // A day of the strip: the chosen day, then a reload.
+    // A day of the strip: the chosen day, then a load.
     Q_INVOKABLE void pickDate(const QDateTime &day);
-    QCoro::Task<> setDate(QDateTime day);
     // The app bar's button: the weekly view (after the first complete load); nothing is read.
     Q_INVOKABLE void openWeekly();
     // The back button: in the weekly view, back to the day view on today (true); in the day view
@@ -102,7 +102,6 @@ public:
     Q_INVOKABLE void clearTemp();
 
 signals:
-    void refreshingChanged();
     void viewChanged();
     void tempChanged();
     void sheetRequested();
@@ -111,12 +110,23 @@ signals:
     void todayChosen();
 
 private:
-    QCoro::Task<std::optional<Timebalance>> readDay(QDateTime day);
+    // What one load read: the day's norm when the day was asked, and the weekly defaults with
+    // the positions when they were asked and could be read.
+    struct Loaded
+    {
+        bool dayRead = false;
+        std::optional<Timebalance> day;
+        bool weeklyAsked = false;
+        bool weeklyRead = false;
+        QList<DefaultTime> defaults;
+        QList<Position> positions;
+    };
+    static QCoro::Task<Result<Loaded>> read(QDateTime day, bool withDay, bool withWeekly, bool firstLoad);
+    static QCoro::Task<std::optional<Timebalance>> readDay(QDateTime day);
+    void apply(const Loaded &loaded);
     QCoro::Task<bool> send(std::function<QCoro::Task<MyResult>()> call);
-    void setRefreshing(bool value);
     QCoro::Task<> refusal(QString key);
 
-    bool m_refreshing = false;
     bool m_isFirstLoad = true;
     bool m_isDayView = true;
     int m_selectedWeekday = 1;
@@ -127,5 +137,4 @@ private:
     DefaultTimeItem m_tempDefItem;
     TimebalanceItem m_tempBalanceItem;
     bool m_timeRefused = false;
-    bool m_reloadAfter = false;
 };

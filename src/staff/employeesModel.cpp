@@ -4,26 +4,21 @@
 #include "dialogs.h"
 #include "lang.h"
 #include "loadingOverlay.h"
-#include "staffRecords.h"
 
-#include <QVariantMap>
 
 EmployeesModel::EmployeesModel(QObject *parent)
-    : ViewModel(parent)
+    : StaffRecordsModel(parent)
 {
 }
 
-QVariantList EmployeesModel::rows() const
+void EmployeesModel::showRows()
 {
-    QVariantList rows;
-    for (const Employee &e : m_employees) {
-        rows.append(QVariantMap{{QStringLiteral("id"), e.id},
-                                {QStringLiteral("title"), e.fullName()},
-                                {QStringLiteral("subTitle"), e.firstName},
-                                {QStringLiteral("traling"),
-                                 isIntern(e, m_positions) ? Lang::get(QStringLiteral("accompaniment")) : QString()}});
+    QList<StaffRow> rows;
+    for (const Employee &e : std::as_const(m_employees)) {
+        rows.append({e.id, e.fullName(), e.firstName,
+                     isIntern(e, m_positions) ? Lang::get(QStringLiteral("accompaniment")) : QString()});
     }
-    return rows;
+    setRows(rows);
 }
 
 bool EmployeesModel::isIntern(const Employee &employee, const QList<Position> &positions)
@@ -87,43 +82,33 @@ bool EmployeesModel::isActive() const
     return !m_temp.firstName.isEmpty() && !m_temp.lastName.isEmpty() && !m_temp.phone.isEmpty();
 }
 
-void EmployeesModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
-}
-
 void EmployeesModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
+    load([] { return read(); },
+         [this](const Result<Loaded> &result) {
+             if (!result)
+                 return;
+             if (result->positions)
+                 m_positions = *result->positions;
+             if (result->employees)
+                 m_employees = *result->employees;
+             showRows();
+             clearTemp();
+         });
 }
 
-QCoro::Task<> EmployeesModel::load()
+QCoro::Task<Result<EmployeesModel::Loaded>> EmployeesModel::read()
 {
-    setRefreshing(true);
+    Loaded loaded;
     auto positionsCall = Position::request();
-    const auto positionsReply = co_await Lifetime::whileAlive(this, std::move(positionsCall));
-    if (!positionsReply)
-        co_return;
-    if (positionsReply->status) {
-        if (const auto positions = dataToPositions(*positionsReply))
-            m_positions = *positions;
-    }
+    const MyResult positions = co_await std::move(positionsCall);
+    if (positions.status)
+        loaded.positions = dataToPositions(positions);
     auto employeesCall = Employee::request();
-    const auto employeesReply = co_await Lifetime::whileAlive(this, std::move(employeesCall));
-    if (!employeesReply)
-        co_return;
-    if (employeesReply->status) {
-        if (const auto employees = dataToEmployees(*employeesReply))
-            m_employees = *employees;
-    }
-    emit rowsChanged();
-    clearTemp();
-    setRefreshing(false);
+    const MyResult employees = co_await std::move(employeesCall);
+    if (employees.status)
+        loaded.employees = dataToEmployees(employees);
+    co_return loaded;
 }
 
 void EmployeesModel::clearTemp()
@@ -147,22 +132,13 @@ void EmployeesModel::edit(int index)
     emit sheetRequested();
 }
 
-void EmployeesModel::save()
+RequestCall EmployeesModel::saveCall() const
 {
-    if (!isActive())
-        return;
-    Lifetime::deliver(saveTask(), this, [](bool) {});
-}
-
-QCoro::Task<bool> EmployeesModel::saveTask()
-{
-    if (!isActive())
-        co_return false;
-    auto sent = StaffRecords::saveThenReload(this, m_temp);
-    if (!co_await std::move(sent))
-        co_return false;
-    emit saved();
-    co_return true;
+    return [employee = m_temp]() -> QCoro::Task<MyResult> {
+        if (employee.id.isEmpty())
+            return employee.requestPost();
+        return employee.requestPut();
+    };
 }
 
 void EmployeesModel::deleteEmployee(const QString &id)
@@ -188,6 +164,5 @@ QCoro::Task<> EmployeesModel::deleteTask(QString id)
         co_await std::move(shown);
         co_return;
     }
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }

@@ -5,12 +5,10 @@
 #include "lang.h"
 #include "loadingOverlay.h"
 #include "staffNumbers.h"
-#include "staffRecords.h"
 
-#include <QVariantMap>
 
 PositionsModel::PositionsModel(QObject *parent)
-    : ViewModel(parent)
+    : StaffRecordsModel(parent)
 {
 }
 
@@ -20,17 +18,6 @@ QString PositionsModel::payText(const Position &position)
         return Lang::get(QStringLiteral("hour_salary")) + QStringLiteral(" : ")
                + ExtendedDouble::toMoneyWithCurrency(position.internSalary);
     return Lang::get(QStringLiteral("coefficient")) + QStringLiteral(" : ") + StaffNumbers::plainDecimal(position.rate);
-}
-
-QVariantList PositionsModel::rows() const
-{
-    QVariantList rows;
-    for (const Position &p : m_positions) {
-        rows.append(QVariantMap{{QStringLiteral("title"), p.name},
-                                {QStringLiteral("subTitle"), payText(p)},
-                                {QStringLiteral("traling"), p.isIntern ? Lang::get(QStringLiteral("test")) : QString()}});
-    }
-    return rows;
 }
 
 void PositionsModel::setName(const QString &text)
@@ -87,44 +74,30 @@ Position PositionsModel::toPostion(const Position &position)
     return copy;
 }
 
-void PositionsModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
-}
-
 void PositionsModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
-}
-
-QCoro::Task<> PositionsModel::load()
-{
-    setRefreshing(true);
-    auto call = Position::request();
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    setRefreshing(false);
-    QString error;
-    const auto positions = reply->status ? dataToPositions(*reply, &error) : std::nullopt;
-    if (!positions) {
-        m_errorText = reply->status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply->messageWS();
-        if (!error.isEmpty())
-            m_errorText += QStringLiteral(" (") + error + QLatin1Char(')');
-        m_hasError = true;
-        emit rowsChanged();
-        co_return;
-    }
-    clearTemp();
-    m_positions = *positions;
-    m_hasError = false;
-    m_errorText.clear();
-    emit rowsChanged();
+    load([] { return Position::request(); },
+         [this](const MyResult &reply) {
+             QString error;
+             const auto positions = reply.status ? dataToPositions(reply, &error) : std::nullopt;
+             if (!positions) {
+                 m_errorText = reply.status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply.messageWS();
+                 if (!error.isEmpty())
+                     m_errorText += QStringLiteral(" (") + error + QLatin1Char(')');
+                 m_hasError = true;
+                 emit failureChanged();
+                 return;
+             }
+             clearTemp();
+             m_positions = *positions;
+             QList<StaffRow> rows;
+             for (const Position &p : std::as_const(m_positions))
+                 rows.append({p.id, p.name, payText(p), p.isIntern ? Lang::get(QStringLiteral("test")) : QString()});
+             setRows(rows);
+             m_hasError = false;
+             m_errorText.clear();
+             emit failureChanged();
+         });
 }
 
 void PositionsModel::clearTemp()
@@ -150,20 +123,11 @@ void PositionsModel::edit(int index)
     emit sheetRequested();
 }
 
-void PositionsModel::save()
+RequestCall PositionsModel::saveCall() const
 {
-    if (!isActive())
-        return;
-    Lifetime::deliver(saveTask(), this, [](bool) {});
-}
-
-QCoro::Task<bool> PositionsModel::saveTask()
-{
-    if (!isActive())
-        co_return false;
-    auto sent = StaffRecords::saveThenReload(this, m_temp);
-    if (!co_await std::move(sent))
-        co_return false;
-    emit saved();
-    co_return true;
+    return [position = m_temp]() -> QCoro::Task<MyResult> {
+        if (position.id.isEmpty())
+            return position.requestPost();
+        return position.requestPut();
+    };
 }

@@ -1,29 +1,27 @@
 #pragma once
 
 #include "position.h"
-#include "viewModel.h"
+#include "staffRecords.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
 // The job positions of the manager's restaurant and their add/edit sheet. A position is paid by
 // its coefficient or, for an intern position, by its hourly pay; the service computes the wages
 // from these values, so a coefficient that does not read as a number is refused, never guessed.
-class PositionsModel : public ViewModel
+//
+// Its rows: per position its id ("recordId"), "title" (the name), "subTitle" (its pay), "traling" (the intern
+// mark or "").
+class PositionsModel : public StaffRecordsModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    // One map per position: "title" (the name), "subTitle" (its pay), "traling" (the intern mark
-    // or "").
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // The last load failed: its message shows in place of the list and the add action hides.
-    Q_PROPERTY(bool hasError READ hasError NOTIFY rowsChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY rowsChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY failureChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY failureChanged)
     // The position in the sheet.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY tempChanged)
     Q_PROPERTY(bool isIntern READ isIntern WRITE setIsIntern NOTIFY tempChanged)
@@ -32,14 +30,10 @@ class PositionsModel : public ViewModel
     Q_PROPERTY(QString internSalaryText READ internSalaryText NOTIFY tempChanged)
     // The typed coefficient is not a number (the row says so; the rate stays 0).
     Q_PROPERTY(bool coefficientRefused READ coefficientRefused NOTIFY tempChanged)
-    Q_PROPERTY(bool isActive READ isActive NOTIFY tempChanged)
-    Q_PROPERTY(bool isUpdate READ isUpdate NOTIFY tempChanged)
 
 public:
     explicit PositionsModel(QObject *parent = nullptr);
 
-    bool refreshing() const { return m_refreshing; }
-    QVariantList rows() const;
     bool hasError() const { return m_hasError; }
     QString errorText() const { return m_errorText; }
     QList<Position> positions() const { return m_positions; }
@@ -61,8 +55,8 @@ public:
 
     // A name, and a coefficient above 0 for a position paid by it or an hourly pay above 0 for an
     // intern position.
-    bool isActive() const;
-    bool isUpdate() const { return !m_temp.id.isEmpty(); }
+    bool isActive() const override;
+    bool isUpdate() const override { return !m_temp.id.isEmpty(); }
 
     // The copy the sheet edits: the record's fields with type 0.
     static Position toPostion(const Position &position);
@@ -70,29 +64,22 @@ public:
     // otherwise.
     static QString payText(const Position &position);
 
-    Q_INVOKABLE void refresh();
-    QCoro::Task<> load();
+    // Reads the positions; a failed read keeps the list and shows why in its place.
+    void refresh() override;
     // The add action: a blank position in the sheet.
     Q_INVOKABLE void add();
     // A tap on a row: a copy of that position in the sheet.
     Q_INVOKABLE void edit(int index);
-    // "save": creates or changes the position, reloads, and closes the sheet on success.
-    Q_INVOKABLE void save();
-    QCoro::Task<bool> saveTask();
     // The sheet closed, in any way: the blank position again.
     Q_INVOKABLE void clearTemp();
 
 signals:
-    void refreshingChanged();
-    void rowsChanged();
-    void tempChanged();
-    void sheetRequested();
-    void saved();
+    void failureChanged();
+
+protected:
+    RequestCall saveCall() const override;
 
 private:
-    void setRefreshing(bool value);
-
-    bool m_refreshing = false;
     bool m_hasError = false;
     QString m_errorText;
     QList<Position> m_positions;

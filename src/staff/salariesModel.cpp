@@ -19,6 +19,7 @@ QString money(double value)
 
 SalariesModel::SalariesModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<SalaryRow>(this))
 {
     const QDate today = Clock::now().date();
     m_start = QDate(today.year(), today.month(), 1);
@@ -51,14 +52,11 @@ QDateTime SalariesModel::requestEnd(const QDate &end)
     return QDateTime(end.addDays(1), QTime(0, 0));
 }
 
-QVariantList SalariesModel::rows() const
+QList<SalaryRow> SalariesModel::rows() const
 {
-    QVariantList rows;
-    for (const EmployeeSalary &line : m_salaries) {
-        rows.append(QVariantMap{{QStringLiteral("title"), line.fullName()},
-                                {QStringLiteral("time"), TimeConversion::toHourTime(line.workedTime)},
-                                {QStringLiteral("salary"), money(line.salary)}});
-    }
+    QList<SalaryRow> rows;
+    for (const EmployeeSalary &line : m_salaries)
+        rows.append({line.fullName(), TimeConversion::toHourTime(line.workedTime), money(line.salary)});
     return rows;
 }
 
@@ -101,56 +99,63 @@ void SalariesModel::setRange(const std::optional<DayRange> &range)
     emit rangeChanged();
 }
 
-void SalariesModel::setRefreshing(bool value)
-{
-    if (m_refreshing == value)
-        return;
-    m_refreshing = value;
-    emit refreshingChanged();
-}
-
 void SalariesModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    Lifetime::deliver(load(), this, [] {});
+    const QString masterId = m_masterId;
+    const QList<Branch> branches = m_branches;
+    const QDate start = m_start;
+    const QDate end = m_end;
+    load([masterId, branches, start, end] { return read(masterId, branches, start, end); },
+         [this](const Result<Loaded> &result) {
+             if (result)
+                 apply(result.value());
+         });
 }
 
-QCoro::Task<> SalariesModel::load()
+QCoro::Task<Result<SalariesModel::Loaded>> SalariesModel::read(QString masterId, QList<Branch> branches, QDate start,
+                                                                 QDate end)
 {
-    setRefreshing(true);
-    if (m_branches.isEmpty() && !m_masterId.isEmpty()) {
-        auto call = Branch::requestBranches(m_masterId);
-        const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-        if (!reply)
-            co_return;
-        if (reply->status) {
-            if (const auto branches = dataToBranches(*reply))
-                m_branches = *branches;
+    Loaded loaded;
+    loaded.branches = branches;
+    if (loaded.branches.isEmpty() && !masterId.isEmpty()) {
+        // A failed branch read leaves none: the salaries are not read, the next load tries again.
+        auto call = Branch::requestBranches(masterId);
+        const MyResult reply = co_await std::move(call);
+        if (reply.status) {
+            if (const auto read = dataToBranches(reply))
+                loaded.branches = *read;
         }
     }
-    if (m_branches.isEmpty() || !m_start.isValid() || !m_end.isValid()) {
-        setRefreshing(false);
-        co_return;
-    }
-    auto call = EmployeeSalary::requestSalaries(requestStart(m_start), requestEnd(m_end), m_branches.first().id);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return;
-    setRefreshing(false);
+    if (loaded.branches.isEmpty() || !start.isValid() || !end.isValid())
+        co_return loaded;
+    auto call = EmployeeSalary::requestSalaries(requestStart(start), requestEnd(end), loaded.branches.first().id);
+    const MyResult reply = co_await std::move(call);
     QString error;
-    const auto salaries = reply->status && reply->hasData() ? dataToSalaries(*reply, &error) : std::nullopt;
-    if (!salaries) {
-        QString message = reply->status && reply->hasData() ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply->message.value_or(QString());
+    loaded.salaries = reply.status && reply.hasData() ? dataToSalaries(reply, &error) : std::nullopt;
+    if (!loaded.salaries) {
+        QString message = reply.status && reply.hasData() ? Lang::get(QStringLiteral("server_reply_unreadable"))
+                                                          : reply.message.value_or(QString());
         if (!error.isEmpty())
             message += QStringLiteral(" (") + error + QLatin1Char(')');
-        if (message.isEmpty())
-            co_return;
-        auto shown = Dialogs::instance().showInfoDialog(message);
-        co_await std::move(shown);
-        co_return;
+        loaded.refusal = message;
     }
-    m_salaries = *salaries;
+    co_return loaded;
+}
+
+void SalariesModel::apply(const Loaded &loaded)
+{
+    m_branches = loaded.branches;
+    if (loaded.refusal) {
+        // The cards and the total stay those of the last read.
+        setError(*loaded.refusal);
+        if (!loaded.refusal->isEmpty())
+            Lifetime::deliver(Dialogs::instance().showInfoDialog(*loaded.refusal), this, [](DialogAnswer) {});
+        return;
+    }
+    if (!loaded.salaries)
+        return;
+    m_salaries = *loaded.salaries;
+    m_rows->setRecords(rows());
     emit rowsChanged();
 }
 
@@ -166,10 +171,7 @@ QCoro::Task<> SalariesModel::pickRangeTask()
     if (!range)
         co_return;
     setRange(*range);
-    if (m_refreshing)
-        co_return;
-    auto reload = load();
-    co_await Lifetime::whileAlive(this, std::move(reload));
+    refresh();
 }
 
 void SalariesModel::open(int index)

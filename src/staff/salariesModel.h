@@ -3,6 +3,8 @@
 #include "branch.h"
 #include "datePickers.h"
 #include "employeeSalary.h"
+#include "gadgetListModel.h"
+#include "peerResult.h"
 #include "viewModel.h"
 
 #include <QDate>
@@ -15,6 +17,23 @@
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
+// One card of the salary screen: the full name, the hours and minutes worked, and the salary as
+// money with "₮".
+struct SalaryRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString time MEMBER time)
+    Q_PROPERTY(QString salary MEMBER salary)
+
+public:
+    QString title;
+    QString time;
+    QString salary;
+
+    bool operator==(const SalaryRow &) const = default;
+};
+
 // What each employee of a restaurant's first branch worked and earned over a range of days, the
 // total of the salaries, and the per-day lines of one employee. The service computes hours and
 // pay; this only reads them.
@@ -26,12 +45,12 @@ class SalariesModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString masterId READ masterId WRITE setMasterId NOTIFY masterIdChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     // Year-month-day without leading zeros (2024-5-3).
     Q_PROPERTY(QString startText READ startText NOTIFY rangeChanged)
     Q_PROPERTY(QString endText READ endText NOTIFY rangeChanged)
-    // One map per line: "title" (full name), "time" (hours and minutes), "salary" (money with "₮").
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One SalaryRow per line, in the reply's order.
+    Q_PROPERTY(GadgetListModel *rows READ rowModel CONSTANT)
     // The sum of the salaries as money with "₮".
     Q_PROPERTY(QString totalText READ totalText NOTIFY rowsChanged)
 
@@ -40,12 +59,12 @@ public:
 
     QString masterId() const { return m_masterId; }
     void setMasterId(const QString &id);
-    bool refreshing() const { return m_refreshing; }
     QDate rangeStart() const { return m_start; }
     QDate rangeEnd() const { return m_end; }
     QString startText() const { return dateToString(m_start); }
     QString endText() const { return dateToString(m_end); }
-    QVariantList rows() const;
+    GadgetListModel *rowModel() const { return m_rows; }
+    QList<SalaryRow> rows() const;
     QList<EmployeeSalary> salaries() const { return m_salaries; }
     QList<Branch> branches() const { return m_branches; }
     double totalSalary() const;
@@ -65,8 +84,10 @@ public:
     // the range as it was.
     void setRange(const std::optional<DayRange> &range);
 
+    // Reads the restaurant's branches while none is held, then the salaries of the range as it
+    // stands. The newest range wins: one picked while a load runs is loaded after it, and the
+    // older reply is dropped.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> load();
     // The range box: the range dialog, then a load however it closed.
     Q_INVOKABLE void pickRange();
     QCoro::Task<> pickRangeTask();
@@ -75,18 +96,27 @@ public:
 
 signals:
     void masterIdChanged();
-    void refreshingChanged();
     void rangeChanged();
     void rowsChanged();
     void detailRequested(const QVariantList &rows, const QString &title);
 
 private:
-    void setRefreshing(bool value);
+    // What one load read: the branches (those held, or read now) and, when they were asked, the
+    // salaries or why they are not there.
+    struct Loaded
+    {
+        QList<Branch> branches;
+        std::optional<QList<EmployeeSalary>> salaries;
+        // The text the info dialog shows for a failed salary read ("" shows none).
+        std::optional<QString> refusal;
+    };
+    static QCoro::Task<Result<Loaded>> read(QString masterId, QList<Branch> branches, QDate start, QDate end);
+    void apply(const Loaded &loaded);
 
     QString m_masterId;
-    bool m_refreshing = false;
     QDate m_start;
     QDate m_end;
     QList<Branch> m_branches;
     QList<EmployeeSalary> m_salaries;
+    GadgetListModel *m_rows;
 };

@@ -20,23 +20,22 @@ QDateTime at(const QDate &day, const QString &text)
 
 namespace StaffTime {
 
-QString mask(const QString &text)
+std::optional<QString> mask(const QString &text)
 {
     QString out;
     for (const QChar c : text) {
-        if (out.size() >= 5)
-            break;
         switch (out.size()) {
         case 0:
             if (!digit(c))
-                break;
+                return std::nullopt;
             if (c.unicode() > '2')
                 out += QLatin1Char('0');
             out += c;
             break;
         case 1:
-            if (digit(c) && (out.at(0) != QLatin1Char('2') || c.unicode() <= '3'))
-                out += c;
+            if (!digit(c) || (out.at(0) == QLatin1Char('2') && c.unicode() > '3'))
+                return std::nullopt;
+            out += c;
             break;
         case 2:
             // The colon comes with the first minute digit, or when it is typed.
@@ -45,16 +44,23 @@ QString mask(const QString &text)
             } else if (digit(c) && c.unicode() <= '5') {
                 out += QLatin1Char(':');
                 out += c;
+            } else {
+                return std::nullopt;
             }
             break;
         case 3:
-            if (digit(c) && c.unicode() <= '5')
-                out += c;
+            if (!digit(c) || c.unicode() > '5')
+                return std::nullopt;
+            out += c;
+            break;
+        case 4:
+            if (!digit(c))
+                return std::nullopt;
+            out += c;
             break;
         default:
-            if (digit(c))
-                out += c;
-            break;
+            // No sixth character.
+            return std::nullopt;
         }
     }
     return out;
@@ -151,8 +157,11 @@ QString lengthText(qint64 minutes)
 
 QValidator::State StaffTimeValidator::validate(QString &input, int &pos) const
 {
+    const std::optional<QString> masked = StaffTime::mask(input);
+    if (!masked)
+        return Invalid;
     const int before = int(input.size());
-    input = StaffTime::mask(input);
+    input = *masked;
     pos = std::clamp(pos + int(input.size()) - before, 0, int(input.size()));
     return Acceptable;
 }

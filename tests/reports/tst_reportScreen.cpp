@@ -103,7 +103,7 @@ private:
             return nullptr;
         auto *model = p->property("model").value<ReportWidgetModel *>();
         const bool loaded = model && QTest::qWaitFor([model] {
-            return model->dashboardLoaded() && !model->dashboardRefreshing();
+            return model->dashboardLoaded() && !model->busy();
         }, 5000);
         return loaded ? model : nullptr;
     }
@@ -210,6 +210,36 @@ private slots:
         QCOMPARE(dashboardCalls(), 1);
     }
 
+    // Under the home shell's floating tab bar (the room it covers handed in as bottomReserve),
+    // the dashboard's last product row scrolls clear of the bar.
+    void theLastRowClearsTheTabBar()
+    {
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        QQuickItem *screen = page();
+        QVERIFY(screen);
+        const qreal reserve = 120;
+        QVERIFY(screen->setProperty("bottomReserve", reserve));
+        QQuickItem *toggle = shown(s("chartToggle"));
+        QVERIFY(toggle);
+        click(toggle);
+        QVERIFY(waitFor(s("pieChart")));
+        QQuickItem *flick = find(s("dashboardFlick"));
+        QVERIFY(flick);
+        QTRY_VERIFY(flick->property("contentHeight").toReal() > flick->height());
+        QVERIFY(flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height()));
+        QVERIFY(waitForFrame());
+        QQuickItem *last = shown(s("productRow_7"));
+        QVERIFY(last);
+        const QRectF row = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        QVERIFY2(row.bottom() <= window->height() - reserve,
+                 qPrintable(QStringLiteral("row ends at %1 of %2").arg(row.bottom()).arg(window->height())));
+        save(s("dashboard-end-light"));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(s("dashboard-end-dark"));
+    }
+
     void failedLoad()
     {
         service->script("GET", s("report/home"), FakeReply::failure(s("Тайлан түр ажиллахгүй байна")));
@@ -291,7 +321,7 @@ private slots:
         QTRY_VERIFY(shown(s("groupingButton")));
         model->applyGrouping(ReportFilter::byDay);
         QTRY_VERIFY(shown(s("revenueRow_0")));
-        QTRY_VERIFY(!model->revenue()->refreshing());
+        QTRY_VERIFY(!model->revenue()->busy());
         QCOMPARE(model->revenue()->rows().size(), 32);
         QQuickItem *toggle = shown(s("revenueGraphToggle"));
         QVERIFY(toggle);

@@ -7,6 +7,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -54,7 +55,7 @@ class TestReportTabs : public QObject
         const bool done = QTest::qWaitFor([&] {
             switch (tab) {
             case ReportWidgetModel::revenueTab:
-                return model->revenue()->loaded() && !model->revenue()->refreshing();
+                return model->revenue()->loaded() && !model->revenue()->busy();
             case ReportWidgetModel::categoryTab:
                 return !model->category()->loading();
             default:
@@ -123,14 +124,14 @@ private slots:
         QVERIFY(model);
         model->applyRange(QDate(2026, 11, 1), QDate(2026, 11, 30));
         QTRY_COMPARE(calls("report/revenues"), 2);
-        QTRY_VERIFY(!model->revenue()->refreshing());
+        QTRY_VERIFY(!model->revenue()->busy());
         model->applyGrouping(ReportFilter::byDay);
         QTRY_COMPARE(calls("report/revenues"), 3);
         const RecordedRequest last = service->requestsTo(s("report/revenues")).last();
         QCOMPARE(last.queryValue(s("startDate")), s("2026-11-01T00:00:00.000"));
         QCOMPARE(last.queryValue(s("endDate")), s("2026-11-30T23:59:59.000"));
         QCOMPARE(model->startText(), s("11.01 00:00"));
-        QTRY_VERIFY(!model->revenue()->refreshing());
+        QTRY_VERIFY(!model->revenue()->busy());
         // Thirty days of two restaurants, newest first.
         QCOMPARE(model->revenue()->rows().size(), 60);
         QCOMPARE(model->revenue()->rows().at(0).toMap().value(s("title")).toString(), s("2026.11.30"));
@@ -155,7 +156,7 @@ private slots:
         tab->doubleTap(100, 400);
         model->refresh(ReportWidgetModel::revenueTab);
         QVERIFY(!tab->zoomed());
-        QTRY_VERIFY(!tab->refreshing());
+        QTRY_VERIFY(!tab->busy());
         // The tooltip of the day: one line per restaurant.
         const QVariantList tip = tab->tooltipAt(0.2);
         QCOMPARE(tip.size(), 2);
@@ -186,7 +187,7 @@ private slots:
             case ReportWidgetModel::categoryTab:
                 return model->category()->rows();
             default:
-                return model->product()->entries();
+                return toVariantList(model->product()->entries());
             }
         };
         ViewModel *vm = tab == ReportWidgetModel::revenueTab    ? static_cast<ViewModel *>(model->revenue())
@@ -236,6 +237,7 @@ private slots:
         model->filter().productGrouping = ReportFilter::byDay;
         model->changeTab(ReportWidgetModel::productTab, true);
         ProductTabModel *tab = model->product();
+        QAbstractItemModelTester tester(tab->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_VERIFY(tab->loaded() && !tab->loading());
         const RecordedRequest sent = service->requestsTo(s("report/products")).last();
         QCOMPARE(sent.queryValue(s("productId")), s("null"));
@@ -243,11 +245,18 @@ private slots:
         QCOMPARE(sent.queryValue(s("endDate")), s("2026-12-16"));
         QCOMPARE(tab->entryCount(), 123);
         QCOMPARE(tab->entries().size(), 50);
+        QCOMPARE(tab->entryModel()->rowCount(), 50);
         QVERIFY(tab->hasMore());
+        // Each step adds its rows after those shown.
+        QSignalSpy inserted(tab->entryModel(), &QAbstractItemModel::rowsInserted);
         tab->loadMore();
         QCOMPARE(tab->entries().size(), 100);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 50);
         tab->loadMore();
         QCOMPARE(tab->entries().size(), 123);
+        QCOMPARE(tab->entryModel()->rowCount(), 123);
+        QCOMPARE(tab->entryModel()->get(0).value<ProductEntryRow>(), tab->entries().at(0));
         QVERIFY(!tab->hasMore());
         // A search shows its first fifty again; clearing it restores every row.
         tab->setSearchText(s("p1"));
@@ -264,7 +273,7 @@ private slots:
         QTRY_VERIFY(!tab->loading());
         // The demo's day: one header and its products.
         QVERIFY(tab->entryCount() > 1);
-        QCOMPARE(tab->entries().at(0).toMap().value(s("text")).toString(), s("2026.12.16"));
+        QCOMPARE(tab->entries().at(0).text, s("2026.12.16"));
     }
 
     // Exactly fifty entries: all built, no blank row.

@@ -1,6 +1,7 @@
 #include "demoReports.h"
 #include "fixedClock.h"
 #include "lang.h"
+#include "reportPresets.h"
 #include "reportWidgetModel.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -48,7 +49,7 @@ class TestReportWidget : public QObject
     {
         auto model = std::make_unique<ReportWidgetModel>();
         model->start();
-        if (!QTest::qWaitFor([&] { return model->dashboardLoaded() && !model->dashboardRefreshing(); }, 5000))
+        if (!QTest::qWaitFor([&] { return model->dashboardLoaded() && !model->busy(); }, 5000))
             return nullptr;
         return model;
     }
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(model.error().isEmpty());
         // Loaded once.
         runQueued();
-        QVERIFY(!model.dashboardRefreshing()); // no second load under way
+        QVERIFY(!model.busy()); // no second load under way
         QCOMPARE(dashboardCalls(), 1);
     }
 
@@ -245,7 +246,7 @@ private slots:
         model->toggleChart();
         QVERIFY(!model->showChart());
         runQueued();
-        QVERIFY(!model->dashboardRefreshing()); // no second load under way
+        QVERIFY(!model->busy()); // no second load under way
         QCOMPARE(dashboardCalls(), 1);
     }
 
@@ -284,7 +285,7 @@ private slots:
         ReportWidgetModel model;
         model.start();
         QTRY_VERIFY(!model.error().isEmpty());
-        QTRY_VERIFY(!model.dashboardRefreshing());
+        QTRY_VERIFY(!model.busy());
         QVERIFY(!model.dashboardLoaded());
         QVERIFY2(model.error().startsWith(message), qPrintable(model.error()));
         // A pull tries again; the report replaces the failure.
@@ -299,21 +300,29 @@ private slots:
         QCOMPARE(model.totalText(), s("1,845,300₮"));
     }
 
-    // A pull while the dashboard loads starts no second load.
-    void oneLoadAtATime()
+    // Yesterday's dashboard answers slowly; today is chosen before it does. Today is loaded after
+    // it, and the dashboard ends with today's report.
+    void aPeriodChosenDuringASlowLoadWins()
     {
-        FakeReply slow = FakeReply::envelope(DemoReports::dashboard(QString(), QString(), {}, {}));
-        slow.delayMs = 300;
+        QJsonObject yesterday = DemoReports::dashboard(QString(), QString(), at("2026-12-15 00:00:00"),
+                                                       at("2026-12-15 23:59:59"));
+        QJsonObject total = yesterday.value(s("totalPrice")).toObject();
+        total.insert(s("price"), 1000);
+        yesterday.insert(s("totalPrice"), total);
+        FakeReply slow = FakeReply::envelope(yesterday);
+        slow.delayMs = 600;
         service->script("GET", s("report/home"), slow);
         ReportWidgetModel model;
-        model.start();
-        QTRY_VERIFY(model.dashboardRefreshing());
-        model.refresh(0);
-        model.triggerActiveTabRefresh();
-        QTRY_VERIFY(model.dashboardLoaded());
-        runQueued();
-        QVERIFY(!model.dashboardRefreshing()); // no second load under way
-        QCOMPARE(dashboardCalls(), 1);
+        model.applyPreset(ReportPresets::yesterday);
+        QTRY_VERIFY(model.busy());
+        model.applyPreset(ReportPresets::today);
+        QTRY_VERIFY(!model.busy());
+        QCOMPARE(dashboardCalls(), 2);
+        const QList<RecordedRequest> calls = service->requestsTo(s("report/home"));
+        QCOMPARE(calls.at(0).queryValue(s("startDate")), s("2026-12-15 00:00:00.000"));
+        QCOMPARE(calls.at(1).queryValue(s("startDate")), s("2026-12-16 00:00:00.000"));
+        QCOMPARE(model.totalText(), s("1,845,300₮"));
+        QVERIFY(model.error().isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -22,6 +23,20 @@ QString s(const char *text)
 }
 
 const QDate today(2024, 5, 3);
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+template <typename Model>
+bool reload(Model &model)
+{
+    model.refresh();
+    return settled(model);
+}
 
 std::optional<Attendance> sheetOf(const AttendanceSheetsModel &model, const QString &oid)
 {
@@ -56,7 +71,7 @@ private:
     bool loadTwoDays(AttendanceSheetsModel &model)
     {
         model.setRange(DayRange{today.addDays(-1), today});
-        return await(model.load());
+        return reload(model);
     }
 
 private slots:
@@ -80,7 +95,7 @@ private slots:
         AttendanceSheetsModel model;
         QCOMPARE(model.startText(), s("2024-5-3"));
         QCOMPARE(model.endText(), s("2024-5-4"));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(service->last().path, s("attendances"));
         QCOMPARE(service->last().rawQuery, s("start=2024-05-03&end=2024-05-04"));
         QCOMPARE(model.sheets().size(), 2);
@@ -111,17 +126,21 @@ private slots:
     void rowsShowLengthAndSalary()
     {
         AttendanceSheetsModel model;
+        QAbstractItemModelTester tester(model.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(loadTwoDays(model));
         QCOMPARE(model.sheets().size(), 4);
-        const QVariantList rows = model.rows();
-        const QVariantMap before = rows.at(0).toMap();
-        QCOMPARE(before.value(s("oid")).toString(), s("A-before"));
-        QCOMPARE(before.value(s("start")).toString(), s("05-02 | 09:00"));
-        QCOMPARE(before.value(s("length")).toString(), s("13ц  0м"));
-        QCOMPARE(before.value(s("salary")).toString(), s("131500.0₮"));
-        const QVariantMap night = rows.at(3).toMap();
-        QCOMPARE(night.value(s("length")).toString(), s("12ц  0м"));
-        QCOMPARE(night.value(s("salary")).toString(), s("Цалин бодогдоогүй байна"));
+        const QList<SheetRow> rows = model.rows();
+        const SheetRow before = rows.at(0);
+        QCOMPARE(before.oid, s("A-before"));
+        QCOMPARE(before.start, s("05-02 | 09:00"));
+        QCOMPARE(before.length, s("13ц  0м"));
+        QCOMPARE(before.salary, s("131500.0₮"));
+        const SheetRow night = rows.at(3);
+        QCOMPARE(night.length, s("12ц  0м"));
+        QCOMPARE(night.salary, s("Цалин бодогдоогүй байна"));
+        // The list the screen shows holds the same rows.
+        QCOMPARE(model.rowModel()->rowCount(), 4);
+        QCOMPARE(model.rowModel()->get(3).value<SheetRow>(), night);
     }
 
     void aFailedListIsTold()
@@ -130,17 +149,50 @@ private slots:
         AttendanceSheetsModel model;
         QVERIFY(loadTwoDays(model));
         service->script("GET", s("attendances"), FakeReply::envelope(QJsonValue::Null, false, s("Хандах эрхгүй")));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(dialogs.infos, QStringList{s("Хандах эрхгүй")});
         QCOMPARE(model.sheets().size(), 4);
+    }
+
+    // A range picked while the first range still loads: the list ends with the second range's
+    // sheets, whatever order the replies come in.
+    void aRangePickedDuringASlowLoadWins()
+    {
+        RecordingDialogs dialogs;
+        AttendanceSheetsModel model;
+        FakeReply slow = FakeReply::envelope(QJsonArray{QJsonObject{{"Oid", "A-old"},
+                                                                    {"branchId", "B1"},
+                                                                    {"branchName", s("Төв салбар")},
+                                                                    {"startDate", "2024-04-20T09:00:00"},
+                                                                    {"endDate", "2024-04-20T18:00:00"},
+                                                                    {"items", QJsonArray()}}});
+        slow.delayMs = 600;
+        service->script("GET", s("attendances"), slow);
+        model.setRange(DayRange{QDate(2024, 4, 20), QDate(2024, 4, 21)});
+        model.refresh();
+        QVERIFY(model.busy());
+        model.setRange(DayRange{today.addDays(-1), today});
+        model.refresh();
+        QVERIFY(settled(model));
+        const QList<RecordedRequest> asked = service->requestsTo(s("attendances"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).rawQuery, s("start=2024-04-20&end=2024-04-21"));
+        QCOMPARE(asked.at(1).rawQuery, s("start=2024-05-02&end=2024-05-03"));
+        QStringList oids;
+        for (const Attendance &sheet : model.sheets())
+            oids << sheet.oid;
+        QCOMPARE(oids, (QStringList{s("A-before"), s("A-before-night"), s("A-day"), s("A-night")}));
+        QCOMPARE(model.startText(), s("2024-5-2"));
+        QVERIFY(dialogs.infos.isEmpty());
     }
 
     void creationSendsBothDates()
     {
         AttendanceSheetsModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         service->clearRequests();
         QVERIFY(await(model.createFrom(TextRange{s("2024-05-03 20:00"), s("2024-05-04 08:00")})));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> posts = service->requestsTo(s("attendance"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().method, QByteArray("POST"));
@@ -157,6 +209,7 @@ private slots:
         AttendanceSheetsModel model;
         service->clearRequests();
         QVERIFY(await(model.createFrom(TextRange{s("2024-05-03"), s("2024-05-04 08:00")})));
+        QVERIFY(settled(model));
         QCOMPARE(service->count(), 0);
         QCOMPARE(dialogs.infos.size(), 1);
     }
@@ -179,6 +232,7 @@ private slots:
         QVERIFY(loadTwoDays(model));
         service->clearRequests();
         QVERIFY(await(model.deleteTask(s("A-day"))));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> deletes = service->requestsTo(s("attendance"));
         QCOMPARE(deletes.size(), sent ? 1 : 0);
         if (sent) {
@@ -197,6 +251,7 @@ private slots:
         dialogs.yesNoAnswers << DialogAnswer::yes;
         AttendanceSheetsModel model;
         QVERIFY(await(model.deleteTask(s("A-gone"))));
+        QVERIFY(settled(model));
         QCOMPARE(dialogs.infos, QStringList{s("Цаг бүртгэл олдсонгүй")});
     }
 
@@ -211,7 +266,7 @@ private slots:
         // Before its load the sheet shows what it came with.
         QCOMPARE(detail.logs().size(), 2);
         service->clearRequests();
-        QVERIFY(await(detail.load()));
+        QVERIFY(reload(detail));
         const QList<RecordedRequest> calls = service->requests();
         QCOMPARE(calls.size(), 3);
         QCOMPARE(calls.at(0).path, s("attendance/item"));
@@ -229,7 +284,7 @@ private slots:
         AttendanceSheetModel withBalance;
         withBalance.setSheet(*night);
         service->clearRequests();
-        QVERIFY(await(withBalance.load()));
+        QVERIFY(reload(withBalance));
         QCOMPARE(service->requests().at(1).path, s("time/balance"));
         QCOMPARE(service->requests().at(1).rawQuery, s("date=2024.05.03"));
         QVERIFY(withBalance.hasBalance());
@@ -255,12 +310,13 @@ private slots:
         QVERIFY(loadTwoDays(list));
         AttendanceSheetModel detail;
         detail.setSheet(*sheetOf(list, s("A-night")));
-        QVERIFY(await(detail.load()));
+        QVERIFY(reload(detail));
         detail.startRegistration(indexOfEmployee(detail, s("E5")));
         detail.setArrivalText(arrival);
         detail.setDepartureText(departure);
         service->clearRequests();
         QVERIFY(await(detail.saveTask()));
+        QVERIFY(settled(detail));
         const QList<RecordedRequest> posts = service->requestsTo(s("attendance/item"));
         QCOMPARE(posts.size(), 2); // the save, then the reload
         QCOMPARE(posts.first().method, QByteArray("POST"));
@@ -279,9 +335,10 @@ private slots:
         QVERIFY(loadTwoDays(list));
         AttendanceSheetModel detail;
         detail.setSheet(*sheetOf(list, s("A-night")));
-        QVERIFY(await(detail.load()));
+        QVERIFY(reload(detail));
         service->clearRequests();
         QVERIFY(await(detail.salaryTask()));
+        QVERIFY(settled(detail));
         QCOMPARE(service->requests().first().path, s("attendance/salary/calculate"));
         QCOMPARE(service->requests().first().rawQuery, s("branchId=B1&attId=A-night"));
         QCOMPARE(detail.salaryTotal(), 60000.0 + 30000);
@@ -294,7 +351,7 @@ private slots:
         empty.oid = s("A-empty");
         service->collection(s("attendances")).append(QJsonObject{{"Oid", "A-empty"}, {"items", QJsonArray()}});
         detail.setSheet(empty);
-        QVERIFY(await(detail.load()));
+        QVERIFY(reload(detail));
         QCOMPARE(detail.footer(), QString());
     }
 };

@@ -39,6 +39,19 @@ int dayCreations(const QList<RecordedRequest> &calls)
         count += call.method == "POST" && call.path == s("time/balance") ? 1 : 0;
     return count;
 }
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+bool reload(BalanceModel &model)
+{
+    model.refresh();
+    return settled(model);
+}
 } // namespace
 
 // The working-time norms against the demo staff service: which records the first load has the
@@ -72,7 +85,7 @@ private slots:
     void theFirstLoadCreatesOnlyMissingWeekdays()
     {
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> calls = service->requests();
         QCOMPARE(createdWeekdays(calls), (QStringList{s("weeks=7"), s("weeks=1")}));
         for (const RecordedRequest &call : calls) {
@@ -96,14 +109,14 @@ private slots:
     {
         {
             BalanceModel first;
-            QVERIFY(await(first.load()));
+            QVERIFY(reload(first));
         }
         service->clearRequests();
         BalanceModel model;
-        QVERIFY(await(model.load()));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
+        QVERIFY(reload(model));
         model.openWeekly();
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(createdWeekdays(service->requests()), QStringList());
         QCOMPARE(dayCreations(service->requests()), 0);
     }
@@ -118,7 +131,7 @@ private slots:
             days.replace(i, day);
         }
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(dayCreations(service->requests()), 0);
         QVERIFY(model.dayBalance());
         QCOMPARE(model.dayBalance()->id, s("T3"));
@@ -129,7 +142,7 @@ private slots:
     {
         service->collection(s("timeBalances")) = QJsonArray();
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> days = service->requestsTo(s("time/balance"));
         QCOMPARE(days.size(), 3);
         QCOMPARE(days.at(0).method, QByteArray("GET"));
@@ -149,10 +162,10 @@ private slots:
             return FakeReply::envelope(QJsonValue::Null, false, s("Алдаа"));
         });
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(createdWeekdays(service->requests()), QStringList());
         QVERIFY(model.isFirstLoad());
-        QVERIFY(!model.refreshing());
+        QVERIFY(!model.busy());
     }
 
     void itemBodies_data()
@@ -186,7 +199,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QJsonObject, body);
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         if (!dayView) {
             model.openWeekly();
             model.setSelectedWeekday(1);
@@ -206,6 +219,7 @@ private slots:
         service->clearRequests();
         const auto ok = await(model.manageBalance());
         QVERIFY(ok && *ok);
+        QVERIFY(settled(model));
         const QList<RecordedRequest> sent = service->requestsTo(path);
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.first().method, method);
@@ -217,7 +231,7 @@ private slots:
     {
         RecordingDialogs dialogs;
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.addItem();
         model.setTimeText(s("8"));
         service->clearRequests();
@@ -235,7 +249,7 @@ private slots:
         });
         RecordingDialogs dialogs;
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.openWeekly();
         model.setSelectedWeekday(6);
         QVERIFY(model.currentDefTime().id.isEmpty());
@@ -253,7 +267,7 @@ private slots:
     {
         RecordingDialogs dialogs;
         BalanceModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.addItem();
         model.selectPosition(0);
         model.setTimeText(s("8ц"));
@@ -273,13 +287,14 @@ private slots:
     void backReturnsToTodaysDay()
     {
         BalanceModel model;
-        QVERIFY(await(model.load()));
-        QVERIFY(await(model.setDate(QDateTime(today.addDays(-2), QTime(0, 0)))));
+        QVERIFY(reload(model));
+        model.pickDate(QDateTime(today.addDays(-2), QTime(0, 0)));
+        QVERIFY(settled(model));
         model.openWeekly();
         QVERIFY(!model.isDayView());
         QVERIFY(model.back());
         QVERIFY(model.isDayView());
-        QTRY_VERIFY(!model.refreshing());
+        QTRY_VERIFY(!model.busy());
         QTRY_COMPARE(model.date().date(), today);
         QVERIFY(!model.back());
     }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using TestSupport::await;
@@ -17,6 +18,28 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// The rows the list shows.
+QList<StaffRow> rowsOf(const StaffRecordsModel &model)
+{
+    QList<StaffRow> rows;
+    for (int i = 0; i < model.rowModel()->rowCount(); ++i)
+        rows.append(model.rowModel()->get(i).value<StaffRow>());
+    return rows;
+}
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+bool reload(StaffRecordsModel &model)
+{
+    model.refresh();
+    return settled(model);
 }
 } // namespace
 
@@ -42,18 +65,18 @@ private slots:
     void loadsPositionsThenStaff()
     {
         EmployeesModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> calls = service->requests();
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).path, s("positions"));
         QCOMPARE(calls.at(1).path, s("branch/employees"));
-        const QVariantList rows = model.rows();
+        const QList<StaffRow> rows = rowsOf(model);
         QCOMPARE(rows.size(), 6);
-        QCOMPARE(rows.at(0).toMap().value(s("title")).toString(), s("Дорж Бат-Эрдэнэ"));
-        QCOMPARE(rows.at(0).toMap().value(s("subTitle")).toString(), s("Бат-Эрдэнэ"));
+        QCOMPARE(rows.at(0).title, s("Дорж Бат-Эрдэнэ"));
+        QCOMPARE(rows.at(0).subTitle, s("Бат-Эрдэнэ"));
         // Only the employee on the intern position carries the mark.
         for (int i = 0; i < rows.size(); ++i) {
-            const QString mark = rows.at(i).toMap().value(s("traling")).toString();
+            const QString mark = rows.at(i).traling;
             QCOMPARE(mark, i == 4 ? Lang::get(s("accompaniment")) : QString());
         }
     }
@@ -113,7 +136,9 @@ private slots:
     void addingSendsANewEmployee()
     {
         EmployeesModel model;
-        QVERIFY(await(model.load()));
+        QAbstractItemModelTester tester(model.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(reload(model));
+        QSignalSpy inserted(model.rowModel(), &QAbstractItemModel::rowsInserted);
         QSignalSpy saved(&model, &EmployeesModel::saved);
         model.add();
         model.setFirstName(s("Болд"));
@@ -122,13 +147,17 @@ private slots:
         service->clearRequests();
         const auto ok = await(model.saveTask());
         QVERIFY(ok && *ok);
+        QVERIFY(settled(model));
         const QList<RecordedRequest> posts = service->requestsTo(s("employee"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().method, QByteArray("POST"));
         QCOMPARE(posts.first().json().toObject(),
                  (QJsonObject{{"firstName", s("Болд")}, {"lastName", s("Сүх")}, {"phone", "99001122"}, {"regNo", ""}}));
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(model.rows().size(), 7);
+        QCOMPARE(rowsOf(model).size(), 7);
+        // The new employee is one row more; the others stay.
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(rowsOf(model).last().title, s("Сүх Болд"));
         // After the reload the sheet starts blank.
         QVERIFY(model.tempEmployee().firstName.isEmpty());
     }
@@ -136,13 +165,14 @@ private slots:
     void editingSendsTheStoredEmployee()
     {
         EmployeesModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.edit(1);
         QVERIFY(model.isUpdate());
         model.setRegNo(s("ЧД95120399"));
         service->clearRequests();
         const auto ok = await(model.saveTask());
         QVERIFY(ok && *ok);
+        QVERIFY(settled(model));
         const QList<RecordedRequest> puts = service->requestsTo(s("employee"));
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.first().method, QByteArray("PUT"));
@@ -169,12 +199,13 @@ private slots:
         RecordingDialogs dialogs;
         dialogs.yesNoAnswers << DialogAnswer(answer);
         EmployeesModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         service->clearRequests();
         QVERIFY(await(model.deleteTask(s("E3"))));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> deletes = service->requestsTo(s("branch/employee"));
         QCOMPARE(deletes.size(), sent ? 1 : 0);
-        QCOMPARE(model.rows().size(), sent ? 5 : 6);
+        QCOMPARE(rowsOf(model).size(), sent ? 5 : 6);
         if (sent)
             QCOMPARE(deletes.first().rawQuery, s("employeeId=E3"));
     }
@@ -184,10 +215,11 @@ private slots:
         RecordingDialogs dialogs;
         dialogs.yesNoAnswers << DialogAnswer::yes;
         EmployeesModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QVERIFY(await(model.deleteTask(s("E99"))));
+        QVERIFY(settled(model));
         QCOMPARE(dialogs.infos, QStringList{s("Ажилтан олдсонгүй")});
-        QCOMPARE(model.rows().size(), 6);
+        QCOMPARE(rowsOf(model).size(), 6);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using TestSupport::await;
@@ -17,6 +18,28 @@ namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// The rows the list shows.
+QList<StaffRow> rowsOf(const StaffRecordsModel &model)
+{
+    QList<StaffRow> rows;
+    for (int i = 0; i < model.rowModel()->rowCount(); ++i)
+        rows.append(model.rowModel()->get(i).value<StaffRow>());
+    return rows;
+}
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+bool reload(StaffRecordsModel &model)
+{
+    model.refresh();
+    return settled(model);
 }
 } // namespace
 
@@ -70,34 +93,50 @@ private slots:
     void theSavedCoefficientIsTheTypedOne()
     {
         PositionsModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.add();
         model.setName(s("Ахлах тогооч"));
         model.setCoefficientText(s("1,5"));
         service->clearRequests();
         const auto ok = await(model.saveTask());
         QVERIFY(ok && *ok);
+        QVERIFY(settled(model));
         const QList<RecordedRequest> posts = service->requestsTo(s("position"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().method, QByteArray("POST"));
         QCOMPARE(posts.first().json().toObject(),
                  (QJsonObject{{"id", ""}, {"name", s("Ахлах тогооч")}, {"rate", 1.5}, {"type", 0}, {"isIntern", false},
                               {"internSalary", 0.0}, {"positionId", ""}}));
-        QCOMPARE(model.rows().size(), 5);
-        QCOMPARE(model.rows().last().toMap().value(s("subTitle")).toString(),
+        QCOMPARE(rowsOf(model).size(), 5);
+        QCOMPARE(rowsOf(model).last().subTitle,
                  Lang::get(s("coefficient")) + s(" : 1.5"));
     }
 
     void rowsShowThePay()
     {
         PositionsModel model;
-        QVERIFY(await(model.load()));
-        const QVariantList rows = model.rows();
+        QAbstractItemModelTester tester(model.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(reload(model));
+        const QList<StaffRow> rows = rowsOf(model);
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(1).toMap().value(s("subTitle")).toString(), Lang::get(s("coefficient")) + s(" : 1.0"));
-        QCOMPARE(rows.at(1).toMap().value(s("traling")).toString(), QString());
-        QCOMPARE(rows.at(3).toMap().value(s("subTitle")).toString(), Lang::get(s("hour_salary")) + s(" : 4,000₮"));
-        QCOMPARE(rows.at(3).toMap().value(s("traling")).toString(), Lang::get(s("test")));
+        QCOMPARE(rows.at(1).recordId, s("P2"));
+        QCOMPARE(rows.at(1).subTitle, Lang::get(s("coefficient")) + s(" : 1.0"));
+        QCOMPARE(rows.at(1).traling, QString());
+        QCOMPARE(rows.at(3).subTitle, Lang::get(s("hour_salary")) + s(" : 4,000₮"));
+        QCOMPARE(rows.at(3).traling, Lang::get(s("test")));
+
+        // A reload changes only the row that changed, in place.
+        QJsonArray &positions = service->collection(s("positions"));
+        QJsonObject waiter = positions.at(1).toObject();
+        waiter.insert(s("rate"), 1.25);
+        positions.replace(1, waiter);
+        QSignalSpy changed(model.rowModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(model.rowModel(), &QAbstractItemModel::rowsRemoved);
+        QVERIFY(reload(model));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().value<QModelIndex>().row(), 1);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(rowsOf(model).at(1).subTitle, Lang::get(s("coefficient")) + s(" : 1.25"));
     }
 
     // An edited position goes back with type 0; the listed one is untouched until the reload.
@@ -108,7 +147,7 @@ private slots:
         cook.insert(s("type"), 3);
         positions.replace(0, cook);
         PositionsModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         model.edit(0);
         QVERIFY(model.isUpdate());
         QCOMPARE(model.rateText(), s("1.5"));
@@ -117,6 +156,7 @@ private slots:
         service->clearRequests();
         const auto ok = await(model.saveTask());
         QVERIFY(ok && *ok);
+        QVERIFY(settled(model));
         const QList<RecordedRequest> puts = service->requestsTo(s("position"));
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.first().method, QByteArray("PUT"));
@@ -148,24 +188,25 @@ private slots:
             return FakeReply::envelope(QJsonValue::Null, false, s("Эрх хүрэхгүй байна"));
         });
         PositionsModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QVERIFY(model.hasError());
         QCOMPARE(model.errorText(), s("Эрх хүрэхгүй байна"));
         service->on("GET", s("positions"), [](const RecordedRequest &) { return FakeReply::envelope(QJsonArray()); });
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QVERIFY(!model.hasError());
-        QVERIFY(model.rows().isEmpty());
+        QVERIFY(rowsOf(model).isEmpty());
     }
 
     void aRefusedSaveKeepsTheSheet()
     {
         PositionsModel model;
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QSignalSpy saved(&model, &PositionsModel::saved);
         model.edit(3);
         model.setName(s("  "));
         const auto ok = await(model.saveTask());
         QVERIFY(ok && !*ok);
+        QVERIFY(settled(model));
         QCOMPARE(saved.size(), 0);
         QCOMPARE(model.name(), s("  "));
     }

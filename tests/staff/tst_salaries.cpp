@@ -5,6 +5,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -19,6 +20,19 @@ QString s(const char *text)
 }
 
 const QDate today(2024, 5, 16);
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+bool reload(SalariesModel &model)
+{
+    model.refresh();
+    return settled(model);
+}
 
 QJsonObject branchJson(const char *id, const char *name)
 {
@@ -82,7 +96,7 @@ private slots:
     {
         SalariesModel model;
         model.setMasterId(s("M1"));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> calls = service->requests();
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).path, s("branches"));
@@ -101,7 +115,7 @@ private slots:
         QCOMPARE(model.totalSalary(), sum);
         // Branches are read once.
         service->clearRequests();
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(service->requestsTo(s("branches")).size(), 0);
         QCOMPARE(service->requestsTo(s("employee/salaries")).size(), 1);
     }
@@ -128,7 +142,7 @@ private slots:
         SalariesModel model;
         model.setMasterId(s("M1"));
         model.setRange(DayRange{picked1, picked2});
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> calls = service->requestsTo(s("employee/salaries"));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().queryValue(s("start")), start);
@@ -136,15 +150,45 @@ private slots:
         QVERIFY(model.rangeStart() <= model.rangeEnd());
     }
 
+    // A range picked while the first range still loads is loaded after it: the cards and the
+    // total end as the second range's.
+    void aRangePickedDuringASlowLoadWins()
+    {
+        RecordingDialogs dialogs;
+        FakeReply slow = FakeReply::envelope(QJsonArray{
+            QJsonObject{{"lastName", s("Хуучин")}, {"firstName", s("Сар")}, {"workedTime", 1}, {"salary", 999}}});
+        slow.delayMs = 600;
+        service->script("GET", s("employee/salaries"), slow);
+        SalariesModel model;
+        model.setMasterId(s("M1"));
+        model.setRange(DayRange{QDate(2024, 3, 1), QDate(2024, 3, 31)});
+        model.refresh();
+        QVERIFY(model.busy());
+        model.setRange(DayRange{QDate(2024, 5, 1), QDate(2024, 5, 10)});
+        model.refresh();
+        QCOMPARE(model.startText(), s("2024-5-1"));
+        QVERIFY(settled(model));
+        const QList<RecordedRequest> asked = service->requestsTo(s("employee/salaries"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).queryValue(s("start")), s("2024-03-01 00:00:00.000"));
+        QCOMPARE(asked.at(1).queryValue(s("start")), s("2024-05-01 00:00:00.000"));
+        QCOMPARE(asked.at(1).queryValue(s("end")), s("2024-05-11 00:00:00.000"));
+        QVERIFY(!model.salaries().isEmpty());
+        for (const EmployeeSalary &l : model.salaries())
+            QVERIFY(l.lastName != s("Хуучин"));
+        QVERIFY(model.totalSalary() != 999);
+        QVERIFY(dialogs.infos.isEmpty());
+    }
+
     void aRestaurantWithoutBranchesAsksNothing()
     {
         SalariesModel model;
         model.setMasterId(s("M9"));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(service->requestsTo(s("employee/salaries")).size(), 0);
         QVERIFY(model.rows().isEmpty());
         QCOMPARE(model.totalText(), s("0₮"));
-        QVERIFY(!model.refreshing());
+        QVERIFY(!model.busy());
     }
 
     void aFailedReadIsToldAndKeepsTheCards()
@@ -152,13 +196,13 @@ private slots:
         RecordingDialogs dialogs;
         SalariesModel model;
         model.setMasterId(s("M1"));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const int shown = model.rows().size();
         const double total = model.totalSalary();
         service->on("GET", s("employee/salaries"), [](const RecordedRequest &) {
             return FakeReply::envelope(QJsonValue::Null, false, s("Цалин бодогдоогүй байна"));
         });
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QCOMPARE(dialogs.infos, QStringList{s("Цалин бодогдоогүй байна")});
         QCOMPARE(model.rows().size(), shown);
         QCOMPARE(model.totalSalary(), total);
@@ -166,20 +210,24 @@ private slots:
 
     void totalsAndCards()
     {
+        SalariesModel model;
+        QAbstractItemModelTester tester(model.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         service->on("GET", s("employee/salaries"), [](const RecordedRequest &) {
             return FakeReply::envelope(QJsonArray{
                 QJsonObject{{"lastName", s("Дорж")}, {"firstName", s("Бат")}, {"workedTime", 7.5}, {"salary", 56250.5}},
                 QJsonObject{{"lastName", s("Мөнх")}, {"firstName", s("Анужин")}, {"workedTime", 8}, {"salary", 1000000}}});
         });
-        SalariesModel model;
         model.setMasterId(s("M1"));
-        QVERIFY(await(model.load()));
-        const QVariantList rows = model.rows();
+        QVERIFY(reload(model));
+        const QList<SalaryRow> rows = model.rows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toMap().value(s("title")).toString(), s("Дорж Бат"));
-        QCOMPARE(rows.at(0).toMap().value(s("time")).toString(), s("7ц : 30м"));
-        QCOMPARE(rows.at(0).toMap().value(s("salary")).toString(), s("56,250.5₮"));
-        QCOMPARE(rows.at(1).toMap().value(s("time")).toString(), s("8ц : 0м"));
+        QCOMPARE(rows.at(0).title, s("Дорж Бат"));
+        QCOMPARE(rows.at(0).time, s("7ц : 30м"));
+        QCOMPARE(rows.at(0).salary, s("56,250.5₮"));
+        QCOMPARE(rows.at(1).time, s("8ц : 0м"));
+        // The list the screen shows holds the same rows.
+        QCOMPARE(model.rowModel()->rowCount(), 2);
+        QCOMPARE(model.rowModel()->get(1).value<SalaryRow>(), rows.at(1));
         QCOMPARE(model.totalText(), s("1,056,250.5₮"));
     }
 

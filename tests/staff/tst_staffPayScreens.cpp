@@ -12,9 +12,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "vurnPlugins.h"
 
@@ -99,7 +102,7 @@ private slots:
         auto *model = p->property("model").value<PositionsModel *>();
         QVERIFY(model);
         QTRY_VERIFY(shown(QStringLiteral("positionRow_3")));
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QVERIFY(waitForFrame());
         save(QStringLiteral("positions"));
 
@@ -152,7 +155,7 @@ private slots:
         QVERIFY(model);
         QTRY_VERIFY(shown(QStringLiteral("balanceItem_2")));
         QTRY_VERIFY(!model->isFirstLoad());
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QVERIFY(waitForFrame());
         save(QStringLiteral("norms-day"));
 
@@ -209,7 +212,7 @@ private slots:
         QVERIFY(back);
         click(back);
         QTRY_VERIFY(model->isDayView());
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
     }
 
     void theSalaries()
@@ -220,11 +223,16 @@ private slots:
         auto *model = p->property("model").value<SalariesModel *>();
         QVERIFY(model);
         QTRY_VERIFY(shown(QStringLiteral("salaryCard_3")));
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QVERIFY(model->totalSalary() > 0);
         QCOMPARE(textOf(QStringLiteral("totalSalary")), model->totalText());
         QVERIFY(waitForFrame());
         save(QStringLiteral("salaries"));
+        Theme::instance()->setDark(true);
+        QVERIFY(waitForFrame());
+        save(QStringLiteral("salaries-dark"));
+        Theme::instance()->setDark(false);
+        QVERIFY(waitForFrame());
 
         QQuickItem *card = shown(QStringLiteral("salaryCard_0"));
         QVERIFY(card);
@@ -234,6 +242,27 @@ private slots:
         QTRY_VERIFY(shown(QStringLiteral("salaryDay_0")));
         QVERIFY(waitForFrame());
         save(QStringLiteral("salary-detail"));
+        // The title reads on its bar in both themes: the contrast of the two colours is that of
+        // body text at least (4.5 to 1).
+        QQuickItem *title = shown(QStringLiteral("appBarTitleText"));
+        QVERIFY(title);
+        const auto contrast = [this, title] {
+            const auto luminance = [](const QColor &c) {
+                const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+            };
+            const QImage shot = window->grabWindow();
+            const QPointF beside = title->mapToScene(QPointF(-8, title->height() / 2));
+            const double bar = luminance(shot.pixelColor(beside.toPoint()));
+            const double text = luminance(title->property("color").value<QColor>());
+            return (std::max(bar, text) + 0.05) / (std::min(bar, text) + 0.05);
+        };
+        for (const bool dark : {false, true}) {
+            Theme::instance()->setDark(dark);
+            QTRY_VERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+            save(dark ? QStringLiteral("salary-detail-dark") : QStringLiteral("salary-detail-light"));
+        }
+        Theme::instance()->setDark(false);
     }
 
     void theRangeDialog()
@@ -244,7 +273,7 @@ private slots:
         auto *model = p->property("model").value<SalariesModel *>();
         QVERIFY(model);
         QTRY_VERIFY(shown(QStringLiteral("salaryCard_0")));
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QQuickItem *box = shown(QStringLiteral("rangeBox"));
         QVERIFY(box);
         click(box);

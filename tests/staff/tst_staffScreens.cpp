@@ -95,7 +95,7 @@ private slots:
         auto *model = p->property("model").value<TimeRegistrationModel *>();
         QVERIFY(model);
         QTRY_VERIFY(shown(QStringLiteral("logRow_4_0")));
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(textOf(QStringLiteral("employeesCount")), s("5"));
         QQuickItem *block = shown(QStringLiteral("balanceBlock"));
         QVERIFY(block);
@@ -137,7 +137,7 @@ private slots:
         save(QStringLiteral("registration-editor"));
         click(shown(QStringLiteral("footerButton")));
         QTRY_VERIFY(!model->editorOpen());
-        QTRY_VERIFY(!model->refreshing());
+        QTRY_VERIFY(!model->busy());
         QTRY_VERIFY(shown(QStringLiteral("logRow_5_0")));
         QCOMPARE(textOf(QStringLiteral("employeesCount")), s("6"));
     }
@@ -160,7 +160,7 @@ private slots:
         auto *detail = page()->property("model").value<AttendanceSheetModel *>();
         QVERIFY(detail);
         QTRY_VERIFY(shown(QStringLiteral("logRow_1_0")));
-        QTRY_VERIFY(!detail->refreshing());
+        QTRY_VERIFY(!detail->busy());
         QCOMPARE(detail->sheet().oid, s("A-night"));
         QVERIFY(waitForFrame());
         save(QStringLiteral("sheet-detail"));

@@ -1,4 +1,5 @@
 #include "attendanceItem.h"
+#include "attendanceLogsModel.h"
 #include "staffChooser.h"
 #include "staffTime.h"
 #include "testSupport.h"
@@ -37,27 +38,83 @@ private slots:
         QTest::newRow("the colon comes with a minute") << "123" << "12:3" << "12:03";
         QTest::newRow("whole time") << "1230" << "12:30" << "12:30";
         QTest::newRow("typed with its colon") << "08:45" << "08:45" << "08:45";
+        QTest::newRow("a short hour with its colon") << "8:45" << "08:45" << "08:45";
         QTest::newRow("23 is the last hour") << "2359" << "23:59" << "23:59";
-        QTest::newRow("24 is refused") << "24" << "2" << "02:00";
-        QTest::newRow("29:30 loses its 9") << "29:30" << "23:0" << "23:00";
-        QTest::newRow("minutes start below 6") << "1275" << "12:5" << "12:05";
-        QTest::newRow("letters are dropped") << "a1b2" << "12" << "12:00";
-        QTest::newRow("no sixth character") << "123456" << "12:34" << "12:34";
     }
     void maskAndCompletion()
     {
         QFETCH(QString, typed);
         QFETCH(QString, masked);
         QFETCH(QString, completed);
-        QCOMPARE(StaffTime::mask(typed), masked);
-        QCOMPARE(StaffTime::complete(StaffTime::mask(typed)), completed);
+        QCOMPARE(StaffTime::mask(typed), std::optional<QString>(masked));
+        QCOMPARE(StaffTime::complete(masked), completed);
+    }
+
+    // Texts with a character that its place refuses: the mask gives none.
+    void maskRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hour 24") << "24";
+        QTest::newRow("29:30") << "29:30";
+        QTest::newRow("minutes from 60") << "1275";
+        QTest::newRow("a letter") << "a1b2";
+        QTest::newRow("a second colon") << "12::";
+        QTest::newRow("a sixth character") << "123456";
+    }
+    void maskRefuses()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(StaffTime::mask(text), std::optional<QString>());
+    }
+
+    // An edit of a time field, typed (the field's text after one key) or pasted (a whole text
+    // over the field): the field shows the edit as the mask writes it, or keeps its text when a
+    // character of the edit is refused. The field's validator and the editor's text agree.
+    void fieldEdits_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("typed: a digit") << "1" << "12" << "12";
+        QTest::newRow("typed: a minute brings the colon") << "12" << "123" << "12:3";
+        QTest::newRow("typed: a lone hour above 2") << "" << "7" << "07";
+        QTest::newRow("typed: 9 after 2 is refused") << "2" << "29" << "2";
+        QTest::newRow("typed: 9 put into an hour is refused") << "12:30" << "192:30" << "12:30";
+        QTest::newRow("typed: minute 7 is refused") << "12:" << "12:7" << "12:";
+        QTest::newRow("typed: a letter is refused") << "08:4" << "08:4x" << "08:4";
+        QTest::newRow("pasted: 29:30 is refused") << "" << "29:30" << "";
+        QTest::newRow("pasted: 29:30 over a time is refused") << "08:15" << "29:30" << "08:15";
+        QTest::newRow("pasted: 24:00 is refused") << "00:00" << "24:00" << "00:00";
+        QTest::newRow("pasted: a valid time") << "00:00" << "21:45" << "21:45";
+        QTest::newRow("pasted: a valid time without its colon") << "" << "0930" << "09:30";
+    }
+    void fieldEdits()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, edited);
+        QFETCH(QString, shown);
+
+        // The field: a refused edit is undone, an accepted one is written as the validator puts it.
+        StaffTimeValidator validator;
+        QString input = edited;
+        int pos = int(input.size());
+        const QValidator::State state = validator.validate(input, pos);
+        QCOMPARE(state == QValidator::Invalid ? before : input, shown);
+
+        // The editor's arrival text, set from the field.
+        TimeRegistrationModel model;
+        model.setArrivalText(before);
+        QCOMPARE(model.arrivalText(), before);
+        model.setArrivalText(edited);
+        QCOMPARE(model.arrivalText(), shown);
     }
 
     void maskKeepsEveryHourOfTheDay()
     {
         for (int hour = 0; hour < 24; ++hour) {
             const QString text = QStringLiteral("%1:15").arg(hour, 2, 10, QLatin1Char('0'));
-            QCOMPARE(StaffTime::mask(text), text);
+            QCOMPARE(StaffTime::mask(text), std::optional<QString>(text));
         }
     }
 

@@ -5,7 +5,9 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -19,6 +21,20 @@ QString s(const char *text)
 }
 
 const QDate today(2024, 5, 3);
+
+// Waits until the view model has no load under way.
+bool settled(const ViewModel &model)
+{
+    return QTest::qWaitFor([&model] { return !model.busy(); }, 10000);
+}
+
+// Loads the screen as it stands and waits for the reply.
+template <typename Model>
+bool reload(Model &model)
+{
+    model.refresh();
+    return settled(model);
+}
 
 int indexOfEmployee(const AttendanceLogsModel &model, const QString &id)
 {
@@ -54,7 +70,7 @@ private:
     bool loadDay(TimeRegistrationModel &model, const QDate &day = today)
     {
         model.setDate(QDateTime(day, QTime(0, 0)));
-        return await(model.load());
+        return reload(model);
     }
 
 private slots:
@@ -90,7 +106,7 @@ private slots:
 
         // Staff and positions are loaded once.
         service->clearRequests();
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         const QList<RecordedRequest> again = service->requests();
         QCOMPARE(again.size(), 2);
         QCOMPARE(again.at(0).path, s("attendances"));
@@ -101,6 +117,7 @@ private slots:
     void groupsEveryShiftOfTheDayByEmployee()
     {
         TimeRegistrationModel model;
+        QAbstractItemModelTester tester(model.logRowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(loadDay(model));
         QCOMPARE(model.sheetsCount(), 2);
         // Both sheets' shifts, employees in order of first appearance.
@@ -108,18 +125,32 @@ private slots:
         QCOMPARE(model.byEmployee().value(s("E2")).size(), 2);
         QCOMPARE(model.employeesCount(), 5);
         QCOMPARE(model.logs().size(), 6);
-        const QVariantList groups = model.groups();
-        QCOMPARE(groups.size(), 5);
-        const QVariantMap second = groups.at(1).toMap();
-        QCOMPARE(second.value(s("name")).toString(), s("Батаа Сарангэрэл"));
-        const QVariantList logs = second.value(s("logs")).toList();
-        QCOMPARE(logs.size(), 2);
-        QCOMPARE(logs.at(0).toMap().value(s("arrival")).toString(), s("10:00"));
-        QCOMPARE(logs.at(1).toMap().value(s("departure")).toString(), s("21:00"));
+        const QList<AttendanceLogRow> rows = model.logRows();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(model.logRowModel()->rowCount(), 6);
+        // The second employee's two shifts follow the first employee's one.
+        const AttendanceLogRow second = rows.at(1);
+        QCOMPARE(second.groupIndex, 1);
+        QCOMPARE(second.indexInGroup, 0);
+        QCOMPARE(second.groupName, s("Батаа Сарангэрэл"));
+        QCOMPARE(second.arrival, s("10:00"));
+        QCOMPARE(rows.at(2).groupIndex, 1);
+        QCOMPARE(rows.at(2).indexInGroup, 1);
+        QCOMPARE(rows.at(2).departure, s("21:00"));
+        QCOMPARE(rows.last().groupIndex, 4);
         // A shift without a departure shows "Хоосон" for it.
-        const QVariantMap open = groups.at(2).toMap().value(s("logs")).toList().at(0).toMap();
-        QCOMPARE(open.value(s("departure")).toString(), s("Хоосон"));
+        QCOMPARE(rows.at(3).groupIndex, 2);
+        QCOMPARE(rows.at(3).departure, s("Хоосон"));
         QCOMPARE(model.footer(), s("salary_to_think"));
+
+        // Opening the balance block changes the rows' salary line in place, row by row.
+        QSignalSpy reset(model.logRowModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model.logRowModel(), &QAbstractItemModel::dataChanged);
+        QVERIFY(!rows.at(0).salaryShown);
+        model.toggleExpanded();
+        QCOMPARE(changed.size(), 6);
+        QCOMPARE(reset.size(), 0);
+        QVERIFY(model.logRowModel()->get(0).value<AttendanceLogRow>().salaryShown);
     }
 
     void salaryComputesEverySheetAndSumsThem()
@@ -130,6 +161,7 @@ private slots:
         QCOMPARE(model.salaryTotal(), 0.0);
         service->clearRequests();
         QVERIFY(await(model.salaryTask()));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> calls = service->requestsTo(s("attendance/salary/calculate"));
         QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).rawQuery, s("branchId=B1&attId=A-day"));
@@ -149,6 +181,7 @@ private slots:
         model.setDepartureText(s("06:00"));
         service->clearRequests();
         QVERIFY(await(model.saveTask()));
+        QVERIFY(settled(model));
 
         const QList<RecordedRequest> posts = service->requestsTo(s("attendance/item"));
         QCOMPARE(posts.size(), 1);
@@ -171,6 +204,7 @@ private slots:
         model.setArrivalText(s("09:15"));
         service->clearRequests();
         QVERIFY(await(model.saveTask()));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> posts = service->requestsTo(s("attendance/item"));
         QCOMPARE(posts.size(), 1);
         const QJsonObject body = posts.first().json().toObject();
@@ -189,6 +223,7 @@ private slots:
         model.setArrivalText(s("9"));
         service->clearRequests();
         QVERIFY(await(model.saveTask()));
+        QVERIFY(settled(model));
         QCOMPARE(service->count(), 0);
         QVERIFY(model.editorOpen());
     }
@@ -218,6 +253,7 @@ private slots:
         model.setDepartureText(s("16:00"));
         service->clearRequests();
         QVERIFY(await(model.saveTask()));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> sent = service->requestsTo(s("attendance/item"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().method, QByteArray("POST"));
@@ -239,6 +275,7 @@ private slots:
         model.setDepartureText(s("18:30"));
         service->clearRequests();
         QVERIFY(await(model.saveTask()));
+        QVERIFY(settled(model));
         const QList<RecordedRequest> sent = service->requestsTo(s("attendance/item"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().method, QByteArray("PUT"));
@@ -282,7 +319,7 @@ private slots:
         QCOMPARE(model.salaryTotal(), 0.0);
         QVERIFY(!model.hasBalance());
         // The next load tries the staff again and shows the day.
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
         QVERIFY(model.error().isEmpty());
         QCOMPARE(model.employeesCount(), 5);
         QCOMPARE(service->requestsTo(s("positions")).size(), path == s("positions") ? 2 : 1);
@@ -297,8 +334,8 @@ private slots:
         model.setDate(QDateTime(today, QTime(0, 0)));
         // Staff are loaded again only after a failure: drop them by failing one load.
         service->script("GET", s("attendances"), FakeReply::envelope(QJsonValue::Null, false, s("x")));
-        QVERIFY(await(model.load()));
-        QVERIFY(await(model.load()));
+        QVERIFY(reload(model));
+        QVERIFY(reload(model));
         model.openLog(s("L1"));
         QVERIFY(!model.editorOpen());
         QCOMPARE(dialogs.infos.size(), 1);
@@ -323,6 +360,7 @@ private slots:
         QVERIFY(loadDay(model));
         service->clearRequests();
         QVERIFY(await(model.deleteTask(s("L4"))));
+        QVERIFY(settled(model));
         QCOMPARE(dialogs.questions.size(), 1);
         const QList<RecordedRequest> deletes = service->requestsTo(s("attendance/item"));
         QCOMPARE(deletes.size(), sent ? 1 : 0);
@@ -330,6 +368,53 @@ private slots:
             QCOMPARE(deletes.first().rawQuery, s("id=L4"));
             QCOMPARE(model.byEmployee().value(s("E2")).size(), 1);
         }
+    }
+
+    // The day before answers slowly; today is picked before it does. The screen ends on today
+    // with today's sheets, and the salary button computes today's sheets, never yesterday's.
+    void aDayPickedDuringASlowLoadWins()
+    {
+        RecordingDialogs dialogs;
+        TimeRegistrationModel model;
+        QVERIFY(loadDay(model));
+        QJsonArray yesterday;
+        for (const QJsonValue &sheet : service->collection(s("attendances"))) {
+            if (sheet.toObject().value(s("Oid")).toString().startsWith(s("A-before")))
+                yesterday.append(sheet);
+        }
+        QCOMPARE(yesterday.size(), 2);
+        FakeReply slow = FakeReply::envelope(yesterday);
+        slow.delayMs = 600;
+        service->script("GET", s("attendances"), slow);
+        service->clearRequests();
+
+        model.pickDate(QDateTime(today.addDays(-1), QTime(15, 0)));
+        QVERIFY(model.busy());
+        model.pickDate(QDateTime(today, QTime(15, 0)));
+        // The picked day shows at once, without the shifts of the day shown before.
+        QCOMPARE(model.date(), QDateTime(today, QTime(0, 0)));
+        QCOMPARE(model.sheetsCount(), 0);
+        QCOMPARE(model.footer(), QString());
+        QVERIFY(settled(model));
+
+        QCOMPARE(model.date(), QDateTime(today, QTime(0, 0)));
+        const QList<RecordedRequest> asked = service->requestsTo(s("attendances"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).rawQuery, s("start=2024-05-02&end=2024-05-02"));
+        QCOMPARE(asked.at(1).rawQuery, s("start=2024-05-03&end=2024-05-03"));
+        QStringList oids;
+        for (const Attendance &sheet : model.sheets())
+            oids << sheet.oid;
+        QCOMPARE(oids, (QStringList{s("A-day"), s("A-night")}));
+        QCOMPARE(model.logs().size(), 6);
+
+        service->clearRequests();
+        model.calculateSalary();
+        QVERIFY(settled(model));
+        QTRY_COMPARE(service->requestsTo(s("attendance/salary/calculate")).size(), 2);
+        const QList<RecordedRequest> calls = service->requestsTo(s("attendance/salary/calculate"));
+        QCOMPARE(calls.at(0).rawQuery, s("branchId=B1&attId=A-day"));
+        QCOMPARE(calls.at(1).rawQuery, s("branchId=B1&attId=A-night"));
     }
 
     void aDayWithoutSheetsOffersNoSalary()

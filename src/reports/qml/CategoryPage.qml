@@ -12,6 +12,8 @@ Item {
     objectName: "categoryPage"
 
     required property ReportWidgetModel model
+    // The room kept at the bottom of the scrolling content (the report screen's bottomReserve).
+    property real bottomReserve: 0
     readonly property CategoryTabModel tab: model.category
 
     Flickable {
@@ -112,7 +114,8 @@ Item {
                 }
             }
 
-            Item { width: 1; height: 60 }
+            // Clear of the floating tab bar, when there is one.
+            Item { objectName: "categoryPageFoot"; width: 1; height: 24 + root.bottomReserve }
         }
     }
 

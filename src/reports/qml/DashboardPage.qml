@@ -12,6 +12,8 @@ Item {
     objectName: "dashboardPage"
 
     required property ReportWidgetModel model
+    // The room kept at the bottom of the scrolling content (the report screen's bottomReserve).
+    property real bottomReserve: 0
 
     Flickable {
         id: flick
@@ -146,7 +148,8 @@ Item {
                     rows: root.model.listRows
                 }
 
-                Item { width: 1; height: 90 }
+                // Clear of the floating tab bar, when there is one.
+                Item { objectName: "dashboardPageFoot"; width: 1; height: 24 + root.bottomReserve }
             }
         }
     }

@@ -12,6 +12,8 @@ Item {
     objectName: "productPage"
 
     required property ReportWidgetModel model
+    // The room kept at the bottom of the scrolling content (the report screen's bottomReserve).
+    property real bottomReserve: 0
     readonly property ProductTabModel tab: model.product
 
     ColumnLayout {
@@ -57,16 +59,21 @@ Item {
             reuseItems: false
             delegate: Item {
                 id: entry
-                required property var modelData
+                required property bool header
+                required property string text
+                required property string title
+                required property string subTitle
+                required property string note
+                required property string value
                 required property int index
                 objectName: "productEntry_" + index
                 width: ListView.view.width
-                height: modelData.header ? 4 + 28 + 8 : tile.height
+                height: header ? 4 + 28 + 8 : tile.height
 
                 // A period's header: a label whose right-hand corners are round.
                 Item {
                     objectName: "productHeader"
-                    visible: entry.modelData.header
+                    visible: entry.header
                     y: 4
                     width: 140
                     height: 28
@@ -80,7 +87,7 @@ Item {
                     }
                     MyText {
                         anchors.centerIn: parent
-                        text: entry.modelData.header ? entry.modelData.text : ""
+                        text: entry.text
                         color: "white"
                         fontSize: 14
                         lineHeightPx: 20
@@ -90,16 +97,16 @@ Item {
 
                 DefaultTile {
                     id: tile
-                    visible: !entry.modelData.header
+                    visible: !entry.header
                     x: 16
                     width: parent.width - 32
                     tileWidth: width
                     horizontalInset: 0
-                    title: entry.modelData.title || ""
-                    subTitle: entry.modelData.subTitle || ""
-                    note: entry.modelData.note || ""
+                    title: entry.title
+                    subTitle: entry.subTitle
+                    note: entry.note
                     trailingWidth: 70
-                    trailing: Component { TileTrailingText { text: entry.modelData.value || "" } }
+                    trailing: Component { TileTrailingText { text: entry.value } }
                 }
             }
             footer: Column {
@@ -111,7 +118,8 @@ Item {
                     width: parent.width
                     height: visible ? 56 : 0
                 }
-                Item { width: 1; height: 80 }
+                // Clear of the floating tab bar, when there is one.
+                Item { objectName: "productPageFoot"; width: 1; height: 24 + root.bottomReserve }
             }
             onContentYChanged: root.nearEnd()
             onContentHeightChanged: root.nearEnd()

@@ -13,6 +13,9 @@ Page {
 
     // Shown as a pushed page with a back button; the home shell's tab leaves it false.
     property bool showBackButton: false
+    // The room the home shell's floating tab bar covers at the bottom: every page's scrolling
+    // content ends that much higher.
+    property real bottomReserve: 0
     property ReportWidgetModel model: ReportWidgetModel {}
 
     readonly property var tabKeys: ["dashboard", "revenue", "category", "product"]
@@ -166,19 +169,19 @@ Page {
 
     Component {
         id: dashboardPage
-        DashboardPage { model: root.model }
+        DashboardPage { model: root.model; bottomReserve: root.bottomReserve }
     }
     Component {
         id: revenuePage
-        RevenuePage { model: root.model; screenWidth: root.width }
+        RevenuePage { model: root.model; screenWidth: root.width; bottomReserve: root.bottomReserve }
     }
     Component {
         id: categoryPage
-        CategoryPage { model: root.model }
+        CategoryPage { model: root.model; bottomReserve: root.bottomReserve }
     }
     Component {
         id: productPage
-        ProductPage { model: root.model }
+        ProductPage { model: root.model; bottomReserve: root.bottomReserve }
     }
 
     SnackBar {

@@ -12,6 +12,8 @@ Item {
     objectName: "revenuePage"
 
     required property ReportWidgetModel model
+    // The room kept at the bottom of the scrolling content (the report screen's bottomReserve).
+    property real bottomReserve: 0
     readonly property RevenueTabModel tab: model.revenue
     // The report screen's width, which the chart's zoom tap is taken against.
     property real screenWidth: width
@@ -104,7 +106,8 @@ Item {
                 }
             }
 
-            Item { width: 1; height: 60 }
+            // Clear of the floating tab bar, when there is one.
+            Item { objectName: "revenuePageFoot"; width: 1; height: 24 + root.bottomReserve }
         }
     }
 

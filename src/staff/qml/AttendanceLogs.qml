@@ -83,34 +83,47 @@ Column {
         }
     }
 
-    Repeater {
+    // Every shift, grouped by employee; the first shift of a group carries the employee's name.
+    // The page scrolls: the list is as tall as its rows.
+    ListView {
         objectName: "employeeGroups"
-        model: root.model ? root.model.groups : []
+        width: root.width
+        height: contentHeight
+        interactive: false
+        spacing: 4
+        model: root.model ? root.model.logRows : null
         delegate: Column {
             id: group
-            required property var modelData
-            required property int index
-            objectName: "employeeGroup_" + index
+            required property string oid
+            required property string groupName
+            required property int groupIndex
+            required property int indexInGroup
+            required property string name
+            required property string arrival
+            required property string departure
+            required property string hours
+            required property string position
+            required property string salary
+            required property bool salaryShown
             width: root.width
             spacing: 4
             MyText {
+                objectName: "employeeGroup_" + group.groupIndex
+                visible: group.indexInGroup === 0
+                topPadding: group.groupIndex > 0 ? 4 : 0
                 leftPadding: 8
-                text: group.modelData.name
+                text: group.groupName
                 fontSize: 13
                 fontWeight: 600
                 color: Theme.outlineVariant
             }
-            Repeater {
-                model: group.modelData.logs
-                delegate: AttendanceLogRow {
-                    required property var modelData
-                    required property int index
-                    objectName: "logRow_" + group.index + "_" + index
-                    width: root.width
-                    log: modelData
-                    onOpened: root.model.openLog(modelData.oid)
-                    onDeleteAsked: root.model.deleteLog(modelData.oid)
-                }
+            AttendanceLogRow {
+                objectName: "logRow_" + group.groupIndex + "_" + group.indexInGroup
+                width: root.width
+                log: ({ name: group.name, arrival: group.arrival, departure: group.departure, hours: group.hours,
+                        position: group.position, salary: group.salary, salaryShown: group.salaryShown })
+                onOpened: root.model.openLog(group.oid)
+                onDeleteAsked: root.model.deleteLog(group.oid)
             }
         }
     }

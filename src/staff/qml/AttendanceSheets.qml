@@ -81,7 +81,12 @@ Page {
 
         delegate: SwipeDelegate {
             id: tile
-            required property var modelData
+            required property string oid
+            required property string branchName
+            required property string start
+            required property string end
+            required property string length
+            required property string salary
             required property int index
             objectName: "sheetTile_" + index
             width: list.width - 32
@@ -95,16 +100,16 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width / 2
                     spacing: 4
-                    MyText { text: tile.modelData.branchName; fontWeight: 600; maxLines: 1; elide: Text.ElideRight; width: parent.width }
+                    MyText { text: tile.branchName; fontWeight: 600; maxLines: 1; elide: Text.ElideRight; width: parent.width }
                     Row {
                         spacing: 6
                         SvgIcon { source: Icons.arrowRight; size: 14; color: Theme.orange; anchors.verticalCenter: parent.verticalCenter }
-                        MyText { text: tile.modelData.start; fontSize: 13 }
+                        MyText { text: tile.start; fontSize: 13 }
                     }
                     Row {
                         spacing: 6
                         SvgIcon { source: Icons.arrowLeft; size: 14; color: Theme.errorRed; anchors.verticalCenter: parent.verticalCenter }
-                        MyText { text: tile.modelData.end; fontSize: 13 }
+                        MyText { text: tile.end; fontSize: 13 }
                     }
                 }
                 Column {
@@ -117,14 +122,14 @@ Page {
                         objectName: "sheetLength"
                         width: parent.width
                         horizontalAlignment: Text.AlignRight
-                        text: tile.modelData.length
+                        text: tile.length
                         fontWeight: 600
                     }
                     MyText {
                         objectName: "sheetSalary"
                         width: parent.width
                         horizontalAlignment: Text.AlignRight
-                        text: tile.modelData.salary
+                        text: tile.salary
                         fontSize: 13
                         color: Theme.orange
                     }
@@ -146,7 +151,7 @@ Page {
                     anchors.fill: parent
                     onClicked: {
                         tile.swipe.close()
-                        sheets.deleteSheet(tile.modelData.oid)
+                        sheets.deleteSheet(tile.oid)
                     }
                 }
             }

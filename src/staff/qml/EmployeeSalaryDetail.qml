@@ -18,7 +18,9 @@ Page {
     header: PageAppBar {
         objectName: "salaryDetailAppBar"
         title: root.title
-        backgroundColor: Qt.rgba(0.85, 0.85, 0.85, 0.6)
+        // A translucent grey over the page: light under the light theme's dark title, dark under
+        // the dark theme's light one.
+        backgroundColor: Qt.rgba(0.5, 0.5, 0.5, 0.2)
     }
 
     ListView {

@@ -94,7 +94,10 @@ Page {
         }
 
         delegate: Rectangle {
-            required property var modelData
+            id: card
+            required property string title
+            required property string time
+            required property string salary
             required property int index
             objectName: "salaryCard_" + index
             width: list.width - 32
@@ -105,7 +108,7 @@ Page {
                 x: 16
                 y: 12
                 width: parent.width - 64
-                text: parent.modelData.title
+                text: card.title
                 fontWeight: 700
                 maxLines: 1
             }
@@ -127,19 +130,19 @@ Page {
                 objectName: "cardTime"
                 x: 16
                 y: 60
-                text: parent.modelData.time
+                text: card.time
             }
             MyText {
                 objectName: "cardSalary"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 y: 60
-                text: parent.modelData.salary
+                text: card.salary
                 fontWeight: 600
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: salaries.open(parent.index)
+                onClicked: salaries.open(card.index)
             }
         }
     }

@@ -72,7 +72,10 @@ Page {
 
         delegate: SwipeDelegate {
             id: row
-            required property var modelData
+            required property string recordId
+            required property string title
+            required property string subTitle
+            required property string traling
             required property int index
             objectName: "employeeRow_" + index
             width: list.width - 32
@@ -83,9 +86,9 @@ Page {
             contentItem: CustomTile {
                 id: tile
                 width: row.width
-                title: row.modelData.title
-                subTitle: row.modelData.subTitle
-                traling: row.modelData.traling
+                title: row.title
+                subTitle: row.subTitle
+                traling: row.traling
                 onTapped: employees.edit(row.index)
             }
             swipe.right: Rectangle {
@@ -104,7 +107,7 @@ Page {
                     anchors.fill: parent
                     onClicked: {
                         row.swipe.close()
-                        employees.deleteEmployee(row.modelData.id)
+                        employees.deleteEmployee(row.recordId)
                     }
                 }
             }

@@ -59,17 +59,26 @@ Page {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
-        model: positions.hasError ? [] : positions.rows
+        // After a failed load the message shows in place of the rows; the list still pulls.
+        model: positions.hasError ? null : positions.rows
 
-        delegate: CustomTile {
-            required property var modelData
+        delegate: Item {
+            id: row
+            required property string title
+            required property string subTitle
+            required property string traling
             required property int index
             objectName: "positionRow_" + index
             width: list.width - 32
-            title: modelData.title
-            subTitle: modelData.subTitle
-            traling: modelData.traling
-            onTapped: positions.edit(index)
+            height: tile.implicitHeight
+            CustomTile {
+                id: tile
+                width: row.width
+                title: row.title
+                subTitle: row.subTitle
+                traling: row.traling
+                onTapped: positions.edit(row.index)
+            }
         }
     }
 
