@@ -62,6 +62,7 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
     connect(&Utils::state(), &AppState::tabIndexChanged, this, &HomeShell::changed);
     connect(DataProvider::instance(), &DataProvider::isMyMasterChanged, this, &HomeShell::rebuild);
     connect(SplashProvider::instance(), &SplashProvider::changed, this, &HomeShell::rebuild);
+    connect(SplashProvider::instance(), &SplashProvider::memberNoteChanged, this, &HomeShell::connectionNoteChanged);
     if (m_source) {
         connect(m_source.get(), &ConnectivitySource::stateChanged, hub, &DeviceHub::changeConnectionStatus);
         if (const std::optional<Connectivity> state = m_source->current())
@@ -99,9 +100,9 @@ bool HomeShell::hasLongPress() const
 
 QString HomeShell::connectionNote() const
 {
-    if (DeviceHub::instance()->signInState() != DeviceHub::SignInState::waitingForService)
-        return {};
-    return Lang::get(QStringLiteral("service_unreachable_signing_in"));
+    if (DeviceHub::instance()->signInState() == DeviceHub::SignInState::waitingForService)
+        return Lang::get(QStringLiteral("service_unreachable_signing_in"));
+    return SplashProvider::instance()->memberNote();
 }
 
 void HomeShell::rebuild()
