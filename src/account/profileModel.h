@@ -40,7 +40,8 @@ public:
     bool phoneConfirmed() const;
     QString mail() const;
     QString pictureSource() const;
-    bool uploading() const { return m_uploading; }
+    // The picture's upload is under way: the base's busy (no other call of the page runs through it).
+    bool uploading() const { return busy(); }
     bool uploadFailed() const { return !m_failedUpload.isEmpty(); }
     bool canDelete() const;
     std::optional<QString> localPicture() const { return m_localPicture; }
@@ -65,7 +66,7 @@ public:
     Q_INVOKABLE void deleteAccount();
 
     QCoro::Task<> runChangePicture();
-    QCoro::Task<> runUpload(QString base64);
+    void upload(const QString &base64);
     QCoro::Task<> runChangeName();
     QCoro::Task<> runChangeMail();
     QCoro::Task<> runDeleteAccount();
@@ -78,7 +79,6 @@ private:
     QCoro::Task<> download();
 
     std::optional<QString> m_localPicture;
-    bool m_uploading = false;
     // The Base64 text of the picture whose upload failed; empty when none did.
     QString m_failedUpload;
 };
