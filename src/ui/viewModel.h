@@ -90,7 +90,7 @@ protected:
             setError(QString());
             m_loads[channel].running = true;
             Lifetime::deliver(request(), this,
-                              [this, channel, mine, apply = std::move(apply)](const auto &result) mutable {
+                              [this, channel, mine, apply = std::move(apply)](const auto &result) {
                                   LoadChannel &ch = m_loads[channel];
                                   ch.running = false;
                                   if (ch.pending) {
