@@ -25,7 +25,6 @@ ProfileModel::ProfileModel(QObject *parent)
 {
     connect(DataProvider::instance(), &DataProvider::memberChanged, this, &ProfileModel::changed);
     connect(&Utils::state(), &AppState::appModeChanged, this, &ProfileModel::changed);
-    connect(this, &ViewModel::busyChanged, this, &ProfileModel::changed);
 }
 
 QString ProfileModel::name() const
@@ -73,7 +72,7 @@ QCoro::Task<> ProfileModel::download()
     auto downloading = Utils::fileFromImageUrl(member.imageUrl, member.id);
     const auto file = co_await Lifetime::whileAlive(this, std::move(downloading));
     // A picture picked meanwhile stays.
-    if (!file || !*file || m_localPicture || uploading())
+    if (!file || !*file || m_localPicture || m_uploading)
         co_return;
     m_localPicture = **file;
     emit changed();
@@ -81,7 +80,7 @@ QCoro::Task<> ProfileModel::download()
 
 void ProfileModel::changePicture()
 {
-    if (uploading())
+    if (m_uploading)
         return;
     Lifetime::deliver(runChangePicture(), this, [] {});
 }
@@ -90,14 +89,14 @@ QCoro::Task<> ProfileModel::runChangePicture()
 {
     auto asking = showImageActionSheet();
     const auto action = co_await Lifetime::whileAlive(this, std::move(asking));
-    if (!action || !*action || uploading())
+    if (!action || !*action || m_uploading)
         co_return;
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
     if (!source)
         co_return;
     auto picking = Utils::pickImage(*source);
     const auto picked = co_await Lifetime::whileAlive(this, std::move(picking));
-    if (!picked || uploading())
+    if (!picked || m_uploading)
         co_return;
     m_localPicture = *picked;
     if (!*picked) {
@@ -111,33 +110,37 @@ QCoro::Task<> ProfileModel::runChangePicture()
         emit changed();
         co_return;
     }
-    upload(base64);
+    co_await runUpload(base64);
 }
 
 void ProfileModel::retryUpload()
 {
-    if (uploading() || m_failedUpload.isEmpty())
+    if (m_uploading || m_failedUpload.isEmpty())
         return;
-    upload(m_failedUpload);
+    Lifetime::deliver(runUpload(m_failedUpload), this, [] {});
 }
 
-void ProfileModel::upload(const QString &base64)
+QCoro::Task<> ProfileModel::runUpload(QString base64)
 {
+    m_uploading = true;
     m_failedUpload.clear();
     emit changed();
-    run(Member::requestImageChange(base64), [this, base64](const MyResult &reply) {
-        QString why;
-        const std::optional<MyImage> image = reply.status ? dataToMyImage(reply, &why) : std::nullopt;
-        if (image) {
-            DataProvider::instance()->setMemberImageUrl(image->url);
-        } else {
-            if (reply.status)
-                qCWarning(lcProfile) << "picture upload reply unreadable:" << why;
-            m_localPicture.reset();
-            m_failedUpload = base64;
-        }
-        emit changed();
-    });
+    auto sending = Member::requestImageChange(base64);
+    const auto reply = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!reply)
+        co_return;
+    m_uploading = false;
+    QString why;
+    const std::optional<MyImage> image = reply->status ? dataToMyImage(*reply, &why) : std::nullopt;
+    if (image) {
+        DataProvider::instance()->setMemberImageUrl(image->url);
+    } else {
+        if (reply->status)
+            qCWarning(lcProfile) << "picture upload reply unreadable:" << why;
+        m_localPicture.reset();
+        m_failedUpload = base64;
+    }
+    emit changed();
 }
 
 void ProfileModel::changeName()

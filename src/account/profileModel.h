@@ -40,8 +40,7 @@ public:
     bool phoneConfirmed() const;
     QString mail() const;
     QString pictureSource() const;
-    // The picture's upload is under way: the base's busy (no other call of the page runs through it).
-    bool uploading() const { return busy(); }
+    bool uploading() const { return m_uploading; }
     bool uploadFailed() const { return !m_failedUpload.isEmpty(); }
     bool canDelete() const;
     std::optional<QString> localPicture() const { return m_localPicture; }
@@ -66,7 +65,7 @@ public:
     Q_INVOKABLE void deleteAccount();
 
     QCoro::Task<> runChangePicture();
-    void upload(const QString &base64);
+    QCoro::Task<> runUpload(QString base64);
     QCoro::Task<> runChangeName();
     QCoro::Task<> runChangeMail();
     QCoro::Task<> runDeleteAccount();
@@ -79,6 +78,7 @@ private:
     QCoro::Task<> download();
 
     std::optional<QString> m_localPicture;
+    bool m_uploading = false;
     // The Base64 text of the picture whose upload failed; empty when none did.
     QString m_failedUpload;
 };

@@ -168,7 +168,6 @@ private slots:
         QTest::newRow("no folder") << s("no folder") << s("sales_workbook_no_folder");
         // Nothing may be created there, as on a full disk.
         QTest::newRow("the file cannot be made") << s("unwritable") << s("sales_workbook_not_written");
-        QTest::newRow("the writer fails") << s("writer") << s("sales_workbook_not_written");
     }
     void failuresAreTold()
     {

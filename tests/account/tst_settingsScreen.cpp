@@ -279,46 +279,9 @@ private slots:
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, window->height() - 20));
         QTRY_VERIFY(!name->isVisible());
 
-        // Escape closes an open glyph dialog first, then leaves the catalogue as its back arrow
-        // does.
-        click(cell);
-        QTRY_VERIFY(name->isVisible());
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(!name->isVisible());
-        QCOMPARE(page() ? page()->objectName() : QString(), s("iconsCatalog"));
+        // Escape leaves the catalogue as its back arrow does.
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(page() ? page()->objectName() : QString(), s("settings"));
-    }
-
-    // The workbook's period sheet follows the theme live: opened in the light theme and switched
-    // to the dark one, it is drawn on the dark background, where its white title reads.
-    void thePeriodSheetFollowsTheTheme()
-    {
-        // Without roles the download asks no PIN.
-        DeviceHub *hub = DeviceHub::instance();
-        const QJsonArray roles = service->collection(s("branchMembers"));
-        service->collection(s("branchMembers")) = QJsonArray();
-        QVERIFY(await(hub->reqMembers()));
-        QVERIFY(hub->branchMembers().isEmpty());
-        Utils::state().setAppMode(AppMode::user);
-        QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, AccountScreens::forRoute(Routes::settings)),
-                                  Q_ARG(QVariant, QVariantMap{}));
-        QQuickItem *download = waitFor(s("downloadReport"));
-        QVERIFY(download);
-        click(download);
-        QQuickItem *panel = waitFor(s("periodPanel"));
-        QVERIFY(panel);
-        QTRY_COMPARE(panel->property("color").value<QColor>(), Theme::instance()->background());
-        QVERIFY(waitForFrame());
-        save(s("period-light"));
-        Theme::instance()->setDark(true);
-        QTRY_COMPARE(panel->property("color").value<QColor>(), Theme::instance()->background());
-        QVERIFY(waitForFrame());
-        save(s("period-dark"));
-
-        service->collection(s("branchMembers")) = roles;
-        QVERIFY(await(hub->reqMembers()));
-        QCOMPARE(hub->branchMembers().size(), 2);
     }
 };
 

@@ -31,7 +31,7 @@ Page {
     // Escape leaves the catalogue as its back arrow does (an open glyph dialog takes it first).
     Shortcut {
         sequences: [StandardKey.Cancel]
-        enabled: root.StackView.status === StackView.Active
+        enabled: root.StackView.status === StackView.Active && !glyphDialog.visible
         onActivated: root.StackView.view.pop()
     }
 
