@@ -154,6 +154,7 @@ private slots:
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoDevices::install(*service);
+        DemoMembers::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
         window = std::make_unique<FakeWindowControl>();
         AppRoot::install();
