@@ -1,6 +1,7 @@
 #include "accountBody.h"
 
 #include "lifetime.h"
+#include "loadingOverlay.h"
 #include "member.h"
 #include "smallUtils.h"
 
@@ -22,6 +23,26 @@ QString AccountBody::maskedPhone(const QString &typed)
     return Utils::inputPhoneMask().apply(typed);
 }
 
+QString AccountBody::editPhoneField(PhoneField &field, const QString &typed, const std::function<void()> &changed,
+                                    const std::function<void()> &turnedInvalid)
+{
+    const QString kept = maskedPhone(typed);
+    if (kept != field.text) {
+        field.text = kept;
+        changed();
+    }
+    if (kept == field.ruled)
+        return kept;
+    field.ruled = kept;
+    field.valid = Utils::validatePhone(kept);
+    if (!field.valid)
+        turnedInvalid();
+    changed();
+    if (field.valid)
+        emit focusRequested(QStringLiteral("password"));
+    return kept;
+}
+
 bool AccountBody::passwordsAcceptable(const QString &password, const QString &passwordAgain)
 {
     return Utils::validatePassword(password) && password == passwordAgain;
@@ -39,27 +60,37 @@ void AccountBody::closeScreen()
         m_host->close();
 }
 
-QCoro::Task<std::optional<SignInRoad::Outcome>> AccountBody::signInConfirmed(QString phone, QString password)
+MyResult AccountBody::toldByOverlay()
 {
-    QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(phone, password);
-    const Lifetime::Awaited<SignInRoad::Outcome> road = co_await Lifetime::awaitFor(this, std::move(signingIn));
-    if (road.value.kind == SignInRoad::Outcome::Kind::signedIn)
-        Member::set(road.value.member);
-    if (!road.alive)
-        co_return std::nullopt;
-    co_return road.value;
+    return MyResult::error(QString(QLatin1String("")));
 }
 
-void AccountBody::endSignIn(const SignInRoad::Outcome &outcome)
+QCoro::Task<MyResult> AccountBody::inOverlay(RequestCall call)
 {
+    QCoro::Task<std::optional<MyResult>> shown = showLoadingWithRequest(std::move(call));
+    const std::optional<MyResult> reply = co_await std::move(shown);
+    co_return reply ? *reply : toldByOverlay();
+}
+
+QCoro::Task<MyResult> AccountBody::signInConfirmed(QString phone, QString password)
+{
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(phone, password);
+    const SignInRoad::Outcome outcome = co_await std::move(signingIn);
     switch (outcome.kind) {
     case SignInRoad::Outcome::Kind::signedIn:
-        closeScreen();
-        break;
+        Member::set(outcome.member);
+        co_return MyResult::success();
     case SignInRoad::Outcome::Kind::readFailed:
-        setError(outcome.message);
-        break;
+        co_return MyResult::error(outcome.message);
     case SignInRoad::Outcome::Kind::refused:
         break;
     }
+    co_return toldByOverlay();
+}
+
+void AccountBody::endSignIn(const MyResult &result)
+{
+    if (result.status)
+        closeScreen();
 }

@@ -6,9 +6,19 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// The phone field that the sign-in and the sign-up share: the text as the mask lets it through,
+// the text last ruled on, and whether that one is a phone.
+struct PhoneField
+{
+    QString text;
+    QString ruled;
+    bool valid = false;
+};
 
 // What every body of the account screen shares: its host (the screen), the field it asks the
 // screen to focus, and the message it shows under its fields (error: a member read that failed
@@ -31,6 +41,18 @@ public:
     // repetition equal to it (letter case included).
     static bool passwordsAcceptable(const QString &password, const QString &passwordAgain);
 
+    // The envelope of a refusal that the loading overlay has told already: failed, with an empty
+    // message, so that nothing shows under the fields.
+    static MyResult toldByOverlay();
+    // The call in the loading overlay, as one call a body runs: its reply, or toldByOverlay when
+    // it failed (the overlay told why).
+    static QCoro::Task<MyResult> inOverlay(RequestCall call);
+    // The sign-in that follows a confirmed phone, as one call a body runs (ViewModel::run): the
+    // grant and member read, the member stored as the service returned it (no password is
+    // remembered), whether or not the body still stands. Answers success, the failed member
+    // read's message, or a refusal the overlay told (toldByOverlay).
+    static QCoro::Task<MyResult> signInConfirmed(QString phone, QString password);
+
 signals:
     void hostChanged();
     // The screen gives the keyboard focus to the field of that name (each body names its own),
@@ -39,15 +61,17 @@ signals:
 
 protected:
     void show(LoginType type);
+    // An edit of a phone field: the typed text through the mask becomes the field's text. A text
+    // other than the one last ruled on is ruled on: one that is no phone calls turnedInvalid (the
+    // body empties its passwords), then changed runs, and a phone moves the focus to "password".
+    // changed also runs when the text changes. Answers the kept text.
+    QString editPhoneField(PhoneField &field, const QString &typed, const std::function<void()> &changed,
+                           const std::function<void()> &turnedInvalid);
     void closeScreen();
 
-    // The sign-in that follows a confirmed phone: the grant and member read, the member stored as
-    // the service returned it (no password is remembered). Empty when this body went away
-    // meanwhile; the body then ends its task and calls endSignIn with the outcome.
-    QCoro::Task<std::optional<SignInRoad::Outcome>> signInConfirmed(QString phone, QString password);
-    // Closes the screen after a sign-in, or shows the failed member read's message under the
-    // fields (a refusal was shown by the overlay already).
-    void endSignIn(const SignInRoad::Outcome &outcome);
+    // The end of a sign-in call (signInConfirmed): a sign-in closes the screen (a failure's
+    // message is the base's error).
+    void endSignIn(const MyResult &result);
 
 private:
     QPointer<LoginModel> m_host;

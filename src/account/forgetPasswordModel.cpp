@@ -63,76 +63,74 @@ QString ForgetPasswordModel::editPhone(const QString &typed)
     return kept;
 }
 
-bool ForgetPasswordModel::begin()
+namespace {
+// The question naming the phone, then the code request in the overlay, as one call; "no" asks
+// nothing (a failure with an empty message: nothing further happens).
+QCoro::Task<MyResult> codeRequest(QString phone)
 {
-    if (m_running)
-        return false;
-    m_running = true;
-    clearError();
-    beginTask();
-    return true;
+    const QString question = Lang::getDynamic(QStringLiteral("send_verification_code_to_phone"), phone);
+    QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(question);
+    const DialogAnswer answer = co_await std::move(asking);
+    if (answer != DialogAnswer::yes)
+        co_return AccountBody::toldByOverlay();
+    QCoro::Task<MyResult> sending = AccountBody::inOverlay([phone] { return Member::requestForgot(phone); });
+    co_return co_await std::move(sending);
 }
 
-void ForgetPasswordModel::end()
+// The new password in the overlay, then the prompt to sign in with it, as one call: success when
+// the prompt was declined or signed in; the failed member read's message; a refusal the overlay
+// told.
+QCoro::Task<MyResult> passwordSave(QString phone, QString code, QString password, QString passwordAgain)
 {
-    m_running = false;
-    endTask();
+    QCoro::Task<MyResult> saving = AccountBody::inOverlay(
+        [phone, code, password, passwordAgain] { return Member::requestPassword(phone, code, password, passwordAgain); });
+    const MyResult saved = co_await std::move(saving);
+    if (!saved.status)
+        co_return saved;
+    QString message;
+    QCoro::Task<LoginNowOutcome> prompting = loginNowDialog(password, phone, &message);
+    const LoginNowOutcome prompt = co_await std::move(prompting);
+    switch (prompt) {
+    case LoginNowOutcome::declined:
+    case LoginNowOutcome::signedIn:
+        co_return MyResult::success();
+    case LoginNowOutcome::readFailed:
+        co_return MyResult::error(message);
+    case LoginNowOutcome::refused:
+        break;
+    }
+    co_return AccountBody::toldByOverlay();
 }
+} // namespace
 
 void ForgetPasswordModel::continueTapped()
 {
-    runContinue();
-}
-
-QCoro::Task<> ForgetPasswordModel::runContinue()
-{
-    if (m_codeStep || m_passwordStep || !m_phoneValid || !begin())
-        co_return;
-    const QString phone = m_phone;
-    const QString question = Lang::getDynamic(QStringLiteral("send_verification_code_to_phone"), phone);
-    QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(question);
-    const Lifetime::Awaited<DialogAnswer> answer = co_await Lifetime::awaitFor(this, std::move(asking));
-    if (!answer.alive)
-        co_return;
-    if (answer.value != DialogAnswer::yes) {
-        end();
-        co_return;
-    }
-    auto send = showLoadingWithRequest([phone] { return Member::requestForgot(phone); });
-    const Lifetime::Awaited<std::optional<MyResult>> sent = co_await Lifetime::awaitFor(this, std::move(send));
-    if (!sent.alive)
-        co_return;
-    end();
-    if (!sent.value)
-        co_return;
-    m_codeStep = true;
-    m_passwordStep = false;
-    emit changed();
-    emit focusRequested(QStringLiteral("code"));
+    if (m_codeStep || m_passwordStep || !m_phoneValid || busy())
+        return;
+    run(codeRequest(m_phone), [this](const MyResult &sent) {
+        if (!sent.status)
+            return;
+        m_codeStep = true;
+        m_passwordStep = false;
+        emit changed();
+        emit focusRequested(QStringLiteral("code"));
+    });
 }
 
 void ForgetPasswordModel::codeCompleted(const QString &code)
 {
-    runApprove(code);
-}
-
-QCoro::Task<> ForgetPasswordModel::runApprove(QString code)
-{
-    if (!m_codeStep || code.size() != 4 || !begin())
-        co_return;
+    if (!m_codeStep || code.size() != 4 || busy())
+        return;
     const QString phone = m_phone;
-    auto approve = showLoadingWithRequest([phone, code] { return Member::requestPhoneApprove(phone, code); });
-    const Lifetime::Awaited<std::optional<MyResult>> approved = co_await Lifetime::awaitFor(this, std::move(approve));
-    if (!approved.alive)
-        co_return;
-    end();
-    if (!approved.value)
-        co_return;
-    m_approvedCode = code;
-    m_codeStep = false;
-    m_passwordStep = true;
-    emit changed();
-    emit focusRequested(QStringLiteral("newPassword"));
+    run(inOverlay([phone, code] { return Member::requestPhoneApprove(phone, code); }), [this, code](const MyResult &approved) {
+        if (!approved.status)
+            return;
+        m_approvedCode = code;
+        m_codeStep = false;
+        m_passwordStep = true;
+        emit changed();
+        emit focusRequested(QStringLiteral("newPassword"));
+    });
 }
 
 void ForgetPasswordModel::editPassword(const QString &text)
@@ -157,42 +155,10 @@ void ForgetPasswordModel::togglePasswordsHidden()
 
 void ForgetPasswordModel::save()
 {
-    runSave();
-}
-
-QCoro::Task<> ForgetPasswordModel::runSave()
-{
-    if (!m_passwordStep || !canSave() || !begin())
-        co_return;
-    const QString phone = m_phone;
-    const QString code = m_approvedCode;
-    const QString password = m_password;
-    const QString passwordAgain = m_passwordAgain;
-    auto saving = showLoadingWithRequest(
-        [phone, code, password, passwordAgain] { return Member::requestPassword(phone, code, password, passwordAgain); });
-    const Lifetime::Awaited<std::optional<MyResult>> saved = co_await Lifetime::awaitFor(this, std::move(saving));
-    if (!saved.alive)
-        co_return;
-    if (!saved.value) {
-        end();
-        co_return;
-    }
-
-    auto message = std::make_shared<QString>();
-    QCoro::Task<LoginNowOutcome> prompting = loginNowDialog(password, phone, message.get());
-    const Lifetime::Awaited<LoginNowOutcome> prompt = co_await Lifetime::awaitFor(this, std::move(prompting));
-    if (!prompt.alive)
-        co_return;
-    end();
-    switch (prompt.value) {
-    case LoginNowOutcome::declined:
-    case LoginNowOutcome::signedIn:
-        closeScreen();
-        break;
-    case LoginNowOutcome::refused:
-        break;
-    case LoginNowOutcome::readFailed:
-        setError(*message);
-        break;
-    }
+    if (!m_passwordStep || !canSave() || busy())
+        return;
+    run(passwordSave(m_phone, m_approvedCode, m_password, m_passwordAgain), [this](const MyResult &result) {
+        if (result.status)
+            closeScreen();
+    });
 }

@@ -66,25 +66,20 @@ public:
     // validity; moves no focus and empties nothing.
     Q_INVOKABLE QString editPhone(const QString &typed);
     // The continue button (active while the phone is valid): the question, then the code request.
+    // Busy while the question or the request is under way, as for the code and the save.
     Q_INVOKABLE void continueTapped();
-    QCoro::Task<> runContinue();
     // The code field reports a complete code; only four characters start the approval.
     Q_INVOKABLE void codeCompleted(const QString &code);
-    QCoro::Task<> runApprove(QString code);
     Q_INVOKABLE void editPassword(const QString &text);
     Q_INVOKABLE void editPasswordAgain(const QString &text);
     Q_INVOKABLE void togglePasswordsHidden();
     // The save button (active while the phone is valid and the passwords acceptable).
     Q_INVOKABLE void save();
-    QCoro::Task<> runSave();
 
 signals:
     void changed();
 
 private:
-    bool begin();
-    void end();
-
     QString m_phone;
     bool m_phoneValid = false;
     bool m_codeStep = false;
@@ -94,5 +89,4 @@ private:
     QString m_passwordAgain;
     bool m_acceptable = false;
     bool m_hidden = true;
-    bool m_running = false;
 };

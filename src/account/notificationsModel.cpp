@@ -13,6 +13,7 @@ NotificationsModel::NotificationsModel(QObject *parent)
     DataProvider *state = DataProvider::instance();
     connect(state, &DataProvider::notificationsChanged, this, &NotificationsModel::rebuild);
     connect(NotificationFeed::instance(), &NotificationFeed::changed, this, &NotificationsModel::pagingChanged);
+    connect(this, &ViewModel::busyChanged, this, &NotificationsModel::refreshingChanged);
     connect(&Utils::state(), &AppState::userTokenChanged, this, [this] {
         emit signedInChanged();
         emit pagingChanged();
@@ -56,25 +57,12 @@ void NotificationsModel::start()
 
 void NotificationsModel::refresh()
 {
-    refreshTask();
-}
-
-QCoro::Task<> NotificationsModel::refreshTask()
-{
     if (!signedIn()) {
         // Nothing to ask; the paging starts afresh all the same.
         NotificationFeed::instance()->reset();
-        co_return;
+        return;
     }
-    if (++m_refreshes == 1)
-        emit refreshingChanged();
-    auto request = Lifetime::whileAlive(this, NotificationFeed::instance()->refresh());
-    const std::optional<MyResult> reply = co_await std::move(request);
-    if (!reply)
-        co_return;
-    if (--m_refreshes == 0)
-        emit refreshingChanged();
-    setAtEnd(false);
+    run(NotificationFeed::instance()->refresh(), [this](const MyResult &) { setAtEnd(false); });
 }
 
 void NotificationsModel::setAtEnd(bool atEnd)

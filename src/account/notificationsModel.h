@@ -25,7 +25,7 @@ class NotificationsModel : public ViewModel
     Q_PROPERTY(int count READ count NOTIFY listChanged)
     // Somebody is signed in; otherwise the tab shows its empty picture and asks nothing.
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
-    // A refresh started here is under way (the pull indicator shows).
+    // A refresh started here is under way (the pull indicator shows): the base's busy.
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // One loading row follows the groups while a further page may come.
     Q_PROPERTY(bool hasLoadingRow READ hasLoadingRow NOTIFY pagingChanged)
@@ -39,16 +39,15 @@ public:
     GadgetListModel *rows() const { return m_rows; }
     int count() const;
     bool signedIn() const;
-    bool refreshing() const { return m_refreshes > 0; }
+    bool refreshing() const { return busy(); }
     bool hasLoadingRow() const;
     bool loadingBarShown() const;
     bool atEnd() const { return m_atEnd; }
 
     // After the tab's first frame: a refresh when the shared state holds no groups.
     Q_INVOKABLE void start();
-    // Pull to refresh: page 1 replaces the list.
+    // Pull to refresh: page 1 replaces the list (busy, and refreshing, while it is under way).
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
     // Every scroll event: the list's offset and its largest offset. Reaching the end exactly
     // loads the next page; leaving it clears the end mark.
     Q_INVOKABLE void scrolled(double offset, double maxExtent);
@@ -72,7 +71,5 @@ private:
 
     GadgetListModel *m_rows;
     QList<NotificationRow> m_list;
-    // Refreshes started here and not yet answered.
-    int m_refreshes = 0;
     bool m_atEnd = false;
 };

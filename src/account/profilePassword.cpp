@@ -82,46 +82,41 @@ void ProfilePasswordModel::toggleHidden()
     emit changed();
 }
 
-void ProfilePasswordModel::save(const QString &currentPassword, const QString &newPassword)
+namespace {
+// An envelope that closes nothing and tells nothing more (the overlay or the action told it).
+MyResult notClosing()
 {
-    if (!m_canSave || m_saving)
-        return;
-    Lifetime::deliver(runSave(currentPassword, newPassword), this, [] {});
+    return MyResult::error(QString(QLatin1String("")));
 }
 
-QCoro::Task<> ProfilePasswordModel::runSave(QString currentPassword, QString newPassword)
+// The save as one call: the handed action's, else the account's password change in the loading
+// overlay followed by its success note. Success closes the sheet.
+QCoro::Task<MyResult> passwordSave(QPointer<PasswordSaveAction> action, QString currentPassword, QString newPassword)
 {
-    m_saving = true;
-    beginTask();
-    if (m_action) {
-        const QPointer<PasswordSaveAction> action(m_action);
-        auto saving = action->save(currentPassword, newPassword);
-        const auto closes = co_await Lifetime::whileAlive(this, std::move(saving));
-        if (!closes)
-            co_return;
-        m_saving = false;
-        endTask();
-        if (*closes)
-            emit finished();
-        co_return;
+    if (action) {
+        QCoro::Task<bool> saving = action->save(currentPassword, newPassword);
+        const bool closes = co_await std::move(saving);
+        co_return closes ? MyResult::success() : notClosing();
     }
-    auto changing = showLoadingWithRequest(
+    QCoro::Task<std::optional<MyResult>> changing = showLoadingWithRequest(
         [currentPassword, newPassword] { return Member::requestUpdatePassword(currentPassword, newPassword); });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(changing));
+    const std::optional<MyResult> reply = co_await std::move(changing);
     if (!reply)
-        co_return;
-    if (!*reply) {
-        m_saving = false;
-        endTask();
-        co_return;
-    }
-    auto telling = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("password_reset_success")));
-    const auto told = co_await Lifetime::whileAlive(this, std::move(telling));
-    if (!told)
-        co_return;
-    m_saving = false;
-    endTask();
-    emit finished();
+        co_return notClosing();
+    QCoro::Task<DialogAnswer> telling = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("password_reset_success")));
+    co_await std::move(telling);
+    co_return MyResult::success();
+}
+} // namespace
+
+void ProfilePasswordModel::save(const QString &currentPassword, const QString &newPassword)
+{
+    if (!m_canSave || busy())
+        return;
+    run(passwordSave(m_action, currentPassword, newPassword), [this](const MyResult &result) {
+        if (result.status)
+            emit finished();
+    });
 }
 
 QCoro::Task<> profilePasswordModal(PasswordSaveAction *onSave)

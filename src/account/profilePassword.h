@@ -81,9 +81,8 @@ public:
     Q_INVOKABLE void edited(const QString &newPassword, const QString &repeat);
     // Any field's show/hide icon: all three fields show or hide together.
     Q_INVOKABLE void toggleHidden();
-    // The save button; nothing while save is not possible or a save runs.
+    // The save button; nothing while save is not possible or a save runs (busy).
     Q_INVOKABLE void save(const QString &currentPassword, const QString &newPassword);
-    QCoro::Task<> runSave(QString currentPassword, QString newPassword);
 
 signals:
     void changed();
@@ -94,7 +93,6 @@ private:
     std::array<bool, PasswordRules::count> m_met{};
     bool m_canSave = false;
     bool m_hidden = true;
-    bool m_saving = false;
     QPointer<PasswordSaveAction> m_action;
 };
 

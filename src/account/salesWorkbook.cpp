@@ -1,31 +1,55 @@
 #include "salesWorkbook.h"
 
+#include "lang.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <optional>
+#include <QLoggingCategory>
 #include <xlsxwriter.h>
+
+Q_LOGGING_CATEGORY(lcWorkbook, "vurn.account.workbook")
 
 namespace SalesWorkbook {
 
 namespace {
 
-MyResult failed(const QString &description)
+// What went wrong, as the user reads it.
+enum class Fault { undatedRow, noFolder, notWritten };
+
+// A failed envelope: the translated text of the fault as its message, the detail as its data
+// (and in the log).
+MyResult failed(Fault fault, const QString &detail)
 {
+    qCWarning(lcWorkbook).noquote() << "the sales workbook was not saved:" << detail;
     MyResult result;
     result.status = false;
     result.code = 0;
-    result.message = description;
+    switch (fault) {
+    case Fault::undatedRow: result.message = Lang::get(QStringLiteral("sales_workbook_undated_row")); break;
+    case Fault::noFolder: result.message = Lang::get(QStringLiteral("sales_workbook_no_folder")); break;
+    case Fault::notWritten: result.message = Lang::get(QStringLiteral("sales_workbook_not_written")); break;
+    }
+    result.data = detail;
     return result;
 }
+
+// The problem of a workbook build: its fault and detail; none when it was written.
+struct Problem
+{
+    Fault fault = Fault::notWritten;
+    QString detail;
+};
 
 QByteArray utf8(const QString &text)
 {
     return text.toUtf8();
 }
 
-// Builds the workbook at the path; an empty text on success, else what went wrong.
-QString writeWorkbook(const QList<ReportMemberSaleProduct> &rows, const QString &path, const QString &tmpDir)
+// Builds the workbook at the path; nothing on success, else what went wrong.
+std::optional<Problem> writeWorkbook(const QList<ReportMemberSaleProduct> &rows, const QString &path, const QString &tmpDir)
 {
     const QByteArray pathBytes = QFile::encodeName(path);
     QByteArray tmpBytes = QFile::encodeName(tmpDir);
@@ -34,27 +58,27 @@ QString writeWorkbook(const QList<ReportMemberSaleProduct> &rows, const QString 
     options.tmpdir = tmpBytes.data();
     lxw_workbook *workbook = workbook_new_opt(pathBytes.constData(), &options);
     if (!workbook)
-        return QStringLiteral("the workbook could not be created: ") + path;
+        return Problem{Fault::notWritten, QStringLiteral("the workbook could not be created: ") + path};
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format *header = workbook_add_format(workbook);
     lxw_format *data = workbook_add_format(workbook);
     if (!sheet || !header || !data) {
         workbook_close(workbook);
-        return QStringLiteral("the workbook could not be built");
+        return Problem{Fault::notWritten, QStringLiteral("the workbook could not be built")};
     }
     format_set_align(header, LXW_ALIGN_LEFT);
     format_set_bold(header);
     format_set_font_size(header, 10);
     format_set_align(data, LXW_ALIGN_LEFT);
 
-    QString problem;
+    std::optional<Problem> problem;
     const QStringList titles = headers();
     for (int column = 0; column < titles.size(); ++column)
         worksheet_write_string(sheet, 0, lxw_col_t(column), utf8(titles.at(column)).constData(), header);
-    for (int i = 0; i < rows.size() && problem.isEmpty(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         const ReportMemberSaleProduct &row = rows.at(i);
         if (!row.date || !row.date->isValid()) {
-            problem = QStringLiteral("a sales row has no date");
+            problem = Problem{Fault::undatedRow, QStringLiteral("sales row %1 (%2) has no date").arg(i).arg(row.productName)};
             break;
         }
         const lxw_row_t line = lxw_row_t(i + 1);
@@ -65,11 +89,11 @@ QString writeWorkbook(const QList<ReportMemberSaleProduct> &rows, const QString 
         worksheet_write_number(sheet, line, 4, row.totalPrice, data);
     }
     const lxw_error closed = workbook_close(workbook);
-    if (!problem.isEmpty())
+    if (problem)
         return problem;
     if (closed != LXW_NO_ERROR)
-        return QString::fromUtf8(lxw_strerror(closed));
-    return {};
+        return Problem{Fault::notWritten, QString::fromUtf8(lxw_strerror(closed)) + QStringLiteral(": ") + path};
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,11 +104,18 @@ QStringList headers()
             QStringLiteral("Нийт үнэ")};
 }
 
+bool taken(const QString &name)
+{
+    // A link counts whatever it points to: a dangling one is not replaced by the workbook.
+    const QFileInfo info(name);
+    return info.exists() || info.isSymLink();
+}
+
 QString freeFileName(const QString &folder)
 {
     const QString base = folder + QLatin1Char('/') + baseName;
     QString name = base + suffix;
-    for (int n = 1; QFileInfo::exists(name); ++n)
+    for (int n = 1; taken(name); ++n)
         name = base + QLatin1Char('(') + QString::number(n) + QLatin1Char(')') + suffix;
     return name;
 }
@@ -92,18 +123,18 @@ QString freeFileName(const QString &folder)
 MyResult save(const QList<ReportMemberSaleProduct> &rows, const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return failed(QStringLiteral("no downloads folder: ") + folder);
+        return failed(Fault::noFolder, QStringLiteral("no downloads folder: ") + folder);
 
     // The workbook goes to a temporary file beside its final name first.
     QTemporaryFile temporary(folder + QStringLiteral("/.") + baseName + QStringLiteral("-XXXXXX.part"));
     if (!temporary.open())
-        return failed(temporary.errorString());
+        return failed(Fault::notWritten, temporary.errorString() + QStringLiteral(": ") + temporary.fileTemplate());
     const QString temporaryPath = temporary.fileName();
     temporary.close();
 
-    const QString problem = writeWorkbook(rows, temporaryPath, QDir::tempPath());
-    if (!problem.isEmpty())
-        return failed(problem);
+    const std::optional<Problem> problem = writeWorkbook(rows, temporaryPath, QDir::tempPath());
+    if (problem)
+        return failed(problem->fault, problem->detail);
 
     // Renaming never replaces a file: one that appeared meanwhile makes the next name be tried.
     QString name;
@@ -117,10 +148,10 @@ MyResult save(const QList<ReportMemberSaleProduct> &rows, const QString &folder)
             result.data = name;
             return result;
         }
-        if (!QFileInfo::exists(name))
+        if (!taken(name))
             break;
     }
-    return failed(QStringLiteral("the workbook could not be saved as ") + name);
+    return failed(Fault::notWritten, QStringLiteral("the workbook could not be saved as ") + name);
 }
 
 } // namespace SalesWorkbook

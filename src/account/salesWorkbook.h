@@ -22,7 +22,10 @@ inline const QString sheetName = QStringLiteral("Sheet1");
 inline const QString datePattern = QStringLiteral("yyyy.MM.dd");
 QStringList headers();
 
-// The first name in the folder that no file has: "<folder>/Борлуулалт.xlsx", then
+// Whether a file, a folder or a link (even a dangling one) has the name.
+bool taken(const QString &name);
+
+// The first name in the folder that nothing has (taken): "<folder>/Борлуулалт.xlsx", then
 // "<folder>/Борлуулалт(1).xlsx", "(2)" and so on (a gap is filled).
 QString freeFileName(const QString &folder);
 
@@ -30,7 +33,7 @@ QString freeFileName(const QString &folder);
 // temporary file of the same folder and renamed into place, so a failure leaves no file behind.
 // Success: status true, code 200, the message "<full file name> файлыг амжилттай хадгаллаа" and
 // the file name as data. Failure (a row without a date, no folder, a failed write): status
-// false, code 0 and the failure's description.
+// false, code 0, the failure's translated text as message and its detail as data (also logged).
 MyResult save(const QList<ReportMemberSaleProduct> &rows, const QString &folder);
 
 } // namespace SalesWorkbook

@@ -469,10 +469,12 @@ QCoro::Task<> SettingsModel::downloadTask()
     if (saved.status) {
         info.title = langText("success");
         info.note = saved.messageWS();
-    } else if (saved.messageWS().contains(fileInUse)) {
+    } else if (saved.data.toString().contains(fileInUse)) {
         info.title = langText("error");
         info.note = fileInUseNote;
     } else {
+        // The failure's translated text; its detail is in the log.
+        info.title = langText("error");
         info.note = saved.messageWS();
     }
     auto shown = Dialogs::instance().showInfo(info);

@@ -39,10 +39,9 @@ void SignInModel::start()
 {
     const QString phone = Member::getSavedPhone();
     if (!isDeviceLogin(phone)) {
-        m_phone = maskedPhone(phone);
-        phoneRule(m_phone);
+        editPhone(phone);
         const QString password = Member::getSavedPassword();
-        if (m_phoneValid)
+        if (m_phone.valid)
             m_password = password;
         emit changed();
     }
@@ -51,26 +50,7 @@ void SignInModel::start()
 
 QString SignInModel::editPhone(const QString &typed)
 {
-    const QString kept = maskedPhone(typed);
-    if (kept != m_phone) {
-        m_phone = kept;
-        emit changed();
-    }
-    phoneRule(kept);
-    return kept;
-}
-
-void SignInModel::phoneRule(const QString &text)
-{
-    if (text == m_lastPhone)
-        return;
-    m_lastPhone = text;
-    m_phoneValid = Utils::validatePhone(text);
-    if (!m_phoneValid)
-        m_password.clear();
-    emit changed();
-    if (m_phoneValid)
-        emit focusRequested(QStringLiteral("password"));
+    return editPhoneField(m_phone, typed, [this] { emit changed(); }, [this] { m_password.clear(); });
 }
 
 void SignInModel::clearPhone()
@@ -104,38 +84,39 @@ void SignInModel::forgot()
     show(LoginType::forgotPassword);
 }
 
-void SignInModel::signIn()
+namespace {
+// The sign-in, which is the program's whether or not the screen still stands: the grant and the
+// member read; a member read is stored with the remembered phone and (on request) password, the
+// home tab set (1 for an owner, 2 for anyone else) and a fresh home shell asked for. A failed
+// member read answers its message; a refused grant, which the loading overlay told, answers an
+// empty one.
+QCoro::Task<MyResult> signInCall(QString phone, QString password, bool remember)
 {
-    runSignIn();
-}
-
-QCoro::Task<> SignInModel::runSignIn()
-{
-    if (m_signingIn || !m_phoneValid)
-        co_return;
-    m_signingIn = true;
-    clearError();
-    beginTask();
-    const QString phone = m_phone;
-    const QString password = m_password;
-    const bool remember = m_remember;
-
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     QCoro::Task<SignInRoad::Outcome> signingIn = SignInRoad::grantAndRead(phone, password);
-    const Lifetime::Awaited<SignInRoad::Outcome> road = co_await Lifetime::awaitFor(this, std::move(signingIn));
-    const SignInRoad::Outcome &outcome = road.value;
-    if (outcome.kind == SignInRoad::Outcome::Kind::signedIn) {
-        // The sign-in is the program's, whether or not the screen still stands.
+    const SignInRoad::Outcome outcome = co_await std::move(signingIn);
+    switch (outcome.kind) {
+    case SignInRoad::Outcome::Kind::signedIn: {
         Member member = outcome.member;
         member.password = remember ? password : QString();
         Member::set(member);
         Utils::state().setTabIndex(member.hasMaster ? 1 : 2);
         AccountScreens::instance()->requestHomeShell();
+        co_return MyResult::success();
     }
-    if (!road.alive)
-        co_return;
-    m_signingIn = false;
-    endTask();
-    if (outcome.kind == SignInRoad::Outcome::Kind::readFailed)
-        setError(outcome.message);
+    case SignInRoad::Outcome::Kind::readFailed:
+        co_return MyResult::error(outcome.message);
+    case SignInRoad::Outcome::Kind::refused:
+        break;
+    }
+    // Refused: an empty message, so that nothing shows under the fields.
+    co_return MyResult::error(QString(QLatin1String("")));
+}
+} // namespace
+
+void SignInModel::signIn()
+{
+    if (busy() || !m_phone.valid)
+        return;
+    run(signInCall(m_phone.text, m_password, m_remember), [](const MyResult &) {});
 }

@@ -24,9 +24,9 @@ class SignInModel : public AccountBody
 public:
     explicit SignInModel(QObject *parent = nullptr);
 
-    QString phone() const { return m_phone; }
+    QString phone() const { return m_phone.text; }
     QString password() const { return m_password; }
-    bool phoneValid() const { return m_phoneValid; }
+    bool phoneValid() const { return m_phone.valid; }
     bool passwordHidden() const { return m_passwordHidden; }
     bool rememberPassword() const { return m_remember; }
 
@@ -47,7 +47,6 @@ public:
     Q_INVOKABLE void forgot();
     // The login button (only while the phone is valid).
     Q_INVOKABLE void signIn();
-    QCoro::Task<> runSignIn();
 
     // Whether the remember flag starts on in the current mode: off in kiosk and waiter modes,
     // where the screen is shared.
@@ -57,13 +56,8 @@ signals:
     void changed();
 
 private:
-    void phoneRule(const QString &text);
-
-    QString m_phone;
+    PhoneField m_phone;
     QString m_password;
-    QString m_lastPhone;
-    bool m_phoneValid = false;
     bool m_passwordHidden = true;
     bool m_remember = true;
-    bool m_signingIn = false;
 };

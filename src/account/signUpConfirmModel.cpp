@@ -24,37 +24,27 @@ void SignUpConfirmModel::start()
     emit focusRequested(QStringLiteral("code"));
 }
 
+namespace {
+// The code in the loading overlay, as one call.
+QCoro::Task<MyResult> approveCall(QString phone, QString code)
+{
+    auto approve = showLoadingWithRequest([phone, code] { return Member::requestPhoneApprove(phone, code); });
+    const std::optional<MyResult> approved = co_await std::move(approve);
+    co_return approved ? *approved : AccountBody::toldByOverlay();
+}
+} // namespace
+
 void SignUpConfirmModel::codeCompleted(const QString &code)
 {
-    runConfirm(code);
-}
-
-QCoro::Task<> SignUpConfirmModel::runConfirm(QString code)
-{
-    if (m_running || code.size() != 4)
-        co_return;
-    m_running = true;
-    clearError();
-    beginTask();
+    if (busy() || code.size() != 4)
+        return;
     const QString phone = m_phone;
     const QString password = m_password;
-
-    auto approve = showLoadingWithRequest([phone, code] { return Member::requestPhoneApprove(phone, code); });
-    const Lifetime::Awaited<std::optional<MyResult>> approved = co_await Lifetime::awaitFor(this, std::move(approve));
-    if (!approved.alive)
-        co_return;
-    if (!approved.value) {
-        m_running = false;
-        endTask();
-        co_return;
-    }
-    emit focusRequested(QString());
-
-    QCoro::Task<std::optional<SignInRoad::Outcome>> signingIn = signInConfirmed(phone, password);
-    const std::optional<SignInRoad::Outcome> outcome = co_await std::move(signingIn);
-    if (!outcome)
-        co_return;
-    m_running = false;
-    endTask();
-    endSignIn(*outcome);
+    run(approveCall(phone, code), [this, phone, password](const MyResult &approved) {
+        if (!approved.status)
+            return;
+        // Approved: the keyboard goes, and the new member signs in.
+        emit focusRequested(QString());
+        run(signInConfirmed(phone, password), [this](const MyResult &result) { endSignIn(result); });
+    });
 }

@@ -28,8 +28,8 @@ public:
     // After the body's first frame: the focus to the code field.
     Q_INVOKABLE void start();
     // The code field reports a complete code; only four characters start the approval.
+    // Busy until the approval and the sign-in have ended.
     Q_INVOKABLE void codeCompleted(const QString &code);
-    QCoro::Task<> runConfirm(QString code);
 
 signals:
     void changed();
@@ -37,5 +37,4 @@ signals:
 private:
     QString m_phone;
     QString m_password;
-    bool m_running = false;
 };

@@ -73,29 +73,11 @@ void SignUpModel::start()
 
 QString SignUpModel::editPhone(const QString &typed)
 {
-    const QString kept = maskedPhone(typed);
-    if (kept != m_phone) {
-        m_phone = kept;
-        emit changed();
-    }
-    phoneRule(kept);
-    return kept;
-}
-
-void SignUpModel::phoneRule(const QString &text)
-{
-    if (text == m_lastPhone)
-        return;
-    m_lastPhone = text;
-    m_phoneValid = Utils::validatePhone(text);
-    if (!m_phoneValid) {
+    return editPhoneField(m_phone, typed, [this] { emit changed(); }, [this] {
         m_password.clear();
         m_passwordAgain.clear();
         passwordRule();
-    }
-    emit changed();
-    if (m_phoneValid)
-        emit focusRequested(QStringLiteral("password"));
+    });
 }
 
 void SignUpModel::clearPhone()
@@ -129,49 +111,43 @@ void SignUpModel::togglePasswordsHidden()
     emit changed();
 }
 
-void SignUpModel::signUp()
-{
-    runSignUp();
-}
+namespace {
+// What a sign-up that went through asks of its body next, as the envelope's data.
+const QString confirmNext = QStringLiteral("confirm");
 
-QCoro::Task<> SignUpModel::runSignUp()
+// The sign-up as one call: the service's sign-up in the loading overlay, the pending sign-up kept
+// with the phone as the service holds it; a phone the service has not confirmed yet answers
+// confirmNext, a confirmed one signs in at once (AccountBody::signInConfirmed).
+QCoro::Task<MyResult> signUpFlow(QString phone, QString password, QString passwordAgain)
 {
-    if (m_running || !canSignUp())
-        co_return;
-    m_running = true;
-    clearError();
-    beginTask();
-    const QString phone = m_lastPhone;
-    const QString password = m_password;
-    const QString passwordAgain = m_passwordAgain;
-
     auto call = showLoadingWithRequest([phone, password, passwordAgain] { return signUpCall(phone, password, passwordAgain); });
-    const Lifetime::Awaited<std::optional<MyResult>> reply = co_await Lifetime::awaitFor(this, std::move(call));
-    if (!reply.alive)
-        co_return;
-    if (!reply.value) {
-        m_running = false;
-        endTask();
-        co_return;
-    }
-    const Member member = dataToMember(*reply.value).value_or(Member{});
+    const std::optional<MyResult> reply = co_await std::move(call);
+    if (!reply)
+        co_return AccountBody::toldByOverlay();
+    const Member member = dataToMember(*reply).value_or(Member{});
     // The confirmation goes to the phone as the service holds it.
     const QString pendingPhone = member.phone.isEmpty() ? phone : member.phone;
     PendingSignUp::set(pendingPhone, password);
     if (!member.phoneConfirmed) {
-        m_running = false;
-        endTask();
-        show(LoginType::signUpConfirm);
-        co_return;
+        MyResult next = MyResult::success();
+        next.data = confirmNext;
+        co_return next;
     }
-
     // The phone is confirmed already: the person signs in with it.
     qCInfo(lcSignUp) << "the service answered the sign-up with a confirmed phone; signing in";
-    QCoro::Task<std::optional<SignInRoad::Outcome>> signingIn = signInConfirmed(pendingPhone, password);
-    const std::optional<SignInRoad::Outcome> outcome = co_await std::move(signingIn);
-    if (!outcome)
-        co_return;
-    m_running = false;
-    endTask();
-    endSignIn(*outcome);
+    QCoro::Task<MyResult> signingIn = AccountBody::signInConfirmed(pendingPhone, password);
+    co_return co_await std::move(signingIn);
+}
+} // namespace
+
+void SignUpModel::signUp()
+{
+    if (busy() || !canSignUp())
+        return;
+    run(signUpFlow(m_phone.ruled, m_password, m_passwordAgain), [this](const MyResult &result) {
+        if (result.status && result.data.toString() == confirmNext)
+            show(LoginType::signUpConfirm);
+        else
+            endSignIn(result);
+    });
 }

@@ -36,13 +36,13 @@ class SignUpModel : public AccountBody
 public:
     explicit SignUpModel(QObject *parent = nullptr);
 
-    QString phone() const { return m_phone; }
+    QString phone() const { return m_phone.text; }
     QString password() const { return m_password; }
     QString passwordAgain() const { return m_passwordAgain; }
-    bool phoneValid() const { return m_phoneValid; }
+    bool phoneValid() const { return m_phone.valid; }
     bool passwordsAcceptable() const { return m_acceptable; }
     bool passwordsHidden() const { return m_hidden; }
-    bool canSignUp() const { return m_phoneValid && m_acceptable; }
+    bool canSignUp() const { return m_phone.valid && m_acceptable; }
 
     // After the body's first frame: the focus to the phone field.
     Q_INVOKABLE void start();
@@ -55,22 +55,18 @@ public:
     Q_INVOKABLE void editPasswordAgain(const QString &text);
     // Either field's show/hide toggle: both fields show or hide together.
     Q_INVOKABLE void togglePasswordsHidden();
+    // The sign-up button: busy until the sign-up and what follows it have ended.
     Q_INVOKABLE void signUp();
-    QCoro::Task<> runSignUp();
 
 signals:
     void changed();
 
 private:
-    void phoneRule(const QString &text);
     void passwordRule();
 
-    QString m_phone;
-    QString m_lastPhone;
+    PhoneField m_phone;
     QString m_password;
     QString m_passwordAgain;
-    bool m_phoneValid = false;
     bool m_acceptable = false;
     bool m_hidden = true;
-    bool m_running = false;
 };

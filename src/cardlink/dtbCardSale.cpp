@@ -96,8 +96,11 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
     DtbLinkNet &net = DtbLinkNet::instance();
     const QPointer<MethodChannelDtbLink> self(this);
 
-    // An amount nobody can pay ends the sale before any peer is asked.
-    switch (PaymentAmount::check(request.amount)) {
+    // The figure checked is the figure the reader and the processor get: the amount as its
+    // two-decimal text. An amount nobody can pay ends the sale before any peer is asked.
+    const QString amount = amountText(request.amount);
+    const double sent = std::isfinite(request.amount) ? amount.toDouble() : request.amount;
+    switch (PaymentAmount::check(sent)) {
     case PaymentAmount::Fault::none: break;
     case PaymentAmount::Fault::aboveMaximum:
         qCInfo(lcCardLink) << "a card sale above the maximum amount was refused";
@@ -107,8 +110,7 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
         qCInfo(lcCardLink) << "a card sale for an amount that is not payable was refused";
         co_return failed(amountRefusedCode, amountInvalidBody);
     }
-    const QString amount = amountText(request.amount);
-    const QString hundredths = QString::number(qRound64(request.amount * 100));
+    const QString hundredths = QString::number(qRound64(sent * 100));
 
     // The terminal's keys and identity are checked before the card is read: without them the
     // plug-in would be handed the text "null".
@@ -166,9 +168,9 @@ QCoro::Task<QJsonObject> MethodChannelDtbLink::doSale(DtbSaleRequest request)
     // The PIN, when the card or the amount asks for one: the customer gives it on the pad.
     CardPinEntry *const pinEntry = request.pinEntry;
     bool pinGiven = false;
-    if (needsPin(detectType, request.amount)) {
+    if (needsPin(detectType, sent)) {
         if (pinEntry) {
-            auto ask = pinEntry->ask(request.amount);
+            auto ask = pinEntry->ask(sent);
             pinGiven = co_await std::move(ask);
             if (!self) {
                 pinEntry->wipePin();

@@ -154,9 +154,19 @@ QCoro::Task<bool> MethodChannelDtbLink::sendCommand(QString method, QJsonValue a
     co_return co_await m_socket.send(method, arguments, id, why);
 }
 
+double MethodChannelDtbLink::centsDown(double amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    // Read to the millionth first, so that a figure such as 0.29 (0.28999… in binary) keeps its
+    // last cent; then cut toward zero, so that a card is never asked for a part of a cent that
+    // is not due (0.005 is 0.00, not 0.01).
+    return std::trunc(std::round(amount * 1e6) / 1e4) / 100;
+}
+
 QString MethodChannelDtbLink::amountText(double amount)
 {
-    return QString::number(amount, 'f', 2);
+    return QString::number(centsDown(amount), 'f', 2);
 }
 
 bool MethodChannelDtbLink::needsPin(qint64 detectType, double amount)

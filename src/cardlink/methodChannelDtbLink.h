@@ -95,7 +95,9 @@ public:
     QCoro::Task<ReaderAnswer> call(QString slot, QString command, QJsonValue arguments, int timeoutMs);
     // Whether a PIN is asked: a chip read, or an amount above the PIN-free limit.
     static bool needsPin(qint64 detectType, double amount);
-    // The amount with exactly two decimals.
+    // The amount cut toward zero to the cent (a figure that is not finite stays as it is).
+    static double centsDown(double amount);
+    // The amount as the reader and the processor get it: cut to the cent, exactly two decimals.
     static QString amountText(double amount);
 
     // Applies one event text as the dispatcher does (the socket's events come here).

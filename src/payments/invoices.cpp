@@ -15,6 +15,19 @@ void readDate(JsonReader &r, const QString &key)
         r.fail(QStringLiteral("%1: \"%2\" is not a date").arg(key, text));
 }
 
+// The head that the app invoices (Toki, Hipay) share, read in their order: "id" (answered),
+// "memberSaleId", "date", "status", "amount" and "paidAmount".
+QString readAppInvoiceHead(JsonReader &r)
+{
+    const QString id = r.text(QStringLiteral("id"));
+    r.text(QStringLiteral("memberSaleId"));
+    readDate(r, QStringLiteral("date"));
+    r.integer(QStringLiteral("status"));
+    r.real(QStringLiteral("amount"));
+    r.real(QStringLiteral("paidAmount"));
+    return id;
+}
+
 // "memberSaleId=<id>&amount=<amount as a decimal with a fraction>".
 QString invoiceQuery(const QString &memberSaleId, double amount)
 {
@@ -118,12 +131,7 @@ std::optional<TokiInvoice> TokiInvoice::fromJson(const QJsonObject &json, QStrin
 {
     JsonReader r(json, QStringLiteral("TokiInvoice"));
     TokiInvoice out;
-    out.id = r.text(QStringLiteral("id"));
-    r.text(QStringLiteral("memberSaleId"));
-    readDate(r, QStringLiteral("date"));
-    r.integer(QStringLiteral("status"));
-    r.real(QStringLiteral("amount"));
-    r.real(QStringLiteral("paidAmount"));
+    out.id = readAppInvoiceHead(r);
     r.optText(QStringLiteral("deeplink"));
     out.qrText = r.optText(QStringLiteral("qrText"));
     if (!r.report(error))
@@ -135,12 +143,7 @@ std::optional<HipayInvoice> HipayInvoice::fromJson(const QJsonObject &json, QStr
 {
     JsonReader r(json, QStringLiteral("HipayInvoice"));
     HipayInvoice out;
-    out.id = r.text(QStringLiteral("id"));
-    r.text(QStringLiteral("memberSaleId"));
-    readDate(r, QStringLiteral("date"));
-    r.integer(QStringLiteral("status"));
-    r.real(QStringLiteral("amount"));
-    r.real(QStringLiteral("paidAmount"));
+    out.id = readAppInvoiceHead(r);
     r.optText(QStringLiteral("paymentId"));
     r.optText(QStringLiteral("deeplink"));
     out.qrData = r.optText(QStringLiteral("qrData"));

@@ -216,9 +216,9 @@ void PaymentPrompts::install(PaymentPrompts *prompts) { installedPrompts = promp
 
 // ---- the types ----
 
-bool PaymentTypes::staffOnly(int type)
+bool PaymentTypes::asksRolePin(int type, AppMode mode)
 {
-    return type == cash || type == cardConfirmed || type == account || type == credit;
+    return type == cash || type == cardConfirmed || type == account || (type == credit && mode == AppMode::kiosk);
 }
 
 bool PaymentTypes::asksNoAmount(int type) { return type == giftCard || type == employeeCode; }
@@ -257,10 +257,24 @@ std::optional<QString> PaymentRoads::refusalOf(double amount)
 
 QString PaymentRoads::decimalText(double amount) { return NumberText::decimal(amount); }
 
+bool PaymentRoads::isCardRoad(int type)
+{
+    return type == PaymentTypes::reader || type == PaymentTypes::localCard || type == PaymentTypes::terminal;
+}
+
+QString PaymentRoads::cardAmountText(int type, AppMode mode, double amount)
+{
+    if (type == PaymentTypes::reader)
+        return MethodChannelDtbLink::amountText(amount);
+    if (type == PaymentTypes::terminal && mode != AppMode::kiosk)
+        return QString::number(std::trunc(amount), 'f', 0);
+    return decimalText(MethodChannelDtbLink::centsDown(amount));
+}
+
 PaymentDevice::Headers PaymentRoads::localCardHeaders(int type, const PaymentContext &context, double amount)
 {
     const PaymentRole role = context.role.value_or(PaymentRole());
-    const QByteArray amountText = decimalText(amount).toUtf8();
+    const QByteArray amountText = cardAmountText(type, context.mode, amount).toUtf8();
     PaymentDevice::Headers headers;
     const auto add = [&headers](const char *name, const QByteArray &value) { headers.append(qMakePair(QByteArray(name), value)); };
     add("Content-Type", QByteArray("application/json"));
@@ -312,7 +326,12 @@ bool PaymentRoads::isPaymentLink(const QString &link)
 
 QCoro::Task<RoadFollowUp> PaymentRoads::run(int type, QString name, std::optional<double> price, PaymentContext context)
 {
-    const double amount = toCents(amountOf(context, price));
+    const double asked = amountOf(context, price);
+    double amount = toCents(asked);
+    // A card road checks the figure its peer gets: the amount as the text it is sent in (0.005
+    // is "0.00" to the reader, 0.5 is "0" to the Android terminal).
+    if (isCardRoad(type) && std::isfinite(asked))
+        amount = cardAmountText(type, context.mode, asked).toDouble();
     // A road that asks a peer for an amount refuses one it may not ask for before anyone is
     // asked anything (the gift card, the employee code and the wallet have their own amounts).
     static const QList<int> charging{PaymentTypes::hipay, PaymentTypes::toki, PaymentTypes::reader,
@@ -409,10 +428,7 @@ QCoro::Task<RoadFollowUp> PaymentRoads::confirmed(int type, double amount, Payme
     if (answer != DialogAnswer::yes)
         co_return RoadFollowUp::none;
 
-    // Cash, staff-confirmed card and account ask the role's PIN when it has one; on a kiosk,
-    // where the customer stands at the screen, credit does too.
-    const bool pinType = type != PaymentTypes::credit || context.mode == AppMode::kiosk;
-    const bool gated = pinType && context.role && context.role->needsPin();
+    const bool gated = PaymentTypes::asksRolePin(type, context.mode) && context.role && context.role->needsPin();
     if (gated) {
         if (context.role->keyUnreadable)
             co_return RoadFollowUp::none;
@@ -727,7 +743,7 @@ QCoro::Task<RoadFollowUp> PaymentRoads::androidTerminal(double amount, PaymentCo
         co_return RoadFollowUp::none;
     prompts.loading(Lang::get(QStringLiteral("swipe_card")));
     FlDroidConnectionRequest request;
-    request.amount = QString::number(static_cast<qint64>(std::trunc(amount)));
+    request.amount = cardAmountText(PaymentTypes::terminal, context.mode, amount);
     auto sale = PaymentDevice::instance().androidSale(request.toRawJson());
     const FlDroidConnection::Answer answer = co_await std::move(sale);
     QString text;

@@ -148,8 +148,10 @@ enum : int {
     digipay = 23,
     terminal = 24,
 };
-// Types that only staff may confirm: on a kiosk they ask the role's PIN when it has one.
-bool staffOnly(int type);
+// Whether a payment of the type, confirmed on the screen, asks the role's PIN (when the role has
+// one): staff-confirmed card, cash and account always; credit on a kiosk, where the customer
+// stands at the screen. The one rule of the confirmed payments' PIN gate.
+bool asksRolePin(int type, AppMode mode);
 // Types that never ask an amount in instalment mode.
 bool asksNoAmount(int type);
 } // namespace PaymentTypes
@@ -190,6 +192,14 @@ public:
     // The amount as the local service takes it: a decimal number with at least one decimal
     // digit ("15000.0", "12.5").
     static QString decimalText(double amount);
+    // Whether the type charges a card through a peer that takes the amount as text:
+    // the card reader (8), the local service (16, and 24 on a kiosk) or the Android terminal (24).
+    static bool isCardRoad(int type);
+    // The amount of a card road as its peer gets it, cut toward zero to what that peer takes, so
+    // that a card is never asked for more than is due: the card reader two decimals ("0.50"),
+    // the local service a decimal number to the cent ("15000.0", "0.5"), the Android terminal a
+    // whole number ("15000"). The figure of this text is what the road checks and sends.
+    static QString cardAmountText(int type, AppMode mode, double amount);
     // The local service's card purchase headers of type 16 or 24, in the order it reads them.
     static PaymentDevice::Headers localCardHeaders(int type, const PaymentContext &context, double amount);
     // Whether an invoice's deep link may be opened: https or a known payment app's scheme, with

@@ -309,15 +309,13 @@ QCoro::Task<QString> PaymentWidgetModel::refreshTask()
                                                                                       : m_order.id;
     if (id.isEmpty())
         co_return QString();
-    QPointer<PaymentHub> hub = PaymentHub::instance();
     // A screen closed while the hub was joining reloads nothing: its late answer would land on
     // whatever order the next screen shows.
-    QPointer<PaymentWidgetModel> self(this);
-    auto joining = hub->startAndJoinPayment(id);
-    co_await std::move(joining);
-    if (!hub || !self)
+    auto joining = Lifetime::whileAlive(this, PaymentHub::instance()->startAndJoinPayment(id));
+    const bool alive = co_await std::move(joining);
+    if (!alive)
         co_return QString();
-    auto reloading = hub->reloadSale(false);
+    auto reloading = PaymentHub::instance()->reloadSale(false);
     co_return co_await std::move(reloading);
 }
 

@@ -63,6 +63,7 @@ HomeShell::HomeShell(std::unique_ptr<ConnectivitySource> source, QObject *parent
     connect(&Utils::state(), &AppState::tabIndexChanged, this, &HomeShell::changed);
     connect(DataProvider::instance(), &DataProvider::isMyMasterChanged, this, &HomeShell::rebuild);
     connect(SplashProvider::instance(), &SplashProvider::changed, this, &HomeShell::rebuild);
+    connect(SplashProvider::instance(), &SplashProvider::memberNoteChanged, this, &HomeShell::connectionNoteChanged);
     if (m_source) {
         connect(m_source.get(), &ConnectivitySource::stateChanged, hub, &DeviceHub::changeConnectionStatus);
         if (const std::optional<Connectivity> state = m_source->current())
@@ -105,7 +106,7 @@ QString HomeShell::connectionNote() const
     // The device hub lost the service and keeps trying: an unattended screen says it is offline.
     if (DeviceHub::instance()->offline())
         return Lang::get(QStringLiteral("device_hub_offline"));
-    return {};
+    return SplashProvider::instance()->memberNote();
 }
 
 void HomeShell::rebuild()

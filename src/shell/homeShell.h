@@ -30,7 +30,8 @@ class HomeShell : public QObject
     Q_PROPERTY(double itemSpacing READ itemSpacing NOTIFY changed)
     Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY changed)
     // The device's connection state over whatever it shows: a translated note while the sign-in
-    // with its role's login waits for the service to answer; empty otherwise.
+    // with its role's login waits for the service to answer, or while the member restored at
+    // start could not be confirmed with the service (SplashProvider::memberNote); empty otherwise.
     Q_PROPERTY(QString connectionNote READ connectionNote NOTIFY connectionNoteChanged)
 
 public:

@@ -68,6 +68,14 @@ void SplashProvider::setMessage(const QString &text)
     emit changed();
 }
 
+void SplashProvider::setMemberNote(const QString &text)
+{
+    if (m_memberNote == text)
+        return;
+    m_memberNote = text;
+    emit memberNoteChanged();
+}
+
 void SplashProvider::setData()
 {
     // The animation is switched on before the place changes.

@@ -26,6 +26,9 @@ class SplashProvider : public QObject
     // True once the logo leaves its large place: only that move is animated, so the logo never
     // glides while the window takes its size before the first frame.
     Q_PROPERTY(bool logoMoving READ logoMoving NOTIFY logoMovingChanged)
+    // A translated note when the start could not confirm the remembered member with the service
+    // (what was restored is shown); empty otherwise.
+    Q_PROPERTY(QString memberNote READ memberNote NOTIFY memberNoteChanged)
 
 public:
     // No default argument: QML must take the shared instance through create().
@@ -39,6 +42,8 @@ public:
     double logoLeft() const { return m_left; }
     double logoTop() const { return m_top; }
     bool logoMoving() const { return !m_large; }
+    QString memberNote() const { return m_memberNote; }
+    void setMemberNote(const QString &text);
 
     // Loading, no status and the logo at its large place (a fifth of the window's smaller safe
     // side, horizontally centred, a sixth of the height from the top); the listeners are told
@@ -56,10 +61,12 @@ public:
 signals:
     void changed();
     void logoMovingChanged();
+    void memberNoteChanged();
 
 private:
     bool m_loading = true;
     QString m_message;
+    QString m_memberNote;
     double m_size = 0;
     double m_left = 0;
     double m_top = 0;

@@ -1,6 +1,7 @@
 #include "startupRun.h"
 
 #include "branch.h"
+#include "converters.h"
 #include "dataProvider.h"
 #include "deviceHub.h"
 #include "lang.h"
@@ -62,6 +63,40 @@ QCoro::Task<> settleMode(AppMode stored)
         Utils::state().setSelectedOrderType(OrderType::restaurant);
 }
 
+// A member restored from the member file does not know whether he owns restaurants (the file
+// does not carry it): with a token held in user mode, the member is read from the service and
+// the shared state gets the service's record, so the owner's tabs and settings come back. A
+// service that does not answer keeps the restored member and the shell says so.
+QCoro::Task<> confirmMember()
+{
+    if (Utils::state().userToken().isEmpty() || Utils::state().appMode() != AppMode::user)
+        co_return;
+    QCoro::Task<MyResult> reading = Member::request(true);
+    const MyResult reply = co_await std::move(reading);
+    if (reply.status) {
+        QString why;
+        std::optional<Member> member = dataToMember(reply, &why);
+        if (member && !member->id.isEmpty()) {
+            // The remembered password stays where it is kept; the shared state holds none.
+            member->password = QString();
+            DataProvider::instance()->setMember(*member);
+            SplashProvider::instance()->setMemberNote(QString());
+            co_return;
+        }
+        qCWarning(lcShell) << "the signed-in member could not be read at start:" << why;
+    } else if (reply.kind() == FailureKind::unauthorised) {
+        // The request road has dealt with a token the service no longer takes.
+        co_return;
+    } else {
+        qCInfo(lcShell) << "the signed-in member could not be confirmed at start:" << reply.messageWS();
+    }
+    SplashProvider *splash = SplashProvider::instance();
+    splash->setMemberNote(Lang::get(QStringLiteral("member_not_confirmed")));
+    // The note holds until the member changes (a sign-in, a sign-out, a later read).
+    QObject::connect(DataProvider::instance(), &DataProvider::memberChanged, splash,
+                     [splash] { splash->setMemberNote(QString()); }, Qt::SingleShotConnection);
+}
+
 QCoro::Task<> runSteps(Pause &pause)
 {
     SplashProvider *splash = SplashProvider::instance();
@@ -73,6 +108,7 @@ QCoro::Task<> runSteps(Pause &pause)
     Member::get();
 
     co_await settleMode(stored);
+    co_await confirmMember();
 
     splash->setMessage(Lang::get(QStringLiteral("please_wait")));
     co_await pause.wait(stepPause);

@@ -148,7 +148,9 @@ private slots:
         model.save(s("old"), s("Abcdef1!"));
         QVERIFY(action.saved.isEmpty()); // save is not possible yet
         model.edited(s("Abcdef1!"), s("Abcdef1!"));
-        QVERIFY(await(model.runSave(QString(), s("Abcdef1!"))));
+        model.save(QString(), s("Abcdef1!"));
+        QTRY_COMPARE(action.saved.size(), 1);
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(action.saved.size(), 1);
         QCOMPARE(action.saved.at(0), qMakePair(QString(), s("Abcdef1!")));
         QCOMPARE(finished.size(), 0);

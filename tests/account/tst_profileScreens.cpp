@@ -6,6 +6,7 @@
 #include "fakeMainService.h"
 #include "folders.h"
 #include "lang.h"
+#include "layoutProbe.h"
 #include "loadingOverlay.h"
 #include "member.h"
 #include "navigator.h"
@@ -229,6 +230,28 @@ private slots:
         QVERIFY(tilesSettled());
         QVERIFY(waitForFrame());
         save(s("profile-dark"));
+    }
+
+    // A long address takes the room its row leaves: shown whole, beside its title.
+    void aLongMailUsesTheRoom()
+    {
+        Member member = DataProvider::instance()->member();
+        member.mail = s("bayarmaa.tserendorj.finance@vurn-restaurant.mn");
+        DataProvider::instance()->setMember(member);
+        QObject *model = show(Routes::profile);
+        QVERIFY(model);
+        QTRY_COMPARE(textOf(s("profileMailValue")), member.mail);
+        QQuickItem *value = waitFor(s("profileMailValue"));
+        QQuickItem *row = waitFor(s("profileMailRow"));
+        QQuickItem *title = row ? find(s("tileTitle"), row) : nullptr;
+        QVERIFY(value);
+        QVERIFY(title);
+        QVERIFY(tilesSettled());
+        QVERIFY(waitForFrame());
+        save(s("profile-long-mail"));
+        QVERIFY(!value->property("truncated").toBool());
+        QVERIFY(!title->property("truncated").toBool());
+        QVERIFY2(LayoutProbe::apart(value, title).isEmpty(), qPrintable(LayoutProbe::apart(value, title)));
     }
 
     // A failed upload shows the stored picture again and says so with a retry, which sends the

@@ -1,4 +1,7 @@
+#include "lang.h"
 #include "salesWorkbook.h"
+#include "testSupport.h"
+#include "utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +53,9 @@ class TestSalesWorkbook : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TestSupport::isolate(); }
+    void init() { TestSupport::freshState(); }
+
     void workbookReadsBackCellByCell()
     {
         QTemporaryDir folder;
@@ -150,6 +156,72 @@ private slots:
         const MyResult noFolder = SalesWorkbook::save({}, folder.path() + s("/missing"));
         QVERIFY(!noFolder.status);
         QCOMPARE(filesIn(folder.path()), QStringList{});
+    }
+
+    // A failure is told in the user's language, never in the writer's words; its detail goes to
+    // the log and rides along as the envelope's data.
+    void failuresAreTold_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a row without a date") << s("undated") << s("sales_workbook_undated_row");
+        QTest::newRow("no folder") << s("no folder") << s("sales_workbook_no_folder");
+        // Nothing may be created there, as on a full disk.
+        QTest::newRow("the file cannot be made") << s("unwritable") << s("sales_workbook_not_written");
+    }
+    void failuresAreTold()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, key);
+        for (const QString &code : {s("mn"), s("en"), s("zh")}) {
+            Utils::state().setLangCode(code);
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            QList<ReportMemberSaleProduct> rows{row("Кофе", "Латте", QDateTime(QDate(2024, 1, 2), QTime(8, 0)), 1, 8500)};
+            QString target = folder.path();
+            const QByteArray tmpBefore = qgetenv("TMPDIR");
+            if (fault == s("undated")) {
+                rows.append(row("Кофе", "Мокко", QDateTime(), 1, 9000));
+                rows.last().date.reset();
+            } else if (fault == s("no folder")) {
+                target += s("/missing");
+            } else if (fault == s("unwritable")) {
+                target = s("/proc/self");
+            } else {
+                // The writer's own scratch files cannot be made: its archive fails as on a full disk.
+                qputenv("TMPDIR", "/proc/self");
+            }
+            const MyResult saved = SalesWorkbook::save(rows, target);
+            if (fault == s("writer")) {
+                if (tmpBefore.isEmpty())
+                    qunsetenv("TMPDIR");
+                else
+                    qputenv("TMPDIR", tmpBefore);
+            }
+            QVERIFY(!saved.status);
+            QCOMPARE(saved.code, 0);
+            QCOMPARE(saved.message, Lang::get(key));
+            QVERIFY(!saved.data.toString().isEmpty());
+            QCOMPARE(filesIn(folder.path()), QStringList{});
+        }
+    }
+
+    // Any existing name is taken, a dangling link's too: the workbook never replaces the link (nor
+    // writes through it).
+    void aDanglingLinkKeepsItsName()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString link = folder.path() + s("/Борлуулалт.xlsx");
+        const QString target = folder.path() + s("/elsewhere.xlsx");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(SalesWorkbook::taken(link));
+        const MyResult saved = SalesWorkbook::save(
+            {row("Кофе", "Латте", QDateTime(QDate(2024, 1, 2), QTime(8, 0)), 1, 8500)}, folder.path());
+        QVERIFY2(saved.status, qPrintable(saved.messageWS()));
+        QCOMPARE(saved.data.toString(), folder.path() + s("/Борлуулалт(1).xlsx"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo::exists(target));
     }
 };
 

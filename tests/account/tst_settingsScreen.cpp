@@ -278,6 +278,10 @@ private slots:
         // A tap outside the dialog closes it.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, window->height() - 20));
         QTRY_VERIFY(!name->isVisible());
+
+        // Escape leaves the catalogue as its back arrow does.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("settings"));
     }
 };
 

@@ -101,6 +101,19 @@ private:
         SignInBody() { model.setHost(&host); }
     };
 
+    // Waits until the call a body started has ended.
+    static bool ended(const ViewModel &model, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&model] { return !model.busy(); }, timeoutMs);
+    }
+
+    // The login button, and the wait until the sign-in it started has ended.
+    static bool signInEnds(SignInModel &model, int timeoutMs = 5000)
+    {
+        model.signIn();
+        return model.busy() && QTest::qWaitFor([&model] { return !model.busy(); }, timeoutMs);
+    }
+
     void typeSignIn(SignInModel &model, const QString &phone, const QString &password)
     {
         model.editPhone(phone);
@@ -429,7 +442,7 @@ private slots:
         typeSignIn(body.model, who.phone, who.password);
         if (body.model.rememberPassword() != remember)
             body.model.toggleRemember();
-        QVERIFY(await(body.model.runSignIn()));
+        QVERIFY(signInEnds(body.model));
 
         // The grant as the service received it: a form with the phone as the user name.
         const QList<RecordedRequest> grants = service->requestsTo(s("token"));
@@ -466,7 +479,7 @@ private slots:
         SignInBody body;
         typeSignIn(body.model, ownerPhone, ownerPassword);
         body.model.toggleRemember();
-        QVERIFY(await(body.model.runSignIn()));
+        QVERIFY(signInEnds(body.model));
         QCOMPARE(storedPhone(), s("99119900"));
         QCOMPARE(storedPassword(), QString());
         QCOMPARE(Utils::state().tabIndex(), 2);
@@ -485,7 +498,7 @@ private slots:
         SignInBody body;
         QSignalSpy shells(AccountScreens::instance(), &AccountScreens::homeShellRequested);
         typeSignIn(body.model, ownerPhone, s("Wrong123"));
-        QVERIFY(await(body.model.runSignIn()));
+        QVERIFY(signInEnds(body.model));
 
         const Look error = overlay.lastError();
         QCOMPARE(error.text, s("Утасны дугаар эсвэл нууц үг буруу байна."));
@@ -529,7 +542,7 @@ private slots:
         QSignalSpy closes(&body.host, &LoginModel::closeRequested);
         typeSignIn(body.model, ownerPhone, ownerPassword);
 
-        QVERIFY(await(body.model.runSignIn(), 15000));
+        QVERIFY(signInEnds(body.model, 15000));
         const qint64 ended = overlay.clock.elapsed();
 
         const Look error = overlay.lastError();
@@ -560,7 +573,7 @@ private slots:
         service->script("GET", s("member"), FakeReply::envelope(QJsonObject{{s("name"), s("x")}}));
         SignInBody body;
         typeSignIn(body.model, ownerPhone, ownerPassword);
-        QVERIFY(await(body.model.runSignIn(), 15000));
+        QVERIFY(signInEnds(body.model, 15000));
         QCOMPARE(body.model.error(), Lang::get(s("server_reply_unreadable")));
         QCOMPARE(storedToken(), QString());
         QVERIFY(!memberFileHoldsAMember());
@@ -591,7 +604,8 @@ private slots:
         signUp.editPassword(s("Newpass1"));
         signUp.editPasswordAgain(s("Newpass1"));
         QVERIFY(signUp.canSignUp());
-        QVERIFY(await(signUp.runSignUp()));
+        signUp.signUp();
+        QVERIFY(ended(signUp));
 
         const QList<RecordedRequest> calls = service->requestsTo(s("member/signup"));
         QCOMPARE(calls.size(), 1);
@@ -621,7 +635,8 @@ private slots:
         signUp.editPhone(ownerPhone);
         signUp.editPassword(s("Newpass1"));
         signUp.editPasswordAgain(s("Newpass1"));
-        QVERIFY(await(signUp.runSignUp()));
+        signUp.signUp();
+        QVERIFY(ended(signUp));
         QCOMPARE(overlay.lastError().text, s(DemoMembers::Refusals::phoneTaken));
         QVERIFY(overlay.lastError().closeButton);
         QCOMPARE(host.bodyName(), s("signUp"));
@@ -639,7 +654,8 @@ private slots:
         signUp.editPhone(s("88112233"));
         signUp.editPassword(s("Newpass1"));
         signUp.editPasswordAgain(s("Newpass1"));
-        QVERIFY(await(signUp.runSignUp()));
+        signUp.signUp();
+        QVERIFY(ended(signUp));
         QCOMPARE(host.bodyName(), s("signUpConfirm"));
 
         SignUpConfirmModel confirm;
@@ -647,9 +663,11 @@ private slots:
         QSignalSpy closes(&host, &LoginModel::closeRequested);
         QSignalSpy focus(&confirm, &AccountBody::focusRequested);
         // Three digits do nothing.
-        QVERIFY(await(confirm.runConfirm(s("123"))));
+        confirm.codeCompleted(s("123"));
+        QVERIFY(ended(confirm));
         QCOMPARE(service->requestsTo(s("member/phone/approve")).size(), 0);
-        QVERIFY(await(confirm.runConfirm(s("1234"))));
+        confirm.codeCompleted(s("1234"));
+        QVERIFY(ended(confirm));
 
         const QList<RecordedRequest> approvals = service->requestsTo(s("member/phone/approve"));
         QCOMPARE(approvals.size(), 1);
@@ -678,13 +696,15 @@ private slots:
         SignUpConfirmModel confirm;
         confirm.setHost(&host);
         QSignalSpy closes(&host, &LoginModel::closeRequested);
-        QVERIFY(await(confirm.runConfirm(s("9999"))));
+        confirm.codeCompleted(s("9999"));
+        QVERIFY(ended(confirm));
         QCOMPARE(overlay.lastError().text, s(DemoMembers::Refusals::wrongCode));
         QVERIFY(overlay.lastError().closeButton);
         QCOMPARE(service->requestsTo(s("token")).size(), 0);
         QCOMPARE(closes.size(), 0);
         // A new complete code tries again.
-        QVERIFY(await(confirm.runConfirm(s("9998"))));
+        confirm.codeCompleted(s("9998"));
+        QVERIFY(ended(confirm));
         QCOMPARE(service->requestsTo(s("member/phone/approve")).size(), 2);
     }
 
@@ -702,7 +722,8 @@ private slots:
         signUp.editPhone(ownerPhone);
         signUp.editPassword(ownerPassword);
         signUp.editPasswordAgain(ownerPassword);
-        QVERIFY(await(signUp.runSignUp()));
+        signUp.signUp();
+        QVERIFY(ended(signUp));
 
         QCOMPARE(service->requestsTo(s("member/phone/approve")).size(), 0);
         QCOMPARE(service->requestsTo(s("token")).size(), 1);
@@ -722,7 +743,8 @@ private slots:
         again.editPhone(ownerPhone);
         again.editPassword(s("Other123"));
         again.editPasswordAgain(s("Other123"));
-        QVERIFY(await(again.runSignUp()));
+        again.signUp();
+        QVERIFY(ended(again));
         QCOMPARE(overlay.lastError().text, s("Утасны дугаар эсвэл нууц үг буруу байна."));
         QCOMPARE(closes2.size(), 0);
         QCOMPARE(host2.bodyName(), s("signUp"));
@@ -744,7 +766,8 @@ private slots:
         // The question names the typed phone; "no" sends nothing.
         recovery.editPhone(ownerPhone);
         dialogs->yesNoAnswers = {DialogAnswer::no};
-        QVERIFY(await(recovery.runContinue()));
+        recovery.continueTapped();
+        QVERIFY(ended(recovery));
         QCOMPARE(dialogs->questions.size(), 1);
         QVERIFY(dialogs->questions.first().contains(ownerPhone));
         QVERIFY(!dialogs->questions.first().contains(s("#key_1")));
@@ -752,7 +775,8 @@ private slots:
         QVERIFY(!recovery.codeStep());
 
         dialogs->yesNoAnswers = {DialogAnswer::yes};
-        QVERIFY(await(recovery.runContinue()));
+        recovery.continueTapped();
+        QVERIFY(ended(recovery));
         const QList<RecordedRequest> forgot = service->requestsTo(s("member/forgot"));
         QCOMPARE(forgot.size(), 1);
         QCOMPARE(forgot.first().method, QByteArray("GET"));
@@ -761,9 +785,11 @@ private slots:
         QCOMPARE(focus.last().first().toString(), s("code"));
         QVERIFY(recovery.codePrompt().contains(ownerPhone));
 
-        QVERIFY(await(recovery.runApprove(s("123"))));
+        recovery.codeCompleted(s("123"));
+        QVERIFY(ended(recovery));
         QCOMPARE(service->requestsTo(s("member/phone/approve")).size(), 0);
-        QVERIFY(await(recovery.runApprove(s("1234"))));
+        recovery.codeCompleted(s("1234"));
+        QVERIFY(ended(recovery));
         QCOMPARE(service->requestsTo(s("member/phone/approve")).first().json().toObject(),
                  (QJsonObject{{s("phone"), ownerPhone}, {s("approveCode"), s("1234")}}));
         QVERIFY(!recovery.codeStep());
@@ -778,7 +804,8 @@ private slots:
         QVERIFY(recovery.canSave());
         dialogs->questions.clear();
         dialogs->yesNoAnswers = {DialogAnswer::yes};
-        QVERIFY(await(recovery.runSave()));
+        recovery.save();
+        QVERIFY(ended(recovery));
 
         const QList<RecordedRequest> saves = service->requestsTo(s("member/password"));
         QCOMPARE(saves.size(), 1);
@@ -820,14 +847,17 @@ private slots:
         QSignalSpy closes(&host, &LoginModel::closeRequested);
         recovery.editPhone(ownerPhone);
         dialogs->yesNoAnswers = {DialogAnswer::yes};
-        QVERIFY(await(recovery.runContinue()));
-        QVERIFY(await(recovery.runApprove(s("1234"))));
+        recovery.continueTapped();
+        QVERIFY(ended(recovery));
+        recovery.codeCompleted(s("1234"));
+        QVERIFY(ended(recovery));
         recovery.editPassword(s("Fresh123"));
         recovery.editPasswordAgain(s("Fresh123"));
         // The service takes the new password, but the grant is refused.
         service->script("POST", s("token"), FakeReply::json(QJsonObject{{s("error_description"), s("Түр хаалттай")}}, 400));
         dialogs->yesNoAnswers = {DialogAnswer::yes};
-        QVERIFY(await(recovery.runSave()));
+        recovery.save();
+        QVERIFY(ended(recovery));
         QCOMPARE(overlay.lastError().text, s("Түр хаалттай"));
         QVERIFY(recovery.passwordStep());
         QCOMPARE(closes.size(), 0);

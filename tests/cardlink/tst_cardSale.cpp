@@ -495,6 +495,9 @@ private slots:
         QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << invalid;
         QTest::newRow("inf") << std::numeric_limits<double>::infinity() << invalid;
         QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << invalid;
+        // Nothing once written with two decimals: the reader would be asked for "0.00" or "0.01".
+        QTest::newRow("0.004") << 0.004 << invalid;
+        QTest::newRow("0.005") << 0.005 << invalid;
         QTest::newRow("1e17") << 1e17 << MethodChannelDtbLink::amountTooLargeBody;
         QTest::newRow("max+1") << PaymentAmount::maximum() + 1 << MethodChannelDtbLink::amountTooLargeBody;
     }

@@ -2,6 +2,7 @@
 
 #include "demoOrders.h"
 #include "memberSale.h"
+#include "methodChannelDtbLink.h"
 #include "paymentRoads.h"
 
 #include <QJsonArray>
@@ -153,8 +154,9 @@ public:
     QList<Headers> payments;
     MyResult payResult = MyResult::success();
     QJsonObject readerAnswer;
-    // The order of each reader sale asked for.
+    // The order of each reader sale asked for, and its amount as the reader gets it.
     QStringList readerReferences;
+    QStringList readerAmounts;
     QStringList androidRequests;
     FlDroidConnection::Answer androidAnswer;
 
@@ -177,9 +179,10 @@ public:
         payments << headers;
         co_return payResult;
     }
-    QCoro::Task<QJsonObject> readerSale(double, QString, QString reference) override
+    QCoro::Task<QJsonObject> readerSale(double amount, QString, QString reference) override
     {
         readerReferences << reference;
+        readerAmounts << MethodChannelDtbLink::amountText(amount);
         co_return readerAnswer;
     }
     std::optional<QString> tranErrorMsg(const QString &code) const override { return QStringLiteral("code ") + code; }

@@ -141,6 +141,35 @@ private slots:
         }
     }
 
+    // The confirmed payments ask the role's PIN exactly where the one rule says so, in every mode.
+    void pinGateFollowsTheRule_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("asksPin");
+        const QList<AppMode> modes{AppMode::user, AppMode::business, AppMode::manager, AppMode::chef, AppMode::kiosk, AppMode::waiter};
+        for (int type : {9, 10, 21, 22})
+            for (AppMode mode : modes)
+                QTest::addRow("%d, mode %d", type, int(mode)) << type << int(mode) << (type != 22 || mode == AppMode::kiosk);
+    }
+    void pinGateFollowsTheRule()
+    {
+        QFETCH(int, type);
+        QFETCH(int, mode);
+        QFETCH(bool, asksPin);
+        QCOMPARE(PaymentTypes::asksRolePin(type, AppMode(mode)), asksPin);
+        device->held = role(true);
+        prompts->pinAnswer = false;
+        run(type, context(AppMode(mode), 15000, 4000));
+        QCOMPARE(prompts->asked.contains("pin:4321"), asksPin);
+        QCOMPARE(pays().size(), asksPin ? 0 : 1);
+        // A role without a PIN is never asked for one.
+        prompts->asked.clear();
+        device->held = role(false);
+        run(type, context(AppMode(mode), 15000, 4000));
+        QVERIFY(!prompts->asked.contains("pin:4321"));
+    }
+
     void answeringNoPaysNothing()
     {
         prompts->yesNoAnswer = DialogAnswer::no;
@@ -215,6 +244,74 @@ private slots:
         QCOMPARE(device->readerReferences.size(), 0);
         QCOMPARE(device->androidRequests.size(), 0);
         QCOMPARE(device->restarts, 0);
+    }
+
+    // A card road checks the figure its peer gets, as the text it is sent in, cut toward zero to
+    // what that peer takes: an amount that is nothing once written so is refused before any peer
+    // hears of it, and no card is asked for more than is due.
+    void cardAmountsAsSent_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("refusal");
+        const int kiosk = int(AppMode::kiosk), waiter = int(AppMode::waiter);
+        const QString nothing = Lang::get("payment_amount_nothing_due");
+        const QString above = Lang::getDynamic("payment_amount_above_maximum", ExtendedDouble::toMoneyWithCurrency(PaymentAmount::maximum()));
+        const double max = PaymentAmount::maximum();
+        const QString maxWhole = QString::number(max, 'f', 0);
+        QTest::newRow("reader 0.005") << 8 << kiosk << 0.005 << "" << nothing;
+        QTest::newRow("reader 0.5") << 8 << kiosk << 0.5 << "0.50" << "";
+        QTest::newRow("reader 0.29") << 8 << kiosk << 0.29 << "0.29" << "";
+        QTest::newRow("reader 1500.999") << 8 << kiosk << 1500.999 << "1500.99" << "";
+        QTest::newRow("reader max") << 8 << kiosk << max << maxWhole + ".00" << "";
+        QTest::newRow("reader max+0.01") << 8 << kiosk << max + 0.01 << "" << above;
+        for (int type : {16, 24}) {
+            const QString name = type == 16 ? "local service" : "local terminal";
+            QTest::addRow("%s 0.005", qPrintable(name)) << type << kiosk << 0.005 << "" << nothing;
+            QTest::addRow("%s 0.5", qPrintable(name)) << type << kiosk << 0.5 << "0.5" << "";
+            QTest::addRow("%s 1500.999", qPrintable(name)) << type << kiosk << 1500.999 << "1500.99" << "";
+            QTest::addRow("%s 15000", qPrintable(name)) << type << kiosk << 15000.0 << "15000.0" << "";
+            QTest::addRow("%s max+0.01", qPrintable(name)) << type << kiosk << max + 0.01 << "" << above;
+        }
+        QTest::newRow("android 0.5") << 24 << waiter << 0.5 << "" << nothing;
+        QTest::newRow("android 0.999") << 24 << waiter << 0.999 << "" << nothing;
+        QTest::newRow("android 1.5") << 24 << waiter << 1.5 << "1" << "";
+        QTest::newRow("android 1500.999") << 24 << waiter << 1500.999 << "1500" << "";
+        QTest::newRow("android max+0.5") << 24 << waiter << max + 0.5 << maxWhole << "";
+        QTest::newRow("android max+1") << 24 << waiter << max + 1 << "" << above;
+    }
+    void cardAmountsAsSent()
+    {
+        QFETCH(int, type);
+        QFETCH(int, mode);
+        QFETCH(double, due);
+        QFETCH(QString, sent);
+        QFETCH(QString, refusal);
+        device->reader = true;
+        PaymentContext c = context(AppMode(mode));
+        // Straight into the context: the order's reader never lets such amounts in.
+        c.order.pricePay = due;
+        c.order.pricePaid = 0;
+        run(type, c);
+        // What each peer got, as text.
+        QStringList got = device->readerAmounts;
+        for (const auto &headers : std::as_const(device->payments))
+            for (const auto &[name, value] : headers)
+                if (name == "amount")
+                    got << QString::fromUtf8(value);
+        for (const QString &request : std::as_const(device->androidRequests))
+            got << QJsonDocument::fromJson(request.toUtf8()).object().value("amount").toString();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(prompts->asked, QStringList{"info:|" + refusal});
+            QCOMPARE(got, QStringList());
+            QCOMPARE(device->readerQuestions, 0);
+            QCOMPARE(device->restarts, 0);
+            QCOMPARE(service->requests().size(), 0);
+            return;
+        }
+        QCOMPARE(got, QStringList{sent});
     }
 
     // The figure the wallet checks is the figure it posts: rounded to the cent, and never one that

@@ -16,6 +16,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 #include <qcoro/qcorotimer.h>
@@ -139,6 +140,60 @@ private slots:
         QVERIFY(waitForFrame());
         save(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The settings tab keeps room for the bar under its body: its footer (whose long press opens
+    // the icon catalogue) scrolls fully into view above the bar. Signing in and moving between
+    // the tabs leaves no warning of the shell's binding in the log.
+    void settingsFooterScrollsAboveTheTabBar_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<int>("height");
+        QTest::newRow("user 1024x768") << false << 768;
+        QTest::newRow("owner 1024x768") << true << 768;
+        QTest::newRow("owner 1024x600") << true << 600;
+    }
+    void settingsFooterScrollsAboveTheTabBar()
+    {
+        QFETCH(bool, owner);
+        QFETCH(int, height);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("bottomReserve|[Bb]inding loop")));
+        // Back to the user's home, then the sign-in of the row's member.
+        DataProvider::instance()->setMember(Member());
+        Utils::state().setTabIndex(0);
+        window->resize(1024, height);
+        QTRY_COMPARE(window->height(), height);
+        QTRY_COMPARE(shownName(), QStringLiteral("homeNew"));
+        Member member;
+        member.id = owner ? QStringLiteral("owner") : QStringLiteral("user");
+        member.hasMaster = owner;
+        DataProvider::instance()->setMember(member);
+        const QString settingsItem = owner ? QStringLiteral("bottomBarItem4") : QStringLiteral("bottomBarItem2");
+        QTRY_VERIFY(findShown(settingsItem));
+        click(findShown(settingsItem));
+        QTRY_COMPARE(shownName(), QStringLiteral("settings"));
+
+        QQuickItem *body = nullptr;
+        QTRY_VERIFY((body = findShown(QStringLiteral("settingsBody"))));
+        QQuickItem *footer = findShown(QStringLiteral("copyRight"));
+        QQuickItem *pill = findShown(QStringLiteral("bottomBarPill"));
+        QVERIFY(footer);
+        QVERIFY(pill);
+        // Scrolled to the end.
+        QTRY_VERIFY(body->property("contentHeight").toReal() > 0);
+        body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toReal() - body->height()));
+        QVERIFY(waitForFrame());
+        const QRectF foot = LayoutProbe::sceneRect(footer);
+        const QRectF bar = LayoutProbe::sceneRect(pill);
+        save(QStringLiteral("settings-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QVERIFY2(foot.bottom() <= bar.top() + LayoutProbe::slack,
+                 qPrintable(QStringLiteral("the footer %1 reaches under the bar %2")
+                                .arg(LayoutProbe::describe(foot), LayoutProbe::describe(bar))));
+        QVERIFY2(LayoutProbe::unclipped(footer).isEmpty(), qPrintable(LayoutProbe::unclipped(footer)));
+
+        // Back to the first tab: the splash-free home again, still without a warning.
+        click(findShown(QStringLiteral("bottomBarItem0")));
+        QTRY_COMPARE(shownName(), QStringLiteral("homeNew"));
     }
 };
 

@@ -2,7 +2,9 @@
 #include "choiceSheets.h"
 #include "branch.h"
 #include "dataProvider.h"
+#include "converters.h"
 #include "demoDevices.h"
+#include "demoMembers.h"
 #include "demoOrders.h"
 #include "deviceHub.h"
 #include "fakeConnectivity.h"
@@ -152,6 +154,7 @@ private slots:
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         DemoDevices::install(*service);
+        DemoMembers::install(*service);
         deviceInfo = std::make_unique<FakeDeviceInfo>(deviceCode);
         window = std::make_unique<FakeWindowControl>();
         AppRoot::install();
@@ -403,6 +406,56 @@ private slots:
         shell->selectTab(1);
         QCOMPARE(shell->currentScreen(), HomeShell::Screen::RestaurantWidget);
         QVERIFY(!shell->hasLongPress());
+    }
+
+    // The owner who asked to be remembered starts the program again: the member restored from
+    // its file is read from the service at start and the owner's five tabs and settings come
+    // back; a service that does not answer keeps the restored member's tabs and says so.
+    void rememberedOwnerAtStart_data()
+    {
+        QTest::addColumn<bool>("serviceAnswers");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("service answers: the owner's tabs") << true << 5;
+        QTest::newRow("service down: the restored tabs and a note") << false << 3;
+    }
+    void rememberedOwnerAtStart()
+    {
+        QFETCH(bool, serviceAnswers);
+        QFETCH(int, tabs);
+        // The earlier run: the owner signed in and was remembered.
+        const DemoMembers::Account account = DemoMembers::owner();
+        const std::optional<MyResult> granted = await(Member::requestToken(account.phone, account.password));
+        QVERIFY(granted && granted->status);
+        const std::optional<MyResult> read = await(Member::request(true));
+        QVERIFY(read);
+        std::optional<Member> owner = dataToMember(*read);
+        QVERIFY(owner);
+        QVERIFY(owner->hasMaster);
+        owner->password = account.password;
+        Member::set(*owner);
+        Preferences::instance().setInt(DeviceHub::appModeKey, int(AppMode::business));
+
+        // The restart: a fresh state over the stored member file and token.
+        TestSupport::freshState();
+        DataProvider::instance()->removeMember();
+        service->clearRequests();
+        if (!serviceAnswers)
+            service->script("GET", QStringLiteral("member"), FakeReply::raw(503, "down"));
+        auto shell = makeShell();
+        QVERIFY(runFinished());
+        QTRY_COMPARE(shell->view(), HomeShell::View::Tabs);
+        QCOMPARE(Utils::state().appMode(), AppMode::user);
+        QCOMPARE(DataProvider::instance()->member().id, owner->id);
+        QCOMPARE(shell->screens().size(), tabs);
+        QCOMPARE(DataProvider::instance()->member().hasMaster, serviceAnswers);
+        QCOMPARE(shell->connectionNote(), serviceAnswers ? QString() : Lang::get(QStringLiteral("member_not_confirmed")));
+        // The member read at start is the only one, and it kept the remembered password.
+        QCOMPARE(service->requestsTo(QStringLiteral("member")).size(), 1);
+        QCOMPARE(Member::getSavedPassword(), account.password);
+
+        // A later change of the member (here the sign-out) takes the note away.
+        Member::remove();
+        QCOMPARE(shell->connectionNote(), QString());
     }
 
     void backAction_data()

@@ -28,6 +28,13 @@ Page {
         }
     }
 
+    // Escape leaves the catalogue as its back arrow does (an open glyph dialog takes it first).
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: root.StackView.status === StackView.Active && !glyphDialog.visible
+        onActivated: root.StackView.view.pop()
+    }
+
     // A tap beside the cells takes the focus from the search field.
     MouseArea {
         anchors.fill: parent

@@ -13,6 +13,8 @@ Page {
 
     // Shown as a pushed page with a back button; the home shell's tab leaves it false.
     property bool showBackButton: false
+    // What the home shell's tab bar covers at the foot: the list keeps that room below its end.
+    property real bottomReserve: 0
     readonly property alias model: notifications
 
     NotificationsModel {
@@ -44,7 +46,7 @@ Page {
         anchors.fill: parent
         topMargin: 16
         // Room below the last row for the tab bar (a desktop window has no unsafe area).
-        bottomMargin: 96
+        bottomMargin: 16 + root.bottomReserve
         clip: true
         // Dragged even when short, so a pull always refreshes.
         boundsBehavior: Flickable.DragOverBounds

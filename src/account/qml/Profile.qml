@@ -33,6 +33,23 @@ Page {
         elide: Text.ElideRight
     }
 
+    // The mail and the mail row's title at their full widths, for the room the address takes.
+    RowValue {
+        id: mailMeasure
+        visible: false
+        text: profile.mail
+    }
+    MyText {
+        id: mailTitleMeasure
+        visible: false
+        text: mailRow.title
+        fontWeight: mailRow.titleFontWeight
+        fontSize: mailRow.titleFontSize
+        letterSpacing: 0.15
+        maxLines: 1
+        wrapMode: Text.NoWrap
+    }
+
     Flickable {
         id: flick
         objectName: "profileFlick"
@@ -181,13 +198,19 @@ Page {
                     }
                 }
                 DefaultTile {
+                    id: mailRow
                     objectName: "profileMailRow"
                     width: parent.width
                     leadingType: "icon"
                     leadingIcon: Icons.asset("mail")
                     title: Lang.get("mail", Lang.language)
                     showTrailingIcon: true
-                    trailingWidth: Math.min(220, width * 0.45)
+                    // A long address takes the room its short title leaves, the whole of it when
+                    // it fits; the other rows' share is its least.
+                    trailingWidth: Math.max(Math.min(220, width * 0.45),
+                                            Math.min(Math.ceil(mailMeasure.implicitWidth) + 1,
+                                                     width - leadingExtent - trailingIconExtent
+                                                     - Math.ceil(mailTitleMeasure.implicitWidth) - 16))
                     trailing: Component { RowValue { objectName: "profileMailValue"; text: profile.mail } }
                     onTapped: profile.changeMail()
                     onTrailingTapped: profile.changeMail()

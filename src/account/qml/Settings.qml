@@ -20,6 +20,9 @@ Page {
     // The branch whose sales the workbook download asks for; "" in the home shell's tab.
     property string branchId: ""
     property string text: ""
+    // What the home shell's tab bar covers at the foot: the body keeps that room below the
+    // footer, so the footer scrolls fully into view above the bar.
+    property real bottomReserve: 0
     // What the page answers its opener when it leaves ("refresh" from its back button).
     property string result: ""
     signal closed(string result)
@@ -137,7 +140,7 @@ Page {
         id: body
         objectName: "settingsBody"
         anchors.fill: parent
-        contentHeight: column.implicitHeight + 32
+        contentHeight: column.implicitHeight + 32 + root.bottomReserve
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

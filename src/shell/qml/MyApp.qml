@@ -85,12 +85,13 @@ Page {
         }
     }
 
-    // A screen that keeps its foot clear of the bar learns what the bar covers.
+    // A screen that keeps its foot clear of the bar learns what the bar covers. Whether it has
+    // the property is asked without reading it, so the value written does not wake "when" again.
     Binding {
         target: content.item
         property: "bottomReserve"
         value: bottomBarLoader.item && shell.icons.length > 0 ? bottomBarLoader.item.height : 0
-        when: content.item !== null && content.item.bottomReserve !== undefined
+        when: content.item !== null && ("bottomReserve" in content.item)
     }
 
     // The device's connection state over whatever the shell shows (the sign-in waiting for the

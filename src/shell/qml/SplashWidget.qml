@@ -13,6 +13,8 @@ Page {
     readonly property real minSide: Math.min(width, height)
     readonly property real largeSize: minSide / 5
     readonly property real largeTop: height / 6
+    // What the home shell's tab bar covers at the foot, while it shows over the splash.
+    property real bottomReserve: 0
 
     background: Rectangle { color: Theme.background }
 
@@ -62,7 +64,7 @@ Page {
         anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        anchors.bottomMargin: 32
+        anchors.bottomMargin: 32 + root.bottomReserve
 
         MyText {
             objectName: "statusText"

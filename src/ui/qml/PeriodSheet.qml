@@ -39,9 +39,11 @@ BottomSheet {
     contentItem: Item {
         implicitHeight: column.implicitHeight
         Rectangle {
+            objectName: "periodPanel"
             anchors.fill: parent
             radius: 16
-            color: "#F7F8FA"
+            // The theme's background, followed live: the sheet stays readable after a theme switch.
+            color: Theme.background
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
