@@ -255,6 +255,16 @@ void ChefWidgetModel::refresh()
          });
 }
 
+void ChefWidgetModel::chooseStatus(int statusIndex)
+{
+    const auto status = enumFromIndex<OrderStatus>(statusIndex);
+    if (!status)
+        return;
+    setStatus(*status);
+    build();
+    refresh();
+}
+
 QCoro::Task<bool> ChefWidgetModel::pinAccepted()
 {
     if (!m_deviceMember.hasPin)

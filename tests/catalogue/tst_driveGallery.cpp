@@ -259,8 +259,10 @@ private slots:
         // A folder id that is not a Drive id is never sent.
         gallery->setRootFolderId(s("x' or '1'='1"));
         const int sent = drive.listings().size();
+        const qsizetype ended = listed.size();
         gallery->refresh();
-        QVERIFY(listed.wait(10000));
+        // Refused before anything is sent, so the listing may end at once.
+        QTRY_COMPARE(listed.size(), ended + 1);
         QCOMPARE(drive.listings().size(), sent);
     }
 

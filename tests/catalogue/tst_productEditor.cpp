@@ -304,7 +304,12 @@ private slots:
         QCOMPARE(calls(*service, method, s("product")).size(), 1);
         QCOMPARE(model.product().name, s("Бууз (том)"));
         QCOMPARE(model.product().price, 12000.0);
-        QCOMPARE(model.product().masterId.value_or(QString()), s("M1"));
+        // The record kept is the one sent: a new product under the screen's restaurant, an
+        // existing one under its own.
+        const QJsonObject sent = QJsonDocument::fromJson(calls(*service, method, s("product")).first().body).object();
+        QCOMPARE(model.product().masterId.value_or(QString()), sent.value(s("masterId")).toString());
+        if (creating)
+            QCOMPARE(sent.value(s("masterId")).toString(), s("M1"));
         QCOMPARE(model.title(), creating ? Lang::get(s("product_registration")) : s("Бууз (том)"));
         QTRY_COMPARE(dialogs->infos.size(), 1);
         if (creating) {

@@ -286,9 +286,12 @@ private slots:
         QVERIFY(shown(s("productPickerSearch")));
         QQuickItem *products = waitFor(s("productPickerList"));
         QVERIFY(products);
-        QQuickItem *picker = find(s("productPickerSheet"));
-        QVERIFY(picker);
-        auto *pickerModel = picker->property("sheetModel").value<ProductPickerModel *>();
+        // The sheet's model, from the first of the list's ancestors that holds one.
+        ProductPickerModel *pickerModel = nullptr;
+        for (QObject *o = products; o && !pickerModel; o = o->parent())
+            pickerModel = o->property("sheetModel").value<ProductPickerModel *>();
+        for (QQuickItem *o = products; o && !pickerModel; o = o->parentItem())
+            pickerModel = o->property("sheetModel").value<ProductPickerModel *>();
         QVERIFY(pickerModel);
         QVERIFY(!pickerModel->shown().isEmpty());
         QCOMPARE(pickerModel->shown().first().id, chosenId);

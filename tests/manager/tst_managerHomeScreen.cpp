@@ -1,3 +1,4 @@
+#include <QAbstractItemModel>
 #include "appSettings.h"
 #include "dataProvider.h"
 #include "demoService.h"
@@ -147,7 +148,9 @@ private slots:
         QVERIFY2(open(windowQml("ManagerMemberSales"), s("tst_managerSales")), qPrintable(failure()));
         QObject *sales = pageModel("managerMemberSales");
         QVERIFY(sales);
-        QTRY_VERIFY_WITH_TIMEOUT(!sales->property("tiles").toList().isEmpty(), 10000);
+        auto *tiles = sales->property("tiles").value<QAbstractItemModel *>();
+        QVERIFY(tiles);
+        QTRY_VERIFY_WITH_TIMEOUT(tiles->rowCount() > 0, 10000);
         QCOMPARE(demo->service().requestsTo(s("member/sales/paging")).first().rawQuery,
                  s("page=1&count=20&date=1&status=5&type=0"));
         QVERIFY(waitFor(s("managerSale-0")));

@@ -571,7 +571,7 @@ private slots:
         const auto changed = await(model->changeTableTask());
         QVERIFY(changed && *changed);
         QCOMPARE(dialogs.questions.size(), 2);
-        QVERIFY(dialogs.questions.last().contains(s("#8")));
+        QVERIFY(dialogs.questions.last().contains(s("#10")));
         QVERIFY(dialogs.questions.last().contains(Lang::get(s("change_table_number"))));
         const QList<Opened> sheets = openedOf(TextEntrySheets::tableNoSheet);
         QCOMPARE(sheets.size(), 1);

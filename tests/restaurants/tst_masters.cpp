@@ -276,7 +276,7 @@ private slots:
         // the sheet is dismissed; every other overlay closes.
         RecordingNavigator navigator;
         QList<QVariantMap> opened;
-        QList<QVariantList> shownRows;
+        QList<QList<QVariantMap>> shownRows;
         QStringList subTitles;
         auto *bridge = OverlayBridge::instance();
         const auto host = connect(bridge, &OverlayBridge::openRequested, this,
@@ -305,10 +305,10 @@ private slots:
         QCOMPARE(opened.size(), sheets);
         if (sheets) {
             QCOMPARE(subTitles.first(), QStringLiteral("Демо ресторан"));
-            const QVariantList rows = shownRows.first();
+            const QList<QVariantMap> rows = shownRows.first();
             QCOMPARE(rows.size(), 2);
-            QCOMPARE(rows.at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("B2"));
-            QVERIFY(!rows.at(1).toMap().value(QStringLiteral("times")).toString().isEmpty());
+            QCOMPARE(rows.at(1).value(QStringLiteral("branchId")).toString(), QStringLiteral("B2"));
+            QVERIFY(!rows.at(1).value(QStringLiteral("times")).toString().isEmpty());
             // The menu opens from the sheet, which stays beneath it; the list gets no answer.
             QCOMPARE(menu.size(), 0);
             QCOMPARE(navigator.opened.size(), menuBranch.isEmpty() ? 0 : 1);

@@ -91,16 +91,22 @@ Page {
             }
         }
 
-        MyText {
+        // The text keeps its own height; the room it takes is set around it.
+        Item {
             id: failure
-            objectName: "productsError"
             x: root.sideMargin
             width: parent.width - 2 * root.sideMargin
             visible: vm.loadError !== ""
-            height: visible ? implicitHeight + 8 : 0
-            horizontalAlignment: Text.AlignHCenter
-            text: vm.loadError
-            color: Theme.errorRed
+            height: visible ? failureText.implicitHeight + 8 : 0
+
+            MyText {
+                id: failureText
+                objectName: "productsError"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: vm.loadError
+                color: Theme.errorRed
+            }
         }
 
         SwipeView {
