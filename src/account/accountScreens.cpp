@@ -47,6 +47,8 @@ QUrl AccountScreens::forRoute(const QString &route)
         return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/SupportDetail.qml"));
     if (route == Routes::contact)
         return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Contact.qml"));
+    if (route == notificationsRoute)
+        return QUrl(QStringLiteral("qrc:/Vurn/Account/qml/Notifications.qml"));
     return QUrl();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // The hidden icon catalogue (the settings tab's footer opens it with a long press).
     static inline const QString iconsCatalogRoute = QStringLiteral("IconsCatalog");
+    // The member's notifications, a tab of the home shell; argument "showBackButton".
+    static inline const QString notificationsRoute = QStringLiteral("Notifications");
 
     // Routes::login, settings, privacy, vatSettings, profile, wallet, support, supportDetail,
     // contact and the icon catalogue; empty for other routes.

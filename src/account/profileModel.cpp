@@ -72,7 +72,7 @@ QCoro::Task<> ProfileModel::download()
     auto downloading = Utils::fileFromImageUrl(member.imageUrl, member.id);
     const auto file = co_await Lifetime::whileAlive(this, std::move(downloading));
     // A picture picked meanwhile stays.
-    if (!file || !*file || m_localPicture || m_uploading)
+    if (!file || !*file || m_localPicture || busy())
         co_return;
     m_localPicture = **file;
     emit changed();
@@ -80,7 +80,7 @@ QCoro::Task<> ProfileModel::download()
 
 void ProfileModel::changePicture()
 {
-    if (m_uploading)
+    if (busy())
         return;
     Lifetime::deliver(runChangePicture(), this, [] {});
 }
@@ -89,14 +89,14 @@ QCoro::Task<> ProfileModel::runChangePicture()
 {
     auto asking = showImageActionSheet();
     const auto action = co_await Lifetime::whileAlive(this, std::move(asking));
-    if (!action || !*action || m_uploading)
+    if (!action || !*action || busy())
         co_return;
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
     if (!source)
         co_return;
     auto picking = Utils::pickImage(*source);
     const auto picked = co_await Lifetime::whileAlive(this, std::move(picking));
-    if (!picked || m_uploading)
+    if (!picked || busy())
         co_return;
     m_localPicture = *picked;
     if (!*picked) {
@@ -110,37 +110,33 @@ QCoro::Task<> ProfileModel::runChangePicture()
         emit changed();
         co_return;
     }
-    co_await runUpload(base64);
+    upload(base64);
 }
 
 void ProfileModel::retryUpload()
 {
-    if (m_uploading || m_failedUpload.isEmpty())
+    if (busy() || m_failedUpload.isEmpty())
         return;
-    Lifetime::deliver(runUpload(m_failedUpload), this, [] {});
+    upload(m_failedUpload);
 }
 
-QCoro::Task<> ProfileModel::runUpload(QString base64)
+void ProfileModel::upload(QString base64)
 {
-    m_uploading = true;
     m_failedUpload.clear();
     emit changed();
-    auto sending = Member::requestImageChange(base64);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!reply)
-        co_return;
-    m_uploading = false;
-    QString why;
-    const std::optional<MyImage> image = reply->status ? dataToMyImage(*reply, &why) : std::nullopt;
-    if (image) {
-        DataProvider::instance()->setMemberImageUrl(image->url);
-    } else {
-        if (reply->status)
-            qCWarning(lcProfile) << "picture upload reply unreadable:" << why;
-        m_localPicture.reset();
-        m_failedUpload = base64;
-    }
-    emit changed();
+    run(Member::requestImageChange(base64), [this, base64](const MyResult &reply) {
+        QString why;
+        const std::optional<MyImage> image = reply.status ? dataToMyImage(reply, &why) : std::nullopt;
+        if (image) {
+            DataProvider::instance()->setMemberImageUrl(image->url);
+        } else {
+            if (reply.status)
+                qCWarning(lcProfile) << "picture upload reply unreadable:" << why;
+            m_localPicture.reset();
+            m_failedUpload = base64;
+        }
+        emit changed();
+    });
 }
 
 void ProfileModel::changeName()

@@ -26,7 +26,6 @@ class ProfileModel : public ViewModel
     // What the picture shows: a local file's or the network picture's address; "" for the
     // empty avatar.
     Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY changed)
-    Q_PROPERTY(bool uploading READ uploading NOTIFY changed)
     // The last upload failed and can be sent again.
     Q_PROPERTY(bool uploadFailed READ uploadFailed NOTIFY changed)
     // The account can be deleted here (user mode only).
@@ -40,7 +39,6 @@ public:
     bool phoneConfirmed() const;
     QString mail() const;
     QString pictureSource() const;
-    bool uploading() const { return m_uploading; }
     bool uploadFailed() const { return !m_failedUpload.isEmpty(); }
     bool canDelete() const;
     std::optional<QString> localPicture() const { return m_localPicture; }
@@ -49,7 +47,7 @@ public:
     // id, and shown from there.
     Q_INVOKABLE void start();
     // The picture button: the image action sheet, then the picker for the camera or the
-    // gallery, then the upload (POST "member/image"). Nothing while an upload runs.
+    // gallery, then the upload (POST "member/image"). Nothing while an upload runs (busy).
     Q_INVOKABLE void changePicture();
     // Sends the picture of the failed upload again.
     Q_INVOKABLE void retryUpload();
@@ -65,7 +63,9 @@ public:
     Q_INVOKABLE void deleteAccount();
 
     QCoro::Task<> runChangePicture();
-    QCoro::Task<> runUpload(QString base64);
+    // Sends a picture (its Base64 text, taken by value: a retry passes the kept text, which the
+    // start clears); a failure keeps it for retryUpload.
+    void upload(QString base64);
     QCoro::Task<> runChangeName();
     QCoro::Task<> runChangeMail();
     QCoro::Task<> runDeleteAccount();
@@ -78,7 +78,6 @@ private:
     QCoro::Task<> download();
 
     std::optional<QString> m_localPicture;
-    bool m_uploading = false;
     // The Base64 text of the picture whose upload failed; empty when none did.
     QString m_failedUpload;
 };

@@ -7,6 +7,7 @@
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
+#include "overlaySend.h"
 #include "recordCall.h"
 #include "svgIcons.h"
 #include "textEntrySheets.h"
@@ -295,7 +296,18 @@ void CatalogueEditorModel::save()
 {
     if (busy() || !canSave())
         return;
-    Lifetime::deliver(saveEntry(), this, [](bool) {});
+    const CatalogueEntry sent = m_entry;
+    const CatalogueKind kind = m_kind;
+    const QString masterId = m_masterId;
+    RequestCall call = [sent, kind, masterId]() {
+        return sent.id.isEmpty() ? sent.requestCreate(kind, masterId) : sent.requestUpdate(kind);
+    };
+    LoadingRequestOptions options;
+    options.isBarrierDismissible = true;
+    run(OverlaySend::send(std::move(call), options), [this, kind](const MyResult &reply) {
+        if (reply.status)
+            takeSaved(kind, reply);
+    });
 }
 
 void CatalogueEditorModel::remove()
@@ -305,32 +317,16 @@ void CatalogueEditorModel::remove()
     Lifetime::deliver(removeEntry(), this, [](bool) {});
 }
 
-QCoro::Task<bool> CatalogueEditorModel::saveEntry()
+void CatalogueEditorModel::takeSaved(CatalogueKind kind, const MyResult &reply)
 {
-    beginTask();
-    const CatalogueEntry sent = m_entry;
-    const CatalogueKind kind = m_kind;
-    const QString masterId = m_masterId;
-    RequestCall call = [sent, kind, masterId]() {
-        return sent.id.isEmpty() ? sent.requestCreate(kind, masterId) : sent.requestUpdate(kind);
-    };
-    LoadingRequestOptions options;
-    options.isBarrierDismissible = true;
-    auto saving = showLoadingWithRequest(call, options);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!reply)
-        co_return false;
-    endTask();
-    if (!*reply)
-        co_return false;
     QString why;
     std::optional<CatalogueEntry> saved;
     if (kind == CatalogueKind::groups) {
-        const auto group = (*reply)->hasData() ? dataToProductGroup(**reply, &why) : std::optional<ProductGroup>();
+        const auto group = reply.hasData() ? dataToProductGroup(reply, &why) : std::optional<ProductGroup>();
         if (group)
             saved = CatalogueEntry::fromGroup(*group);
     } else {
-        const auto category = (*reply)->hasData() ? dataToProductCategory(**reply, &why) : std::optional<ProductCategory>();
+        const auto category = reply.hasData() ? dataToProductCategory(reply, &why) : std::optional<ProductCategory>();
         if (category)
             saved = CatalogueEntry::fromCategory(*category);
     }
@@ -338,13 +334,11 @@ QCoro::Task<bool> CatalogueEditorModel::saveEntry()
         // Saved, but the reply does not say what: the editor stays, and the owner is told.
         if (why.isEmpty())
             why = QStringLiteral("no data");
-        auto telling = Dialogs::instance().showInfoDialog(Utils::unreadableData(why).message);
-        co_await Lifetime::whileAlive(this, std::move(telling));
-        co_return false;
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(Utils::unreadableData(why).message), this, [](DialogAnswer) {});
+        return;
     }
     m_result = CatalogueEditorAnswer{false, *saved};
     emit finished(savedAnswer);
-    co_return true;
 }
 
 QCoro::Task<bool> CatalogueEditorModel::removeEntry()

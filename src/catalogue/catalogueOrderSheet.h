@@ -150,7 +150,6 @@ public:
     Q_INVOKABLE void save();
     Q_INVOKABLE void remove();
 
-    QCoro::Task<bool> saveEntry();
     QCoro::Task<bool> removeEntry();
 
 signals:
@@ -161,6 +160,9 @@ private:
     QCoro::Task<> nameFlow();
     QCoro::Task<> rankFlow();
     QCoro::Task<> iconFlow();
+    // The saved record of an accepted save becomes the answer; a reply that does not say what
+    // was saved keeps the editor open and tells the owner.
+    void takeSaved(CatalogueKind kind, const MyResult &reply);
 
     CatalogueKind m_kind;
     CatalogueEntry m_entry;

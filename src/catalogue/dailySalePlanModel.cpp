@@ -13,7 +13,25 @@
 
 #include <QVariantMap>
 
-DailySalePlanModel::DailySalePlanModel(QObject *parent) : ViewModel(parent), m_day(Clock::now()) {}
+PlanRowsModel::PlanRowsModel(QObject *parent)
+    : FieldRows({{"name", [](const PlanRow &r) { return QVariant(r.name); }},
+                 {"row", [](const PlanRow &r) { return QVariant(r.row); }},
+                 {"image", [](const PlanRow &r) { return QVariant(r.image); }},
+                 {"subTitle", [](const PlanRow &r) { return QVariant(r.subTitle); }},
+                 {"note", [](const PlanRow &r) { return QVariant(r.note); }},
+                 {"remaining", [](const PlanRow &r) { return QVariant(r.remaining); }},
+                 {"remainingColour", [](const PlanRow &r) { return QVariant(r.remainingColour); }}},
+                parent)
+{
+}
+
+DailySalePlanModel::DailySalePlanModel(QObject *parent)
+    : ViewModel(parent)
+    , m_day(Clock::now())
+    , m_rows(new PlanRowsModel(this))
+{
+    connect(this, &DailySalePlanModel::changed, this, &DailySalePlanModel::updateRows);
+}
 
 void DailySalePlanModel::setBranchId(const QString &id)
 {
@@ -81,24 +99,22 @@ QVariantList DailySalePlanModel::categories() const
     return out;
 }
 
-QVariantList DailySalePlanModel::rows() const
+void DailySalePlanModel::updateRows()
 {
-    QVariantList out;
+    QList<PlanRow> rows;
     const QList<Product> products = shownProducts();
     for (qsizetype i = 0; i < products.size(); ++i) {
         const Product &p = products.at(i);
         const qint64 left = remaining(p.saleQty, p.soldQty);
-        out << QVariantMap{{QStringLiteral("row"), int(i)},
-                           {QStringLiteral("name"), p.name},
-                           {QStringLiteral("image"), p.isNoImage() ? QString() : p.imageUrlText()},
-                           {QStringLiteral("subTitle"), Lang::get(QStringLiteral("sale_qty")) + QStringLiteral(": ") +
-                                                            QString::number(p.saleQty)},
-                           {QStringLiteral("note"), Lang::get(QStringLiteral("sold_qty")) + QStringLiteral(": ") +
-                                                        QString::number(p.soldQty)},
-                           {QStringLiteral("remaining"), QString::number(left) + QStringLiteral("ш")},
-                           {QStringLiteral("remainingColour"), remainingColour(left)}};
+        rows << PlanRow{int(i),
+                        p.name,
+                        p.isNoImage() ? QString() : p.imageUrlText(),
+                        Lang::get(QStringLiteral("sale_qty")) + QStringLiteral(": ") + QString::number(p.saleQty),
+                        Lang::get(QStringLiteral("sold_qty")) + QStringLiteral(": ") + QString::number(p.soldQty),
+                        QString::number(left) + QStringLiteral("ш"),
+                        remainingColour(left)};
     }
-    return out;
+    m_rows->setRows(rows);
 }
 
 bool DailySalePlanModel::hasProducts() const

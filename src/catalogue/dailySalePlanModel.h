@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldRowsModel.h"
 #include "menu.h"
 #include "viewModel.h"
 
@@ -10,6 +11,31 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// A product row of the day's plan: its place among the shown products, name, picture (empty for
+// none), planned and sold pieces as the row writes them, and the remaining pieces with their colour.
+struct PlanRow
+{
+    int row = 0;
+    QString name;
+    QString image;
+    QString subTitle;
+    QString note;
+    QString remaining;
+    QColor remainingColour;
+    bool operator==(const PlanRow &) const = default;
+};
+
+// The plan's rows as QML reads them, changed row by row.
+class PlanRowsModel : public FieldRows<PlanRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the day's plan")
+
+public:
+    explicit PlanRowsModel(QObject *parent = nullptr);
+};
 
 // The sale plan of one branch for one day: per product of the plan the pieces planned for sale,
 // the pieces sold and those that remain (red at ten or fewer). The manager chooses the day in the
@@ -24,7 +50,7 @@ class DailySalePlanModel : public ViewModel
     Q_PROPERTY(QString selectedDay READ selectedDay NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(PlanRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasProducts READ hasProducts NOTIFY changed)
     Q_PROPERTY(QColor chipColor READ chipColor NOTIFY changed)
     Q_PROPERTY(double chipRadius READ chipRadius NOTIFY changed)
@@ -40,7 +66,8 @@ public:
     QString selectedDay() const { return m_day.date().toString(QStringLiteral("yyyy-MM-dd")); }
     QVariantList groups() const;
     QVariantList categories() const;
-    QVariantList rows() const;
+    const QList<PlanRow> &rows() const { return m_rows->rows(); }
+    PlanRowsModel *rowsModel() const { return m_rows; }
     bool hasProducts() const;
     QColor chipColor() const;
     double chipRadius() const { return m_plan ? m_plan->style.groupRadius : 0; }
@@ -81,10 +108,13 @@ signals:
 
 private:
     QList<Product> shownProducts() const;
+    // The rows follow every change of the plan, the day or the chosen group and category.
+    void updateRows();
 
     QString m_branchId;
     QDateTime m_day;
     std::optional<Menu> m_plan;
+    PlanRowsModel *m_rows;
 };
 
 // The quantity sheet's rule for QML: DailySalePlanRules.acceptsQuantity(text).

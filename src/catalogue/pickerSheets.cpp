@@ -3,7 +3,6 @@
 #include "catalogueSheetHost.h"
 #include "dataProvider.h"
 
-#include <QVariantMap>
 #include <algorithm>
 
 namespace {
@@ -17,17 +16,27 @@ bool holds(const QList<Branch> &list, const QString &id)
 }
 } // namespace
 
+PickerRowsModel::PickerRowsModel(QObject *parent)
+    : FieldRows({{"name", [](const PickerRow &r) { return QVariant(r.name); }},
+                 {"id", [](const PickerRow &r) { return QVariant(r.id); }},
+                 {"chosen", [](const PickerRow &r) { return QVariant(r.chosen); }}},
+                parent)
+{
+}
+
 // ---- products ----
 
 ProductPickerModel::ProductPickerModel(QList<Product> chosen, QObject *parent)
     : QObject(parent)
     , m_catalogue(DataProvider::instance()->products())
     , m_chosen(std::move(chosen))
+    , m_rows(new PickerRowsModel(this))
 {
     const QList<Product> atOpening = m_chosen;
     std::stable_sort(m_catalogue.begin(), m_catalogue.end(), [&atOpening](const Product &a, const Product &b) {
         return customComparator(a, b, atOpening);
     });
+    update();
 }
 
 bool ProductPickerModel::customComparator(const Product &a, const Product &b, const QList<Product> &chosen)
@@ -52,14 +61,13 @@ QList<Product> ProductPickerModel::shown() const
     return out;
 }
 
-QVariantList ProductPickerModel::rows() const
+void ProductPickerModel::update()
 {
-    QVariantList out;
+    QList<PickerRow> rows;
     for (const Product &p : shown())
-        out.append(QVariantMap{{QStringLiteral("id"), p.id},
-                               {QStringLiteral("name"), p.name},
-                               {QStringLiteral("chosen"), holds(m_chosen, p.id)}});
-    return out;
+        rows.append({p.id, p.name, holds(m_chosen, p.id)});
+    m_rows->setRows(rows);
+    emit changed();
 }
 
 void ProductPickerModel::setSearchText(const QString &text)
@@ -67,7 +75,7 @@ void ProductPickerModel::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    emit changed();
+    update();
 }
 
 void ProductPickerModel::tap(int row)
@@ -80,7 +88,7 @@ void ProductPickerModel::tap(int row)
     m_chosen.clear();
     if (!wasChosen)
         m_chosen.append(tapped);
-    emit changed();
+    update();
 }
 
 void ProductPickerModel::choose()
@@ -94,8 +102,10 @@ BranchPickerModel::BranchPickerModel(QList<Branch> chosen, QString masterId, QOb
     : QObject(parent)
     , m_chosen(std::move(chosen))
     , m_masterId(std::move(masterId))
+    , m_rows(new PickerRowsModel(this))
 {
-    connect(DataProvider::instance(), &DataProvider::mastersChanged, this, &BranchPickerModel::changed);
+    connect(DataProvider::instance(), &DataProvider::mastersChanged, this, &BranchPickerModel::update);
+    update();
 }
 
 QList<Branch> BranchPickerModel::branches() const
@@ -110,14 +120,13 @@ QList<Branch> BranchPickerModel::branches() const
     return data->defaultMaster().branches;
 }
 
-QVariantList BranchPickerModel::rows() const
+void BranchPickerModel::update()
 {
-    QVariantList out;
+    QList<PickerRow> rows;
     for (const Branch &b : branches())
-        out.append(QVariantMap{{QStringLiteral("id"), b.id},
-                               {QStringLiteral("name"), b.name},
-                               {QStringLiteral("chosen"), holds(m_chosen, b.id)}});
-    return out;
+        rows.append({b.id, b.name, holds(m_chosen, b.id)});
+    m_rows->setRows(rows);
+    emit changed();
 }
 
 void BranchPickerModel::tap(int row)
@@ -130,7 +139,7 @@ void BranchPickerModel::tap(int row)
         m_chosen.removeIf([&tapped](const Branch &b) { return b.id == tapped.id; });
     else
         m_chosen.append(tapped);
-    emit changed();
+    update();
 }
 
 void BranchPickerModel::choose()

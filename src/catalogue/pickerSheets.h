@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "fieldRowsModel.h"
 #include "product.h"
 
 #include <QList>
@@ -11,6 +12,27 @@
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
+// A row of a picker: "id", "name" and whether it is "chosen".
+struct PickerRow
+{
+    QString id;
+    QString name;
+    bool chosen = false;
+    bool operator==(const PickerRow &) const = default;
+};
+
+// The rows of a picker as QML reads them, changed row by row: a tap redraws the rows whose mark
+// changed, a search keeps the rows that still show.
+class PickerRowsModel : public FieldRows<PickerRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by a picker")
+
+public:
+    explicit PickerRowsModel(QObject *parent = nullptr);
+};
+
 // The product picker: a copy of the shared catalogue (DataProvider's products), sorted once as
 // it opens (chosen products first, then by name in character-code order), filtered by a name
 // search. It works on its own copy of the caller's chosen list: a tap leaves at most one product
@@ -20,8 +42,8 @@ class ProductPickerModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by productModal")
-    // {"id", "name", "chosen"} per product that passes the search.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // A row per product that passes the search.
+    Q_PROPERTY(PickerRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     // Every product of the catalogue: the sheet's height follows it, not the search.
     Q_PROPERTY(int total READ total CONSTANT)
@@ -35,7 +57,8 @@ public:
 
     const QList<Product> &chosen() const { return m_chosen; }
     QList<Product> shown() const;
-    QVariantList rows() const;
+    const QList<PickerRow> &rows() const { return m_rows->rows(); }
+    PickerRowsModel *rowsModel() const { return m_rows; }
     int count() const { return int(shown().size()); }
     int total() const { return int(m_catalogue.size()); }
     QString searchText() const { return m_search; }
@@ -49,9 +72,13 @@ signals:
     void finished(const QString &answer);
 
 private:
+    // The rows follow the search and the choice.
+    void update();
+
     QList<Product> m_catalogue;
     QList<Product> m_chosen;
     QString m_search;
+    PickerRowsModel *m_rows;
 };
 
 // The branch picker: the branches of a restaurant of the owner (the default one unless the caller
@@ -62,8 +89,8 @@ class BranchPickerModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by branchModal")
-    // {"id", "name", "chosen"} per branch.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // A row per branch.
+    Q_PROPERTY(PickerRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
@@ -75,7 +102,8 @@ public:
 
     QList<Branch> branches() const;
     const QList<Branch> &chosen() const { return m_chosen; }
-    QVariantList rows() const;
+    const QList<PickerRow> &rows() const { return m_rows->rows(); }
+    PickerRowsModel *rowsModel() const { return m_rows; }
     int count() const { return int(branches().size()); }
 
     Q_INVOKABLE void tap(int row);
@@ -86,8 +114,12 @@ signals:
     void finished(const QString &answer);
 
 private:
+    // The rows follow the restaurant's branches and the choice.
+    void update();
+
     QList<Branch> m_chosen;
     QString m_masterId;
+    PickerRowsModel *m_rows;
 };
 
 namespace PickerSheets {

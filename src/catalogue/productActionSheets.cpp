@@ -7,6 +7,7 @@
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
+#include "overlaySend.h"
 #include "productBranchesSheet.h"
 #include "screenMetrics.h"
 
@@ -109,32 +110,23 @@ void ProductMoreModel::setActive(bool on)
 {
     if (busy())
         return;
-    Lifetime::deliver(saveActive(on), this, [](bool) {});
-}
-
-QCoro::Task<bool> ProductMoreModel::saveActive(bool on)
-{
-    beginTask();
+    // The switch shows the choice at once; a refusal puts it back.
     const bool before = m_product.isActive;
     m_product.isActive = on;
     emit changed();
     const Product sent = m_product;
     RequestCall call = [sent]() { return sent.requestUpdate(Product::updateIsActive); };
-    auto saving = showLoadingWithRequest(call);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(saving));
-    if (!reply)
-        co_return false;
-    endTask();
-    if (!*reply) {
-        m_product.isActive = before;
+    run(OverlaySend::send(std::move(call)), [this, before](const MyResult &reply) {
+        if (!reply.status) {
+            m_product.isActive = before;
+            emit changed();
+            return;
+        }
+        const auto saved = reply.hasData() ? dataToProduct(reply) : std::optional<Product>();
+        if (saved)
+            m_product.isActive = saved->isActive;
         emit changed();
-        co_return false;
-    }
-    const auto saved = (*reply)->hasData() ? dataToProduct(**reply) : std::optional<Product>();
-    if (saved)
-        m_product.isActive = saved->isActive;
-    emit changed();
-    co_return true;
+    });
 }
 
 void ProductMoreModel::remove()

@@ -72,9 +72,9 @@ public:
     bool isActive() const { return m_product.isActive; }
 
     Q_INVOKABLE void openBranches();
+    // Saves the active switch at once; a refusal puts it back.
     Q_INVOKABLE void setActive(bool on);
     Q_INVOKABLE void remove();
-    QCoro::Task<bool> saveActive(bool on);
     QCoro::Task<bool> removeProduct();
 
 signals:

@@ -6,6 +6,7 @@
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
+#include "overlaySend.h"
 #include "recordCall.h"
 #include "restaurantScreens.h"
 #include "theme.h"
@@ -37,12 +38,6 @@ void ProductBranchesModel::tap(int row)
 {
     if (busy() || row < 0 || row >= m_rows.size())
         return;
-    Lifetime::deliver(toggle(row), this, [](bool) {});
-}
-
-QCoro::Task<bool> ProductBranchesModel::toggle(int row)
-{
-    beginTask();
     const BranchProduct tapped = m_rows.at(row);
     YesNoDialogOptions options;
     options.title = tapped.branchName;
@@ -55,14 +50,6 @@ QCoro::Task<bool> ProductBranchesModel::toggle(int row)
         options.yesBtnTitle = Lang::get(QStringLiteral("add"));
         options.yesBtnTitleColor = Theme::instance()->outline();
     }
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return false;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return false;
-    }
     BranchProduct sent = tapped;
     sent.productId = m_productId;
     RequestCall call;
@@ -70,13 +57,14 @@ QCoro::Task<bool> ProductBranchesModel::toggle(int row)
         call = [sent]() { return sent.requestDelete(); };
     else
         call = [sent]() { return sent.requestCreate(); };
-    auto sending = showLoadingWithRequest(call);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!reply)
-        co_return false;
-    endTask();
-    if (!*reply)
-        co_return false;
+    run(OverlaySend::askThenSend(options, std::move(call)), [this, tapped](const MyResult &reply) {
+        if (reply.status)
+            applyToggle(tapped, reply);
+    });
+}
+
+void ProductBranchesModel::applyToggle(const BranchProduct &tapped, const MyResult &reply)
+{
     // The rows may have been loaded again meanwhile: the branch is found by its id.
     for (BranchProduct &b : m_rows) {
         if (b.branchId != tapped.branchId)
@@ -86,7 +74,7 @@ QCoro::Task<bool> ProductBranchesModel::toggle(int row)
             b.matched = false;
         } else {
             QString why;
-            const auto added = (*reply)->hasData() ? dataToBranchProduct(**reply, &why) : std::optional<BranchProduct>();
+            const auto added = reply.hasData() ? dataToBranchProduct(reply, &why) : std::optional<BranchProduct>();
             if (added) {
                 b.matched = added->matched;
                 b.productId = added->productId;
@@ -100,7 +88,6 @@ QCoro::Task<bool> ProductBranchesModel::toggle(int row)
         break;
     }
     emit changed();
-    co_return true;
 }
 
 void ProductBranchesModel::create()

@@ -36,7 +36,6 @@ public:
 
     // A tap on a row: the question, then the addition or the removal.
     Q_INVOKABLE void tap(int row);
-    QCoro::Task<bool> toggle(int row);
     // The create button: the sheet pushes the branch editor for a new branch.
     Q_INVOKABLE void create();
     // The branch editor closed with this answer: any answer loads the rows again.
@@ -48,6 +47,9 @@ signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties);
 
 private:
+    // An accepted addition or removal of the tapped row's branch.
+    void applyToggle(const BranchProduct &tapped, const MyResult &reply);
+
     QString m_productId;
     QString m_masterId;
     QList<BranchProduct> m_rows;

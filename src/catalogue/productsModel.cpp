@@ -6,40 +6,19 @@
 #include "lifetime.h"
 
 
-ProductRowsModel::Row ProductRowsModel::Row::of(const Product &product)
+ProductRow ProductRow::of(const Product &product)
 {
     return {product.name, product.groupNameText() + QStringLiteral(" | ") + product.categoryName,
             product.imageUrlText(), ExtendedDouble::toExpand1K(product.price)};
 }
 
-int ProductRowsModel::rowCount(const QModelIndex &parent) const
+ProductRowsModel::ProductRowsModel(QObject *parent)
+    : FieldRows({{"name", [](const Row &r) { return QVariant(r.name); }},
+                 {"subTitle", [](const Row &r) { return QVariant(r.subTitle); }},
+                 {"imageUrl", [](const Row &r) { return QVariant(r.imageUrl); }},
+                 {"price", [](const Row &r) { return QVariant(r.price); }}},
+                parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant ProductRowsModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return row.name;
-    case SubTitleRole:
-        return row.subTitle;
-    case ImageUrlRole:
-        return row.imageUrl;
-    case PriceRole:
-        return row.price;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ProductRowsModel::roleNames() const
-{
-    return {{NameRole, "name"}, {SubTitleRole, "subTitle"}, {ImageUrlRole, "imageUrl"}, {PriceRole, "price"}};
 }
 
 ProductsModel::ProductsModel(QObject *parent)
@@ -56,12 +35,38 @@ ProductsModel::ProductsModel(QObject *parent)
 void ProductsModel::update()
 {
     DataProvider *data = DataProvider::instance();
+    // Let go of the list held before, so that sorting the shared one does not copy it.
+    m_sorted = {};
     data->sortProducts(m_sort == byName ? &ProductsModel::nameFirst : &ProductsModel::newerFirst);
-    m_shown = m_emptied ? QList<Product>() : matching(data->products(), m_search);
+    m_sorted = data->products();
+    m_allRows.clear();
+    m_allRows.reserve(m_sorted.size());
+    m_lowerNames.clear();
+    m_lowerNames.reserve(m_sorted.size());
+    for (const Product &p : std::as_const(m_sorted)) {
+        m_allRows << ProductRowsModel::Row::of(p);
+        m_lowerNames << p.name.toLower();
+    }
+    narrow();
+}
+
+void ProductsModel::narrow()
+{
+    const QString wanted = m_search.toLower();
+    m_shown.clear();
     QList<ProductRowsModel::Row> rows;
-    rows.reserve(m_shown.size());
-    for (const Product &p : std::as_const(m_shown))
-        rows << ProductRowsModel::Row::of(p);
+    if (!m_emptied && wanted.isEmpty()) {
+        // Nothing typed: the whole list, shared rather than copied.
+        m_shown = m_sorted;
+        rows = m_allRows;
+    } else if (!m_emptied) {
+        for (qsizetype i = 0; i < m_sorted.size(); ++i) {
+            if (m_lowerNames.at(i).contains(wanted)) {
+                m_shown.append(m_sorted.at(i));
+                rows.append(m_allRows.at(i));
+            }
+        }
+    }
     m_rows->setRows(rows);
     emit changed();
 }
@@ -87,7 +92,7 @@ void ProductsModel::setSearchText(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    update();
+    narrow();
 }
 
 void ProductsModel::setSortChoice(int choice)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "product.h"
-#include "recordListModel.h"
+#include "fieldRowsModel.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -10,43 +10,35 @@
 #include <QVariant>
 #include <qqmlintegration.h>
 
+// A row of the product list.
+struct ProductRow
+{
+    QString name;
+    QString subTitle;
+    QString imageUrl;
+    QString price;
+    bool operator==(const ProductRow &) const = default;
+    static ProductRow of(const Product &product);
+};
+
 // The rows of the product list as QML reads them: "name", "subTitle" (group | category),
 // "imageUrl" and "price" (in thousands), changed row by row.
-class ProductRowsModel : public RecordListModel
+class ProductRowsModel : public FieldRows<ProductRow>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the product list")
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, SubTitleRole, ImageUrlRole, PriceRole };
+    using Row = ProductRow;
 
-    struct Row
-    {
-        QString name;
-        QString subTitle;
-        QString imageUrl;
-        QString price;
-        bool operator==(const Row &) const = default;
-        static Row of(const Product &product);
-    };
-
-    using RecordListModel::RecordListModel;
-
-    const QList<Row> &rows() const { return m_rows; }
-    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<Row> m_rows;
+    explicit ProductRowsModel(QObject *parent = nullptr);
 };
 
-// The owner's product list of a restaurant, or of one of its branches. It keeps no copy: the
-// rows are DataProvider's shared products, sorted there in place at every rebuild (newest first
-// or by name), then narrowed by a name search. A reload asks DataProvider for the list through
+// The owner's product list of a restaurant, or of one of its branches. The rows are
+// DataProvider's shared products, sorted there in place when the list or the choice changes
+// (newest first or by name) and held as sorted (shared, not copied), then narrowed by a name
+// search without sorting or making rows again. A reload asks DataProvider for the list through
 // the base's load (busy while it runs; the newest restaurant and branch win); the rows follow
 // when DataProvider tells of the new list, and change row by row.
 class ProductsModel : public ViewModel
@@ -113,11 +105,19 @@ private:
     QString m_branchId;
     QString m_search;
     int m_sort = newestFirst;
-    // Sorts the shared list by the choice, narrows it by the search and shows the rows.
+    // Sorts the shared list by the choice, makes the row of every product, then narrows.
     void update();
+    // Narrows the sorted list by the search and shows the rows: a keystroke only picks among
+    // the rows already made.
+    void narrow();
 
     // The filtered copy was emptied until the next list arrives.
     bool m_emptied = false;
     QList<Product> m_shown;
+    // The shared list as sorted at the last rebuild, and the row and the lower-cased name of
+    // each of its products.
+    QList<Product> m_sorted;
+    QList<ProductRowsModel::Row> m_allRows;
+    QStringList m_lowerNames;
     ProductRowsModel *m_rows;
 };

@@ -46,6 +46,8 @@ inline const QString androidPrinter = QStringLiteral("AndroidPrinter");
 inline const QString settings = QStringLiteral("Settings");
 // The sign-in screen as a pushed page; argument "showBackButton" (true).
 inline const QString login = QStringLiteral("Login");
+// The ordering menu of a branch; arguments "branchId", "showBackButton" and "isKiosk" (bools).
+inline const QString menuWidget = QStringLiteral("MenuWidget");
 // The table-service board of a branch; argument "branchId".
 inline const QString managerVipSales = QStringLiteral("ManagerVipSales");
 // The product-layout chooser of a restaurant's group; arguments "master" (the Master) and

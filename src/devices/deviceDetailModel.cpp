@@ -101,27 +101,28 @@ void DeviceDetailModel::init()
 
 void DeviceDetailModel::refresh()
 {
-    Lifetime::deliver(load(), this, [](bool) {});
+    // The held device's id, else the pairing text, else the device the screen was opened with.
+    const QString heldId = m_device.id;
+    const QString code = m_code;
+    const QString openedId = m_deviceId;
+    load(
+        [heldId, code, openedId]() {
+            return !heldId.isEmpty() ? Device::requestItem(heldId)
+                   : !code.isEmpty() ? Device::requestQr(code)
+                                     : Device::requestItem(openedId);
+        },
+        [this](const Result<Device> &reply) { took(reply); });
 }
 
-QCoro::Task<bool> DeviceDetailModel::load()
+void DeviceDetailModel::took(const Result<Device> &reply)
 {
-    beginTask();
-    QCoro::Task<Result<Device>> call = !m_device.id.isEmpty() ? Device::requestItem(m_device.id)
-                                       : !m_code.isEmpty()    ? Device::requestQr(m_code)
-                                                              : Device::requestItem(m_deviceId);
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(call));
-    if (!reply)
-        co_return false;
-    endTask();
-    if (!reply->ok()) {
-        const QString message = reply->message();
+    if (!reply.ok()) {
         emit closeRequested();
-        auto shown = Dialogs::instance().showInfoDialog(message);
-        co_await std::move(shown);
-        co_return false;
+        // The message stays up after the page closed.
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(reply.message()), this, [] {});
+        return;
     }
-    m_device = reply->value();
+    m_device = reply.value();
     if (!m_device.branchMembers.isEmpty() && m_selected.id.isEmpty() && !m_branches.isEmpty()) {
         m_selected.id = m_device.branchMembers.first().branchId;
         for (const Branch &b : std::as_const(m_branches)) {
@@ -130,7 +131,6 @@ QCoro::Task<bool> DeviceDetailModel::load()
         }
     }
     emit changed();
-    co_return true;
 }
 
 void DeviceDetailModel::setRole(int type, bool on)
@@ -142,7 +142,6 @@ void DeviceDetailModel::setRole(int type, bool on)
 
 QCoro::Task<> DeviceDetailModel::changeRole(BranchMemberType type, bool on)
 {
-    beginTask();
     BranchMember &role = m_device.roleOf(type);
     role.branchId = m_selected.id;
     role.deviceId = m_device.id;
@@ -150,16 +149,12 @@ QCoro::Task<> DeviceDetailModel::changeRole(BranchMemberType type, bool on)
         role.deviceId.clear();
     const BranchMember sent = role;
     RequestCall call = [sent, on]() { return on ? sent.requestCreate() : sent.requestUpdate(QStringLiteral("deviceId")); };
-    auto saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
+    auto saving = whileBusy(showLoadingWithRequest(call));
+    const auto saved = co_await std::move(saving);
     if (!saved)
         co_return;
     // Whatever the outcome, the switches show the roles as the service now has them.
-    auto reload = load();
-    const auto loaded = co_await Lifetime::whileAlive(this, std::move(reload));
-    if (!loaded)
-        co_return;
-    endTask();
+    refresh();
 }
 
 void DeviceDetailModel::chooseBranch()
@@ -171,13 +166,9 @@ void DeviceDetailModel::chooseBranch()
 
 QCoro::Task<> DeviceDetailModel::changeBranch()
 {
-    beginTask();
-    auto asked = DeviceAdminHost::instance().chooseBranch(m_masterId, m_branches, m_selected.id);
-    const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
-        co_return;
-    endTask();
-    if (!*answer)
+    auto asked = whileBusy(DeviceAdminHost::instance().chooseBranch(m_masterId, m_branches, m_selected.id));
+    const auto answer = co_await std::move(asked);
+    if (!answer || !*answer)
         co_return;
     const Branch chosen = **answer;
     const bool holdsRole = std::any_of(roleOrder.begin(), roleOrder.end(), [&](BranchMemberType t) { return isPresent(t); });
@@ -186,33 +177,18 @@ QCoro::Task<> DeviceDetailModel::changeBranch()
         emit changed();
         co_return;
     }
-    beginTask();
     YesNoDialogOptions options;
     options.note = Lang::get(QStringLiteral("change_branch_in_device"));
     options.yesBtnTitle = Lang::get(QStringLiteral("change"));
-    auto question = Dialogs::instance().showYesNo(options);
-    const auto yes = co_await Lifetime::whileAlive(this, std::move(question));
-    if (!yes)
-        co_return;
-    if (*yes != DialogAnswer::yes) {
-        endTask();
-        co_return;
-    }
     const QString deviceId = m_device.id;
     RequestCall call = [deviceId, id = chosen.id]() { return Device::requestMembersBranchChange(deviceId, id); };
-    auto moving = showLoadingWithRequest(call);
-    const auto moved = co_await Lifetime::whileAlive(this, std::move(moving));
-    if (!moved)
+    auto moving = confirmAndSend(options, call);
+    const std::optional<bool> moved = co_await std::move(moving);
+    if (!moved || !*moved)
         co_return;
-    if (*moved) {
-        m_selected = chosen;
-        emit changed();
-        auto reload = load();
-        const auto loaded = co_await Lifetime::whileAlive(this, std::move(reload));
-        if (!loaded)
-            co_return;
-    }
-    endTask();
+    m_selected = chosen;
+    emit changed();
+    refresh();
 }
 
 void DeviceDetailModel::createBranch()
@@ -244,15 +220,12 @@ void DeviceDetailModel::editOwner()
 
 QCoro::Task<> DeviceDetailModel::changeOwner()
 {
-    beginTask();
     TextFieldModalOptions options;
     options.text = m_device.userName;
-    auto asked = textFieldModal(Lang::get(QStringLiteral("device_owner_name")), Lang::get(QStringLiteral("device_owner")), options);
-    const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return;
-    endTask();
-    if (!*typed)
+    auto asked = whileBusy(
+        textFieldModal(Lang::get(QStringLiteral("device_owner_name")), Lang::get(QStringLiteral("device_owner")), options));
+    const auto typed = co_await std::move(asked);
+    if (!typed || !*typed)
         co_return;
     Text field = [](Device &d) -> QString & { return d.userName; };
     Send send = [](const Device &d) { return d.requestUpdate(QStringLiteral("userName")); };
@@ -319,14 +292,12 @@ QCoro::Task<bool> DeviceDetailModel::save(Change change, Change undo, Send send,
 {
     change(m_device);
     emit changed();
-    beginTask();
     const Device sent = m_device;
     RequestCall call = [sent, send]() { return send(sent); };
-    QCoro::Task<std::optional<MyResult>> saving = showLoadingWithRequest(call);
-    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
+    auto saving = whileBusy(showLoadingWithRequest(call));
+    const auto saved = co_await std::move(saving);
     if (!saved)
         co_return false;
-    endTask();
     if (*saved) {
         if (readBack)
             readBack(m_device, **saved);

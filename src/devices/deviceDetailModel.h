@@ -86,11 +86,10 @@ public:
     Q_INVOKABLE void start();
     // The restaurant, its branches and the selected branch from DataProvider's restaurants.
     void init();
-    // Pulling the page down: the load without the overlay.
+    // Loads the device (by the held device's id, else the pairing text, else deviceId), without
+    // the overlay (also when the page is pulled down); the newest load wins. A failed load asks
+    // the page to close and shows the message.
     Q_INVOKABLE void refresh();
-    // Loads the device (by the held device's id, else the pairing text, else deviceId). A failed
-    // load asks the page to close and shows the message. False when it failed.
-    QCoro::Task<bool> load();
 
     // A role switch: on creates the role in the selected branch, off detaches it from the device;
     // the device is reloaded whatever the outcome.
@@ -143,6 +142,8 @@ private:
     // loading overlay; a failure undoes the change, a success reads the reply back; redraws in
     // every case. False also when the model went away meanwhile.
     QCoro::Task<bool> save(Change change, Change undo, Send send, ReadBack readBack);
+    // The reply of a load.
+    void took(const Result<Device> &reply);
 
     QString m_deviceId;
     QString m_code;

@@ -37,13 +37,22 @@ protected:
 
     // Switches one row of the role's list on or off for the role (a kiosk's payment method, a
     // kitchen's product): the row spins while its add or remove call runs, takes the other
-    // value when the service accepted it, and stops spinning pauseMs later. find gives the row
-    // as held now (the detail may reload meanwhile: it is looked up again after every pause);
-    // failed tells a refusal.
+    // value when the service accepted it, and stops spinning pauseMs later. The row is the one of
+    // the list whose key is id, as held now (the detail may reload meanwhile: it is looked up
+    // again after every pause); failed tells a refusal.
     template <typename Row>
-    QCoro::Task<> toggleMatched(std::function<Row *()> find, std::function<void(const Row &, const MyResult &)> failed,
-                                int pauseMs)
+    QCoro::Task<> toggleMatched(std::function<QList<Row> *()> list, QString Row::*key, QString id,
+                                std::function<void(const Row &, const MyResult &)> failed, int pauseMs)
     {
+        const auto find = [list, key, id]() -> Row * {
+            if (QList<Row> *rows = list()) {
+                for (Row &r : *rows) {
+                    if (r.*key == id)
+                        return &r;
+                }
+            }
+            return nullptr;
+        };
         Row *row = find();
         if (!row)
             co_return;

@@ -58,6 +58,7 @@ QCoro::Task<BranchFilterAnswer> devicesBranchFilter(QList<Branch> branches)
 
 DevicesModel::DevicesModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<DeviceRow>(this))
 {
 }
 
@@ -93,15 +94,13 @@ QString DevicesModel::titleOf(const Device &device, const QString &currentCode)
 void DevicesModel::setDevices(const QList<Device> &devices)
 {
     m_devices = devices;
-    m_rows.clear();
+    QList<DeviceRow> rows;
+    rows.reserve(devices.size());
     const QString current = DeviceHub::instance()->device().code;
-    for (const Device &d : devices) {
-        m_rows.append(QVariantMap{{QStringLiteral("id"), d.id},
-                                  {QStringLiteral("title"), titleOf(d, current)},
-                                  {QStringLiteral("subTitle"), d.branchName},
-                                  {QStringLiteral("platform"), platformName(d.platform)},
-                                  {QStringLiteral("current"), !d.code.isEmpty() && d.code == current}});
-    }
+    for (const Device &d : devices)
+        rows.append({d.id, titleOf(d, current), d.branchName, platformName(d.platform), !d.code.isEmpty() && d.code == current});
+    // Rows that read the same stay as they are: the list keeps its place on a reload.
+    m_rows->setRecords(rows);
     emit rowsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "branch.h"
 #include "device.h"
+#include "gadgetListModel.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -30,6 +31,27 @@ struct BranchFilterAnswer
 // answers. It stands in for the catalogue's branch picker.
 QCoro::Task<BranchFilterAnswer> devicesBranchFilter(QList<Branch> branches);
 
+// One row of the device list: the device's id, its title (titleOf), its branch's name, its
+// platform's name and whether it is this installation's own device.
+struct DeviceRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString deviceId MEMBER deviceId)
+    Q_PROPERTY(QString deviceTitle MEMBER deviceTitle)
+    Q_PROPERTY(QString branchName MEMBER branchName)
+    Q_PROPERTY(QString platformName MEMBER platformName)
+    Q_PROPERTY(bool isCurrent MEMBER isCurrent)
+
+public:
+    QString deviceId;
+    QString deviceTitle;
+    QString branchName;
+    QString platformName;
+    bool isCurrent = false;
+
+    bool operator==(const DeviceRow &) const = default;
+};
+
 // The device list of a restaurant: loads every device registered to it (or one branch's),
 // names the rows, and opens the device detail from a row or from a scanned pairing text.
 class DevicesModel : public ViewModel
@@ -37,8 +59,8 @@ class DevicesModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString masterId READ masterId WRITE setMasterId NOTIFY masterIdChanged)
-    // One map per device: "id", "title", "subTitle", "platform", "current".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // One DeviceRow per device, changed row by row when the list is loaded again.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
 
 public:
@@ -46,8 +68,8 @@ public:
 
     QString masterId() const { return m_masterId; }
     void setMasterId(const QString &id);
-    QVariantList rows() const { return m_rows; }
-    bool empty() const { return m_rows.isEmpty(); }
+    GadgetListModel *rows() const { return m_rows; }
+    bool empty() const { return m_rows->count() == 0; }
     QList<Device> devices() const { return m_devices; }
 
     // Loads the list: every branch's devices for an empty branch id, else that branch's. A failed
@@ -82,7 +104,7 @@ private:
 
     QString m_masterId;
     QList<Device> m_devices;
-    QVariantList m_rows;
+    GadgetListModel *m_rows;
 };
 
 // The restaurant screen's entries to the device screens: the device list of the member's

@@ -91,6 +91,10 @@ QUrl forRoute(const QString &route)
         return devices();
     if (route == Routes::deviceDetail)
         return deviceDetail();
+    if (route == chefWidgetRoute)
+        return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/ChefWidget.qml"));
+    if (route == chefOrdersRoute)
+        return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/AllChefOrders.qml"));
     return {};
 }
 } // namespace DeviceScreens

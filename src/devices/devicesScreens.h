@@ -46,13 +46,19 @@ public:
 };
 
 namespace DeviceScreens {
+// The kitchen's order grid, a tab of the home shell; no arguments.
+inline const QString chefWidgetRoute = QStringLiteral("ChefWidget");
+// The kitchen's orders of one state, which the manager's home opens; argument "status" (the
+// OrderStatus index: paid, ready, completed).
+inline const QString chefOrdersRoute = QStringLiteral("AllChefOrders");
 // The pages: "Devices.qml" (property "masterId"), "DeviceDetail.qml" (properties "deviceId",
 // "code" (the scanned pairing text), "masterId", "branchId", "selectFirstBranch"),
 // "SectionProducts.qml" (property "detail", the device detail's model).
 QUrl devices();
 QUrl deviceDetail();
 QUrl sectionProducts();
-// The page of a route (Routes::devices, Routes::deviceDetail), or an empty address.
+// The page of a route (Routes::devices, Routes::deviceDetail, chefWidgetRoute, chefOrdersRoute),
+// or an empty address.
 QUrl forRoute(const QString &route);
 // The pause between a scan and the device detail it opens.
 constexpr int scanSettleMs = 100;

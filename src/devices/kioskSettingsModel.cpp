@@ -119,16 +119,12 @@ void KioskSettingsModel::changePin()
 
 QCoro::Task<> KioskSettingsModel::askPin()
 {
-    beginTask();
     TextFieldModalOptions options;
     options.mask = Utils::inputPinMask();
     options.keyboardType = int(Qt::ImhDigitsOnly);
-    auto asked = textFieldModal(QStringLiteral("Жишээ нь: 1234"), Lang::get(QStringLiteral("pin_code")), options);
-    const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return;
-    endTask();
-    if (!*typed)
+    auto asked = whileBusy(textFieldModal(QStringLiteral("Жишээ нь: 1234"), Lang::get(QStringLiteral("pin_code")), options));
+    const auto typed = co_await std::move(asked);
+    if (!typed || !*typed)
         co_return;
     auto saving = savePin(**typed);
     co_await std::move(saving);

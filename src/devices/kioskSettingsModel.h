@@ -3,7 +3,6 @@
 #include "deviceRolePart.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>

@@ -44,15 +44,6 @@ void PaymentMethodsSheetModel::toggle(int index)
 
 QCoro::Task<> PaymentMethodsSheetModel::change(QString methodId)
 {
-    const std::function<PaymentMethod *()> find = [this, methodId]() -> PaymentMethod * {
-        if (QList<PaymentMethod> *list = methods()) {
-            for (PaymentMethod &m : *list) {
-                if (m.id == methodId)
-                    return &m;
-            }
-        }
-        return nullptr;
-    };
     const std::function<void(const PaymentMethod &, const MyResult &)> failed = [](const PaymentMethod &sent,
                                                                                   const MyResult &reply) {
         InfoDialogOptions options;
@@ -60,7 +51,7 @@ QCoro::Task<> PaymentMethodsSheetModel::change(QString methodId)
         options.note = reply.messageWS();
         Dialogs::instance().showInfo(options);
     };
-    co_await toggleMatched<PaymentMethod>(find, failed, spinnerTailMs);
+    co_await toggleMatched<PaymentMethod>([this] { return methods(); }, &PaymentMethod::id, methodId, failed, spinnerTailMs);
 }
 
 QCoro::Task<> paymentMethodsModal(DeviceDetailModel *detail)

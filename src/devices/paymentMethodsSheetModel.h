@@ -3,7 +3,6 @@
 #include "deviceRolePart.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantList>

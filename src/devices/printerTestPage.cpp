@@ -106,9 +106,8 @@ void PrinterTestPage::testNetworkPrinterWidget()
 
 void PrinterTestPage::sendToNetwork(const QByteArray &bytes)
 {
-    auto sending = NetworkPrinter::send(m_ip, m_port, bytes);
-    beginTask();
-    Lifetime::deliver(std::move(sending), this, [this](bool) { endTask(); });
+    auto sending = whileBusy(NetworkPrinter::send(m_ip, m_port, bytes));
+    Lifetime::deliver(std::move(sending), this, [](const std::optional<bool> &) {});
 }
 
 void PrinterTestPage::generatePdf()
@@ -135,9 +134,4 @@ QUrl PrinterScreens::forRoute(const QString &route)
     if (route == Routes::androidPrinter)
         return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/AndroidPrinter.qml"));
     return QUrl();
-}
-
-void PrinterScreens::openTestPage()
-{
-    Navigator::instance().open(Routes::androidPrinter, {});
 }

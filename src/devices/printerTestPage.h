@@ -77,22 +77,8 @@ private:
     QString m_savedPdf;
 };
 
-// The printer pages that logic opens by route, and the settings screen's way to open the test
-// page.
-class PrinterScreens : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    explicit PrinterScreens(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
-
-    // Routes::androidPrinter: the printer test page; empty for other routes.
-    static QUrl forRoute(const QString &route);
-    // Opens the printer test page on the root navigator.
-    Q_INVOKABLE void openTestPage();
-};
+// The printer pages that logic opens by route.
+namespace PrinterScreens {
+// Routes::androidPrinter: the printer test page; empty for other routes.
+QUrl forRoute(const QString &route);
+} // namespace PrinterScreens

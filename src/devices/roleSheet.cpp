@@ -43,28 +43,18 @@ QCoro::Task<bool> RoleSheetModel::chooseRole(BranchMember role)
     const AppMode mode = role.appMode();
     if (mode == Utils::state().appMode())
         co_return false;
-    beginTask();
     YesNoDialogOptions options;
     options.title = role.deviceTypeName().toUpper();
     options.note = Lang::get(QStringLiteral("answer_switch_system_mode"));
-    auto asked = Dialogs::instance().showYesNo(options);
-    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!answer)
+    auto asked = whileBusy(Dialogs::instance().showYesNo(options));
+    const std::optional<DialogAnswer> answer = co_await std::move(asked);
+    if (!answer || *answer != DialogAnswer::yes)
         co_return false;
-    bool switched = false;
-    if (*answer == DialogAnswer::yes) {
-        // The root hears of the switch and starts the home shell over; the sheet may close
-        // during the switch, the new mode is set all the same.
-        QCoro::Task<> change = DeviceHub::instance()->switchAppMode(mode);
-        switched = true;
-        // Awaited into a variable first: GCC 12 destroys the temporaries of a co_await inside an
-        // if condition too early.
-        const bool alive = co_await Lifetime::whileAlive(this, std::move(change));
-        if (!alive)
-            co_return switched;
-    }
-    endTask();
-    co_return switched;
+    // The root hears of the switch and starts the home shell over; the sheet may close during
+    // the switch, the new mode is set all the same.
+    auto change = whileBusy(DeviceHub::instance()->switchAppMode(mode));
+    co_await std::move(change);
+    co_return true;
 }
 
 QCoro::Task<> deviceMembersModal()

@@ -79,7 +79,10 @@ QList<int> filtered(const QList<SectionProduct> &products, const QString &group,
 
 SectionProductsModel::SectionProductsModel(QObject *parent)
     : DeviceRolePart(BranchMemberType::chef, parent)
+    , m_rows(GadgetListModel::of<SectionProductRow>(this))
 {
+    // Every change of the detail, a row or the filter.
+    connect(this, &DeviceRolePart::changed, this, &SectionProductsModel::showRows);
 }
 
 QList<SectionProduct> *SectionProductsModel::products() const
@@ -105,21 +108,18 @@ QStringList SectionProductsModel::categories() const
     return SectionProductFilter::categories(list ? *list : QList<SectionProduct>(), m_group);
 }
 
-QVariantList SectionProductsModel::rows() const
+void SectionProductsModel::showRows()
 {
-    QVariantList out;
-    const QList<SectionProduct> *list = products();
-    if (!list)
-        return out;
-    for (int i : SectionProductFilter::filtered(*list, m_group, m_category, m_search)) {
-        const SectionProduct &p = list->at(i);
-        out.append(QVariantMap{{QStringLiteral("productId"), p.productId},
-                               {QStringLiteral("name"), p.name},
-                               {QStringLiteral("price"), ExtendedDouble::toMoneyWithCurrency(p.price)},
-                               {QStringLiteral("isMatched"), p.isMatched},
-                               {QStringLiteral("isLoading"), p.isLoading}});
+    QList<SectionProductRow> rows;
+    if (const QList<SectionProduct> *list = products()) {
+        const QList<int> shown = SectionProductFilter::filtered(*list, m_group, m_category, m_search);
+        rows.reserve(shown.size());
+        for (int i : shown) {
+            const SectionProduct &p = list->at(i);
+            rows.append({p.productId, p.name, ExtendedDouble::toMoneyWithCurrency(p.price), p.isMatched, p.isLoading});
+        }
     }
-    return out;
+    m_rows->setRecords(rows);
 }
 
 void SectionProductsModel::chooseGroup(const QString &group)
@@ -156,20 +156,12 @@ void SectionProductsModel::toggle(int row)
 
 QCoro::Task<> SectionProductsModel::change(QString productId)
 {
-    const std::function<SectionProduct *()> find = [this, productId]() -> SectionProduct * {
-        if (QList<SectionProduct> *list = products()) {
-            for (SectionProduct &p : *list) {
-                if (p.productId == productId)
-                    return &p;
-            }
-        }
-        return nullptr;
-    };
     const std::function<void(const SectionProduct &, const MyResult &)> failed = [](const SectionProduct &,
                                                                                    const MyResult &reply) {
         Dialogs::instance().showInfoDialog(reply.messageWS());
     };
-    co_await toggleMatched<SectionProduct>(find, failed, spinnerTailMs);
+    co_await toggleMatched<SectionProduct>([this] { return products(); }, &SectionProduct::productId, productId, failed,
+                                           spinnerTailMs);
 }
 
 void SectionProductsModel::setAll(bool isAdd)
@@ -189,16 +181,12 @@ QCoro::Task<bool> SectionProductsModel::changeAll(bool isAdd)
                 branchId = r.branchId;
         }
     }
-    beginTask();
     RequestCall call = [sectionId, branchId, isAdd]() {
         return SectionProduct::requestAllProductsAddOrDelete(sectionId, branchId, isAdd);
     };
-    auto sending = showLoadingWithRequest(call);
-    const auto sent = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!sent)
-        co_return false;
-    endTask();
-    if (!*sent)
+    auto sending = whileBusy(showLoadingWithRequest(call));
+    const auto sent = co_await std::move(sending);
+    if (!sent || !*sent)
         co_return false;
     // Every product of the list, also those the filter hides.
     if (QList<SectionProduct> *now = products()) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "deviceRolePart.h"
+#include "gadgetListModel.h"
 #include "section.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -30,6 +30,27 @@ QList<int> filtered(const QList<SectionProduct> &products, const QString &group,
                     const QString &search);
 } // namespace SectionProductFilter
 
+// One shown row of the section products screen: the product, its price as the money text with
+// "₮", whether the section prepares it and whether its request runs.
+struct SectionProductRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString productId MEMBER productId)
+    Q_PROPERTY(QString productName MEMBER productName)
+    Q_PROPERTY(QString priceText MEMBER priceText)
+    Q_PROPERTY(bool isMatched MEMBER isMatched)
+    Q_PROPERTY(bool isLoading MEMBER isLoading)
+
+public:
+    QString productId;
+    QString productName;
+    QString priceText;
+    bool isMatched = false;
+    bool isLoading = false;
+
+    bool operator==(const SectionProductRow &) const = default;
+};
+
 // The section products screen: which products of the branch the kitchen role's section
 // prepares. The products are the detail's device's section list, changed in place; a row's tap
 // assigns or unassigns one product, "add_all" and "remove_all" every one of the list.
@@ -43,9 +64,9 @@ class SectionProductsModel : public DeviceRolePart
     Q_PROPERTY(QString group READ group WRITE chooseGroup NOTIFY changed)
     Q_PROPERTY(QString category READ category WRITE chooseCategory NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
-    // The filtered rows: "productId", "name", "price" (the money text with "₮"), "isMatched",
-    // "isLoading".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The filtered rows (SectionProductRow), changed row by row: a tap, a filter or a reload of
+    // the detail redraws only the rows that read differently.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
 
 public:
     explicit SectionProductsModel(QObject *parent = nullptr);
@@ -56,7 +77,7 @@ public:
     QString group() const { return m_group; }
     QString category() const { return m_category; }
     QString search() const { return m_search; }
-    QVariantList rows() const;
+    GadgetListModel *rows() const { return m_rows; }
 
     // A group chip: the group, the category back to all.
     void chooseGroup(const QString &group);
@@ -74,6 +95,10 @@ public:
 
 private:
     QList<SectionProduct> *products() const;
+    // The rows as the list and the filter now stand.
+    void showRows();
+
+    GadgetListModel *m_rows;
 
     QString m_group = SectionProductFilter::all;
     QString m_category = SectionProductFilter::all;

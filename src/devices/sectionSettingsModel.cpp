@@ -84,16 +84,12 @@ void SectionSettingsModel::editPrinter()
 QCoro::Task<> SectionSettingsModel::askText(QString field)
 {
     const bool name = field == QLatin1String("name");
-    beginTask();
     TextFieldModalOptions options;
     options.text = name ? sectionName() : printerName();
-    auto asked = textFieldModal(Lang::get(name ? QStringLiteral("employee_section_hint_1") : QStringLiteral("printer_name_hint")),
-                                Lang::get(name ? QStringLiteral("employee_section") : QStringLiteral("printer_name")), options);
-    const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return;
-    endTask();
-    if (!*typed)
+    auto asked = whileBusy(textFieldModal(Lang::get(name ? QStringLiteral("employee_section_hint_1") : QStringLiteral("printer_name_hint")),
+                                          Lang::get(name ? QStringLiteral("employee_section") : QStringLiteral("printer_name")), options));
+    const auto typed = co_await std::move(asked);
+    if (!typed || !*typed)
         co_return;
     auto saving = saveText(field, **typed);
     co_await std::move(saving);

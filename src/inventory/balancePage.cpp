@@ -53,7 +53,6 @@ void BalancePageModel::setCount(IInventory count)
 {
     m_countData.clear();
     show(std::move(count));
-    m_loading = false;
     emit changed();
 }
 
@@ -86,7 +85,7 @@ void BalancePageModel::setNote(const QString &note)
 
 QString BalancePageModel::emptyText() const
 {
-    if (m_loading || !m_loadError.isEmpty() || !m_record || m_lines.rowCount() > 0)
+    if (busy() || !m_loadError.isEmpty() || !m_record || m_lines.rowCount() > 0)
         return QString();
     return langText("stock_balance_empty");
 }
@@ -112,7 +111,6 @@ void BalancePageModel::start()
 
 QCoro::Task<> BalancePageModel::startTask()
 {
-    m_loading = true;
     emit changed();
     if (!m_countData.isEmpty()) {
         QString why;
@@ -132,7 +130,6 @@ QCoro::Task<> BalancePageModel::startTask()
             co_return;
     }
     m_note = m_record ? m_record->note.value_or(QString()) : QString();
-    m_loading = false;
     emit noteChanged();
     emit changed();
 }

@@ -30,7 +30,7 @@ class BalancePageModel : public ViewModel
     Q_PROPERTY(bool countMode READ countMode WRITE setCountMode NOTIFY changed)
     // A saved count as the service sent it (from the count history); empty for none.
     Q_PROPERTY(QVariantMap count READ countData WRITE setCountData NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY busyChanged)
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
@@ -63,7 +63,9 @@ public:
     // The same from C++.
     void setCount(IInventory count);
 
-    bool loading() const { return m_loading; }
+    // The first read under way: nothing is shown yet (a later read keeps what is shown under the
+    // loading overlay).
+    bool loading() const { return busy() && !m_record; }
     State state() const;
     QString title() const;
     QString subTitle() const;
@@ -117,7 +119,6 @@ private:
 
     bool m_countMode = false;
     QVariantMap m_countData;
-    bool m_loading = true;
     std::optional<IInventory> m_record;
     QString m_note;
     QString m_loadError;

@@ -9,7 +9,18 @@
 #include "lifetime.h"
 #include "loadingOverlay.h"
 
-#include <QPointer>
+#include <memory>
+#include <qcoro/qcorosignal.h>
+
+BranchPageModel::BranchPageModel(QObject *parent)
+    : ViewModel(parent)
+{
+    // The rows follow every change; only those that read differently are redrawn.
+    connect(this, &BranchPageModel::changed, this, [this] {
+        m_branchModel.setRows(branchGroups());
+        m_newBranchModel.setRows(newBranchRows());
+    });
+}
 
 void BranchPageModel::setMaster(const Master &master)
 {
@@ -76,80 +87,82 @@ QVariantList BranchPageModel::newBranchRows() const
 
 void BranchPageModel::start()
 {
-    Lifetime::deliver(load(), this, [] {});
+    reload(false);
+}
+
+QCoro::Task<> BranchPageModel::startTask()
+{
+    start();
+    while (loading()) {
+        auto applied = qCoro(this, &BranchPageModel::listsApplied);
+        co_await std::move(applied);
+    }
 }
 
 void BranchPageModel::refresh()
 {
-    const QPointer<BranchPageModel> self(this);
-    auto run = showLoadingWithRequest([self]() -> QCoro::Task<MyResult> {
-        if (self)
-            co_await self->load();
-        co_return MyResult::success();
-    });
-    Lifetime::deliver(std::move(run), this, [](const std::optional<MyResult> &) {});
+    // The lists stay on screen under the overlay while everything loads again.
+    reload(true);
 }
 
-QCoro::Task<> BranchPageModel::load()
+void BranchPageModel::reload(bool showLoading)
 {
-    const QPointer<BranchPageModel> self(this);
-    m_errorText.clear();
     const QString masterId = m_master.id;
-    auto fail = [self](const QString &why) {
-        if (self)
-            self->m_errorText = why;
-    };
-    QCoro::Task<> running101 = noReturnRequest([masterId] { return Branch::requestBranches(masterId); },
-                             [self](const MyResult &result) {
-                                 if (!self)
-                                     return;
-                                 if (const auto read = dataToBranches(result))
-                                     self->m_branches = *read;
-                                 else
-                                     self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
-                             },
-                             fail);
-    co_await std::move(running101);
-    if (!self)
-        co_return;
-    co_await fetchIBranches();
-    if (!self)
-        co_return;
     const QString oid = masterOid();
-    QCoro::Task<> running117 = noReturnRequest([oid] { return IEmployee::getEmployees(oid); },
-                             [self](const MyResult &result) {
-                                 if (!self)
-                                     return;
-                                 if (const auto read = IEmployee::fromJsonList(result.data))
-                                     self->m_employees = *read;
-                                 else
-                                     self->m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
-                             },
-                             fail);
-    co_await std::move(running117);
-    if (!self)
-        co_return;
-    m_loading = false;
-    emit changed();
+    load(
+        [masterId, oid, showLoading] {
+            return readShowingLoading<Result<Lists>>(showLoading, [masterId, oid] { return readAll(masterId, oid); });
+        },
+        [this](const Result<Lists> &lists) { applyLists(lists); });
 }
 
-QCoro::Task<> BranchPageModel::fetchIBranches()
+QCoro::Task<Result<BranchPageModel::Lists>> BranchPageModel::readAll(QString masterId, QString oid)
 {
-    const QPointer<BranchPageModel> self(this);
-    QCoro::Task<> running136 = fetchBranches(
-        masterOid(),
-        [self](const QList<IBranch> &branches) {
-            if (!self)
-                return;
-            self->m_iBranches = branches;
-            InventoryProvider::instance()->setIBranches(branches);
-        },
-        [self](const QString &why) {
-            if (self)
-                self->m_errorText = why;
-        },
-        true);
-    co_await std::move(running136);
+    Lists lists;
+    // The restaurant's branches on the main service.
+    auto branches = readStep<QList<Branch>>([masterId] { return Branch::requestBranches(masterId); },
+                                            [](const MyResult &r, QString *why) { return dataToBranches(r, why); },
+                                            "restaurant branches", &lists.failure);
+    lists.branches = co_await std::move(branches);
+    // The inventory's branches with their employees.
+    auto iBranches = readIBranches(oid, &lists.failure);
+    lists.iBranches = co_await std::move(iBranches);
+    // The inventory's employees.
+    auto employees = readStep<QList<IEmployee>>([oid] { return IEmployee::getEmployees(oid); },
+                                                [](const MyResult &r, QString *why) { return IEmployee::fromJsonList(r.data, why); },
+                                                "inventory employees", &lists.failure);
+    lists.employees = co_await std::move(employees);
+    co_return lists;
+}
+
+QCoro::Task<std::optional<QList<IBranch>>> BranchPageModel::readIBranches(QString oid, QString *failure)
+{
+    auto reading = readStep<QList<IBranch>>([oid] { return IBranch::getBranches(oid, true); },
+                                            [](const MyResult &r, QString *why) { return IBranch::fromJsonList(r.data, why); },
+                                            "inventory branches", failure);
+    co_return co_await std::move(reading);
+}
+
+void BranchPageModel::applyLists(const Result<Lists> &lists)
+{
+    if (lists) {
+        if (lists->branches)
+            m_branches = *lists->branches;
+        if (lists->iBranches)
+            takeIBranches(*lists->iBranches);
+        if (lists->employees)
+            m_employees = *lists->employees;
+        if (!lists->failure.isEmpty())
+            setError(lists->failure);
+    }
+    emit changed();
+    emit listsApplied();
+}
+
+void BranchPageModel::takeIBranches(const QList<IBranch> &branches)
+{
+    m_iBranches = branches;
+    InventoryProvider::instance()->setIBranches(branches);
 }
 
 void BranchPageModel::toggleNew(int index)
@@ -198,16 +211,24 @@ QCoro::Task<> BranchPageModel::runBringIn()
     }
     if (adding.isEmpty())
         co_return;
-    const QPointer<BranchPageModel> self(this);
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     auto adding_ = showLoadingWithRequest([adding] { return IBranch::createBranches(adding); });
-    const auto added = co_await std::move(adding_);
-    if (!self || !added)
+    const auto added = co_await Lifetime::whileAlive(this, std::move(adding_));
+    if (!added || !*added)
         co_return;
     m_selection.clear();
-    co_await fetchIBranches();
-    if (self)
-        emit self->changed();
+    emit changed();
+    // The inventory's branches again, with the new ones.
+    auto failure = std::make_shared<QString>();
+    auto reading = readIBranches(masterOid(), failure.get());
+    const auto read = co_await Lifetime::whileAlive(this, std::move(reading));
+    if (!read)
+        co_return;
+    if (*read)
+        takeIBranches(**read);
+    else
+        setError(*failure);
+    emit changed();
 }
 
 qsizetype BranchPageModel::indexOfBranch(const std::optional<QString> &oid) const
@@ -228,19 +249,18 @@ QCoro::Task<> BranchPageModel::runDeleteBranch(int index)
 {
     if (index < 0 || index >= m_iBranches.size())
         co_return;
-    const QPointer<BranchPageModel> self(this);
     const std::optional<QString> oid = m_iBranches.at(index).oid;
+    // The list loses the branch only while the page lives.
+    std::function<void()> removed = Lifetime::bound(this, [this, oid] {
+        const qsizetype at = indexOfBranch(oid);
+        if (at >= 0)
+            m_iBranches.removeAt(at);
+        emit changed();
+    });
     // Asked first, as every inventory deletion is.
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
-    auto asking = askYesNo([self, oid]() -> QCoro::Task<> {
-        auto deleting = showLoadingWithRequest([oid] { return IBranch::deleteBranch(oid.value_or(QString())); });
-        const auto deleted = co_await std::move(deleting);
-        if (!self || !deleted)
-            co_return;
-        const qsizetype at = self->indexOfBranch(oid);
-        if (at >= 0)
-            self->m_iBranches.removeAt(at);
-        emit self->changed();
+    auto asking = askYesNo([oid, removed] {
+        return sendThen([oid] { return IBranch::deleteBranch(oid.value_or(QString())); }, removed);
     });
     co_await std::move(asking);
 }
@@ -269,18 +289,18 @@ QCoro::Task<> BranchPageModel::runAssign(int index)
         showToast(Lang::get(QStringLiteral("inventory_no_employees_found")));
         co_return;
     }
-    const QPointer<BranchPageModel> self(this);
-    const auto picked = co_await pickEmployees(m_iMaster, candidates);
-    if (!self || !picked || picked->isEmpty())
+    auto picking = pickEmployees(m_iMaster, candidates);
+    const auto picked = co_await Lifetime::whileAlive(this, std::move(picking));
+    if (!picked || !*picked || (*picked)->isEmpty())
         co_return;
     const QString master = masterOid();
     const QString branchOid = branch.oid.value_or(QString());
-    const QList<IEmployee> chosen = *picked;
+    const QList<IEmployee> chosen = **picked;
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     auto assigning = showLoadingWithRequest(
         [master, branchOid, chosen] { return IBranch::createBranchEmployees(master, branchOid, chosen); });
-    const auto assigned = co_await std::move(assigning);
-    if (!self || !assigned)
+    const auto assigned = co_await Lifetime::whileAlive(this, std::move(assigning));
+    if (!assigned || !*assigned)
         co_return;
     const qsizetype at = indexOfBranch(branch.oid);
     if (at >= 0)
@@ -300,29 +320,30 @@ QCoro::Task<> BranchPageModel::runRemoveEmployee(int branchIndex, int employeeIn
     const IBranch &branch = m_iBranches.at(branchIndex);
     if (employeeIndex < 0 || employeeIndex >= branch.employees.size())
         co_return;
-    const QPointer<BranchPageModel> self(this);
     const QString master = masterOid();
     const std::optional<QString> branchOid = branch.oid;
     const std::optional<QString> employeeOid = branch.employees.at(employeeIndex).oid;
-    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
-    auto asking = askYesNo([self, master, branchOid, employeeOid]() -> QCoro::Task<> {
-        auto removing = showLoadingWithRequest([master, branchOid, employeeOid] {
-            return IEmployee::deleteEmployeeFromBranch(master, branchOid.value_or(QString()), employeeOid.value_or(QString()));
-        });
-        const auto removed = co_await std::move(removing);
-        if (!self || !removed)
-            co_return;
-        const qsizetype at = self->indexOfBranch(branchOid);
+    // The branch loses the employee only while the page lives.
+    std::function<void()> removed = Lifetime::bound(this, [this, branchOid, employeeOid] {
+        const qsizetype at = indexOfBranch(branchOid);
         if (at < 0)
-            co_return;
-        QList<IEmployee> &employees = self->m_iBranches[at].employees;
+            return;
+        QList<IEmployee> &employees = m_iBranches[at].employees;
         for (qsizetype i = 0; i < employees.size(); ++i) {
             if (employees.at(i).oid == employeeOid) {
                 employees.removeAt(i);
                 break;
             }
         }
-        emit self->changed();
+        emit changed();
+    });
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo([master, branchOid, employeeOid, removed] {
+        return sendThen(
+            [master, branchOid, employeeOid] {
+                return IEmployee::deleteEmployeeFromBranch(master, branchOid.value_or(QString()), employeeOid.value_or(QString()));
+            },
+            removed);
     });
     co_await std::move(asking);
 }

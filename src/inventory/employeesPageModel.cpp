@@ -11,7 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
+#include <memory>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 const QString sheetFile = QStringLiteral("qrc:/Vurn/Inventory/qml/IEmployeeSheet.qml");
@@ -58,7 +59,7 @@ std::optional<QList<IEmployee>> employeesFromText(const QString &text)
 // ---- the sheet ----
 
 IEmployeeSheetModel::IEmployeeSheetModel(IEmployee employee, QString masterOid, QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
     , m_employee(std::move(employee))
     , m_masterOid(std::move(masterOid))
 {
@@ -74,29 +75,29 @@ void IEmployeeSheetModel::choosePermission(int index)
 
 void IEmployeeSheetModel::store(const QString &name, const QString &phone)
 {
-    Lifetime::deliver(runStore(name, phone), this, [] {});
-}
-
-QCoro::Task<> IEmployeeSheetModel::runStore(QString name, QString phone)
-{
+    if (busy())
+        return;
     m_employee.name = name;
     m_employee.phone = phone;
     const IEmployee sent = m_employee;
     const QString masterOid = m_masterOid;
     const bool edit = isEdit();
-    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
-    auto storing = showLoadingWithRequest([sent, masterOid, edit] {
-        return edit ? IEmployee::updateEmployee(sent, masterOid) : IEmployee::createEmployee(sent, masterOid);
-    });
-    const auto stored = co_await Lifetime::whileAlive(this, std::move(storing));
-    if (!stored || !stored->has_value())
-        co_return;
-    const auto read = IEmployee::fromJson((*stored)->data.toObject());
-    if (!read) {
-        showToast(Lang::get(QStringLiteral("server_reply_unreadable")));
-        co_return;
-    }
-    emit finished(employeesToText({*read}));
+    run(sendUnderOverlay([sent, masterOid, edit] {
+            return edit ? IEmployee::updateEmployee(sent, masterOid) : IEmployee::createEmployee(sent, masterOid);
+        }),
+        [this](const MyResult &stored) {
+            // A failure: the overlay told it and the sheet stays open.
+            if (!stored.status)
+                return;
+            const auto read = IEmployee::fromJson(stored.data.toObject());
+            if (!read) {
+                const QString unreadable = Lang::get(QStringLiteral("server_reply_unreadable"));
+                setError(unreadable);
+                showToast(unreadable);
+                return;
+            }
+            emit finished(employeesToText({*read}));
+        });
 }
 
 QCoro::Task<std::optional<IEmployee>> iEmployeeModal(IEmployee employee, QString masterOid)
@@ -127,6 +128,14 @@ QCoro::Task<std::optional<QList<IEmployee>>> pickEmployees(QVariantMap iMaster, 
 
 // ---- the page ----
 
+EmployeesPageModel::EmployeesPageModel(QObject *parent)
+    : ViewModel(parent)
+{
+    // The shown page's rows follow every change; only those that read differently are redrawn.
+    connect(this, &EmployeesPageModel::changed, this,
+            [this] { m_rowModel.setRows(m_page == 0 ? employeeRows() : staffRows()); });
+}
+
 void EmployeesPageModel::setIMaster(const QVariantMap &master)
 {
     m_iMaster = master;
@@ -150,7 +159,6 @@ void EmployeesPageModel::setPage(int page)
 void EmployeesPageModel::setCandidates(QList<IEmployee> candidates)
 {
     m_employees = std::move(candidates);
-    m_loading = false;
     emit changed();
 }
 
@@ -198,51 +206,58 @@ QVariantList EmployeesPageModel::staffRows() const
 void EmployeesPageModel::start()
 {
     if (m_picking) {
-        m_loading = false;
+        // The candidates were handed over.
         emit changed();
         return;
     }
-    Lifetime::deliver(load(), this, [] {});
+    const QString oid = masterOid();
+    load([oid] { return readAll(oid); }, [this](const Result<Lists> &lists) { applyLists(lists); });
 }
 
-QCoro::Task<> EmployeesPageModel::load()
+QCoro::Task<> EmployeesPageModel::startTask()
 {
-    const QPointer<EmployeesPageModel> self(this);
-    const MyResult staff = co_await Employee::request();
-    if (!self)
-        co_return;
-    if (staff.status) {
-        if (const auto read = dataToEmployees(staff))
-            m_staff = *read;
+    start();
+    while (loading()) {
+        auto applied = qCoro(this, &EmployeesPageModel::listsApplied);
+        co_await std::move(applied);
     }
-    co_await fetchIEmployees();
-    if (!self)
-        co_return;
-    m_loading = false;
+}
+
+QCoro::Task<Result<EmployeesPageModel::Lists>> EmployeesPageModel::readAll(QString masterOid)
+{
+    Lists lists;
+    QString staffFailure;
+    auto staff = readStep<QList<Employee>>([] { return Employee::request(); },
+                                           [](const MyResult &r, QString *why) { return dataToEmployees(r, why); },
+                                           "staff", &staffFailure);
+    lists.staff = co_await std::move(staff);
+    auto employees = readEmployees(masterOid, &lists.failure);
+    lists.employees = co_await std::move(employees);
+    co_return lists;
+}
+
+QCoro::Task<std::optional<QList<IEmployee>>> EmployeesPageModel::readEmployees(QString masterOid, QString *failure)
+{
+    // A list that cannot be read (a level outside the four) is a failure, shown in place of the
+    // lists.
+    auto reading = readStep<QList<IEmployee>>([masterOid] { return IEmployee::getEmployees(masterOid); },
+                                              [](const MyResult &r, QString *why) { return IEmployee::fromJsonList(r.data, why); },
+                                              "inventory employees", failure);
+    co_return co_await std::move(reading);
+}
+
+void EmployeesPageModel::applyLists(const Result<Lists> &lists)
+{
+    if (lists) {
+        if (lists->staff)
+            m_staff = *lists->staff;
+        if (lists->employees)
+            m_employees = *lists->employees;
+        if (!lists->failure.isEmpty())
+            setError(lists->failure);
+    }
     emit changed();
-}
-
-QCoro::Task<> EmployeesPageModel::fetchIEmployees()
-{
-    const QPointer<EmployeesPageModel> self(this);
-    const MyResult listed = co_await IEmployee::getEmployees(masterOid());
-    if (!self)
-        co_return;
-    if (!listed.status) {
-        m_errorText = listed.message.value_or(Lang::get(QStringLiteral("error_occurred")));
-        co_return;
-    }
-    QString why;
-    const auto read = IEmployee::fromJsonList(listed.data, &why);
-    if (!read) {
-        // A list that cannot be read (a level outside the four) is a failure, shown in place of
-        // the lists.
-        qWarning().noquote() << "the inventory employees cannot be read:" << why;
-        m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
-        co_return;
-    }
-    m_errorText.clear();
-    m_employees = *read;
+    emit listsApplied();
 }
 
 void EmployeesPageModel::toggleStaff(int index)
@@ -292,23 +307,21 @@ QCoro::Task<> EmployeesPageModel::runRemove(int index)
 {
     if (index < 0 || index >= m_employees.size())
         co_return;
-    const QPointer<EmployeesPageModel> self(this);
     const QString master = masterOid();
     const std::optional<QString> oid = m_employees.at(index).oid;
-    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
-    auto asking = askYesNo([self, master, oid]() -> QCoro::Task<> {
-        auto removing = showLoadingWithRequest(
-            [master, oid] { return IEmployee::deleteEmployee(master, oid.value_or(QString())); });
-        const auto removed = co_await std::move(removing);
-        if (!self || !removed)
-            co_return;
-        for (qsizetype i = 0; i < self->m_employees.size(); ++i) {
-            if (self->m_employees.at(i).oid == oid) {
-                self->m_employees.removeAt(i);
+    // The list loses the employee only while the page lives.
+    std::function<void()> removed = Lifetime::bound(this, [this, oid] {
+        for (qsizetype i = 0; i < m_employees.size(); ++i) {
+            if (m_employees.at(i).oid == oid) {
+                m_employees.removeAt(i);
                 break;
             }
         }
-        emit self->changed();
+        emit changed();
+    });
+    // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+    auto asking = askYesNo([master, oid, removed] {
+        return sendThen([master, oid] { return IEmployee::deleteEmployee(master, oid.value_or(QString())); }, removed);
     });
     co_await std::move(asking);
 }
@@ -367,8 +380,16 @@ QCoro::Task<> EmployeesPageModel::runAdd()
     if (!added || !added->has_value())
         co_return;
     m_selection.clear();
-    const QPointer<EmployeesPageModel> self(this);
-    co_await fetchIEmployees();
-    if (self)
-        emit changed();
+    emit changed();
+    // The inventory's employees again, with the new ones.
+    auto failure = std::make_shared<QString>();
+    auto reading = readEmployees(master, failure.get());
+    const auto read = co_await Lifetime::whileAlive(this, std::move(reading));
+    if (!read)
+        co_return;
+    if (*read)
+        m_employees = **read;
+    else
+        setError(*failure);
+    emit changed();
 }

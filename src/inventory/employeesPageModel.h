@@ -2,6 +2,8 @@
 
 #include "employee.h"
 #include "inventoryRecords.h"
+#include "inventoryRowModel.h"
+#include "viewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -13,8 +15,9 @@
 
 // The employee sheet (IEmployeeSheet.qml): a new or stored inventory employee's name, phone and
 // level. Storing creates (with the level chosen) or updates the employee under the loading
-// overlay and finishes with the stored employee; a failure keeps the sheet open.
-class IEmployeeSheetModel : public QObject
+// overlay and finishes with the stored employee; a failure keeps the sheet open. The store is
+// sent through the base (busy until its reply; its failure is the error).
+class IEmployeeSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,9 +40,9 @@ public:
     const IEmployee &employee() const { return m_employee; }
 
     Q_INVOKABLE void choosePermission(int index);
-    // The action button with the typed name and phone.
+    // The action button with the typed name and phone; nothing while a store is on its way, so
+    // that a second tap never creates the employee twice.
     Q_INVOKABLE void store(const QString &name, const QString &phone);
-    QCoro::Task<> runStore(QString name, QString phone);
 
 signals:
     void changed();
@@ -57,37 +60,42 @@ QCoro::Task<std::optional<IEmployee>> iEmployeeModal(IEmployee employee, QString
 // The inventory's employees (EmployeesPage.qml). Managing mode (the home menu, administrators):
 // page 0 the inventory's employees (edit in the sheet, delete after a question), page 1 the main
 // service's staff the inventory lacks (by phone), added in one step. Picking mode (the branch
-// screen's dialog): the candidates to tick; "done" answers the picked ones.
-class EmployeesPageModel : public QObject
+// screen's dialog): the candidates to tick; "done" answers the picked ones. The lists are read
+// through the view model's load (the newest load wins); the employees' failure is the error.
+class EmployeesPageModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     // {oid, name, code} of the inventory restaurant.
     Q_PROPERTY(QVariantMap iMaster READ iMaster WRITE setIMaster NOTIFY changed)
     Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // A load under way (the base's busy).
+    Q_PROPERTY(bool loading READ busy NOTIFY busyChanged)
+    // The last load's failure (the base's error).
+    Q_PROPERTY(QString errorText READ error NOTIFY errorChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY changed)
-    // {title, subTitle, checked} per row.
-    Q_PROPERTY(QVariantList employeeRows READ employeeRows NOTIFY changed)
-    Q_PROPERTY(QVariantList staffRows READ staffRows NOTIFY changed)
+    // The shown page's rows, {title, subTitle, checked} each: the inventory's employees on page 0
+    // (employeeRows()), the staff to add on page 1 (staffRows()); a list model changed row by
+    // row.
+    Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
     Q_PROPERTY(int newStaffCount READ newStaffCount NOTIFY changed)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
     Q_PROPERTY(int pickedCount READ pickedCount NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit EmployeesPageModel(QObject *parent = nullptr);
 
     QVariantMap iMaster() const { return m_iMaster; }
     void setIMaster(const QVariantMap &master);
     bool picking() const { return m_picking; }
     void setPicking(bool value);
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_errorText; }
+    bool loading() const { return busy(); }
+    QString errorText() const { return error(); }
     int page() const { return m_page; }
     void setPage(int page);
     QVariantList employeeRows() const;
     QVariantList staffRows() const;
+    InventoryRowModel *rowModel() { return &m_rowModel; }
     int newStaffCount() const { return int(newStaff().size()); }
     bool canAdd() const { return m_page == 0 || !m_selection.isEmpty(); }
     int pickedCount() const { return int(m_picked.size()); }
@@ -100,7 +108,8 @@ public:
     QList<Employee> newStaff() const;
 
     Q_INVOKABLE void start();
-    QCoro::Task<> load();
+    // start(); done when the newest load has been applied.
+    QCoro::Task<> startTask();
     Q_INVOKABLE void toggleStaff(int index);
     Q_INVOKABLE void togglePicked(int index);
     Q_INVOKABLE void remove(int index);
@@ -114,15 +123,25 @@ public:
 
 signals:
     void changed();
+    // The newest load's lists have been applied.
+    void listsApplied();
 
 private:
-    QCoro::Task<> fetchIEmployees();
+    struct Lists
+    {
+        std::optional<QList<Employee>> staff;
+        std::optional<QList<IEmployee>> employees;
+        QString failure;
+    };
+    // The main service's staff (a failure only leaves them out), then the inventory's employees.
+    static QCoro::Task<Result<Lists>> readAll(QString masterOid);
+    static QCoro::Task<std::optional<QList<IEmployee>>> readEmployees(QString masterOid, QString *failure);
+    void applyLists(const Result<Lists> &lists);
     QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
 
+    InventoryRowModel m_rowModel;
     QVariantMap m_iMaster;
     bool m_picking = false;
-    bool m_loading = true;
-    QString m_errorText;
     int m_page = 0;
     QList<Employee> m_staff;
     QList<IEmployee> m_employees;

@@ -34,14 +34,13 @@ class InventoriesPageModel : public StockListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // The rows: {"title", "subTitle"}, in the reply's order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The text of an empty period ("" while there are rows, or while loading or failed).
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
     explicit InventoriesPageModel(QObject *parent = nullptr);
 
+    // The rows (the base's rowModel): {"title", "subTitle"}, in the reply's order.
     QVariantList rows() const override;
     QString emptyText() const;
     const QList<IInventory> &counts() const { return m_counts; }

@@ -2,12 +2,12 @@
 
 #include "inventoryProvider.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "overlayBridge.h"
 #include "parentItemModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QRegularExpression>
 
@@ -142,11 +142,12 @@ QCoro::Task<std::optional<IBranch>> chooseBranch(QList<IBranch> branches, std::o
 void BranchChooser::choose()
 {
     const InventoryProvider *provider = InventoryProvider::instance();
-    const QPointer<BranchChooser> self(this);
-    auto task = chooseBranch(provider->iBranches(), provider->branch(), [self](IBranch branch) -> QCoro::Task<> {
-        if (self)
-            emit self->chosen(branch.oid.value_or(QString()));
+    // Told only while the chooser lives.
+    std::function<void(const QString &)> tell = Lifetime::bound(this, [this](const QString &oid) { emit chosen(oid); });
+    auto task = chooseBranch(provider->iBranches(), provider->branch(), [tell](IBranch branch) -> QCoro::Task<> {
+        // Used before the first suspension, while the closure surely lives.
+        tell(branch.oid.value_or(QString()));
         co_return;
     });
-    QCoro::connect(std::move(task), this, [](const std::optional<IBranch> &) {});
+    Lifetime::deliver(std::move(task), this, [](const std::optional<IBranch> &) {});
 }

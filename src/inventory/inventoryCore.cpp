@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <memory>
 #include <qcoro/qcorosignal.h>
 
 Q_LOGGING_CATEGORY(lcInventory, "vurn.inventory")
@@ -287,6 +288,51 @@ QCoro::Task<> noReturnRequest(RequestCall request, std::function<void(const MyRe
             : Lang::get(QStringLiteral("error_occurred"));
         onError(message);
     }
+}
+
+namespace {
+// The call's envelope, kept on its way to the overlay (which hands back nothing for a failure).
+QCoro::Task<MyResult> keepingReply(RequestCall call, std::shared_ptr<std::optional<MyResult>> reply)
+{
+    QCoro::Task<MyResult> asking = call();
+    MyResult result = co_await std::move(asking);
+    *reply = result;
+    co_return result;
+}
+} // namespace
+
+QCoro::Task<MyResult> sendUnderOverlay(RequestCall call,
+                                       std::function<QCoro::Task<std::optional<MyResult>>(RequestCall)> overlay)
+{
+    auto reply = std::make_shared<std::optional<MyResult>>();
+    QCoro::Task<std::optional<MyResult>> running =
+        overlay([call = std::move(call), reply] { return keepingReply(call, reply); });
+    const std::optional<MyResult> sent = co_await std::move(running);
+    if (sent)
+        co_return *sent;
+    if (*reply && !(*reply)->status)
+        co_return **reply;
+    co_return MyResult::error(Lang::get(QStringLiteral("error_occurred")));
+}
+
+QCoro::Task<MyResult> sendUnderOverlay(RequestCall call)
+{
+    QCoro::Task<MyResult> sending =
+        sendUnderOverlay(std::move(call), [](RequestCall c) { return showLoadingWithRequest(std::move(c)); });
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<> sendThen(RequestCall call, std::function<void()> done)
+{
+    auto sending = showLoadingWithRequest(std::move(call));
+    const auto sent = co_await std::move(sending);
+    if (sent && done)
+        done();
+}
+
+QString unreadableReplyText()
+{
+    return Lang::get(QStringLiteral("server_reply_unreadable"));
 }
 
 QCoro::Task<MyResult> listRequest(RequestCall call, bool showLoading)

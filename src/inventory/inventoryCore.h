@@ -2,6 +2,7 @@
 
 #include "enums.h"
 #include "httpPeer.h"
+#include "lang.h"
 #include "loadingOverlay.h"
 #include "myResult.h"
 #include "orderedJson.h"
@@ -13,7 +14,9 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <QLoggingCategory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -159,6 +162,77 @@ QCoro::Task<> noReturnRequest(RequestCall request, std::function<void(const MyRe
 // tells the service's message) when showLoading. A failure comes back as a failed envelope
 // saying "error_occurred", the text the inventory's screens show in place of their list.
 QCoro::Task<MyResult> listRequest(RequestCall call, bool showLoading);
+
+// The translated "server_reply_unreadable".
+QString unreadableReplyText();
+
+// One step of a screen's load that goes on after a failed step: the list read from a succeeded
+// reply, none otherwise. The first failure's text is kept in *failure: "error_occurred" for a
+// refused call, "server_reply_unreadable" for a reply read cannot take (the detail, with what,
+// goes to the log).
+template <typename T, typename Read>
+QCoro::Task<std::optional<T>> readStep(RequestCall call, Read read, const char *what, QString *failure)
+{
+    QCoro::Task<MyResult> asking = listRequest(std::move(call), false);
+    const MyResult reply = co_await std::move(asking);
+    if (!reply.status) {
+        if (failure->isEmpty())
+            *failure = reply.messageWS();
+        co_return std::nullopt;
+    }
+    QString why;
+    std::optional<T> list = read(reply, &why);
+    if (!list) {
+        qWarning().noquote() << "the" << what << "cannot be read:" << why;
+        if (failure->isEmpty())
+            *failure = unreadableReplyText();
+    }
+    co_return list;
+}
+
+namespace InventoryLoads {
+template <typename T>
+QCoro::Task<MyResult> keep(std::function<QCoro::Task<T>()> read, std::shared_ptr<std::optional<T>> into)
+{
+    QCoro::Task<T> reading = read();
+    into->emplace(co_await std::move(reading));
+    co_return MyResult::success();
+}
+} // namespace InventoryLoads
+
+// A screen's whole load under the loading overlay (a refresh): the lists stay on screen under it
+// and it closes when the load ends, whatever the load read.
+template <typename T>
+QCoro::Task<T> underLoading(std::function<QCoro::Task<T>()> read, T whenLost)
+{
+    auto into = std::make_shared<std::optional<T>>();
+    auto running = showLoadingWithRequest([read = std::move(read), into] { return InventoryLoads::keep<T>(read, into); });
+    co_await std::move(running);
+    co_return *into ? std::move(**into) : std::move(whenLost);
+}
+
+// A screen's load read at once, or under the loading overlay when the user asked for the refresh
+// (a read the overlay lost becomes "error_occurred").
+template <typename T>
+QCoro::Task<T> readShowingLoading(bool showLoading, std::function<QCoro::Task<T>()> read)
+{
+    if (!showLoading)
+        return read();
+    T lost = Failure{FailureKind::refusedByService, Lang::get(QStringLiteral("error_occurred"))};
+    return underLoading<T>(std::move(read), std::move(lost));
+}
+
+// A call under the loading overlay as a view model sends it (ViewModel::run): the envelope, failed
+// or not. The overlay tells a failure; the failed envelope (or, when the overlay kept it,
+// "error_occurred") becomes the view model's error.
+QCoro::Task<MyResult> sendUnderOverlay(RequestCall call);
+// The same through another overlay (the materials screens' installed prompts).
+QCoro::Task<MyResult> sendUnderOverlay(RequestCall call,
+                                       std::function<QCoro::Task<std::optional<MyResult>>(RequestCall)> overlay);
+
+// A change under the loading overlay (which tells a failure); done runs only when it succeeded
+// (a screen hands a Lifetime::bound callback, so nothing runs after it closed).
+QCoro::Task<> sendThen(RequestCall call, std::function<void()> done);
 
 // Asks the yes/no question (by default "inventory_sure_to_delete", translated) and runs the
 // action only on "yes"; "no" or a dismissed question does nothing.

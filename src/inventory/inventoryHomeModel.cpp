@@ -125,10 +125,7 @@ QVariantList InventoryHomeModel::entries() const
 
 void InventoryHomeModel::start()
 {
-    Lifetime::deliver(load(), this, [this] {
-        m_loading = false;
-        emit changed();
-    });
+    Lifetime::deliver(load(), this, [] {});
 }
 
 void InventoryHomeModel::refresh()
@@ -142,6 +139,12 @@ void InventoryHomeModel::refresh()
 }
 
 QCoro::Task<> InventoryHomeModel::load()
+{
+    auto loading = whileBusy(loadSteps());
+    co_await std::move(loading);
+}
+
+QCoro::Task<> InventoryHomeModel::loadSteps()
 {
     m_errorText.clear();
     const IMaster unregistered = IMaster::fromMaster(m_master);

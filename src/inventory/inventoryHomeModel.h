@@ -4,6 +4,7 @@
 #include "master.h"
 #include "myResult.h"
 #include "profilePassword.h"
+#include "viewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -35,27 +36,29 @@ public:
 // inventory service when the service does not know it, then loads the inventory restaurant, the
 // signed-in employee and the branches, one after the other, and publishes them in
 // InventoryProvider. The entries open the other inventory screens (through the route registry);
-// those with a branch gate need a branch first.
-class InventoryHomeModel : public QObject
+// those with a branch gate need a branch first. busy (loading for the page) while it loads.
+class InventoryHomeModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Master master READ master WRITE setMaster NOTIFY changed)
     Q_PROPERTY(bool hasMaster READ hasMaster WRITE setHasMaster NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
     // {key, title, icon, danger} per entry shown, in order.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit InventoryHomeModel(QObject *parent = nullptr)
+        : ViewModel(parent)
+    {
+    }
 
     Master master() const { return m_master; }
     void setMaster(const Master &master);
     bool hasMaster() const { return m_hasMaster; }
     void setHasMaster(bool value);
-    bool loading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
     QString subTitle() const { return m_iMaster ? m_iMaster->name : QString(); }
     QVariantList entries() const;
@@ -64,11 +67,12 @@ public:
 
     // The first load (loading shown until it ends).
     Q_INVOKABLE void start();
-    // The refresh button: the load under the loading overlay.
+    // The refresh button: the load under the loading overlay (loading shown too).
     Q_INVOKABLE void refresh();
     // An entry's tap, by its key.
     Q_INVOKABLE void openEntry(const QString &key);
 
+    // The load's steps, busy while they run.
     QCoro::Task<> load();
     QCoro::Task<> runEntry(QString key);
     QCoro::Task<> salesIssue();
@@ -82,6 +86,7 @@ signals:
     void closeRequested();
 
 private:
+    QCoro::Task<> loadSteps();
     // False (after the "no branch" dialog) when the page has no branch.
     QCoro::Task<bool> branchGate();
     void push(const QString &route, QVariantMap properties);
@@ -89,7 +94,6 @@ private:
 
     Master m_master;
     bool m_hasMaster = false;
-    bool m_loading = true;
     QString m_errorText;
     std::optional<IMaster> m_iMaster;
     std::optional<IEmployee> m_employee;

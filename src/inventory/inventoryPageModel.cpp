@@ -61,14 +61,15 @@ QCoro::Task<> InventoryPageModel::load()
     if (!m_hasMaster) {
         m_hasInventory = true;
     } else {
-        const auto checked = co_await Lifetime::whileAlive(this, IMaster::checkMaster(m_master.code));
+        // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
+        auto checking = whileBusy(IMaster::checkMaster(m_master.code));
+        const auto checked = co_await std::move(checking);
         if (!checked)
             co_return;
         const MyResult &result = *checked;
         if (result.status)
             m_hasInventory = result.data.toObject().value(QStringLiteral("hasInventory")).toBool();
     }
-    m_loading = false;
     emit changed();
 }
 
@@ -81,7 +82,7 @@ QCoro::Task<> InventoryPageModel::runSignIn(QString phone, QString password)
 {
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     auto signingIn = showLoadingWithRequest([phone, password] { return Inventory::Login::authenticate(phone, password); });
-    const auto signedIn = co_await Lifetime::whileAlive(this, std::move(signingIn));
+    const auto signedIn = co_await whileBusy(std::move(signingIn));
     if (!signedIn || !signedIn->has_value())
         co_return;
     const auto pair = Inventory::Login::tokenPairOf(**signedIn);
@@ -93,7 +94,8 @@ QCoro::Task<> InventoryPageModel::runSignIn(QString phone, QString password)
         openHome(m_master);
         co_return;
     }
-    const auto listed = co_await Lifetime::whileAlive(this, IMaster::getDependentMasters());
+    auto listing = whileBusy(IMaster::getDependentMasters());
+    const auto listed = co_await std::move(listing);
     if (!listed || !listed->status)
         co_return;
     const auto masters = IMaster::fromJsonList(listed->data);
@@ -155,7 +157,7 @@ QCoro::Task<> InventoryPageModel::runRegister(QString password)
             result.status = true;
         co_return result;
     });
-    const auto registered = co_await Lifetime::whileAlive(this, std::move(registering));
+    const auto registered = co_await whileBusy(std::move(registering));
     if (!registered || !registered->has_value())
         co_return;
     co_await runSignIn(admin.phone.value_or(QString()), password);

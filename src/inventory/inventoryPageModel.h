@@ -1,6 +1,7 @@
 #pragma once
 
 #include "master.h"
+#include "viewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -13,14 +14,15 @@
 // service whether the restaurant has an inventory: then an inventory employee signs in,
 // otherwise the member signed in to the main service registers as its administrator (and is
 // signed in). Opened without one (the settings), it signs in and then offers the employee's
-// restaurants. A sign-in replaces the page with the home (replaceRequested).
-class InventoryPageModel : public QObject
+// restaurants. A sign-in replaces the page with the home (replaceRequested). busy (loading for
+// the page) while the check or a call of the sign-in or the registration is under way.
+class InventoryPageModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Master master READ master WRITE setMaster NOTIFY changed)
     Q_PROPERTY(bool hasMaster READ hasMaster WRITE setHasMaster NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool hasInventory READ hasInventory NOTIFY changed)
     // The sign-in form's heading: the restaurant's name, or "Ажилтаны нэвтрэх хэсэг".
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
@@ -33,13 +35,15 @@ public:
     // The service's refusal that means the person is registered already.
     static inline const QString alreadyRegistered = QStringLiteral("Хэрэглэгч бүртгэлтэй байна!");
 
-    using QObject::QObject;
+    explicit InventoryPageModel(QObject *parent = nullptr)
+        : ViewModel(parent)
+    {
+    }
 
     Master master() const { return m_master; }
     void setMaster(const Master &master);
     bool hasMaster() const { return m_hasMaster; }
     void setHasMaster(bool value);
-    bool loading() const { return m_loading; }
     bool hasInventory() const { return m_hasInventory; }
     QString heading() const;
     QString memberName() const;
@@ -68,6 +72,5 @@ private:
 
     Master m_master;
     bool m_hasMaster = false;
-    bool m_loading = true;
     bool m_hasInventory = false;
 };

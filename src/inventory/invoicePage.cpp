@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -56,6 +57,9 @@ InvoicePageModel::InvoicePageModel(QObject *parent)
     : ViewModel(parent)
 {
     connect(InventoryProvider::instance(), &InventoryProvider::changed, this, &InvoicePageModel::changed);
+    // The lines follow every change; only those that read differently are redrawn, so a field
+    // being typed in keeps its focus.
+    connect(this, &InvoicePageModel::changed, this, [this] { m_lineModel.setRows(rows()); });
 }
 
 void InvoicePageModel::setKindIndex(int kind)
@@ -196,11 +200,6 @@ QList<IMaterial> InvoicePageModel::availableMaterials() const
 
 void InvoicePageModel::start()
 {
-    Lifetime::deliver(startTask(), this, [] {});
-}
-
-QCoro::Task<> InvoicePageModel::startTask()
-{
     InventoryProvider *provider = InventoryProvider::instance();
     if (m_given) {
         m_branch.reset();
@@ -210,42 +209,58 @@ QCoro::Task<> InvoicePageModel::startTask()
                 m_branch = b;
         }
         emit changed();
-        co_return;
+        return;
     }
     m_branch = provider->branch();
     emit changed();
     const QString masterId = masterOid();
-    beginTask();
-    QCoro::Task<> groups = noReturnRequest(
-        [masterId] { return IGroup::getGroups(masterId); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            QString why;
-                            auto read = IGroup::fromListJson(result.data, &why);
-                            if (read)
-                                m_groups = std::move(*read);
-                            else
-                                qWarning().noquote() << "the material groups cannot be read:" << why;
-                        }),
-        [](const QString &) {});
-    if (!co_await Lifetime::whileAlive(this, std::move(groups)))
-        co_return;
-    QCoro::Task<> materials = noReturnRequest(
-        [masterId] { return IMaterial::getMaterials(masterId); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            QString why;
-                            auto read = IMaterial::fromListJson(result.data, &why);
-                            if (read)
-                                m_materials = std::move(*read);
-                            else
-                                qWarning().noquote() << "the inventory materials cannot be read:" << why;
-                        }),
-        [](const QString &) {});
-    if (!co_await Lifetime::whileAlive(this, std::move(materials)))
-        co_return;
-    endTask();
-    emit changed();
+    load([masterId] { return readChoices(masterId); },
+         [this](const Result<Choices> &read) {
+             if (read) {
+                 if (read->groups)
+                     m_groups = *read->groups;
+                 if (read->materials)
+                     m_materials = *read->materials;
+             }
+             emit changed();
+             emit choicesApplied();
+         });
+}
+
+QCoro::Task<> InvoicePageModel::startTask()
+{
+    start();
+    while (loading()) {
+        auto applied = qCoro(this, &InvoicePageModel::choicesApplied);
+        co_await std::move(applied);
+    }
+}
+
+namespace {
+// A list the picker offers; none (and the reason in the log) when it did not come.
+template <typename T>
+QCoro::Task<std::optional<QList<T>>> readChoice(QCoro::Task<MyResult> asking, const char *what)
+{
+    const MyResult reply = co_await std::move(asking);
+    if (!reply.status)
+        co_return std::nullopt;
+    QString why;
+    auto read = T::fromListJson(reply.data, &why);
+    if (!read)
+        qWarning().noquote() << "the" << what << "cannot be read:" << why;
+    co_return read;
+}
+} // namespace
+
+QCoro::Task<Result<InvoicePageModel::Choices>> InvoicePageModel::readChoices(QString masterId)
+{
+    // A list that does not come leaves the picker without it; the document can still be made.
+    Choices choices;
+    auto groups = readChoice<IGroup>(IGroup::getGroups(masterId), "material groups");
+    choices.groups = co_await std::move(groups);
+    auto materials = readChoice<IMaterial>(IMaterial::getMaterials(masterId), "inventory materials");
+    choices.materials = co_await std::move(materials);
+    co_return choices;
 }
 
 void InvoicePageModel::chooseBranch(const QString &oid)
@@ -416,19 +431,27 @@ void InvoicePageModel::setLineValues(int index, const QVariant &qty, const QVari
 
 void InvoicePageModel::save()
 {
-    Lifetime::deliver(saveTask(), this, [] {});
+    sendSave();
 }
 
 QCoro::Task<> InvoicePageModel::saveTask()
 {
+    if (!sendSave())
+        co_return;
+    auto ended = qCoro(this, &InvoicePageModel::saveEnded);
+    co_await std::move(ended);
+}
+
+bool InvoicePageModel::sendSave()
+{
     emit focusCleared();
     if (!canSave())
-        co_return;
+        return false;
     const bool incomplete = std::any_of(m_lines.cbegin(), m_lines.cend(),
                                         [](const IInvoiceItem &line) { return !line.qty || !line.size; });
     if (incomplete) {
         showToast(langText("invoice_check_qty_size"));
-        co_return;
+        return false;
     }
     IInvoice invoice;
     invoice.masterId = masterOid();
@@ -443,21 +466,24 @@ QCoro::Task<> InvoicePageModel::saveTask()
     }
     invoice.items = items;
     const QString master = masterOid();
-    beginTask();
+    // Sent once: busy (and so canSave) holds from here to the reply.
+    run(sendUnderOverlay([invoice, master, branchId] { return IInvoice::createInvoice(invoice, master, branchId); }),
+        [this, invoice](const MyResult &result) {
+            applySaved(result, invoice);
+            emit saveEnded();
+        });
     emit changed();
-    QCoro::Task<std::optional<MyResult>> sending =
-        showLoadingWithRequest([invoice, master, branchId] { return IInvoice::createInvoice(invoice, master, branchId); });
-    const auto answered = co_await Lifetime::whileAlive(this, std::move(sending));
-    if (!answered)
-        co_return;
-    endTask();
-    const std::optional<MyResult> &result = *answered;
-    if (!result) {
+    return true;
+}
+
+void InvoicePageModel::applySaved(const MyResult &result, const IInvoice &sent)
+{
+    if (!result.status) {
         emit changed();
-        co_return; // the overlay told the failure; the document stays as it was
+        return; // the overlay told the failure; the document stays as it was
     }
     QString why;
-    auto stored = result->data.isObject() ? IInvoice::fromJson(result->data.toObject(), &why) : std::nullopt;
+    auto stored = result.data.isObject() ? IInvoice::fromJson(result.data.toObject(), &why) : std::nullopt;
     if (stored) {
         m_invoice = std::move(*stored);
         if (m_invoice->items)
@@ -465,7 +491,7 @@ QCoro::Task<> InvoicePageModel::saveTask()
     } else {
         // The service took the document: it is shown as it was sent, so it is not sent twice.
         qWarning().noquote() << "the saved stock document cannot be read:" << why;
-        m_invoice = invoice;
+        m_invoice = sent;
     }
     m_saved = true;
     emit changed();

@@ -3,6 +3,7 @@
 #include "inventoryRecords.h"
 #include "materialRecords.h"
 #include "stockRecords.h"
+#include "inventoryRowModel.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -53,8 +54,9 @@ class InvoicePageModel : public ViewModel
     Q_PROPERTY(bool showSave READ showSave NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
-    // The lines: {"line" (as ParentItemWidget reads it), "key", "showQuantity", "showPrice"}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The lines, {"line" (as ParentItemWidget reads it), "key", "showQuantity", "showPrice"} each
+    // (rows()), as a list model changed row by row.
+    Q_PROPERTY(InventoryRowModel *lineModel READ lineModel CONSTANT)
     // The prompt of the empty document.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     // A saved document that cannot be read: the failure, in place of the lines.
@@ -85,6 +87,7 @@ public:
     QString note() const { return m_note; }
     void setNote(const QString &note);
     QVariantList rows() const;
+    InventoryRowModel *lineModel() { return &m_lineModel; }
     QString emptyText() const;
     QString loadError() const { return m_loadError; }
 
@@ -96,7 +99,8 @@ public:
     // The materials that have no line yet.
     QList<IMaterial> availableMaterials() const;
 
-    // Opening: a saved document as it is; a new one loads the groups and materials.
+    // Opening: a saved document as it is; a new one loads the groups and materials (the view
+    // model's load); the task is done when they are applied.
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
     // The branch chooser's choice (it is already InventoryProvider's chosen branch).
@@ -118,6 +122,7 @@ public:
     // are not rebuilt, so the field keeps its focus.
     Q_INVOKABLE void setLineValues(int index, const QVariant &qty, const QVariant &price);
     Q_INVOKABLE void save();
+    // The same; done when the reply has been applied (at once when nothing was sent).
     QCoro::Task<> saveTask();
 
 signals:
@@ -125,12 +130,28 @@ signals:
     void noteChanged();
     // The fields give up their focus.
     void focusCleared();
+    // The groups and materials of a new document have been applied.
+    void choicesApplied();
+    // A save's reply has been applied.
+    void saveEnded();
 
 private:
+    // The picker's lists of a new document; a list that did not come is none.
+    struct Choices
+    {
+        std::optional<QList<IGroup>> groups;
+        std::optional<QList<IMaterial>> materials;
+    };
+    static QCoro::Task<Result<Choices>> readChoices(QString masterId);
+    // Sends the new document when it can be saved; whether it was sent.
+    bool sendSave();
+    void applySaved(const MyResult &result, const IInvoice &sent);
+
     // The line's material; a stand-in with only the id and no variants when none is known.
     IMaterial materialOf(const IInvoiceItem &line) const;
     bool standsFor(const IInvoiceItem &line, const Imaterialitem &variant, const IMaterial &material) const;
 
+    InventoryRowModel m_lineModel;
     InvoiceType m_kind = InvoiceType::purchase;
     QVariantMap m_iMaster;
     QVariantMap m_invoiceData;

@@ -35,8 +35,6 @@ class InvoicesPageModel : public StockListModel
     // The inventory restaurant {"oid", "name", "code"}; InventoryProvider's when not given.
     Q_PROPERTY(QVariantMap iMaster READ iMaster WRITE setIMaster NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    // The rows: {"title", "subTitle"}, in the reply's order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // The text of an empty period ("" while there are rows, or while loading or failed).
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
@@ -51,6 +49,7 @@ public:
     QString masterOid() const;
 
     QString title() const;
+    // The rows (the base's rowModel): {"title", "subTitle"}, in the reply's order.
     QVariantList rows() const override;
     QString emptyText() const;
     const QList<IInvoice> &invoices() const { return m_invoices; }

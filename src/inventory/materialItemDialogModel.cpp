@@ -80,7 +80,7 @@ std::optional<double> MaterialItemDialogModel::sizeOf(const QString &text)
 
 void MaterialItemDialogModel::save(const QString &name, const QString &color, const QString &sizeText)
 {
-    if (m_saving)
+    if (busy())
         return;
     const std::optional<double> size = sizeOf(sizeText);
     if (name.trimmed().isEmpty() || !size || !(*size > 0)) {
@@ -88,11 +88,6 @@ void MaterialItemDialogModel::save(const QString &name, const QString &color, co
                           this, [] {});
         return;
     }
-    Lifetime::deliver(saveTask(name, color, size), this, [] {});
-}
-
-QCoro::Task<> MaterialItemDialogModel::saveTask(QString name, QString color, std::optional<double> size)
-{
     Imaterialitem entered;
     entered.name = name;
     entered.color = color;
@@ -123,31 +118,23 @@ QCoro::Task<> MaterialItemDialogModel::saveTask(QString name, QString color, std
     case Kind::justReturn:
         m_answer = entered;
         emit closeRequested();
-        co_return;
+        return;
     }
 
-    m_saving = true;
-    beginTask();
-    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
-    auto guarded = Lifetime::whileAlive(this, std::move(sending));
-    const auto sent = co_await std::move(guarded);
-    if (!sent)
-        co_return;
-    endTask();
-    m_saving = false;
-    const std::optional<MyResult> &result = *sent;
-    if (!result)
-        co_return; // the overlay told the failure; the dialog stays open
-    QString why;
-    std::optional<Imaterialitem> stored = Imaterialitem::fromJson(result->data.toObject(), &why);
-    if (!stored) {
-        setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
-        co_return;
-    }
-    if (m_kind == Kind::edit)
-        stored->masterMaterialItemId = link;
-    if (!stored->materialId)
-        stored->materialId = entered.materialId;
-    m_answer = stored;
-    emit closeRequested();
+    run(sendUnderLoading(std::move(call)), [this, entered, link](const MyResult &sent) {
+        if (!sent.status)
+            return; // the overlay told the failure; the dialog stays open
+        QString why;
+        std::optional<Imaterialitem> stored = Imaterialitem::fromJson(sent.data.toObject(), &why);
+        if (!stored) {
+            setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+            return;
+        }
+        if (m_kind == Kind::edit)
+            stored->masterMaterialItemId = link;
+        if (!stored->materialId)
+            stored->materialId = entered.materialId;
+        m_answer = stored;
+        emit closeRequested();
+    });
 }

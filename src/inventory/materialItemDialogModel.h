@@ -51,11 +51,8 @@ signals:
     void closeRequested();
 
 private:
-    QCoro::Task<> saveTask(QString name, QString color, std::optional<double> size);
-
     std::optional<Imaterialitem> m_variant;
     IMaterial m_material;
     Kind m_kind = Kind::justReturn;
-    bool m_saving = false;
     std::optional<Imaterialitem> m_answer;
 };

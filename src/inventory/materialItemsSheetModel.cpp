@@ -4,12 +4,11 @@
 #include "materialsPrompts.h"
 #include "parentItemModel.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 MaterialItemsSheetModel::MaterialItemsSheetModel(IMaterial material, bool isMultiple, QList<Imaterialitem> selectedItems,
                                                  QString btnTitle, QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
     , m_material(std::move(material))
     , m_multiple(isMultiple)
     , m_selected(std::move(selectedItems))

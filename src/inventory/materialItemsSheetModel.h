@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialRecords.h"
+#include "viewModel.h"
 
 #include <QList>
 #include <QObject>
@@ -12,8 +13,10 @@
 
 // The variants sheet (MaterialItemsModal.qml) with which stock documents, the technology-card
 // picker and the movement history choose variants of a material: one row per variant the
-// restaurant has taken up, one or several chosen, and the button that answers them.
-class MaterialItemsSheetModel : public QObject
+// restaurant has taken up, one or several chosen, and the button that answers them. It works on
+// the material it was handed and sends nothing itself; like every sheet's model it stands on the
+// screens' base.
+class MaterialItemsSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT

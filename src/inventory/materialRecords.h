@@ -70,6 +70,8 @@ struct Imaterialitem
     std::optional<QString> color;                // free text
     std::optional<double> size;                  // in the material's unit
 
+    friend bool operator==(const Imaterialitem &, const Imaterialitem &) = default;
+
     // "size" may be a number or a numeric text.
     static std::optional<Imaterialitem> fromJson(const QJsonObject &json, QString *error = nullptr);
     static std::optional<QList<Imaterialitem>> fromListJson(const QJsonValue &json, QString *error = nullptr);
@@ -101,6 +103,8 @@ struct IMaterial
     std::optional<IMeasureType> measure;
     std::optional<bool> isGlobal;            // from the shared catalogue: not renamed here
     std::optional<QList<Imaterialitem>> items;
+
+    friend bool operator==(const IMaterial &, const IMaterial &) = default;
 
     // "measure" is an index 0 to 4 or null; "items" a list, missing reads as empty.
     static std::optional<IMaterial> fromJson(const QJsonObject &json, QString *error = nullptr);

@@ -101,13 +101,8 @@ void MaterialSheetModel::tellUpdated()
 
 void MaterialSheetModel::primary()
 {
-    if (m_working)
+    if (busy() || m_asking)
         return;
-    Lifetime::deliver(primaryTask(), this, [] {});
-}
-
-QCoro::Task<> MaterialSheetModel::primaryTask()
-{
     m_material.name = m_name;
     m_material.measure = m_measure;
     const IMaterial previous = m_material;
@@ -121,27 +116,25 @@ QCoro::Task<> MaterialSheetModel::primaryTask()
         call = [previous] { return IMaterial::editMaterial(previous); };
     } else if (!create) {
         emit closeRequested();
-        co_return;
+        return;
     } else {
         call = [masterId = m_masterId, previous] { return IMaterial::addMaterial(masterId, previous, true); };
     }
 
-    m_working = true;
-    beginTask();
-    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
-    auto guarded = Lifetime::whileAlive(this, std::move(sending));
-    const auto sent = co_await std::move(guarded);
-    if (!sent)
-        co_return;
-    endTask();
-    m_working = false;
-    if (!*sent)
-        co_return; // the overlay told why; nothing changed in the list
+    run(sendUnderLoading(std::move(call)), [this, previous, addToMaster, edit, create](const MyResult &sent) {
+        if (sent.status)
+            applyStored(sent, previous, addToMaster, edit, create);
+        // A failure: the overlay told why; nothing changed in the list.
+    });
+}
+
+void MaterialSheetModel::applyStored(const MyResult &sent, const IMaterial &previous, bool addToMaster, bool edit, bool create)
+{
     QString why;
-    std::optional<IMaterial> stored = IMaterial::fromJson((*sent)->data.toObject(), &why);
+    std::optional<IMaterial> stored = IMaterial::fromJson(sent.data.toObject(), &why);
     if (!stored) {
         setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
-        co_return;
+        return;
     }
     // A reply that leaves out what it did not change keeps the sheet's values.
     if (!stored->categoryId)
@@ -170,20 +163,20 @@ QCoro::Task<> MaterialSheetModel::primaryTask()
 
 void MaterialSheetModel::remove()
 {
-    if (m_working)
+    if (busy() || m_asking)
         return;
     Lifetime::deliver(removeTask(), this, [] {});
 }
 
 QCoro::Task<> MaterialSheetModel::removeTask()
 {
-    m_working = true;
+    m_asking = true;
     auto asking = MaterialsPrompts::instance().askDelete();
     auto guarded = Lifetime::whileAlive(this, std::move(asking));
     const auto yes = co_await std::move(guarded);
     if (!yes)
         co_return;
-    m_working = false;
+    m_asking = false;
     if (!*yes)
         co_return;
     if (!m_material.id) {
@@ -193,27 +186,28 @@ QCoro::Task<> MaterialSheetModel::removeTask()
     }
     if (!m_callbacks.onDeleted)
         co_return;
-    m_working = true;
+    // The screen deletes it (under its overlay) and tells whether it went.
+    m_asking = true;
     auto deleting = m_callbacks.onDeleted(m_material);
     auto held = Lifetime::whileAlive(this, std::move(deleting));
     const auto deleted = co_await std::move(held);
     if (!deleted)
         co_return;
-    m_working = false;
+    m_asking = false;
     if (*deleted)
         emit closeRequested();
 }
 
 void MaterialSheetModel::addVariant()
 {
-    if (m_working || isGlobal())
+    if (busy() || m_asking || isGlobal())
         return;
     Lifetime::deliver(addVariantTask(), this, [] {});
 }
 
 QCoro::Task<> MaterialSheetModel::addVariantTask()
 {
-    m_working = true;
+    m_asking = true;
     auto *dialog = new MaterialItemDialogModel(std::nullopt, m_material);
     auto asking = MaterialsPrompts::instance().variantDialog(dialog);
     auto guarded = Lifetime::whileAlive(this, std::move(asking));
@@ -221,7 +215,7 @@ QCoro::Task<> MaterialSheetModel::addVariantTask()
     dialog->deleteLater();
     if (!answer)
         co_return;
-    m_working = false;
+    m_asking = false;
     if (!*answer)
         co_return;
     items() << **answer;
@@ -231,33 +225,14 @@ QCoro::Task<> MaterialSheetModel::addVariantTask()
 
 void MaterialSheetModel::tapVariant(int index)
 {
-    if (m_working || !rowsTappable() || index < 0 || index >= items().size())
+    if (busy() || m_asking || !rowsTappable() || index < 0 || index >= items().size())
         return;
-    Lifetime::deliver(tapVariantTask(index), this, [] {});
-}
-
-QCoro::Task<> MaterialSheetModel::tapVariantTask(int index)
-{
     const Imaterialitem variant = items().at(index);
-    m_working = true;
     if (!isGlobal()) {
-        auto *dialog = new MaterialItemDialogModel(variant, m_material);
-        auto asking = MaterialsPrompts::instance().variantDialog(dialog);
-        auto guarded = Lifetime::whileAlive(this, std::move(asking));
-        const auto answer = co_await std::move(guarded);
-        dialog->deleteLater();
-        if (!answer)
-            co_return;
-        m_working = false;
-        const int at = indexOfId(items(), variant.id, index);
-        if (!*answer || at < 0)
-            co_return;
-        items()[at] = **answer;
-        tellUpdated();
-        emit changed();
-        co_return;
+        Lifetime::deliver(editVariantTask(index), this, [] {});
+        return;
     }
-
+    // A catalogue material's variant is taken up or dropped by the restaurant.
     RequestCall call;
     const bool drop = variant.masterMaterialItemId.has_value();
     if (drop) {
@@ -267,66 +242,69 @@ QCoro::Task<> MaterialSheetModel::tapVariantTask(int index)
     } else if (variant.id && m_material.masterMaterialId) {
         call = [link = *m_material.masterMaterialId, variant] { return Imaterialitem::addMaterialItemToMaster(link, variant); };
     } else {
-        m_working = false;
-        co_return;
+        return;
     }
-    beginTask();
-    auto sending = MaterialsPrompts::instance().withLoading(std::move(call));
-    auto guarded = Lifetime::whileAlive(this, std::move(sending));
-    const auto sent = co_await std::move(guarded);
-    if (!sent)
-        co_return;
-    endTask();
-    m_working = false;
-    const int at = indexOfId(items(), variant.id, index);
-    if (!*sent || at < 0)
-        co_return;
-    if (drop) {
-        items()[at].masterMaterialItemId.reset();
-    } else {
-        QString why;
-        std::optional<Imaterialitem> stored = Imaterialitem::fromJson((*sent)->data.toObject(), &why);
-        if (!stored) {
-            setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
-            co_return;
+    run(sendUnderLoading(std::move(call)), [this, variant, index, drop](const MyResult &sent) {
+        const int at = indexOfId(items(), variant.id, index);
+        if (!sent.status || at < 0)
+            return;
+        if (drop) {
+            items()[at].masterMaterialItemId.reset();
+        } else {
+            QString why;
+            std::optional<Imaterialitem> stored = Imaterialitem::fromJson(sent.data.toObject(), &why);
+            if (!stored) {
+                setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
+                return;
+            }
+            items()[at] = *stored;
         }
-        items()[at] = *stored;
-    }
+        tellUpdated();
+        emit changed();
+    });
+}
+
+QCoro::Task<> MaterialSheetModel::editVariantTask(int index)
+{
+    const Imaterialitem variant = items().at(index);
+    m_asking = true;
+    auto *dialog = new MaterialItemDialogModel(variant, m_material);
+    auto asking = MaterialsPrompts::instance().variantDialog(dialog);
+    auto guarded = Lifetime::whileAlive(this, std::move(asking));
+    const auto answer = co_await std::move(guarded);
+    dialog->deleteLater();
+    if (!answer)
+        co_return;
+    m_asking = false;
+    const int at = indexOfId(items(), variant.id, index);
+    if (!*answer || at < 0)
+        co_return;
+    items()[at] = **answer;
     tellUpdated();
     emit changed();
 }
 
 void MaterialSheetModel::deleteVariant(int index)
 {
-    if (m_working || isGlobal() || index < 0 || index >= items().size())
+    if (busy() || m_asking || isGlobal() || index < 0 || index >= items().size())
         return;
-    if (!items().at(index).id) {
+    const Imaterialitem variant = items().at(index);
+    if (!variant.id) {
         // Not stored yet (it travels with the material's creation): dropped here only.
         items().removeAt(index);
         emit changed();
         return;
     }
-    Lifetime::deliver(deleteVariantTask(index), this, [] {});
-}
-
-QCoro::Task<> MaterialSheetModel::deleteVariantTask(int index)
-{
-    const Imaterialitem variant = items().at(index);
-    m_working = true;
-    beginTask();
-    auto sending = MaterialsPrompts::instance().withLoading([variant] {
-        return Imaterialitem::deleteMaterialItem(variant.id.value_or(QString()), variant.masterMaterialItemId.value_or(QString()));
-    });
-    auto guarded = Lifetime::whileAlive(this, std::move(sending));
-    const auto sent = co_await std::move(guarded);
-    if (!sent)
-        co_return;
-    endTask();
-    m_working = false;
-    const int at = indexOfId(items(), variant.id, index);
-    if (!*sent || at < 0)
-        co_return;
-    items().removeAt(at);
-    tellUpdated();
-    emit changed();
+    run(sendUnderLoading([variant] {
+            return Imaterialitem::deleteMaterialItem(variant.id.value_or(QString()),
+                                                     variant.masterMaterialItemId.value_or(QString()));
+        }),
+        [this, variant, index](const MyResult &sent) {
+            const int at = indexOfId(items(), variant.id, index);
+            if (!sent.status || at < 0)
+                return;
+            items().removeAt(at);
+            tellUpdated();
+            emit changed();
+        });
 }

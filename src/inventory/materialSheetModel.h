@@ -76,11 +76,12 @@ signals:
     void closeRequested();
 
 private:
-    QCoro::Task<> primaryTask();
+    // The saved material from the service's reply, in place of the sheet's copy and told to the
+    // screen.
+    void applyStored(const MyResult &sent, const IMaterial &previous, bool addToMaster, bool edit, bool create);
     QCoro::Task<> removeTask();
     QCoro::Task<> addVariantTask();
-    QCoro::Task<> tapVariantTask(int index);
-    QCoro::Task<> deleteVariantTask(int index);
+    QCoro::Task<> editVariantTask(int index);
     QList<Imaterialitem> &items();
     // The restaurant's saved material follows a stored variant change.
     void tellUpdated();
@@ -90,5 +91,7 @@ private:
     MaterialSheetCallbacks m_callbacks;
     QString m_name;
     IMeasureType m_measure = IMeasureType::kilogram;
-    bool m_working = false;
+    // A question or dialog of the sheet is open (or the screen is deleting the material): other
+    // taps wait for it, as they wait while a send is under way (busy).
+    bool m_asking = false;
 };

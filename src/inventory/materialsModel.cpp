@@ -41,8 +41,9 @@ std::optional<IGroup> groupOf(const QList<IGroup> &groups, const std::optional<Q
 MaterialsModel::MaterialsModel(QObject *parent)
     : ViewModel(parent)
 {
-    // The rows follow every change; only the rows that read differently are redrawn.
-    connect(this, &MaterialsModel::changed, this, [this] { m_rowModel.setRows(rows()); });
+    // The rows follow every change that alters them; only the rows that read differently are
+    // redrawn.
+    connect(this, &MaterialsModel::changed, this, &MaterialsModel::updateRows);
 }
 
 QString MaterialsModel::masterId() const
@@ -118,46 +119,41 @@ void MaterialsModel::start()
          });
 }
 
+namespace {
+// One list of the materials screen's load. A failed reply says "error_occurred", as every list
+// of the inventory does; an unreadable one says so (the detail goes to the log).
+template <typename T>
+QCoro::Task<Result<QList<T>>> readList(QCoro::Task<MyResult> asking, const char *what)
+{
+    const MyResult reply = co_await std::move(asking);
+    if (!reply.status)
+        co_return Failure{reply.kind(), Lang::get(QStringLiteral("error_occurred"))};
+    QString why;
+    auto read = T::fromListJson(reply.data, &why);
+    if (!read) {
+        qWarning().noquote() << "the" << what << "cannot be read:" << why;
+        co_return Failure{FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))};
+    }
+    co_return std::move(*read);
+}
+} // namespace
+
 QCoro::Task<Result<MaterialsModel::MaterialLists>> MaterialsModel::loadLists(QString masterId)
 {
-    // A failed reply says "error_occurred", as every list of the inventory does; an unreadable
-    // one says so.
-    auto failureOf = [](const MyResult &result) {
-        return Failure{result.kind(), Lang::get(QStringLiteral("error_occurred"))};
-    };
-    const Failure unreadable{FailureKind::unreadableReply, Lang::get(QStringLiteral("server_reply_unreadable"))};
-    MaterialLists lists;
-    QString why;
-
-    QCoro::Task<MyResult> asking = IGroup::getGroups(masterId);
-    const MyResult groups = co_await std::move(asking);
-    if (!groups.status)
-        co_return failureOf(groups);
-    auto readGroups = IGroup::fromListJson(groups.data, &why);
-    if (!readGroups)
-        co_return unreadable;
-    lists.groups = *readGroups;
-
-    QCoro::Task<MyResult> askingAll = IGroup::getAllGroups();
-    const MyResult all = co_await std::move(askingAll);
-    if (!all.status)
-        co_return failureOf(all);
-    auto readAll = IGroup::fromListJson(all.data, &why);
-    if (!readAll)
-        co_return unreadable;
-    lists.allGroups = *readAll;
-
-    QCoro::Task<MyResult> askingMaterials = IMaterial::getMaterials(masterId);
-    const MyResult materials = co_await std::move(askingMaterials);
-    if (!materials.status)
-        co_return failureOf(materials);
-    auto readMaterials = IMaterial::fromListJson(materials.data, &why);
-    if (!readMaterials) {
-        qWarning().noquote() << "the inventory materials cannot be read:" << why;
-        co_return unreadable;
-    }
-    lists.materials = *readMaterials;
-    co_return lists;
+    QCoro::Task<Result<QList<IGroup>>> askingGroups = readList<IGroup>(IGroup::getGroups(masterId), "restaurant's groups");
+    const Result<QList<IGroup>> groups = co_await std::move(askingGroups);
+    if (!groups)
+        co_return groups.failure();
+    QCoro::Task<Result<QList<IGroup>>> askingAll = readList<IGroup>(IGroup::getAllGroups(), "catalogue's groups");
+    const Result<QList<IGroup>> all = co_await std::move(askingAll);
+    if (!all)
+        co_return all.failure();
+    QCoro::Task<Result<QList<IMaterial>>> askingMaterials =
+        readList<IMaterial>(IMaterial::getMaterials(masterId), "inventory materials");
+    const Result<QList<IMaterial>> materials = co_await std::move(askingMaterials);
+    if (!materials)
+        co_return materials.failure();
+    co_return MaterialLists{groups.value(), all.value(), materials.value()};
 }
 
 QCoro::Task<> MaterialsModel::fetchMaterialsTask()
@@ -291,6 +287,21 @@ QVariantMap MaterialsModel::rowOf(const IMaterial &material) const
     return {{QStringLiteral("title"), material.name.value_or(QString())},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("trailing"), trailing}};
+}
+
+void MaterialsModel::updateRows()
+{
+    // Comparing the materials costs far less than making thousands of row maps again, which
+    // each keystroke in the search field would otherwise do.
+    RowsSource source{shownMaterials(), use(), {}, tr_("materials_sub_material_count")};
+    if (isDialog()) {
+        for (const IProductMaterial &line : m_lines)
+            source.picked << line.materialId;
+    }
+    if (m_rowsSource == source)
+        return;
+    m_rowsSource = std::move(source);
+    m_rowModel.setRows(rows());
 }
 
 QVariantList MaterialsModel::rows() const

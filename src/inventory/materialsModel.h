@@ -182,6 +182,21 @@ private:
     void addLine(const IMaterial &material);
     QList<IMaterial> categoryMaterials() const;
     QVariantMap rowOf(const IMaterial &material) const;
+    // Makes the rows again when what they show changed (see RowsSource).
+    void updateRows();
+
+    // What the rows were made from: the shown materials, the use, the materials of the picked
+    // lines (ticked rows) and the words of the subtitle. Most changes (a letter typed while the
+    // suggestions are open, the search field's focus, the drawer) leave all of it as it was.
+    struct RowsSource
+    {
+        QList<IMaterial> materials;
+        Use use = Use::management;
+        QList<std::optional<QString>> picked;
+        QString countLabel;
+        bool operator==(const RowsSource &) const = default;
+    };
+    std::optional<RowsSource> m_rowsSource;
 
     InventoryRowModel m_rowModel;
     QString m_masterId;

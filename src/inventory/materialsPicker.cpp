@@ -1,9 +1,9 @@
 #include "materialsPicker.h"
 
+#include "lifetime.h"
 #include "materialsModel.h"
 #include "overlayBridge.h"
 
-#include <QPointer>
 #include <QVariant>
 
 namespace {
@@ -22,16 +22,16 @@ QCoro::Task<std::optional<QList<IProductMaterial>>> openMaterialsPicker(QString 
 {
     // The dialog deletes the model when it goes (its screen reads the model until then); the
     // overlay host outlives both.
-    QPointer<MaterialsModel> model = new MaterialsModel(OverlayBridge::instance());
+    auto *model = new MaterialsModel(OverlayBridge::instance());
     model->setMasterId(masterId);
     model->setIsInvoice(!product.has_value());
     model->initDialog(std::move(product), std::move(groups), std::move(materials));
     QCoro::Task<QString> asking = OverlayBridge::instance()->ask(
-        materialsPickerDialog().toString(), {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model.data())}},
+        materialsPickerDialog().toString(), {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}},
         barrierDismissible);
-    const QString answer = co_await std::move(asking);
+    const Lifetime::Awaited<QString> answer = co_await Lifetime::awaitFor(model, std::move(asking));
     std::optional<QList<IProductMaterial>> lines;
-    if (model && answer == withLinesAnswer)
+    if (answer.alive && answer.value == withLinesAnswer)
         lines = model->productMaterials();
     co_return lines;
 }

@@ -1,13 +1,14 @@
 #include "materialsPrompts.h"
 
 #include "dialogs.h"
+#include "inventoryCore.h"
 #include "lang.h"
+#include "lifetime.h"
 #include "materialItemDialogModel.h"
 #include "materialItemsSheetModel.h"
 #include "materialSheetModel.h"
 #include "overlayBridge.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -46,21 +47,19 @@ public:
     }
     QCoro::Task<std::optional<Imaterialitem>> variantDialog(MaterialItemDialogModel *model) override
     {
-        const QPointer<MaterialItemDialogModel> held(model);
         auto asked = OverlayBridge::instance()->ask(dialogFile, modelProperty(model), true);
-        const QString answer = co_await std::move(asked);
-        if (!held || answer.isEmpty())
+        const Lifetime::Awaited<QString> answer = co_await Lifetime::awaitFor(model, std::move(asked));
+        if (!answer.alive || answer.value.isEmpty())
             co_return std::nullopt;
-        co_return held->answer();
+        co_return model->answer();
     }
     QCoro::Task<std::optional<QList<Imaterialitem>>> variantsSheet(MaterialItemsSheetModel *model) override
     {
-        const QPointer<MaterialItemsSheetModel> held(model);
         auto asked = OverlayBridge::instance()->ask(variantsFile, modelProperty(model), true);
-        const QString answer = co_await std::move(asked);
-        if (!held || answer.isEmpty())
+        const Lifetime::Awaited<QString> answer = co_await Lifetime::awaitFor(model, std::move(asked));
+        if (!answer.alive || answer.value.isEmpty())
             co_return std::nullopt;
-        co_return held->answer();
+        co_return model->answer();
     }
 };
 
@@ -77,4 +76,11 @@ MaterialsPrompts &MaterialsPrompts::instance()
 void MaterialsPrompts::install(MaterialsPrompts *prompts)
 {
     installed = prompts;
+}
+
+QCoro::Task<MyResult> sendUnderLoading(RequestCall call)
+{
+    QCoro::Task<MyResult> sending = sendUnderOverlay(
+        std::move(call), [](RequestCall c) { return MaterialsPrompts::instance().withLoading(std::move(c)); });
+    co_return co_await std::move(sending);
 }

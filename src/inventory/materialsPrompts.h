@@ -39,3 +39,8 @@ public:
     // Installs prompts (not owned); null goes back to the program's.
     static void install(MaterialsPrompts *prompts);
 };
+
+// A call under the installed prompts' loading overlay as a view model sends it (ViewModel::run):
+// the envelope, failed or not. The overlay tells a failure; the failed envelope (or, when the
+// overlay kept it, "error_occurred") becomes the view model's error.
+QCoro::Task<MyResult> sendUnderLoading(RequestCall call);

@@ -37,9 +37,8 @@ class MovementHistoryModel : public ViewModel
     Q_PROPERTY(QString periodText READ periodText NOTIFY changed)
     Q_PROPERTY(QString variantText READ variantText NOTIFY changed)
     Q_PROPERTY(bool hasVariants READ hasVariants NOTIFY changed)
-    // The rows: {"title", "subTitle", "trailing", "type" (the InvoiceType index), "color"}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // The same rows as a list model changed row by row.
+    // The rows, {"title", "subTitle", "trailing", "type" (the InvoiceType index), "color"} each
+    // (rows()), as a list model changed row by row.
     Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
     // The three chips: {"type", "word", "color"}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)

@@ -13,7 +13,7 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString numberOrEmpty(std::optional<double> value)
@@ -31,7 +31,10 @@ ProductsPageModel::ProductsPageModel(QObject *parent)
     : ViewModel(parent)
 {
     // The rows follow every change; only those that read differently are redrawn.
-    connect(this, &ProductsPageModel::changed, this, [this] { m_productModel.setRows(productRows()); });
+    connect(this, &ProductsPageModel::changed, this, [this] {
+        m_productModel.setRows(productRows());
+        m_newProductModel.setRows(newProductRows());
+    });
 }
 
 void ProductsPageModel::setMaster(const Master &master)
@@ -178,136 +181,124 @@ QString ProductsPageModel::buttonTitle() const
 QString ProductsPageModel::productsEmptyText() const
 {
     // After a failed load the failure speaks, not an empty list.
-    if (m_loading || !m_loadError.isEmpty() || !filteredIProducts().isEmpty())
+    if (busy() || !error().isEmpty() || !filteredIProducts().isEmpty())
         return QString();
     return Lang::get(m_iProducts.isEmpty() ? QStringLiteral("techcard_none") : QStringLiteral("techcard_no_match"));
 }
 
 QString ProductsPageModel::newProductsEmptyText() const
 {
-    if (m_loading || !m_loadError.isEmpty() || !filteredProducts().isEmpty())
+    if (busy() || !error().isEmpty() || !filteredProducts().isEmpty())
         return QString();
     return Lang::get(newProducts().isEmpty() ? QStringLiteral("techcard_all_registered")
                                              : QStringLiteral("techcard_no_match"));
 }
 
-void ProductsPageModel::noteFailure(const QString &why)
-{
-    if (m_loadError.isEmpty())
-        m_loadError = why;
-}
-
 void ProductsPageModel::start()
 {
-    Lifetime::deliver(startTask(), this, [] {});
+    reload(false);
 }
 
 QCoro::Task<> ProductsPageModel::startTask()
 {
-    m_loading = true;
-    emit changed();
-    QCoro::Task<> loading = fetchAll();
-    if (!co_await Lifetime::whileAlive(this, std::move(loading)))
-        co_return;
-    m_loading = false;
-    emit changed();
+    start();
+    QCoro::Task<> waiting = reloaded();
+    co_await std::move(waiting);
 }
 
 void ProductsPageModel::refresh()
 {
-    Lifetime::deliver(refreshTask(), this, [] {});
+    // The lists stay on screen under the overlay while everything loads again.
+    reload(true);
 }
 
 QCoro::Task<> ProductsPageModel::refreshTask()
 {
-    const QPointer<ProductsPageModel> self(this);
-    // The lists stay on screen under the overlay while everything loads again.
-    auto running = showLoadingWithRequest([self]() -> QCoro::Task<MyResult> {
-        if (self) {
-            QCoro::Task<> loading = self->fetchAll();
-            co_await std::move(loading);
-        }
-        co_return MyResult::success();
-    });
-    co_await std::move(running);
+    refresh();
+    QCoro::Task<> waiting = reloaded();
+    co_await std::move(waiting);
 }
 
-QCoro::Task<> ProductsPageModel::fetchAll()
+void ProductsPageModel::reload(bool showLoading)
 {
-    m_loadError.clear();
-    beginTask();
-    emit changed();
-    const auto fail = Lifetime::bound(this, [this](const QString &why) { noteFailure(why); });
-    const auto unreadable = [this](const char *what, const QString &why) {
-        qWarning().noquote() << "the" << what << "cannot be read:" << why;
-        noteFailure(Lang::get(QStringLiteral("server_reply_unreadable")));
-    };
-
-    // 1. The menu products of the main service, all branches.
     const QString masterId = m_master.id;
-    QCoro::Task<> menu = noReturnRequest([masterId] { return Master::requestProducts(masterId, QString()); },
-                                         Lifetime::bound(this,
-                                                         [this, unreadable](const MyResult &result) {
-                                                             QString why;
-                                                             auto read = dataToProducts(result, &why);
-                                                             if (read)
-                                                                 m_products = std::move(*read);
-                                                             else
-                                                                 unreadable("menu products", why);
-                                                         }),
-                                         fail);
-    if (!co_await Lifetime::whileAlive(this, std::move(menu)))
-        co_return;
-
-    // 2. The inventory products with their lines.
-    QCoro::Task<> products = fetchIProducts();
-    if (!co_await Lifetime::whileAlive(this, std::move(products)))
-        co_return;
-
-    // 3. The restaurant's groups.
     const QString oid = masterOid();
-    QCoro::Task<> groups = noReturnRequest([oid] { return IGroup::getGroups(oid); },
-                                           Lifetime::bound(this,
-                                                           [this, unreadable](const MyResult &result) {
-                                                               QString why;
-                                                               auto read = IGroup::fromListJson(result.data, &why);
-                                                               if (read)
-                                                                   m_groups = std::move(*read);
-                                                               else
-                                                                   unreadable("material groups", why);
-                                                           }),
-                                           fail);
-    if (!co_await Lifetime::whileAlive(this, std::move(groups)))
-        co_return;
-
-    // 4. The restaurant's materials.
-    QCoro::Task<> materials = fetchMaterials(
-        oid, Lifetime::bound(this, [this](const QList<IMaterial> &read) { m_materials = read; }), fail, false);
-    if (!co_await Lifetime::whileAlive(this, std::move(materials)))
-        co_return;
-
-    endTask();
+    load(
+        [masterId, oid, showLoading] {
+            return readShowingLoading<Result<Lists>>(showLoading, [masterId, oid] { return readAll(masterId, oid); });
+        },
+        [this](const Result<Lists> &lists) { applyLists(lists); });
     emit changed();
 }
+
+QCoro::Task<> ProductsPageModel::reloaded()
+{
+    while (loading()) {
+        auto applied = qCoro(this, &ProductsPageModel::listsApplied);
+        co_await std::move(applied);
+    }
+}
+
+void ProductsPageModel::applyLists(const Result<Lists> &lists)
+{
+    if (lists) {
+        if (lists->products)
+            m_products = *lists->products;
+        if (lists->iProducts)
+            m_iProducts = *lists->iProducts;
+        if (lists->groups)
+            m_groups = *lists->groups;
+        if (lists->materials)
+            m_materials = *lists->materials;
+        if (!lists->failure.isEmpty())
+            setError(lists->failure);
+    }
+    emit changed();
+    emit listsApplied();
+}
+
+
+QCoro::Task<Result<ProductsPageModel::Lists>> ProductsPageModel::readAll(QString masterId, QString oid)
+{
+    Lists lists;
+    // 1. The menu products of the main service, all branches.
+    auto menu = readStep<QList<Product>>([masterId] { return Master::requestProducts(masterId, QString()); },
+                                         [](const MyResult &r, QString *why) { return dataToProducts(r, why); },
+                                         "menu products", &lists.failure);
+    lists.products = co_await std::move(menu);
+    // 2. The inventory products with their lines.
+    auto products = readStep<QList<IProduct>>([oid] { return IProduct::getProducts(oid); },
+                                              [](const MyResult &r, QString *why) { return IProduct::fromListJson(r.data, why); },
+                                              "inventory products", &lists.failure);
+    lists.iProducts = co_await std::move(products);
+    // 3. The restaurant's groups.
+    auto groups = readStep<QList<IGroup>>([oid] { return IGroup::getGroups(oid); },
+                                          [](const MyResult &r, QString *why) { return IGroup::fromListJson(r.data, why); },
+                                          "material groups", &lists.failure);
+    lists.groups = co_await std::move(groups);
+    // 4. The restaurant's materials.
+    auto materials = readStep<QList<IMaterial>>([oid] { return IMaterial::getMaterials(oid); },
+                                                [](const MyResult &r, QString *why) { return IMaterial::fromListJson(r.data, why); },
+                                                "inventory materials", &lists.failure);
+    lists.materials = co_await std::move(materials);
+    co_return lists;
+}
+
 
 QCoro::Task<> ProductsPageModel::fetchIProducts()
 {
+    QString failure;
     const QString oid = masterOid();
-    QCoro::Task<> running = noReturnRequest(
-        [oid] { return IProduct::getProducts(oid); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            QString why;
-                            auto read = IProduct::fromListJson(result.data, &why);
-                            if (read) {
-                                m_iProducts = std::move(*read);
-                                return;
-                            }
-                            qWarning().noquote() << "the inventory products cannot be read:" << why;
-                            noteFailure(Lang::get(QStringLiteral("server_reply_unreadable")));
-                        }),
-        Lifetime::bound(this, [this](const QString &why) { noteFailure(why); }));
-    co_await std::move(running);
+    auto reading = readStep<QList<IProduct>>([oid] { return IProduct::getProducts(oid); },
+                                             [](const MyResult &r, QString *why) { return IProduct::fromListJson(r.data, why); },
+                                             "inventory products", &failure);
+    const auto read = co_await Lifetime::whileAlive(this, std::move(reading));
+    if (!read)
+        co_return;
+    if (*read)
+        m_iProducts = **read;
+    else
+        setError(failure);
 }
 
 qsizetype ProductsPageModel::indexOfIProduct(const QString &oid) const
@@ -415,19 +406,17 @@ QCoro::Task<> ProductsPageModel::deleteProductTask(int row)
     emit searchFocusCleared();
     // The row's own product, whatever the search text does meanwhile.
     const QString oid = shown.at(row).oid;
-    const QPointer<ProductsPageModel> self(this);
-    auto asking = askYesNo([self, oid]() -> QCoro::Task<> {
-        auto deleting = showLoadingWithRequest([oid] { return IProduct::deleteProduct(oid); });
-        const auto deleted = co_await std::move(deleting);
-        if (!self || !deleted)
-            co_return;
-        const qsizetype at = self->indexOfIProduct(oid);
+    // The list loses the product only while the page lives.
+    std::function<void()> removed = Lifetime::bound(this, [this, oid] {
+        const qsizetype at = indexOfIProduct(oid);
         if (at >= 0)
-            self->m_iProducts.removeAt(at);
-        emit self->changed();
+            m_iProducts.removeAt(at);
+        emit changed();
     });
+    auto asking = askYesNo([oid, removed] { return sendThen([oid] { return IProduct::deleteProduct(oid); }, removed); });
     co_await std::move(asking);
 }
+
 
 void ProductsPageModel::adjustCost()
 {
@@ -459,7 +448,8 @@ QCoro::Task<> ProductsPageModel::sendCostAdjustment(QDate first, QDate last)
     if (!sent || !*sent)
         co_return;
     // The new prices and costs.
-    QCoro::Task<> reloading = fetchAll();
+    reload(false);
+    QCoro::Task<> reloading = reloaded();
     co_await Lifetime::whileAlive(this, std::move(reloading));
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
@@ -38,18 +40,17 @@ class ProductsPageModel : public ViewModel
     Q_PROPERTY(Master master READ master WRITE setMaster NOTIFY changed)
     // {oid, name, code} of the inventory restaurant.
     Q_PROPERTY(QVariantMap iMaster READ iMaster WRITE setIMaster NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    // The failure of the last load ("" when every step succeeded).
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
+    // A load under way (the base's busy).
+    Q_PROPERTY(bool loading READ busy NOTIFY busyChanged)
+    // The failure of the last load ("" when every step succeeded): the base's error.
+    Q_PROPERTY(QString loadError READ error NOTIFY errorChanged)
     Q_PROPERTY(int page READ page WRITE setPage NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     // Page 0: {oid, title, folded, editLabel, lines: [{title, subTitle, trailing}]} per shown
-    // inventory product.
-    Q_PROPERTY(QVariantList productRows READ productRows NOTIFY changed)
-    // The same rows as a list model changed row by row.
+    // inventory product (productRows()), as a list model changed row by row.
     Q_PROPERTY(InventoryRowModel *productModel READ productModel CONSTANT)
-    // Page 1: {title, subTitle, checked} per shown menu product.
-    Q_PROPERTY(QVariantList newProductRows READ newProductRows NOTIFY changed)
+    // Page 1: {title, subTitle, checked} per shown menu product (newProductRows()), the same way.
+    Q_PROPERTY(InventoryRowModel *newProductModel READ newProductModel CONSTANT)
     // The badge: every unregistered menu product, filtered or not.
     Q_PROPERTY(int newProductCount READ newProductCount NOTIFY changed)
     Q_PROPERTY(bool showButton READ showButton NOTIFY changed)
@@ -66,8 +67,8 @@ public:
     void setMaster(const Master &master);
     QVariantMap iMaster() const { return m_iMaster; }
     void setIMaster(const QVariantMap &master);
-    bool loading() const { return m_loading; }
-    QString loadError() const { return m_loadError; }
+    bool loading() const { return busy(); }
+    QString loadError() const { return error(); }
     int page() const { return m_page; }
     void setPage(int page);
     QString searchText() const { return m_searchText; }
@@ -75,6 +76,7 @@ public:
 
     QVariantList productRows() const;
     InventoryRowModel *productModel() { return &m_productModel; }
+    InventoryRowModel *newProductModel() { return &m_newProductModel; }
     QVariantList newProductRows() const;
     int newProductCount() const { return int(newProducts().size()); }
     bool showButton() const { return m_page == 1 && newProductCount() > 0; }
@@ -100,13 +102,13 @@ public:
     static QString lineSubTitle(const IProductMaterial &line, const std::optional<IMaterial> &material);
     std::optional<IMaterial> materialOf(const IProductMaterial &line) const;
 
+    // Everything loaded (the view model's load: the newest load wins); the task is done when
+    // the newest load's lists are shown.
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
     // The refresh icon: everything loaded again under the loading overlay.
     Q_INVOKABLE void refresh();
     QCoro::Task<> refreshTask();
-    // The four loads, one after the other.
-    QCoro::Task<> fetchAll();
 
     // A shown row of page 1 into or out of the choice.
     Q_INVOKABLE void toggleNew(int row);
@@ -137,18 +139,36 @@ signals:
     void changed();
     // The search field gives up its focus.
     void searchFocusCleared();
+    // The newest load's lists have been applied.
+    void listsApplied();
 
 private:
-    InventoryRowModel m_productModel;
-    QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
+    // What one load read: each list that came (a failed step leaves its list as it was) and the
+    // first failure's text.
+    struct Lists
+    {
+        std::optional<QList<Product>> products;
+        std::optional<QList<IProduct>> iProducts;
+        std::optional<QList<IGroup>> groups;
+        std::optional<QList<IMaterial>> materials;
+        QString failure;
+    };
+    // The four reads, one after the other; a failed one does not stop the next.
+    static QCoro::Task<Result<Lists>> readAll(QString masterId, QString oid);
+    // Loads everything (under the overlay when asked); done when the newest load is applied.
+    void reload(bool showLoading);
+    QCoro::Task<> reloaded();
+    void applyLists(const Result<Lists> &lists);
+    // The inventory products alone, read again (after products were registered).
     QCoro::Task<> fetchIProducts();
+
+    InventoryRowModel m_productModel;
+    InventoryRowModel m_newProductModel;
+    QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
     qsizetype indexOfIProduct(const QString &oid) const;
-    void noteFailure(const QString &why);
 
     Master m_master;
     QVariantMap m_iMaster;
-    bool m_loading = true;
-    QString m_loadError;
     int m_page = 0;
     QString m_searchText;
     QList<IProduct> m_iProducts;

@@ -7,12 +7,27 @@
 #include "loyaltyPrompts.h"
 #include "loyaltyRules.h"
 
-#include <QVariantMap>
+CouponCardRowsModel::CouponCardRowsModel(QObject *parent)
+    : FieldRows({{"title", [](const Row &r) { return QVariant(r.title); }},
+                 {"stateText", [](const Row &r) { return QVariant(r.stateText); }},
+                 {"stateColor", [](const Row &r) { return QVariant(r.stateColor); }},
+                 {"amount", [](const Row &r) { return QVariant(r.amount); }},
+                 {"marked", [](const Row &r) { return QVariant(r.marked); }},
+                 {"expired", [](const Row &r) { return QVariant(r.expired); }}},
+                parent)
+{
+}
+
+CouponCardsModel::CouponCardsModel(QObject *parent)
+    : ViewModel(parent)
+    , m_rows(new CouponCardRowsModel(this))
+{
+}
 
 void CouponCardsModel::setGroup(const QVariant &group)
 {
     m_group = group.value<GiftCardGroup>();
-    emit changed();
+    update();
 }
 
 QList<Giftcard> CouponCardsModel::visible() const
@@ -23,19 +38,27 @@ QList<Giftcard> CouponCardsModel::visible() const
     return list;
 }
 
-QVariantList CouponCardsModel::rows() const
+void CouponCardsModel::update()
 {
-    QVariantList list;
+    QList<CouponCardRow> rows;
     for (const Giftcard &card : visible()) {
-        list << QVariantMap{
-            {QStringLiteral("title"), Lang::get(QStringLiteral("promo_code")) + QStringLiteral(": ") + card.promoCode},
-            {QStringLiteral("state"), card.statusText()},
-            {QStringLiteral("stateColor"), card.statusColor(m_outline)},
-            {QStringLiteral("amount"), ExtendedDouble::toMoneyWithCurrency(card.amount)},
-            {QStringLiteral("marked"), card.selected},
-            {QStringLiteral("expired"), card.status == Giftcard::invalid}};
+        rows << CouponCardRow{Lang::get(QStringLiteral("promo_code")) + QStringLiteral(": ") + card.promoCode,
+                              card.statusText(),
+                              card.statusColor(m_outline),
+                              ExtendedDouble::toMoneyWithCurrency(card.amount),
+                              card.selected,
+                              card.status == Giftcard::invalid};
     }
-    return list;
+    m_rows->setRows(rows);
+    emit changed();
+}
+
+void CouponCardsModel::setOutline(const QColor &colour)
+{
+    if (colour == m_outline)
+        return;
+    m_outline = colour;
+    update();
 }
 
 QString CouponCardsModel::countText() const
@@ -53,7 +76,7 @@ void CouponCardsModel::setSearchText(const QString &text)
     if (m_search == text)
         return;
     m_search = text;
-    emit changed();
+    update();
 }
 
 bool CouponCardsModel::selecting() const
@@ -105,7 +128,7 @@ void CouponCardsModel::loaded(const MyResult &result)
     // Fresh records, every mark cleared; the list keeps showing the state the filter names.
     m_cards = cards;
     m_shown = LoyaltyRules::cardsInState(m_cards, m_filter);
-    emit changed();
+    update();
     if (!message.isEmpty())
         LoyaltyPrompts::instance().info(message);
 }
@@ -120,7 +143,7 @@ void CouponCardsModel::longPress(int row)
         return;
     }
     card->selected = true;
-    emit changed();
+    update();
 }
 
 void CouponCardsModel::tap(int row)
@@ -135,7 +158,7 @@ void CouponCardsModel::tap(int row)
         return;
     }
     card->selected = !card->selected;
-    emit changed();
+    update();
 }
 
 void CouponCardsModel::toggleAll()
@@ -148,7 +171,7 @@ void CouponCardsModel::toggleAll()
         else if (card.status != Giftcard::invalid)
             card.selected = true;
     }
-    emit changed();
+    update();
 }
 
 void CouponCardsModel::applyFilter(int state)
@@ -160,7 +183,7 @@ void CouponCardsModel::applyFilter(int state)
         m_filter = state;
         m_shown = LoyaltyRules::cardsInState(m_cards, state);
     }
-    emit changed();
+    update();
 }
 
 void CouponCardsModel::chooseFilter()

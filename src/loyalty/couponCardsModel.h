@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldRowsModel.h"
 #include "giftCardGroup.h"
 #include "giftcard.h"
 #include "viewModel.h"
@@ -7,9 +8,34 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// A visible card of a batch as its row shows it.
+struct CouponCardRow
+{
+    QString title;
+    QString stateText;
+    QColor stateColor;
+    QString amount;
+    bool marked = false;
+    bool expired = false;
+    bool operator==(const CouponCardRow &) const = default;
+};
+
+// The visible cards as QML reads them: "title", "stateText", "stateColor", "amount", "marked"
+// and "expired" per card, changed row by row when the cards, the marks or the filter change.
+class CouponCardRowsModel : public FieldRows<CouponCardRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by a batch's cards")
+
+public:
+    using Row = CouponCardRow;
+
+    explicit CouponCardRowsModel(QObject *parent = nullptr);
+};
 
 // The cards of one gift-card batch (the page CouponDetail): the search by promotion code, the
 // state filter, the marks and the change of the marked cards' state.
@@ -20,9 +46,9 @@ class CouponCardsModel : public ViewModel
     // The batch (a GiftCardGroup).
     Q_PROPERTY(QVariant group READ groupValue WRITE setGroup NOTIFY changed)
     // The theme's outline colour, which an invalid card's state takes.
-    Q_PROPERTY(QColor outline MEMBER m_outline NOTIFY changed)
-    // One map per visible card: "title", "state", "stateColor", "amount", "marked", "expired".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QColor outline READ outline WRITE setOutline NOTIFY changed)
+    // A row per visible card.
+    Q_PROPERTY(CouponCardRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString validity READ validity NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
@@ -34,14 +60,17 @@ class CouponCardsModel : public ViewModel
     Q_PROPERTY(int filter READ filter NOTIFY changed)
 
 public:
-    using ViewModel::ViewModel;
+    explicit CouponCardsModel(QObject *parent = nullptr);
 
     static constexpr int noFilter = 10;
     static inline const QString expiredNotice = QStringLiteral("Хугацаа дууссан купоныг сэргээж болохгүйг анхаарна уу!");
 
     QVariant groupValue() const { return QVariant::fromValue(m_group); }
     void setGroup(const QVariant &group);
-    QVariantList rows() const;
+    QColor outline() const { return m_outline; }
+    void setOutline(const QColor &colour);
+    CouponCardRowsModel *rowsModel() const { return m_rows; }
+    const QList<CouponCardRow> &rows() const { return m_rows->rows(); }
     QString countText() const;
     QString validity() const;
     QString searchText() const { return m_search; }
@@ -76,6 +105,8 @@ private:
     QCoro::Task<> changeStateTask();
     // The visible row's card in the shown list.
     Giftcard *cardAt(int row);
+    // The rows follow the cards, the marks, the filter and the search; then changed().
+    void update();
 
     GiftCardGroup m_group;
     QColor m_outline = QColor(0x00, 0x39, 0x4D);
@@ -83,4 +114,5 @@ private:
     QList<Giftcard> m_shown;
     QString m_search;
     int m_filter = noFilter;
+    CouponCardRowsModel *m_rows;
 };

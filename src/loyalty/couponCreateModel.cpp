@@ -150,25 +150,16 @@ QCoro::Task<> CouponCreateModel::editQtyTask()
 
 void CouponCreateModel::save()
 {
-    if (m_saving)
+    if (busy())
         return;
-    saveTask();
-}
-
-QCoro::Task<> CouponCreateModel::saveTask()
-{
     if (!LoyaltyRules::rangeInOrder(m_group.date, m_group.endDate)) {
-        auto told = LoyaltyPrompts::instance().info(Lang::get(QStringLiteral("start_after_end")));
-        co_await std::move(told);
-        co_return;
+        Lifetime::deliver(LoyaltyPrompts::instance().info(Lang::get(QStringLiteral("start_after_end"))), this,
+                          [](DialogAnswer) {});
+        return;
     }
-    m_saving = true;
     const GiftCardGroup group = m_group;
-    auto run = LoyaltyPrompts::instance().withLoading([group] { return group.requestCreate(); });
-    const std::optional<std::optional<MyResult>> result = co_await Lifetime::whileAlive(this, std::move(run));
-    if (!result)
-        co_return;
-    m_saving = false;
-    if (*result)
-        emit finished(QStringLiteral("refresh"));
+    run(LoyaltyPrompts::send([group] { return group.requestCreate(); }), [this](const MyResult &result) {
+        if (result.status)
+            emit finished(QStringLiteral("refresh"));
+    });
 }

@@ -62,10 +62,8 @@ private:
     QCoro::Task<> pickDateTask(int target);
     QCoro::Task<> editAmountTask();
     QCoro::Task<> editQtyTask();
-    QCoro::Task<> saveTask();
 
     GiftCardGroup m_group;
     QList<Branch> m_chosen;
     int m_dateTarget = 0;
-    bool m_saving = false;
 };

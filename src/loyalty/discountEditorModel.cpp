@@ -306,13 +306,8 @@ void DiscountEditorModel::setActive(bool value)
 
 void DiscountEditorModel::save()
 {
-    if (m_saving)
+    if (busy())
         return;
-    saveTask();
-}
-
-QCoro::Task<> DiscountEditorModel::saveTask()
-{
     const Discount d = discount();
     QString refusal;
     if (isNew() && d.productId.isEmpty())
@@ -322,29 +317,24 @@ QCoro::Task<> DiscountEditorModel::saveTask()
     else if (!LoyaltyRules::rangeInOrder(d.startDate, d.endDate) || !LoyaltyRules::hoursInOrder(d.startHours, d.endHours))
         refusal = QStringLiteral("start_after_end");
     if (!refusal.isEmpty()) {
-        auto told = LoyaltyPrompts::instance().info(Lang::get(refusal));
-        co_await std::move(told);
-        co_return;
+        Lifetime::deliver(LoyaltyPrompts::instance().info(Lang::get(refusal)), this, [](DialogAnswer) {});
+        return;
     }
-    m_saving = true;
     const bool creating = isNew();
-    auto run = LoyaltyPrompts::instance().withLoading(
-        [d, creating] { return creating ? d.requestCreate() : d.requestUpdate(); });
-    const std::optional<std::optional<MyResult>> result = co_await Lifetime::whileAlive(this, std::move(run));
-    if (!result)
-        co_return;
-    m_saving = false;
-    if (!*result)
-        co_return;
-    if (creating) {
-        emit finished(QStringLiteral("refresh"));
-        co_return;
-    }
-    // Accepted: the list's record shows what was saved.
-    if (m_source)
-        m_source->change([&d](Discount &listed) { listed = d; });
-    m_saved = true;
-    emit changed();
+    run(LoyaltyPrompts::send([d, creating] { return creating ? d.requestCreate() : d.requestUpdate(); }),
+        [this, d, creating](const MyResult &result) {
+            if (!result.status)
+                return;
+            if (creating) {
+                emit finished(QStringLiteral("refresh"));
+                return;
+            }
+            // Accepted: the list's record shows what was saved.
+            if (m_source)
+                m_source->change([&d](Discount &listed) { listed = d; });
+            m_saved = true;
+            emit changed();
+        });
 }
 
 void DiscountEditorModel::back()

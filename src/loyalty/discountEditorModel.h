@@ -58,8 +58,6 @@ public:
     const Discount &discount() const { return m_edited; }
     double preview() const { return m_preview; }
     bool saved() const { return m_saved; }
-    // A save is on its way.
-    bool saving() const { return m_saving; }
 
     QString nameText() const { return discount().requirment; }
     QString branchesText() const;
@@ -109,7 +107,6 @@ private:
     QCoro::Task<> chooseWeekdaysTask();
     QCoro::Task<> chooseProductTask();
     QCoro::Task<> editPercentTask();
-    QCoro::Task<> saveTask();
 
     Discount m_edited;
     bool m_editing = false;
@@ -120,5 +117,4 @@ private:
     int m_dateTarget = 0;
     double m_preview = 0;
     bool m_saved = false;
-    bool m_saving = false;
 };

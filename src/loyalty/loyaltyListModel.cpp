@@ -6,32 +6,12 @@
 
 #include <QTimer>
 
-int LoyaltyRowsModel::rowCount(const QModelIndex &parent) const
+LoyaltyRowsModel::LoyaltyRowsModel(QObject *parent)
+    : FieldRows({{"title", [](const Row &r) { return QVariant(r.title); }},
+                 {"subTitle", [](const Row &r) { return QVariant(r.subTitle); }},
+                 {"value", [](const Row &r) { return QVariant(r.value); }}},
+                parent)
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant LoyaltyRowsModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case TitleRole:
-        return row.title;
-    case SubTitleRole:
-        return row.subTitle;
-    case ValueRole:
-        return row.value;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> LoyaltyRowsModel::roleNames() const
-{
-    return {{TitleRole, "title"}, {SubTitleRole, "subTitle"}, {ValueRole, "value"}};
 }
 
 LoyaltyListModel::LoyaltyListModel(QObject *parent)

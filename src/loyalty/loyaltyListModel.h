@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recordListModel.h"
+#include "fieldRowsModel.h"
 #include "viewModel.h"
 
 #include <QList>
@@ -10,36 +10,27 @@
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
+// A row of a loyalty list.
+struct LoyaltyRow
+{
+    QString title;
+    QString subTitle;
+    QString value;
+    bool operator==(const LoyaltyRow &) const = default;
+};
+
 // The rows of a loyalty list as QML reads them: "title", "subTitle" and "value" per row,
 // changed row by row when the list is read again.
-class LoyaltyRowsModel : public RecordListModel
+class LoyaltyRowsModel : public FieldRows<LoyaltyRow>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by a loyalty list")
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, SubTitleRole, ValueRole };
+    using Row = LoyaltyRow;
 
-    struct Row
-    {
-        QString title;
-        QString subTitle;
-        QString value;
-        bool operator==(const Row &) const = default;
-    };
-
-    using RecordListModel::RecordListModel;
-
-    const QList<Row> &rows() const { return m_rows; }
-    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<Row> m_rows;
+    explicit LoyaltyRowsModel(QObject *parent = nullptr);
 };
 
 // A restaurant's list of the loyalty screens (gift-card batches, product discounts): its loads

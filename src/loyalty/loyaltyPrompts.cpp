@@ -129,3 +129,11 @@ void LoyaltyPrompts::install(LoyaltyPrompts *prompts)
 {
     installed() = prompts;
 }
+
+QCoro::Task<MyResult> LoyaltyPrompts::send(RequestCall call)
+{
+    // Named first: no temporary lives across the co_await.
+    QCoro::Task<std::optional<MyResult>> shown = instance().withLoading(std::move(call));
+    const std::optional<MyResult> reply = co_await std::move(shown);
+    co_return reply ? *reply : MyResult::error(QString(QLatin1String("")));
+}

@@ -63,6 +63,10 @@ public:
     // A call under the loading overlay: the envelope when it succeeded, none otherwise.
     virtual QCoro::Task<std::optional<MyResult>> withLoading(RequestCall call) = 0;
 
+    // withLoading of the installed prompts as one call a view model runs (ViewModel::run): the
+    // envelope, or a failed envelope without a message when the overlay told the failure.
+    static QCoro::Task<MyResult> send(RequestCall call);
+
     // The installed prompts; the program's when none is installed.
     static LoyaltyPrompts &instance();
     // Installs prompts (not owned); null goes back to the program's.

@@ -11,17 +11,10 @@
 DaySummaryModel::DaySummaryModel(QObject *parent)
     : ViewModel(parent)
     , m_day(Clock::now())
+    , m_rowModel(GadgetListModel::of<DaySummaryRow>(this))
 {
-}
-
-QVariantList DaySummaryModel::rowMaps() const
-{
-    QVariantList out;
-    for (const DaySummaryRow &row : m_rows)
-        out.append(QVariantMap{{QStringLiteral("title"), row.title},
-                               {QStringLiteral("subtitle"), row.subtitle},
-                               {QStringLiteral("trailing"), row.trailing}});
-    return out;
+    // The shown rows follow the held ones, row by row.
+    connect(this, &DaySummaryModel::changed, this, [this] { m_rowModel->setRecords(m_rows); });
 }
 
 double DaySummaryModel::total() const

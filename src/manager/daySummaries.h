@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "myResult.h"
 #include "viewModel.h"
 
@@ -15,10 +16,18 @@
 // its end, with the number it adds to the total.
 struct DaySummaryRow
 {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString trailing MEMBER trailing)
+
+public:
     QString title;
     QString subtitle;
     QString trailing;
     double value = 0;
+
+    bool operator==(const DaySummaryRow &) const = default;
 };
 
 // A summary of one day of the branch's sales, chosen on a day strip. The screen shows the rows of
@@ -34,8 +43,8 @@ class DaySummaryModel : public ViewModel
     // The day strip: its newest day and how many days it shows.
     Q_PROPERTY(QDateTime stripStart READ stripStart CONSTANT)
     Q_PROPERTY(int stripDays READ stripDays CONSTANT)
-    // One map per row: {title, subtitle, trailing}.
-    Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY changed)
+    // One row per record of the day (title, subtitle, trailing as roles); rows change in place.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY changed)
     // The line under the rows: the total (and, for products, the number of rows on the left).
@@ -54,7 +63,7 @@ public:
 
     QDateTime day() const { return m_day; }
     QList<DaySummaryRow> rowList() const { return m_rows; }
-    QVariantList rowMaps() const;
+    GadgetListModel *rows() const { return m_rowModel; }
     int count() const { return int(m_rows.size()); }
     double total() const;
 
@@ -74,6 +83,7 @@ protected:
 private:
     QDateTime m_day;
     QList<DaySummaryRow> m_rows;
+    GadgetListModel *m_rowModel;
 };
 
 // The day's revenue by payment type (GET "branch/member/sale/payments"); the strip reaches three

@@ -10,7 +10,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -89,7 +88,6 @@ QCoro::Task<bool> ItemReturnEntry::confirmTask()
 {
     if (m_asking)
         co_return false;
-    QPointer<ItemReturnEntry> self(this);
     QString refusal;
     std::optional<qint64> qty;
     if (m_code != m_pin) {
@@ -104,8 +102,7 @@ QCoro::Task<bool> ItemReturnEntry::confirmTask()
     if (!refusal.isEmpty()) {
         m_asking = true;
         auto told = Dialogs::instance().showInfoDialog(refusal);
-        co_await std::move(told);
-        if (self)
+        if (co_await Lifetime::whileAlive(this, std::move(told)))
             m_asking = false;
         co_return false;
     }

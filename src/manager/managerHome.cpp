@@ -109,8 +109,11 @@ std::optional<std::pair<Duration, Duration>> readHoursAnswer(const QString &answ
 
 ManagerHomeModel::ManagerHomeModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<HomeRow>(this))
 {
     connect(DeviceHub::instance(), &DeviceHub::changed, this, &ManagerHomeModel::changed);
+    // The rows follow every change, row by row.
+    connect(this, &ManagerHomeModel::changed, this, [this] { m_rows->setRecords(rowList()); });
 }
 
 QString ManagerHomeModel::title() const
@@ -151,9 +154,9 @@ QStringList ManagerHomeModel::rowKeys() const
     return ManagerRows::keys(facts(), m_open);
 }
 
-QVariantList ManagerHomeModel::rows() const
+QList<HomeRow> ManagerHomeModel::rowList() const
 {
-    QVariantList out;
+    QList<HomeRow> out;
     if (!m_branch)
         return out;
     const Branch &b = *m_branch;
@@ -161,39 +164,34 @@ QVariantList ManagerHomeModel::rows() const
         return ExtendedDuration::toHHmm(open) + QStringLiteral("-") + ExtendedDuration::toHHmm(closed);
     };
     for (const QString &key : rowKeys()) {
-        QVariantMap row;
-        row.insert(QStringLiteral("key"), key);
-        row.insert(QStringLiteral("group"), ManagerRows::groupOf(key));
-        QString kind = QStringLiteral("link");
-        QString trailing;
-        bool checked = false;
+        HomeRow row;
+        row.key = key;
+        row.group = ManagerRows::groupOf(key);
+        row.kind = QStringLiteral("link");
         if (ManagerRows::isGroup(key)) {
-            kind = QStringLiteral("group");
-            row.insert(QStringLiteral("open"), m_open.contains(key));
+            row.kind = QStringLiteral("group");
+            row.open = m_open.contains(key);
         } else if (key == QStringLiteral("open_or_close_hour")) {
-            kind = QStringLiteral("hours");
-            trailing = pair(b.openHour, b.closedHour);
+            row.kind = QStringLiteral("hours");
+            row.trailing = pair(b.openHour, b.closedHour);
         } else if (key == QStringLiteral("pickupTime")) {
-            kind = QStringLiteral("hours");
-            trailing = pair(b.pickupOpenHour, b.pickupClosedHour);
+            row.kind = QStringLiteral("hours");
+            row.trailing = pair(b.pickupOpenHour, b.pickupClosedHour);
         } else if (key == QStringLiteral("deliveryTime")) {
-            kind = QStringLiteral("hours");
-            trailing = pair(b.deliveryOpenHour, b.deliveryClosedHour);
+            row.kind = QStringLiteral("hours");
+            row.trailing = pair(b.deliveryOpenHour, b.deliveryClosedHour);
         } else if (key == QStringLiteral("isPickup") || key == QStringLiteral("isDelivery")) {
-            kind = QStringLiteral("switch");
-            checked = key == QStringLiteral("isPickup") ? b.isPickup : b.isDelivery;
+            row.kind = QStringLiteral("switch");
+            row.checked = key == QStringLiteral("isPickup") ? b.isPickup : b.isDelivery;
         } else if (key == QStringLiteral("dark_mode")) {
-            kind = QStringLiteral("theme");
+            row.kind = QStringLiteral("theme");
         } else if (key == QStringLiteral("change_language")) {
-            kind = QStringLiteral("language");
+            row.kind = QStringLiteral("language");
         } else if (key == QStringLiteral("detach") || key == QStringLiteral("logout")) {
-            kind = QStringLiteral("danger");
+            row.kind = QStringLiteral("danger");
         } else if (key == QStringLiteral("footer")) {
-            kind = QStringLiteral("footer");
+            row.kind = QStringLiteral("footer");
         }
-        row.insert(QStringLiteral("kind"), kind);
-        row.insert(QStringLiteral("trailing"), trailing);
-        row.insert(QStringLiteral("checked"), checked);
         out.append(row);
     }
     return out;

@@ -3,6 +3,7 @@
 #include "branch.h"
 #include "branchMember.h"
 #include "enums.h"
+#include "gadgetListModel.h"
 #include "viewModel.h"
 
 #include <QColor>
@@ -46,6 +47,30 @@ bool isGroup(const QString &key);
 // two for the minutes; anything else is none (and nothing is sent).
 std::optional<std::pair<Duration, Duration>> readHoursAnswer(const QString &answer);
 
+// One shown row of the home: its key, its kind ("link", "group", "switch", "hours", "theme",
+// "language", "danger", "footer"), the text at its end, a switch's position, whether a group is
+// open, and the group it belongs to ("" for none).
+struct HomeRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(QString trailing MEMBER trailing)
+    Q_PROPERTY(bool checked MEMBER checked)
+    Q_PROPERTY(bool open MEMBER open)
+    Q_PROPERTY(QString group MEMBER group)
+
+public:
+    QString key;
+    QString kind;
+    QString trailing;
+    bool checked = false;
+    bool open = false;
+    QString group;
+
+    bool operator==(const HomeRow &) const = default;
+};
+
 // The manager's and waiter's home: the branch of the device's role with the entries into the
 // sales, staff, kitchen and inventory screens, the branch's hours and intake switches, and the
 // device's actions (full screen, role sheet, theme, language, detach, sign-out). The screen
@@ -58,9 +83,8 @@ class ManagerHomeModel : public ViewModel
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY changed)
-    // One map per shown row: {key, kind ("link", "group", "switch", "hours", "theme",
-    // "language", "danger", "footer"), trailing, checked, open, group}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // One row per shown row (HomeRow's properties as roles); rows change in place.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool roleSwitch READ roleSwitch NOTIFY changed)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY changed)
     Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
@@ -88,7 +112,8 @@ public:
     // "<restaurant> | <role> "; empty without a branch.
     QString subtitle() const;
     QString logoUrl() const;
-    QVariantList rows() const;
+    GadgetListModel *rows() const { return m_rows; }
+    QList<HomeRow> rowList() const;
     QStringList rowKeys() const;
     bool roleSwitch() const;
     bool fullScreen() const { return m_fullScreen; }
@@ -128,4 +153,5 @@ private:
     QSet<QString> m_open;
     bool m_fullScreen = false;
     bool m_opened = false;
+    GadgetListModel *m_rows;
 };

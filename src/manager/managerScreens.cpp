@@ -1,6 +1,7 @@
 #include "managerScreens.h"
 
 #include "navigator.h"
+#include "orderingScreens.h"
 
 #include <QHash>
 
@@ -38,13 +39,18 @@ QUrl forRoute(const QString &route)
         return managerWidget();
     if (route == Routes::managerMemberSaleDetail)
         return managerMemberSaleDetail();
-    if (route == Route::allChefOrders)
-        return QUrl(QStringLiteral("qrc:/Vurn/Devices/qml/AllChefOrders.qml"));
     // The pages of this area, each in the file of its route's name.
     static const QStringList own{Route::memberSales, Route::products,
-                                 Route::saleProducts, Route::salePayments};
+                                 Route::saleProducts, Route::salePayments, Routes::managerVipSales};
     if (own.contains(route))
         return page(route);
     return QUrl();
+}
+
+QUrl stackPage(const QString &route)
+{
+    if (route == Route::menuWidget)
+        return OrderingScreens::forRoute(route);
+    return forRoute(route);
 }
 } // namespace ManagerScreens

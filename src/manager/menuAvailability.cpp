@@ -7,13 +7,14 @@
 #include "loadingOverlay.h"
 #include "utils.h"
 
-#include <QPointer>
-
 // ---- the list ----
 
 ManagerProductsModel::ManagerProductsModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<AvailabilityRow>(this))
 {
+    // The rows follow every change, row by row.
+    connect(this, &ManagerProductsModel::changed, this, [this] { m_rows->setRecords(rowList()); });
 }
 
 void ManagerProductsModel::setBranchId(const QString &id)
@@ -69,19 +70,15 @@ QVariantList ManagerProductsModel::categories() const
     return out;
 }
 
-QVariantList ManagerProductsModel::rows() const
+QList<AvailabilityRow> ManagerProductsModel::rowList() const
 {
-    QVariantList out;
+    QList<AvailabilityRow> out;
     if (!m_menu)
         return out;
     // The getter selects a first group and category when none is; the list shows that choice.
     Menu &menu = const_cast<Menu &>(*m_menu);
     for (const Product &p : menu.selectedCategoryItems())
-        out.append(QVariantMap{{QStringLiteral("id"), p.id},
-                               {QStringLiteral("name"), p.name},
-                               {QStringLiteral("imageUrl"), p.imageUrlText()},
-                               {QStringLiteral("priceText"), priceText(p.price)},
-                               {QStringLiteral("isActive"), p.isActive}});
+        out.append({p.id, p.name, p.imageUrlText(), priceText(p.price), p.isActive});
     return out;
 }
 
@@ -109,35 +106,23 @@ Product *ManagerProductsModel::productRef(const QString &id)
 
 void ManagerProductsModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    refreshTask();
-}
-
-QCoro::Task<> ManagerProductsModel::refreshTask()
-{
-    QPointer<ManagerProductsModel> self(this);
-    m_refreshing = true;
-    emit refreshingChanged();
-    auto loading = Menu::requestMenu(m_branchId, 2);
-    Result<Menu> result = co_await std::move(loading);
-    if (!self)
-        co_return;
-    m_refreshing = false;
-    emit refreshingChanged();
-    if (!result)
-        co_return;
-    m_menu = std::move(result).value();
-    // The first group and its first category are the selected ones until the user picks.
-    m_menu->selectedCategoryItems();
-    // What the service now holds; changes still on their way keep their own account.
-    QHash<QString, Switch> kept;
-    for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
-        if (it->inFlight)
-            kept.insert(it.key(), *it);
-    }
-    m_switches = kept;
-    emit changed();
+    const QString branchId = m_branchId;
+    load([branchId] { return Menu::requestMenu(branchId, 2); },
+         [this](const Result<Menu> &result) {
+             if (!result)
+                 return;
+             m_menu = result.value();
+             // The first group and its first category are the selected ones until the user picks.
+             m_menu->selectedCategoryItems();
+             // What the service now holds; changes still on their way keep their own account.
+             QHash<QString, Switch> kept;
+             for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
+                 if (it->inFlight)
+                     kept.insert(it.key(), *it);
+             }
+             m_switches = kept;
+             emit changed();
+         });
 }
 
 void ManagerProductsModel::chooseGroup(const QString &id)
@@ -174,7 +159,6 @@ void ManagerProductsModel::setActive(const QString &productId, bool value)
 
 QCoro::Task<> ManagerProductsModel::sendActive(QString productId)
 {
-    QPointer<ManagerProductsModel> self(this);
     for (;;) {
         Switch &s = m_switches[productId];
         if (s.wanted == s.held) {
@@ -184,9 +168,10 @@ QCoro::Task<> ManagerProductsModel::sendActive(QString productId)
         s.inFlight = true;
         const bool value = s.wanted;
         auto sending = Menu::requestItemVisible(productId, value);
-        const MyResult result = co_await std::move(sending);
-        if (!self)
+        const std::optional<MyResult> reply = co_await Lifetime::whileAlive(this, std::move(sending));
+        if (!reply)
             co_return;
+        const MyResult &result = *reply;
         Switch &now = m_switches[productId];
         if (!result.status) {
             now.inFlight = false;
@@ -215,7 +200,6 @@ void ManagerProductsModel::askGroup(const QString &groupId)
 
 QCoro::Task<bool> ManagerProductsModel::askGroupTask(QString groupId)
 {
-    QPointer<ManagerProductsModel> self(this);
     if (!m_menu)
         co_return false;
     QString name;
@@ -234,16 +218,16 @@ QCoro::Task<bool> ManagerProductsModel::askGroupTask(QString groupId)
     question.yesBtnTitle = Lang::get(QStringLiteral("open"));
     question.noBtnTitle = Lang::get(QStringLiteral("closed"));
     auto asked = Dialogs::instance().showYesNo(question);
-    const DialogAnswer answer = co_await std::move(asked);
-    if (!self || answer == DialogAnswer::none || answer == DialogAnswer::done)
+    const std::optional<DialogAnswer> answer = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!answer || *answer == DialogAnswer::none || *answer == DialogAnswer::done)
         co_return false;
-    const bool value = answer == DialogAnswer::yes;
+    const bool value = *answer == DialogAnswer::yes;
     auto sending = Menu::requestItemVisible(groupId, value);
-    const MyResult result = co_await std::move(sending);
-    if (!self)
+    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!result)
         co_return false;
-    if (!result.status) {
-        tell(result.messageWS());
+    if (!result->status) {
+        tell(result->messageWS());
         co_return false;
     }
     if (m_menu) {
@@ -342,20 +326,19 @@ void ManagerProductDetailModel::setActive(bool value)
 
 QCoro::Task<bool> ManagerProductDetailModel::setActiveTask(bool value)
 {
-    QPointer<ManagerProductDetailModel> self(this);
     // One change at a time: the switch does not move while one is on its way.
     if (m_switching || m_product.id.isEmpty() || value == m_product.isActive)
         co_return false;
     m_switching = true;
     auto sending = Menu::requestItemVisible(m_product.id, value);
-    const MyResult result = co_await std::move(sending);
-    if (!self)
+    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(sending));
+    if (!result)
         co_return false;
     m_switching = false;
-    if (!result.status) {
-        setError(result.messageWS());
+    if (!result->status) {
+        setError(result->messageWS());
         emit changed();
-        Dialogs::instance().showInfoDialog(result.messageWS());
+        Dialogs::instance().showInfoDialog(result->messageWS());
         co_return false;
     }
     m_product.isActive = value;
@@ -372,17 +355,16 @@ void ManagerProductDetailModel::save()
 
 QCoro::Task<bool> ManagerProductDetailModel::saveTask()
 {
-    QPointer<ManagerProductDetailModel> self(this);
     if (m_product.id.isEmpty())
         co_return false;
     const QString branchId = m_branchId;
     const Product sent = m_product;
     RequestCall call = [branchId, sent]() { return Menu::requestItemUpdate(branchId, sent); };
     auto saving = showLoadingWithRequest(call);
-    const std::optional<MyResult> saved = co_await std::move(saving);
-    if (!self)
+    const auto saved = co_await Lifetime::whileAlive(this, std::move(saving));
+    if (!saved)
         co_return false;
-    if (!saved) {
+    if (!*saved) {
         // Refused: the fields go back to what the list (and the service) holds.
         if (m_list) {
             if (std::optional<Product> held = m_list->product(m_product.id)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gadgetListModel.h"
 #include "menu.h"
 #include "product.h"
 #include "viewModel.h"
@@ -13,6 +14,26 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// One product row of the branch menu: its name, picture, price as shown and whether it is sold.
+struct AvailabilityRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString productId MEMBER productId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl)
+    Q_PROPERTY(QString priceText MEMBER priceText)
+    Q_PROPERTY(bool isActive MEMBER isActive)
+
+public:
+    QString productId;
+    QString name;
+    QString imageUrl;
+    QString priceText;
+    bool isActive = false;
+
+    bool operator==(const AvailabilityRow &) const = default;
+};
 
 // What a branch sells and at what price, on the branch's own menu (role 2): group chips, the
 // selected group's category chips, one row per product of the selected group and category with
@@ -32,9 +53,9 @@ class ManagerProductsModel : public ViewModel
     // selected group.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
-    // {id, name, imageUrl, priceText, isActive} per listed product.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // One row per listed product (AvailabilityRow's properties as roles); rows change in place.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     explicit ManagerProductsModel(QObject *parent = nullptr);
@@ -49,17 +70,18 @@ public:
     double groupRadius() const;
     QVariantList groups() const;
     QVariantList categories() const;
-    QVariantList rows() const;
-    bool refreshing() const { return m_refreshing; }
+    GadgetListModel *rows() const { return m_rows; }
+    QList<AvailabilityRow> rowList() const;
+    bool refreshing() const { return busy(); }
     // The menu's product of the id, or none.
     std::optional<Product> product(const QString &id) const;
 
     // The price as the rows show it: "#,###.##" with "'" for "," and "₮".
     static QString priceText(double price);
 
-    // GET "branch/menu?branchId=<id>&role=2"; a failure keeps what was shown.
+    // GET "branch/menu?branchId=<id>&role=2" through the base's load (the newest wins); a
+    // failure keeps what was shown.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> refreshTask();
     // A group chip: that group alone selected (and remembered for the ordering menu).
     Q_INVOKABLE void chooseGroup(const QString &id);
     Q_INVOKABLE void chooseCategory(const QString &id);
@@ -80,7 +102,6 @@ public:
 signals:
     void changed();
     void branchIdChanged();
-    void refreshingChanged();
     // A product row was tapped: the screen opens its editor.
     void editorRequested(const QString &productId);
 
@@ -105,7 +126,7 @@ private:
     QString m_branchId;
     std::optional<Menu> m_menu;
     QHash<QString, Switch> m_switches;
-    bool m_refreshing = false;
+    GadgetListModel *m_rows;
 };
 
 // The editor of one product of the branch menu: its price, bonus sum and on/off switch. It works

@@ -12,6 +12,7 @@
 #include "linkOpener.h"
 #include "localService.h"
 #include "navigator.h"
+#include "orderingScreens.h"
 #include "overlayBridge.h"
 #include "pinCodeScreen.h"
 #include "returnHistory.h"
@@ -22,12 +23,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
 const QString ebarimtDialog = QStringLiteral("qrc:/Vurn/Manager/qml/SaleEbarimtDialog.qml");
-const QString menuWidgetPage = QStringLiteral("qrc:/Vurn/Ordering/qml/MenuWidget.qml");
 
 QVariantMap row(const QString &key, const QString &value, bool accent = false, int maxLines = 1)
 {
@@ -281,14 +282,6 @@ QVariantMap SaleDetailModel::grid(double safeWidth, double gridWidth) const
             {s("height"), size.height()}};
 }
 
-void SaleDetailModel::setRefreshing(bool on)
-{
-    if (m_refreshing == on)
-        return;
-    m_refreshing = on;
-    emit refreshingChanged();
-}
-
 void SaleDetailModel::start()
 {
     refresh();
@@ -296,29 +289,39 @@ void SaleDetailModel::start()
 
 void SaleDetailModel::refresh()
 {
-    Lifetime::deliver(refreshTask(), this, [](bool) {});
+    const QString id = m_id;
+    if (id.isEmpty())
+        return;
+    load([id] { return MemberSale::requestGet(id); },
+         [this, id](const MyResult &reply) {
+             m_reloadShown = applyReload(id, reply);
+             emit reloaded();
+         });
+}
+
+bool SaleDetailModel::applyReload(const QString &id, const MyResult &reply)
+{
+    if (!reply.status)
+        return false;
+    const std::optional<std::optional<MemberSale>> read = dataToMemberSale(reply);
+    // Only this order replaces the shown one: a reply without it, or with another, changes nothing.
+    if (!read || !*read || (*read)->id != id || id != m_id)
+        return false;
+    setSale(**read);
+    return true;
 }
 
 QCoro::Task<bool> SaleDetailModel::refreshTask()
 {
-    const QString id = m_id;
-    if (id.isEmpty())
+    if (m_id.isEmpty())
         co_return false;
-    ++m_loads;
-    setRefreshing(true);
-    auto asking = Lifetime::whileAlive(this, MemberSale::requestGet(id));
-    const std::optional<MyResult> reply = co_await std::move(asking);
-    if (!reply)
-        co_return false;
-    setRefreshing(--m_loads > 0);
-    if (!reply->status)
-        co_return false;
-    const std::optional<std::optional<MemberSale>> read = dataToMemberSale(*reply);
-    // Only this order replaces the shown one: a reply without it, or with another, changes nothing.
-    if (!read || !*read || (*read)->id != id || id != m_id)
-        co_return false;
-    setSale(**read);
-    co_return true;
+    refresh();
+    // A reply made stale by a newer reload is dropped: the newest one answers.
+    while (loading()) {
+        auto applied = qCoro(this, &SaleDetailModel::reloaded);
+        co_await std::move(applied);
+    }
+    co_return m_reloadShown;
 }
 
 QCoro::Task<bool> SaleDetailModel::printTask()
@@ -338,10 +341,31 @@ void SaleDetailModel::print()
     Lifetime::deliver(printTask(), this, [](bool) {});
 }
 
+QCoro::Task<bool> SaleDetailModel::oneAtATime(bool SaleDetailModel::*underWay,
+                                              QCoro::Task<bool> (SaleDetailModel::*flow)())
+{
+    if (this->*underWay)
+        co_return false;
+    this->*underWay = true;
+    auto running = Lifetime::whileAlive(this, (this->*flow)());
+    const std::optional<bool> done = co_await std::move(running);
+    // A view model that died meanwhile is not touched.
+    if (!done)
+        co_return false;
+    this->*underWay = false;
+    co_return *done;
+}
+
 QCoro::Task<bool> SaleDetailModel::payTask()
 {
-    // One payment screen at a time, for an order that was read from the service and is still open.
-    if (m_paying || !showPay() || m_sale.id.isEmpty() || m_sale.no <= 0)
+    // One payment screen at a time.
+    return oneAtATime(&SaleDetailModel::m_paying, &SaleDetailModel::payFlow);
+}
+
+QCoro::Task<bool> SaleDetailModel::payFlow()
+{
+    // Only for an order that was read from the service and is still open.
+    if (!showPay() || m_sale.id.isEmpty() || m_sale.no <= 0)
         co_return false;
     const QString saleId = m_sale.id;
     const QString branchId = m_sale.branchId;
@@ -350,14 +374,10 @@ QCoro::Task<bool> SaleDetailModel::payTask()
         co_await std::move(told);
         co_return false;
     }
-    m_paying = true;
     RequestCall call = [branchId]() { return Branch::request(branchId); };
-    auto loading = Lifetime::whileAlive(this, showLoadingWithRequest(call));
+    auto loading = whileBusy(showLoadingWithRequest(call));
     const std::optional<std::optional<MyResult>> loaded = co_await std::move(loading);
-    if (!loaded)
-        co_return false;
-    m_paying = false;
-    if (!*loaded)
+    if (!loaded || !*loaded)
         co_return false;
     const std::optional<Branch> branch = dataToBranch(**loaded);
     if (!branch || branch->id != branchId) {
@@ -392,7 +412,7 @@ QCoro::Task<bool> SaleDetailModel::addLinesTask()
     const bool alive = co_await std::move(clearing);
     if (!alive)
         co_return false;
-    emit pushRequested(QUrl(menuWidgetPage),
+    emit pushRequested(OrderingScreens::forRoute(Routes::menuWidget),
                        {{s("branchId"), branchId},
                         {s("memberSale"), QVariantMap{{s("id"), saleId}}},
                         {s("showBackButton"), true},
@@ -469,10 +489,16 @@ void SaleDetailModel::tapPayment(int index)
 
 QCoro::Task<bool> SaleDetailModel::takeAgainTask()
 {
-    if (m_issuing || m_sale.id.isEmpty())
+    // One issue at a time, from the sheet to the new receipt's dialog: the update's overlay can
+    // be dismissed while its call still runs, and a second tap then must send nothing.
+    return oneAtATime(&SaleDetailModel::m_issuing, &SaleDetailModel::takeAgainFlow);
+}
+
+QCoro::Task<bool> SaleDetailModel::takeAgainFlow()
+{
+    if (m_sale.id.isEmpty())
         co_return false;
     const MemberSale order = m_sale;
-    m_issuing = true;
     // The sheet starts from this order's recipient and leaves its choice in the process's
     // values; those belong to the order being taken on this device, so they are put back.
     AppState &state = Utils::state();
@@ -486,7 +512,6 @@ QCoro::Task<bool> SaleDetailModel::takeAgainTask()
     state.setPosApiCustomerName(keptName);
     if (!chosen)
         co_return false;
-    m_issuing = false;
     // A dismissed sheet ends the re-issue: nothing is sent.
     if (!*chosen)
         co_return false;
@@ -497,12 +522,12 @@ QCoro::Task<bool> SaleDetailModel::takeAgainTask()
     };
     LoadingRequestOptions dismissible;
     dismissible.isBarrierDismissible = true;
-    auto updating = Lifetime::whileAlive(this, showLoadingWithRequest(update, dismissible));
+    auto updating = whileBusy(showLoadingWithRequest(update, dismissible));
     const std::optional<std::optional<MyResult>> updated = co_await std::move(updating);
     if (!updated || !*updated)
         co_return false;
     RequestCall issue = [saleId]() { return MemberSale::requestEbarimtTakeAgain(saleId); };
-    auto issuing = Lifetime::whileAlive(this, showLoadingWithRequest(issue));
+    auto issuing = whileBusy(showLoadingWithRequest(issue));
     const std::optional<std::optional<MyResult>> issued = co_await std::move(issuing);
     if (!issued || !*issued)
         co_return false;

@@ -101,7 +101,8 @@ class SaleDetailModel : public ViewModel
     Q_PROPERTY(QVariantList paymentRows READ paymentRows NOTIFY changed)
     Q_PROPERTY(QVariantList ebarimtRows READ ebarimtRows NOTIFY changed)
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // The spinner of the pull: a reload, or a call of pay or of the e-receipt issue, is under way.
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     // What a pushed page was opened for.
@@ -128,7 +129,7 @@ public:
     QVariantList paymentRows() const { return SaleDetailView::paymentRows(m_sale); }
     QVariantList ebarimtRows() const { return SaleDetailView::ebarimtRows(m_sale); }
     QVariantList tiles() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return busy(); }
 
     // The grid for the window's safe width and the grid's own width: {perRow, across, down,
     // width, height}.
@@ -137,15 +138,18 @@ public:
     // The first load after the first frame, with the spinner.
     Q_INVOKABLE void start();
     // Reloads the order: a reply holding this order replaces the shown one; a failure keeps it
-    // and tells nothing.
+    // and tells nothing. A reload asked for while one runs is sent when it ends, and only the
+    // newest reply is shown.
     Q_INVOKABLE void refresh();
+    // The same, done once the newest reload was applied: whether it showed this order.
     QCoro::Task<bool> refreshTask();
 
     // The receipt on the printer of the device's current role, inside the loading overlay.
     Q_INVOKABLE void print();
     QCoro::Task<bool> printTask();
     // The payment screen for an open table-service order, with the order's own branch (loaded
-    // first, in the overlay); true when it was asked for.
+    // first, in the overlay); true when it was asked for. A tap while one is under way does
+    // nothing.
     Q_INVOKABLE void pay();
     QCoro::Task<bool> payTask();
     // A tile: the "add" tile adds lines, a returnable line is returned, any other does nothing.
@@ -160,7 +164,8 @@ public:
     Q_INVOKABLE void tapPayment(int index);
     QCoro::Task<bool> tapPaymentTask(int index);
     // The e-receipt issued again: whom it is for (a dismissed sheet stops here), the update,
-    // the issue, the reload and the new receipt's dialog.
+    // the issue, the reload and the new receipt's dialog. A tap while one is under way does
+    // nothing.
     Q_INVOKABLE void takeAgain();
     QCoro::Task<bool> takeAgainTask();
     // An e-receipt row: a successful one shows its own QR code and lottery.
@@ -177,17 +182,26 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
+    // The newest reload's reply was applied.
+    void reloaded();
     // The page pushes this page over itself and hands its closed(result) to pageClosed.
     void pushRequested(const QUrl &page, const QVariantMap &properties, const QString &purpose);
 
 private:
-    void setRefreshing(bool on);
+    // Shows the reply of a reload of the order `id`; whether it showed it.
+    bool applyReload(const QString &id, const MyResult &reply);
+    QCoro::Task<bool> payFlow();
+    QCoro::Task<bool> takeAgainFlow();
+    // Runs the flow unless one guarded by the same flag is under way (then answers false); the
+    // flag holds from the first step to the last.
+    QCoro::Task<bool> oneAtATime(bool SaleDetailModel::*underWay, QCoro::Task<bool> (SaleDetailModel::*flow)());
 
     QString m_id;
     MemberSale m_sale;
-    bool m_refreshing = false;
-    int m_loads = 0;
+    // Whether the newest reload showed this order (what refreshTask answers).
+    bool m_reloadShown = false;
+    // A payment, an e-receipt issue, is under way: a second tap must send nothing. busy cannot
+    // tell this, since a reload holds it too and a tap during a reload still pays.
     bool m_paying = false;
     bool m_issuing = false;
 };

@@ -9,6 +9,7 @@
 #include "lifetime.h"
 #include "loadingOverlay.h"
 #include "managerHost.h"
+#include "navigator.h"
 #include "pagination.h"
 #include "screenMetrics.h"
 #include "textEntrySheets.h"
@@ -16,7 +17,7 @@
 
 #include <QDebug>
 #include <algorithm>
-#include <QPointer>
+#include <memory>
 #include <cmath>
 
 // ---- the grid ----
@@ -78,6 +79,7 @@ void BoardPrompts::install(BoardPrompts *prompts)
 
 ManagerVipSalesModel::ManagerVipSalesModel(QObject *parent)
     : ViewModel(parent)
+    , m_tiles(GadgetListModel::of<BoardTile>(this))
 {
 }
 
@@ -118,30 +120,34 @@ QString ManagerVipSalesModel::tileTitle(const MemberSale &sale)
     return where + QStringLiteral("  |  ") + ExtendedDouble::toMoneyWithCurrency(sale.pricePay);
 }
 
-QVariantList ManagerVipSalesModel::tiles() const
+QList<BoardTile> ManagerVipSalesModel::tileList() const
 {
-    QVariantList out;
+    QList<BoardTile> out;
     if (!m_pages.last)
         return out;
     for (const MemberSale &sale : m_pages.last->items) {
-        int position = 0;
+        BoardTile tile;
+        tile.saleId = sale.id;
+        tile.title = tileTitle(sale);
+        tile.subtitle = Lang::get(enumName(sale.orderStatus)) + QStringLiteral("  |  ") + ExtendedDateTime::toMMddHHmm(sale.date);
+        tile.trailing = QString::number(sale.dayNo);
+        tile.borderColor = sale.statusColor();
+        tile.selectable = selectable(sale);
         for (qsizetype i = 0; i < m_selection.size(); ++i) {
             if (m_selection.at(i).id == sale.id) {
-                position = int(i) + 1;
+                tile.position = int(i) + 1;
                 break;
             }
         }
-        out.append(QVariantMap{
-            {QStringLiteral("id"), sale.id},
-            {QStringLiteral("title"), tileTitle(sale)},
-            {QStringLiteral("subtitle"), Lang::get(enumName(sale.orderStatus)) + QStringLiteral("  |  ")
-                                             + ExtendedDateTime::toMMddHHmm(sale.date)},
-            {QStringLiteral("trailing"), QString::number(sale.dayNo)},
-            {QStringLiteral("borderColor"), sale.statusColor()},
-            {QStringLiteral("selectable"), selectable(sale)},
-            {QStringLiteral("position"), position}});
+        out.append(tile);
     }
     return out;
+}
+
+void ManagerVipSalesModel::showTiles()
+{
+    m_tiles->setRecords(tileList());
+    emit changed();
 }
 
 Paging ManagerVipSalesModel::pagingInForce() const
@@ -214,59 +220,64 @@ bool ManagerVipSalesModel::isSelected(const QString &id) const
     return false;
 }
 
-void ManagerVipSalesModel::setRefreshing(bool on)
-{
-    if (m_refreshing == on)
-        return;
-    m_refreshing = on;
-    emit refreshingChanged();
-}
-
 void ManagerVipSalesModel::refresh()
 {
-    if (m_refreshing)
-        return;
-    setRefreshing(true);
-    Lifetime::deliver(refreshTask(), this, [this]() { setRefreshing(false); });
+    const Paging paging = pagingInForce();
+    const int date = m_date;
+    const int status = m_status;
+    const QString branchId = m_branchId;
+    load([paging, date, status, branchId] { return read(paging, date, status, branchId); },
+         [this](const Result<BoardReply> &result) {
+             if (result)
+                 apply(result.value());
+         });
 }
 
-QCoro::Task<> ManagerVipSalesModel::refreshTask()
+QCoro::Task<Result<ManagerVipSalesModel::BoardReply>> ManagerVipSalesModel::read(Paging paging, int date, int status,
+                                                                                 QString branchId)
 {
-    QPointer<ManagerVipSalesModel> self(this);
-    const Paging paging = pagingInForce();
-    auto loading = MemberSalesPaging::request(paging.pageSize, m_date, paging.currentPage, m_status, vipType);
+    BoardReply reply;
+    auto loading = MemberSalesPaging::request(paging.pageSize, date, paging.currentPage, status, vipType);
     const MyResult orders = co_await std::move(loading);
-    if (!self)
-        co_return;
-    if (orders.status) {
-        if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(orders)) {
-            m_pages.last = std::move(*page);
-            // The picked orders are the records of the list shown: a picked order that the new
-            // page no longer holds leaves the selection.
-            QList<MemberSale> kept;
-            for (const MemberSale &picked : std::as_const(m_selection)) {
-                if (const MemberSale *now = saleOf(picked.id))
-                    kept.append(*now);
-            }
-            m_selection = kept;
-            emit changed();
-        }
-    }
-    const QString id = m_branchId;
-    RequestCall call = [id]() { return Branch::request(id); };
+    if (!orders.status)
+        reply.ordersFailure = orders.messageWS();
+    else if (std::optional<MemberSalesPaging> page = dataToMemberSalesPaging(orders))
+        reply.page = std::move(*page);
+    RequestCall call = [branchId]() { return Branch::request(branchId); };
     auto branchLoad = showLoadingWithRequest(call);
     const std::optional<MyResult> branch = co_await std::move(branchLoad);
-    if (!self || !branch)
-        co_return;
-    QString why;
-    std::optional<Branch> read = dataToBranch(*branch, &why);
-    if (!read) {
-        setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why + QLatin1Char(')'));
-        co_return;
+    if (branch) {
+        QString why;
+        reply.branch = dataToBranch(*branch, &why);
+        if (!reply.branch)
+            reply.branchUnreadable = Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                                     + QLatin1Char(')');
     }
-    m_branch = std::move(*read);
-    m_selection.clear();
-    emit changed();
+    co_return reply;
+}
+
+void ManagerVipSalesModel::apply(const BoardReply &reply)
+{
+    if (reply.page) {
+        m_pages.last = *reply.page;
+        // The picked orders are the records of the list shown: a picked order that the new page
+        // no longer holds leaves the selection.
+        QList<MemberSale> kept;
+        for (const MemberSale &picked : std::as_const(m_selection)) {
+            if (const MemberSale *now = saleOf(picked.id))
+                kept.append(*now);
+        }
+        m_selection = kept;
+    }
+    if (!reply.ordersFailure.isEmpty())
+        setError(reply.ordersFailure);
+    if (!reply.branchUnreadable.isEmpty()) {
+        setError(reply.branchUnreadable);
+    } else if (reply.branch) {
+        m_branch = reply.branch;
+        m_selection.clear();
+    }
+    showTiles();
 }
 
 void ManagerVipSalesModel::choosePage(int answer)
@@ -312,19 +323,21 @@ void ManagerVipSalesModel::tap(const QString &id)
     const MemberSale *sale = saleOf(id);
     if (!sale)
         return;
-    if (m_selection.isEmpty())
-        emit detailRequested(id);
+    if (m_selection.isEmpty()) {
+        m_detailOpen = true;
+        Navigator::instance().open(Routes::managerMemberSaleDetail, {{QStringLiteral("saleId"), id}});
+    }
     if (!selectable(*sale))
         return;
     for (qsizetype i = 0; i < m_selection.size(); ++i) {
         if (m_selection.at(i).id == id) {
             m_selection.removeAt(i);
-            emit changed();
+            showTiles();
             return;
         }
     }
     m_selection.append(*sale);
-    emit changed();
+    showTiles();
 }
 
 void ManagerVipSalesModel::longPress(const QString &id)
@@ -333,12 +346,15 @@ void ManagerVipSalesModel::longPress(const QString &id)
     if (!sale || !selectable(*sale) || isSelected(id))
         return;
     m_selection.append(*sale);
-    emit changed();
+    showTiles();
 }
 
-void ManagerVipSalesModel::detailClosed()
+void ManagerVipSalesModel::becameCurrent()
 {
-    refreshTask();
+    if (!m_detailOpen)
+        return;
+    m_detailOpen = false;
+    refresh();
 }
 
 void ManagerVipSalesModel::mainButton()
@@ -353,7 +369,6 @@ void ManagerVipSalesModel::mainButton()
 
 QCoro::Task<bool> ManagerVipSalesModel::newSaleTask()
 {
-    QPointer<ManagerVipSalesModel> self(this);
     // The number dialog needs the branch's range: without the branch nothing opens.
     if (!m_branch || !m_branch->conusStartNo || !m_branch->conusEndNo) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("branch_not_loaded")));
@@ -363,12 +378,11 @@ QCoro::Task<bool> ManagerVipSalesModel::newSaleTask()
     const int start = int(*m_branch->conusStartNo);
     const int end = int(*m_branch->conusEndNo);
     auto clearing = MemberSale::clear();
-    co_await std::move(clearing);
-    if (!self)
+    if (!co_await Lifetime::whileAlive(this, std::move(clearing)))
         co_return false;
     auto asked = BoardPrompts::instance().tableNumberDialog(start, end);
-    const bool stored = co_await std::move(asked);
-    if (!self || !stored)
+    const std::optional<bool> stored = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!stored || !*stored)
         co_return false;
     Utils::state().setOrderType(OrderType::vip);
     Utils::state().setSelectedOrderType(OrderType::vip);
@@ -411,54 +425,70 @@ QCoro::Task<std::optional<qint64>> ManagerVipSalesModel::checkedTableNo(std::opt
 
 QCoro::Task<bool> ManagerVipSalesModel::moveTask()
 {
-    QPointer<ManagerVipSalesModel> self(this);
     if (m_selection.size() != 1)
         co_return false;
     const MemberSale sale = m_selection.first();
     auto asked = BoardPrompts::instance().tableNoSheet(sale.tableNo.value_or(QString()), sale.id, true);
-    const std::optional<QString> typed = co_await std::move(asked);
-    if (!self)
+    const std::optional<std::optional<QString>> typed = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!typed)
         co_return false;
-    auto checking = checkedTableNo(typed);
-    const std::optional<qint64> tableNo = co_await std::move(checking);
-    if (!self || !tableNo)
+    auto checking = checkedTableNo(*typed);
+    const std::optional<std::optional<qint64>> tableNo = co_await Lifetime::whileAlive(this, std::move(checking));
+    if (!tableNo || !*tableNo)
         co_return false;
-    qInfo() << "new table number" << *tableNo;
+    qInfo() << "new table number" << **tableNo;
     const QString id = sale.id;
-    const qint64 number = *tableNo;
-    RequestCall call = [id, number]() { return MemberSale::requestTableChange(id, number); };
-    auto sending = showLoadingWithRequest(call);
-    const std::optional<MyResult> done = co_await std::move(sending);
-    if (!self || !done)
-        co_return false;
-    m_selection.clear();
-    emit changed();
-    auto reloading = refreshTask();
-    co_await std::move(reloading);
+    const qint64 number = **tableNo;
+    send([id, number]() { return MemberSale::requestTableChange(id, number); });
     co_return true;
 }
 
 QCoro::Task<bool> ManagerVipSalesModel::joinTask()
 {
-    QPointer<ManagerVipSalesModel> self(this);
     if (m_selection.size() < 2)
         co_return false;
     auto asked = BoardPrompts::instance().tableNoSheet(m_selection.first().tableNo.value_or(QString()), QString(), false);
-    const std::optional<QString> typed = co_await std::move(asked);
-    if (!self)
+    const std::optional<std::optional<QString>> typed = co_await Lifetime::whileAlive(this, std::move(asked));
+    if (!typed)
         co_return false;
-    auto checking = checkedTableNo(typed);
-    const std::optional<qint64> tableNo = co_await std::move(checking);
-    if (!self || !tableNo)
+    auto checking = checkedTableNo(*typed);
+    const std::optional<std::optional<qint64>> tableNo = co_await Lifetime::whileAlive(this, std::move(checking));
+    if (!tableNo || !*tableNo)
         co_return false;
     const QStringList ids = selection();
-    const qint64 number = *tableNo;
-    RequestCall call = [ids, number]() { return MemberSale::requestCombine(ids, number); };
-    auto sending = showLoadingWithRequest(call);
-    const std::optional<MyResult> done = co_await std::move(sending);
-    if (!self || !done)
-        co_return false;
-    auto reloading = refreshTask();
-    co_await std::move(reloading);
+    const qint64 number = **tableNo;
+    send([ids, number]() { return MemberSale::requestCombine(ids, number); });
     co_return true;
+}
+
+namespace {
+// Awaits a call and keeps a copy of its envelope.
+QCoro::Task<MyResult> keep(QCoro::Task<MyResult> call, std::shared_ptr<MyResult> into)
+{
+    MyResult reply = co_await std::move(call);
+    *into = reply;
+    co_return reply;
+}
+
+// The call under the loading overlay, which tells a failure; its envelope, or a failed one with
+// the overlay's message when the overlay gave none.
+QCoro::Task<MyResult> underOverlay(RequestCall call)
+{
+    auto shared = std::make_shared<MyResult>(MyResult::error(Lang::get(QStringLiteral("error_occurred"))));
+    RequestCall seen = [call, shared]() -> QCoro::Task<MyResult> { return keep(call(), shared); };
+    auto sending = showLoadingWithRequest(seen);
+    const std::optional<MyResult> done = co_await std::move(sending);
+    co_return done ? *done : *shared;
+}
+} // namespace
+
+void ManagerVipSalesModel::send(RequestCall call)
+{
+    run(underOverlay(std::move(call)), [this](const MyResult &result) {
+        if (!result.status)
+            return;
+        m_selection.clear();
+        showTiles();
+        refresh();
+    });
 }

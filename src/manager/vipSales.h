@@ -1,10 +1,12 @@
 #pragma once
 
 #include "branch.h"
+#include "gadgetListModel.h"
 #include "memberSale.h"
 #include "memberSalesPaging.h"
 #include "salesPages.h"
 #include "paging.h"
+#include "loadingOverlay.h"
 #include "viewModel.h"
 
 #include <QColor>
@@ -33,6 +35,32 @@ struct BoardGrid
     static BoardGrid of(double screenWidth, double sideInsets = 0);
 };
 
+// How one order of the board is drawn: where it is served and its amount, its state and time,
+// its day number, the colour of its state, whether a tap may pick it and its 1-based place in
+// the selection (0 when not picked).
+struct BoardTile
+{
+    Q_GADGET
+    Q_PROPERTY(QString saleId MEMBER saleId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QString trailing MEMBER trailing)
+    Q_PROPERTY(QColor borderColor MEMBER borderColor)
+    Q_PROPERTY(bool selectable MEMBER selectable)
+    Q_PROPERTY(int position MEMBER position)
+
+public:
+    QString saleId;
+    QString title;
+    QString subtitle;
+    QString trailing;
+    QColor borderColor;
+    bool selectable = false;
+    int position = 0;
+
+    bool operator==(const BoardTile &) const = default;
+};
+
 // The sheets the board opens; the program's own opens the kit's, tests install a scripted one.
 class BoardPrompts
 {
@@ -55,8 +83,9 @@ public:
 // The table-service board of a branch: its table-service orders (type vip) a page at a time,
 // filtered by a date preset and an order status, the orders picked on it, and the actions of its
 // main button: a new table-service order, moving one order to another table, joining several onto
-// one. Reloads asked by the pull, the refresh button, the filters and the pager go through
-// refresh() one at a time; the reloads after the detail, a move or a join run refreshTask().
+// one. Every load (the first, the pull, the refresh button, the filters, the pager, the reloads
+// after a move, a join or the order's detail) goes through refresh(), the base's load: the newest
+// choice wins. The orders shown are a list model whose rows change in place.
 class ManagerVipSalesModel : public ViewModel
 {
     Q_OBJECT
@@ -65,13 +94,12 @@ class ManagerVipSalesModel : public ViewModel
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY changed)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
-    // One map per order of the last reply: {id, title, subtitle, trailing, borderColor,
-    // selectable, position (1-based place in the selection, 0 when not picked)}.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // One row per order of the last reply (BoardTile's properties as roles).
+    Q_PROPERTY(GadgetListModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(QVariantMap paging READ pagingMap NOTIFY changed)
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
 
 public:
     static constexpr int vipType = 4;
@@ -88,13 +116,14 @@ public:
     int statusIndex() const { return m_status; }
     int page() const { return m_pages.page; }
 
-    QVariantList tiles() const;
+    GadgetListModel *tiles() const { return m_tiles; }
+    QList<BoardTile> tileList() const;
     std::optional<MemberSalesPaging> lastReply() const { return m_pages.last; }
     std::optional<Branch> branch() const { return m_branch; }
     // The last reply's paging, or a fresh one: 1 item, page size 10, the state's page, 1 page.
     Paging pagingInForce() const;
     QVariantMap pagingMap() const;
-    bool refreshing() const { return m_refreshing; }
+    bool refreshing() const { return busy(); }
 
     // The ids of the picked orders, in the order they were picked.
     QStringList selection() const;
@@ -115,10 +144,10 @@ public:
     Q_INVOKABLE double spacerHeight() const;
     static double spacerHeight(double safeHeight, double bottomInset, qsizetype shown);
 
-    // One refresh at a time: a start while one runs starts nothing.
+    // Loads the orders of the page and filters in force, then the branch under the loading
+    // overlay (which empties the selection). Asked while a load runs, it loads once more after
+    // it with the choice as it then stands.
     Q_INVOKABLE void refresh();
-    // The orders, then the branch under the loading overlay (which empties the selection).
-    QCoro::Task<> refreshTask();
     // The pager: a page number, -1 (previous) or -2 (next).
     Q_INVOKABLE void choosePage(int answer);
     Q_INVOKABLE void choosePageSize(const QString &text);
@@ -126,22 +155,24 @@ public:
     Q_INVOKABLE void chooseFilter(int filter);
     QCoro::Task<bool> chooseFilterTask(int filter);
 
-    // A tap on the order of the id: its detail when nothing is picked; then, when it may be
-    // picked, it joins or leaves the selection.
+    // A tap on the order of the id: its detail (Routes::managerMemberSaleDetail with "saleId")
+    // when nothing is picked; then, when it may be picked, it joins or leaves the selection.
     Q_INVOKABLE void tap(const QString &id);
     // A long press: adds an order a tap could pick at the end of the selection.
     Q_INVOKABLE void longPress(const QString &id);
-    // The order's detail closed: the board reloads.
-    Q_INVOKABLE void detailClosed();
+    // The board is the current page again: it reloads when it had opened an order's detail.
+    Q_INVOKABLE void becameCurrent();
 
     // The main button.
     Q_INVOKABLE void mainButton();
     // Nothing picked: the table number dialog, then the ordering screen (menuRequested). False
     // when nothing opened.
     QCoro::Task<bool> newSaleTask();
-    // One order picked: its new table, POST "member/sale/tableChange". True when it moved.
+    // One order picked: its new table, then POST "member/sale/tableChange" under the loading
+    // overlay. True when it was sent; its success empties the selection and reloads.
     QCoro::Task<bool> moveTask();
-    // Several picked: one table for all, POST "member/sale/combine". True when they joined.
+    // Several picked: one table for all, then POST "member/sale/combine" under the loading
+    // overlay. True when it was sent; its success reloads.
     QCoro::Task<bool> joinTask();
     // The ordering screen closed with its answer: "refreshData" or "refresh" reload the board
     // (in kiosk mode the order type goes back to restaurant first); any other does nothing.
@@ -149,17 +180,29 @@ public:
 
 signals:
     void changed();
-    void refreshingChanged();
     void scrollToTop(int durationMs);
-    // The screen pushes the order's detail and calls detailClosed when it leaves.
-    void detailRequested(const QString &saleId);
     // The screen pushes the ordering screen for the branch and calls menuClosed when it leaves.
     void menuRequested(const QString &branchId);
 
 private:
+    // What one load read: the page of orders (none when it failed, with the reason), then the
+    // branch (none when the overlay told its failure, or with the reason it did not read).
+    struct BoardReply
+    {
+        std::optional<MemberSalesPaging> page;
+        QString ordersFailure;
+        std::optional<Branch> branch;
+        QString branchUnreadable;
+    };
+    static QCoro::Task<Result<BoardReply>> read(Paging paging, int date, int status, QString branchId);
+    void apply(const BoardReply &reply);
+    // The tiles follow the orders and the selection, row by row.
+    void showTiles();
+    // Sends a change under the loading overlay; its success empties the selection and reloads.
+    void send(RequestCall call);
+
     const MemberSale *saleOf(const QString &id) const;
     bool isSelected(const QString &id) const;
-    void setRefreshing(bool on);
     // The typed table number when it is a whole number of the branch's range; otherwise tells
     // why and gives none.
     QCoro::Task<std::optional<qint64>> checkedTableNo(std::optional<QString> typed);
@@ -171,5 +214,7 @@ private:
     SalesPages m_pages;
     std::optional<Branch> m_branch;
     QList<MemberSale> m_selection;
-    bool m_refreshing = false;
+    GadgetListModel *m_tiles;
+    // An order's detail was opened: the board reloads when it is current again.
+    bool m_detailOpen = false;
 };

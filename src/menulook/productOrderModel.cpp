@@ -10,7 +10,18 @@
 #include <cmath>
 #include <qcoro/qcorosignal.h>
 
-ProductOrderModel::ProductOrderModel(QObject *parent) : ViewModel(parent)
+ProductOrderRowsModel::ProductOrderRowsModel(QObject *parent)
+    : FieldRows({{"id", [](const Row &r) { return QVariant(r.id); }},
+                 {"name", [](const Row &r) { return QVariant(r.name); }},
+                 {"price", [](const Row &r) { return QVariant(r.price); }},
+                 {"discountedPrice", [](const Row &r) { return QVariant(r.discountedPrice); }}},
+                parent)
+{
+}
+
+ProductOrderModel::ProductOrderModel(QObject *parent)
+    : ViewModel(parent)
+    , m_rows(new ProductOrderRowsModel(this))
 {
     connect(DataProvider::instance(), &DataProvider::menuChanged, this, [this] {
         // While a load is on its way the menu stands empty; the list waits for the loaded one.
@@ -53,15 +64,14 @@ QVariantList ProductOrderModel::categories() const
     return out;
 }
 
-QVariantList ProductOrderModel::products() const
+void ProductOrderModel::update()
 {
-    QVariantList out;
-    for (const Product &p : m_products)
-        out << QVariantMap{{QStringLiteral("id"), p.id},
-                           {QStringLiteral("name"), p.name},
-                           {QStringLiteral("price"), p.price},
-                           {QStringLiteral("discountedPrice"), p.discountedPrice}};
-    return out;
+    QList<ProductOrderRow> rows;
+    rows.reserve(m_products.size());
+    for (const Product &p : std::as_const(m_products))
+        rows << ProductOrderRow{p.id, p.name, p.price, p.discountedPrice};
+    m_rows->setRows(rows);
+    emit changed();
 }
 
 bool ProductOrderModel::showsGroupGrid() const
@@ -135,7 +145,7 @@ void ProductOrderModel::rebuild()
         m_products = source;
         m_listKey = key;
     }
-    emit changed();
+    update();
 }
 
 void ProductOrderModel::refresh()
@@ -203,7 +213,7 @@ void ProductOrderModel::move(int from, int to)
     m_products.move(from, at);
     for (int i = 0; i < size; ++i)
         m_products[i].order = i;
-    emit changed();
+    update();
     startBatch();
 }
 

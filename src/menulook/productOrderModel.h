@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enums.h"
+#include "fieldRowsModel.h"
 #include "menu.h"
 #include "viewModel.h"
 
@@ -10,6 +11,30 @@
 #include <QVariantList>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
+
+// A product of the rearranged list as its row shows it.
+struct ProductOrderRow
+{
+    QString id;
+    QString name;
+    double price = 0;
+    double discountedPrice = 0;
+    bool operator==(const ProductOrderRow &) const = default;
+};
+
+// The rearranged products as QML reads them: "id", "name", "price" and "discountedPrice" per
+// product, in list order, changed row by row.
+class ProductOrderRowsModel : public FieldRows<ProductOrderRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the product order")
+
+public:
+    using Row = ProductOrderRow;
+
+    explicit ProductOrderRowsModel(QObject *parent = nullptr);
+};
 
 // The product order of a branch's menu: the menu's groups and the selected group's categories
 // in the menu's own style, and under them the products of the selected category (or group) as
@@ -27,7 +52,7 @@ class ProductOrderModel : public ViewModel
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY branchIdChanged)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
-    Q_PROPERTY(QVariantList products READ products NOTIFY changed)
+    Q_PROPERTY(ProductOrderRowsModel *products READ productsModel CONSTANT)
     Q_PROPERTY(QString listKey READ listKey NOTIFY changed)
     Q_PROPERTY(bool showsGroupGrid READ showsGroupGrid NOTIFY changed)
     Q_PROPERTY(bool gridText READ gridText NOTIFY changed)
@@ -47,7 +72,7 @@ public:
 
     QVariantList groups() const;
     QVariantList categories() const;
-    QVariantList products() const;
+    ProductOrderRowsModel *productsModel() const { return m_rows; }
     const QList<Product> &productList() const { return m_products; }
     QString listKey() const { return m_listKey; }
     bool showsGroupGrid() const;
@@ -93,6 +118,8 @@ signals:
     void batchDone();
 
 private:
+    // The rows follow the products; then changed().
+    void update();
     void rebuild();
     void menuLoaded(const MyResult &reply);
     void startBatch();
@@ -106,6 +133,7 @@ private:
     bool m_hasSelectedGroup = false;
     QString m_listKey;
     QList<Product> m_products;
+    ProductOrderRowsModel *m_rows;
     // The place the service last stored for each product, by id.
     QHash<QString, qint64> m_stored;
     int m_generation = 0;

@@ -3,7 +3,6 @@
 #include "homeSeams.h"
 
 #include <QObject>
-#include <QPointer>
 #include <qqmlintegration.h>
 
 // The home tab's banner carousel: an endless pager over the banners of DataProvider (page p shows

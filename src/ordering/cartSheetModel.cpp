@@ -217,11 +217,10 @@ void CartSheetModel::pay()
 {
     if (busy())
         return;
-    beginTask();
-    Lifetime::deliver(onTap(), this, [this](const std::optional<QString> &answer) {
-        endTask();
-        if (answer)
-            emit closeRequested(*answer);
+    // Busy until the tap's road ends: a second tap meanwhile sends nothing.
+    Lifetime::deliver(whileBusy(onTap()), this, [this](const std::optional<std::optional<QString>> &answer) {
+        if (answer && *answer)
+            emit closeRequested(**answer);
     });
 }
 

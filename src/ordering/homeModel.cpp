@@ -47,19 +47,15 @@ QCoro::Task<> HomeModel::refreshTask()
 {
     if (!kiosk())
         co_return;
-    beginTask();
-    auto signIn = HomeSignIn::instance().signIn();
-    auto guardedSignIn = Lifetime::whileAlive(this, std::move(signIn));
-    const bool alive = co_await std::move(guardedSignIn);
+    auto signIn = whileBusy(HomeSignIn::instance().signIn());
+    const bool alive = co_await std::move(signIn);
     if (!alive)
         co_return;
     // A failed banner load keeps the former banners and shows nothing.
-    auto banners = DataProvider::instance()->reqAppBanners();
-    auto guardedBanners = Lifetime::whileAlive(this, std::move(banners));
-    const auto loaded = co_await std::move(guardedBanners);
+    auto banners = whileBusy(DataProvider::instance()->reqAppBanners());
+    const auto loaded = co_await std::move(banners);
     if (!loaded)
         co_return;
-    endTask();
     if (hasBanners()) {
         m_carousel->stopTimer();
         m_carousel->startTimer();

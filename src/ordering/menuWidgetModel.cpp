@@ -419,47 +419,42 @@ QCoro::Task<> MenuWidgetModel::openTask()
         m_idle->start();
         draw();
     }
-    auto loading = refreshTask();
-    co_await std::move(loading);
+    refreshData();
 }
 
 void MenuWidgetModel::refreshData()
 {
-    refreshTask();
+    // A pull during a load is loaded after it; only the newest reply is taken.
+    const QString branchId = m_menuBranchId;
+    load(
+        [this, branchId]() {
+            // A fresh menu: the cards take its records even where the same products stand in the
+            // same places (a price, a name or a picture may have changed).
+            m_shownKey.clear();
+            return provider()->reqMenu(branchId);
+        },
+        [this](const MyResult &reply) { tookMenu(reply); });
 }
 
-QCoro::Task<> MenuWidgetModel::refreshTask()
+void MenuWidgetModel::tookMenu(const MyResult &reply)
 {
-    beginTask();
-    setError(QString());
-    auto request = provider()->reqMenu(m_menuBranchId);
-    auto reply = co_await Lifetime::awaitFor(this, std::move(request));
-    if (!reply.alive)
-        co_return;
-    endTask();
-    if (!reply.value.status) {
-        const QString message = reply.value.messageWS();
-        setError(message);
-        auto dialog = Dialogs::instance().showInfoDialog(message);
-        auto shown = co_await Lifetime::awaitFor(this, std::move(dialog));
-        if (shown.alive)
-            emit closeRequested(QString());
-        co_return;
+    if (!reply.status) {
+        // The message is the load's error; the screen closes once it was read.
+        Lifetime::deliver(Dialogs::instance().showInfoDialog(reply.messageWS()), this,
+                          [this](DialogAnswer) { emit closeRequested(QString()); });
+        return;
     }
-    // A fresh menu: the cards take its records even where the same products stand in the same
-    // places (a price, a name or a picture may have changed).
-    m_shownKey.clear();
     if (!m_memberSaleId.isEmpty())
         provider()->setMemberSaleId(m_memberSaleId);
     if (kioskMode()) {
-        auto detail = MenuDevice::instance().useSearch(m_role.deviceId);
-        auto useSearch = co_await Lifetime::awaitFor(this, std::move(detail));
-        if (!useSearch.alive || !useSearch.value)
-            co_return;
-        m_useSearch = *useSearch.value;
-        // The device's answer arrives when the network gives it: it shows the search without
-        // giving the customer's idle countdown its whole period again.
-        drawKeepingIdle();
+        Lifetime::deliver(MenuDevice::instance().useSearch(m_role.deviceId), this, [this](const std::optional<bool> &useSearch) {
+            if (!useSearch)
+                return;
+            m_useSearch = *useSearch;
+            // The device's answer arrives when the network gives it: it shows the search without
+            // giving the customer's idle countdown its whole period again.
+            drawKeepingIdle();
+        });
     }
 }
 

@@ -182,9 +182,8 @@ public:
     // Runs the opening steps once (the screen calls it after its first frame).
     Q_INVOKABLE void open();
     QCoro::Task<> openTask();
-    // Loads the menu (also the pull to refresh).
+    // Loads the menu (also the pull to refresh); the newest load wins.
     Q_INVOKABLE void refreshData();
-    QCoro::Task<> refreshTask();
 
     // A touch on the screen that no control took, a pointer movement or hover.
     Q_INVOKABLE void touch();
@@ -226,6 +225,8 @@ signals:
     void closeRequested(const QString &result);
 
 private:
+    // The menu's reply: a failure is told and closes the screen; a fresh menu redraws the cards.
+    void tookMenu(const MyResult &reply);
     enum class Covered { none, vip, settings };
 
     void draw();

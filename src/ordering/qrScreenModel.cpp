@@ -102,29 +102,21 @@ void QrScreenModel::refreshCode()
     m_retry.stop();
     m_deviceCode = DeviceInfo::instance().deviceCode();
     emit changed();
-    beginTask();
-    setError(QString());
-    askPairingCode(pairingUrl(qrText()));
+    // A refresh during a request is asked after it, and only its answer shows.
+    const QUrl url = pairingUrl(qrText());
+    load([url]() { return Utils::request(url); }, [this](const MyResult &reply) { tookPairingCode(reply); });
 }
 
-QCoro::Task<> QrScreenModel::askPairingCode(QUrl url)
+void QrScreenModel::tookPairingCode(const MyResult &reply)
 {
-    auto request = Utils::request(std::move(url));
-    auto waiting = Lifetime::awaitFor(this, std::move(request));
-    const Lifetime::Awaited<MyResult> reply = co_await std::move(waiting);
-    if (!reply.alive)
-        co_return;
-    endTask();
-    if (!reply.value.status)
-        setError(reply.value.messageWS());
-    const FailureKind kind = reply.value.kind();
-    const bool unreachable = !reply.value.status
+    const FailureKind kind = reply.kind();
+    const bool unreachable = !reply.status
         && (kind == FailureKind::noConnection || kind == FailureKind::timeout || kind == FailureKind::serverStatus);
     m_unreachable = unreachable ? m_unreachable + 1 : 0;
     if (unreachable && !m_left)
         m_retry.start(retryDelaysMs.at(std::min<qsizetype>(m_unreachable, retryDelaysMs.size()) - 1));
     // A failed or unreadable reply leaves the cells empty; the QR code still pairs.
-    m_pairingCode = reply.value.status ? pairingCodeOf(reply.value.data) : QString();
+    m_pairingCode = reply.status ? pairingCodeOf(reply.data) : QString();
     emit changed();
 }
 

@@ -96,7 +96,8 @@ signals:
 private:
     QCoro::Task<> opening(PairingHost *host);
     void refreshCode();
-    QCoro::Task<> askPairingCode(QUrl url);
+    // The pairing code's reply: the cells, and a retry when the service was out of reach.
+    void tookPairingCode(const MyResult &reply);
     void checkRoles();
 
     QString m_deviceCode;

@@ -1,7 +1,6 @@
 #include "ebarimtApproval.h"
 
 #include "lang.h"
-#include "lifetime.h"
 #include "member.h"
 #include "paymentRoads.h"
 
@@ -44,7 +43,7 @@ QCoro::Task<bool> EbarimtApprovalModel::lookUp()
     const QString customerNo = m_mode == 1 ? typed : QString();
     const QString phoneNum = m_mode == 0 ? typed : QString();
     RequestCall call = [customerNo, phoneNum]() { return Member::ebarimtGetProfile(customerNo, phoneNum); };
-    auto asking = Lifetime::whileAlive(this, PaymentPrompts::instance().request(std::move(call), LoadingRequestOptions{true, true, QString()}));
+    auto asking = whileBusy(PaymentPrompts::instance().request(std::move(call), LoadingRequestOptions{true, true, QString()}));
     const std::optional<std::optional<MyResult>> reply = co_await std::move(asking);
     if (!reply || !*reply)
         co_return false;
@@ -64,7 +63,7 @@ QCoro::Task<bool> EbarimtApprovalModel::agreeTask()
     ebarimt.customerNo = m_loginName;
     ebarimt.qrData = m_qrData;
     RequestCall call = [ebarimt]() { return Member::ebarimtApproveQr(ebarimt); };
-    auto asking = Lifetime::whileAlive(this, PaymentPrompts::instance().request(std::move(call), LoadingRequestOptions{true, true, QString()}));
+    auto asking = whileBusy(PaymentPrompts::instance().request(std::move(call), LoadingRequestOptions{true, true, QString()}));
     const std::optional<std::optional<MyResult>> reply = co_await std::move(asking);
     if (!reply || !*reply)
         co_return false;

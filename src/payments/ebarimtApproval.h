@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewModel.h"
+
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -7,8 +9,8 @@
 
 // The e-receipt approval keypad of a paid citizen's receipt: eight digits of a phone number
 // (mode 0) or a login number (mode 1) look the customer's profile up; the validation dialog
-// then attaches the receipt (its QR data) to that login.
-class EbarimtApprovalModel : public QObject
+// then attaches the receipt (its QR data) to that login. busy while a call is under way.
+class EbarimtApprovalModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +24,10 @@ public:
     static inline const QString placeholder = QStringLiteral("********");
     static constexpr int length = 8;
 
-    using QObject::QObject;
+    explicit EbarimtApprovalModel(QObject *parent = nullptr)
+        : ViewModel(parent)
+    {
+    }
 
     int mode() const { return m_mode; }
     // Another segment resets the text to the placeholder.

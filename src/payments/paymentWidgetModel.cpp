@@ -265,14 +265,13 @@ QCoro::Task<> PaymentWidgetModel::initialLoad()
         order.posApiBillType = state.ebarimtBillType();
         order.posApiCustomerNo = state.posApiCustomerNo();
         order.posApiCustomerName = state.posApiCustomerName();
-        beginTask();
-        auto creating = Lifetime::awaitFor(this, provider->reqCreateMemberSale(order));
-        const Lifetime::Awaited<MyResult> created = co_await std::move(creating);
-        if (!created.alive)
+        // Sent once: a screen that closes meanwhile leaves the created order to the provider.
+        auto creating = whileBusy(provider->reqCreateMemberSale(order));
+        const std::optional<MyResult> created = co_await std::move(creating);
+        if (!created)
             co_return;
-        endTask();
-        if (!created.value.status || !provider->memberSale()) {
-            auto shown = Lifetime::whileAlive(this, PaymentPrompts::instance().info(QString(), created.value.messageWS()));
+        if (!created->status || !provider->memberSale()) {
+            auto shown = Lifetime::whileAlive(this, PaymentPrompts::instance().info(QString(), created->messageWS()));
             const auto answer = co_await std::move(shown);
             if (answer)
                 emit closeRequested(QString());

@@ -6,8 +6,8 @@
 #include "paymentsLogging.h"
 #include "textFormat.h"
 
-#include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <qcoro/qcorosignal.h>
 
 PinCodeScreenModel::PinCodeScreenModel(QObject *parent) : ViewModel(parent) {}
@@ -120,30 +120,33 @@ void PinCodeScreenModel::leave()
     emit finished(std::nullopt);
 }
 
+namespace {
+// Deletes a pad's model with the next turn of the event loop.
+struct LaterDeleter
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+} // namespace
+
 QCoro::Task<bool> PinPadPrompt::ask(double amount)
 {
     wipePin();
     m_pin.clear();
-    QPointer<PinCodeScreenModel> model = new PinCodeScreenModel();
+    // The prompt alone owns the pad's model (the page only shows it): it goes with the next turn
+    // after the pad is done, so that the closing page never reads a destroyed model.
+    const std::unique_ptr<PinCodeScreenModel, LaterDeleter> model(new PinCodeScreenModel());
     model->setAmount(amount);
     std::optional<QJsonObject> result;
-    QObject::connect(model, &PinCodeScreenModel::finished, model, [&result](const std::optional<QJsonObject> &answer) {
-        result = answer;
-    });
+    QObject::connect(model.get(), &PinCodeScreenModel::finished, model.get(),
+                     [&result](const std::optional<QJsonObject> &answer) { result = answer; });
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, model, [model] {
-        if (model)
-            model->leave();
-    });
+    QObject::connect(&limit, &QTimer::timeout, model.get(), &PinCodeScreenModel::leave);
     limit.start(DtbLinkSettings::instance().pinEntryTimeoutMs);
-    Navigator::instance().open(route, {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)}});
-    if (model && !model->isDone())
-        co_await qCoro(model.data(), &PinCodeScreenModel::finished);
+    Navigator::instance().open(route, {{QStringLiteral("model"), QVariant::fromValue<QObject *>(model.get())}});
+    if (!model->isDone())
+        co_await qCoro(model.get(), &PinCodeScreenModel::finished);
     limit.stop();
-    // The page closes itself once the pad is done; the model goes with the next turn.
-    if (model)
-        model->deleteLater();
     if (!result || result->value(QStringLiteral("result")) != QJsonValue(true))
         co_return false;
     const QString cipher = result->value(QStringLiteral("pin")).toString();

@@ -96,9 +96,13 @@ QVariantList gadgets(const QList<T> &list)
 
 CategoryTabModel::CategoryTabModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(GadgetListModel::of<CategoryRow>(this))
 {
     // "loading" follows busy.
     connect(this, &ViewModel::busyChanged, this, &CategoryTabModel::changed);
+    // The rows follow every change, row by row: only a row whose text or mark changed is drawn
+    // again.
+    connect(this, &CategoryTabModel::changed, this, [this] { m_rows->setRecords(rowList()); });
 }
 
 QString CategoryTabModel::totalText() const
@@ -135,16 +139,14 @@ QVariantList CategoryTabModel::legend() const
     return gadgets(CategoryChart::legend(sortedSummaries(), m_touchedIndex));
 }
 
-QVariantList CategoryTabModel::rows() const
+QList<CategoryRow> CategoryTabModel::rowList() const
 {
-    QVariantList out;
+    QList<CategoryRow> out;
     const QList<CategorySaleSummaryItem> list = sortedSummaries();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const CategorySaleSummaryItem &s = list.at(i);
-        out.append(QVariantMap{{QStringLiteral("title"), s.name},
-                               {QStringLiteral("subTitle"), s.masterName},
-                               {QStringLiteral("value"), ExtendedDouble::toMoneyWithCurrency(s.totalAmount)},
-                               {QStringLiteral("touched"), m_showChart && i == m_touchedIndex}});
+        out.append({s.id, s.name, s.masterName, ExtendedDouble::toMoneyWithCurrency(s.totalAmount),
+                    m_showChart && i == m_touchedIndex});
     }
     return out;
 }

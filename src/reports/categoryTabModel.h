@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboardChart.h"
+#include "gadgetListModel.h"
 #include "peerResult.h"
 #include "productGroup.h"
 #include "reportQuery.h"
@@ -18,6 +19,27 @@ struct CategorySaleSummaryItem
     QString name;
     double totalAmount = 0;
     QString masterName;
+};
+
+// One row of the category tab's list: the group, its restaurant, its amount, and whether its
+// section is the touched one (only while the chart shows).
+struct CategoryRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString groupId MEMBER groupId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subTitle MEMBER subTitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool touched MEMBER touched)
+
+public:
+    QString groupId;
+    QString title;
+    QString subTitle;
+    QString value;
+    bool touched = false;
+
+    bool operator==(const CategoryRow &) const = default;
 };
 
 // The rules of the category tab's pie, legend and list, testable without a window.
@@ -54,7 +76,9 @@ class CategoryTabModel : public ViewModel
     Q_PROPERTY(int touchedIndex READ touchedIndex WRITE setTouchedIndex NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QVariantList legend READ legend NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // One row per group, largest amount first (CategoryRow's properties as roles); rows change
+    // in place.
+    Q_PROPERTY(GadgetListModel *rows READ rows CONSTANT)
 
 public:
     explicit CategoryTabModel(QObject *parent = nullptr);
@@ -72,7 +96,8 @@ public:
     void setTouchedIndex(int index);
     QVariantList sections() const;
     QVariantList legend() const;
-    QVariantList rows() const;
+    GadgetListModel *rows() const { return m_rows; }
+    QList<CategoryRow> rowList() const;
 
     // Loads the groups and their sales; the touched section is cleared first. A failed load keeps
     // the summaries held and tells why. The newest query wins: asked while a load runs, it loads
@@ -97,6 +122,7 @@ private:
 
     QList<CategorySaleSummaryItem> m_summaries;
     QList<ProductGroup> m_groups;
+    GadgetListModel *m_rows;
     // A reply (of either kind) has come.
     bool m_answered = false;
     bool m_loaded = false;

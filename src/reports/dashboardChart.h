@@ -58,6 +58,8 @@ public:
     QString value;
     bool first = false;
     bool last = false;
+
+    bool operator==(const ReportListRow &) const = default;
 };
 
 // The rules of the dashboard's pie, legend and list, testable without a window.

@@ -47,7 +47,10 @@ ReportWidgetModel::ReportWidgetModel(QObject *parent)
     , m_revenue(new RevenueTabModel(this))
     , m_category(new CategoryTabModel(this))
     , m_product(new ProductTabModel(this))
+    , m_listRows(GadgetListModel::of<ReportListRow>(this))
 {
+    // The product list follows the report and the trend chosen, row by row.
+    connect(this, &ReportWidgetModel::dashboardChanged, this, [this] { m_listRows->setRecords(listRowList()); });
     m_trigger = new QTimer(this);
     m_trigger->setSingleShot(true);
     m_trigger->setInterval(0);
@@ -141,9 +144,9 @@ QVariantList ReportWidgetModel::legendRows() const
     return gadgets(DashboardChart::legend(trendItems(), m_touchedIndex));
 }
 
-QVariantList ReportWidgetModel::listRows() const
+QList<ReportListRow> ReportWidgetModel::listRowList() const
 {
-    return gadgets(DashboardChart::listRows(trendItems()));
+    return DashboardChart::listRows(trendItems());
 }
 
 void ReportWidgetModel::start()

@@ -51,7 +51,8 @@ class ReportWidgetModel : public ViewModel
     Q_PROPERTY(bool pieDrawable READ pieDrawable NOTIFY dashboardChanged)
     Q_PROPERTY(QVariantList pieSections READ pieSections NOTIFY dashboardChanged)
     Q_PROPERTY(QVariantList legendRows READ legendRows NOTIFY dashboardChanged)
-    Q_PROPERTY(QVariantList listRows READ listRows NOTIFY dashboardChanged)
+    // The dashboard's product list (ReportListRow's properties as roles); rows change in place.
+    Q_PROPERTY(GadgetListModel *listRows READ listRows CONSTANT)
 
     Q_PROPERTY(RevenueTabModel *revenue READ revenue CONSTANT)
     Q_PROPERTY(CategoryTabModel *category READ category CONSTANT)
@@ -102,7 +103,8 @@ public:
     bool pieDrawable() const;
     QVariantList pieSections() const;
     QVariantList legendRows() const;
-    QVariantList listRows() const;
+    GadgetListModel *listRows() const { return m_listRows; }
+    QList<ReportListRow> listRowList() const;
 
     // The screen's first frame is drawn: the selected tab loads.
     Q_INVOKABLE void start();
@@ -174,4 +176,5 @@ private:
     RevenueTabModel *m_revenue = nullptr;
     CategoryTabModel *m_category = nullptr;
     ProductTabModel *m_product = nullptr;
+    GadgetListModel *m_listRows = nullptr;
 };

@@ -8,8 +8,18 @@
 
 #include <cmath>
 
+RevenueRowsModel::RevenueRowsModel(QObject *parent)
+    : FieldRows({{"title", [](const RevenueRow &r) { return QVariant(r.title); }},
+                 {"subTitle", [](const RevenueRow &r) { return QVariant(r.subTitle); }},
+                 {"note", [](const RevenueRow &r) { return QVariant(r.note); }},
+                 {"value", [](const RevenueRow &r) { return QVariant(r.value); }}},
+                parent)
+{
+}
+
 RevenueTabModel::RevenueTabModel(QObject *parent)
     : ViewModel(parent)
+    , m_rows(new RevenueRowsModel(this))
 {
     // "loading" follows busy.
     connect(this, &ViewModel::busyChanged, this, &RevenueTabModel::changed);
@@ -36,17 +46,6 @@ double RevenueTabModel::total() const
 QString RevenueTabModel::totalText() const
 {
     return ExtendedDouble::toMoneyWithCurrency(total());
-}
-
-QVariantList RevenueTabModel::rows() const
-{
-    QVariantList out;
-    for (const ReportRevenueItem &row : rowItems())
-        out.append(QVariantMap{{QStringLiteral("title"), row.title()},
-                               {QStringLiteral("subTitle"), row.masterName},
-                               {QStringLiteral("note"), row.branchName},
-                               {QStringLiteral("value"), ExtendedDouble::toMoneyWithCurrency(row.price)}});
-    return out;
 }
 
 bool RevenueTabModel::chartShown() const
@@ -111,6 +110,10 @@ QVariantList RevenueTabModel::bottomLabels() const
 
 void RevenueTabModel::rebuild()
 {
+    QList<RevenueRow> rows;
+    for (const ReportRevenueItem &row : rowItems())
+        rows.append({row.title(), row.masterName, row.branchName, ExtendedDouble::toMoneyWithCurrency(row.price)});
+    m_rows->setRows(rows);
     m_plot = RevenueChart::plot(rowItems(), Lang::get(QStringLiteral("unknown_master")));
     // Nothing to draw: no zoom either.
     if (m_plot.series.isEmpty() || m_plot.maxIndex < 0)

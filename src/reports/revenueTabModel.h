@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldRowsModel.h"
 #include "reportQuery.h"
 #include "reportRevenue.h"
 #include "revenueChart.h"
@@ -9,6 +10,27 @@
 #include <QVariantList>
 #include <optional>
 #include <qqmlintegration.h>
+
+// A row of the revenue tab: its period, restaurant, branch and amount as written.
+struct RevenueRow
+{
+    QString title;
+    QString subTitle;
+    QString note;
+    QString value;
+    bool operator==(const RevenueRow &) const = default;
+};
+
+// The revenue tab's rows as QML reads them, changed row by row.
+class RevenueRowsModel : public FieldRows<RevenueRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the revenue tab")
+
+public:
+    explicit RevenueRowsModel(QObject *parent = nullptr);
+};
 
 // The report screen's revenue tab: the revenue report of the period grouped by day, month or
 // year, its total, the line chart (one line per restaurant) with its zoom, and the rows that
@@ -23,7 +45,8 @@ class RevenueTabModel : public ViewModel
     Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // A row per period, restaurant and branch, newest first.
+    Q_PROPERTY(RevenueRowsModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool showChart READ showChart NOTIFY changed)
     Q_PROPERTY(bool chartShown READ chartShown NOTIFY changed)
     Q_PROPERTY(bool zoomed READ zoomed NOTIFY changed)
@@ -49,7 +72,8 @@ public:
     const RevenueChart::Plot &plot() const { return m_plot; }
     double total() const;
     QString totalText() const;
-    QVariantList rows() const;
+    const QList<RevenueRow> &rows() const { return m_rows->rows(); }
+    RevenueRowsModel *rowsModel() const { return m_rows; }
     bool showChart() const { return m_showChart; }
     bool chartShown() const;
     bool zoomed() const { return m_zoomed; }
@@ -87,7 +111,7 @@ signals:
     void snackRequested(const QString &text);
 
 private:
-    // Makes the plot of the rows again and notifies.
+    // Makes the rows and their plot again and notifies.
     void rebuild();
 
     std::optional<ReportRevenue> m_report;
@@ -100,4 +124,5 @@ private:
     bool m_zoomed = false;
     double m_zoomMin = 0;
     double m_zoomMax = 0;
+    RevenueRowsModel *m_rows;
 };

@@ -22,7 +22,7 @@ QString nonEmpty(const std::optional<QString> &text)
 } // namespace
 
 BankInfoSheetModel::BankInfoSheetModel(Master master, QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
     , m_master(std::move(master))
 {
     // The sheet never holds a password it was not typed in.
@@ -102,38 +102,39 @@ void BankInfoSheetModel::save()
     Lifetime::deliver(saveTask(), this, [] {});
 }
 
+QCoro::Task<> BankInfoSheetModel::alone(QCoro::Task<> (BankInfoSheetModel::*flow)())
+{
+    if (busy())
+        co_return;
+    auto working = whileBusy((this->*flow)());
+    co_await std::move(working);
+}
+
 QCoro::Task<> BankInfoSheetModel::chooseBankTask()
 {
-    if (m_working)
-        co_return;
-    m_working = true;
+    return alone(&BankInfoSheetModel::chooseBankFlow);
+}
+
+QCoro::Task<> BankInfoSheetModel::chooseBankFlow()
+{
     emit focusCleared();
     if (m_banks.isEmpty()) {
         auto loading = showLoadingWithRequest([] { return Bank::requestItems(); });
         const auto reply = co_await Lifetime::whileAlive(this, std::move(loading));
-        if (!reply)
+        if (!reply || !*reply)
             co_return;
-        if (!*reply) {
-            m_working = false;
-            co_return;
-        }
         QString why;
         const std::optional<QList<Bank>> banks = dataToBanks(**reply, &why);
         if (!banks) {
             auto told = Dialogs::instance().showInfoDialog(Utils::unreadableData(why).message);
-            if (!co_await Lifetime::whileAlive(this, std::move(told)))
-                co_return;
-            m_working = false;
+            co_await Lifetime::whileAlive(this, std::move(told));
             co_return;
         }
         m_banks = *banks;
     }
     auto asked = banksModal(m_banks, m_bank ? m_bank->name : QString());
     const auto chosen = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!chosen)
-        co_return;
-    m_working = false;
-    if (!*chosen)
+    if (!chosen || !*chosen)
         co_return;
     const Bank bank = **chosen;
     if (m_bank && m_bank->id == bank.id)
@@ -149,13 +150,14 @@ QCoro::Task<> BankInfoSheetModel::chooseBankTask()
 
 QCoro::Task<> BankInfoSheetModel::editAccountTask()
 {
-    if (m_working)
-        co_return;
-    m_working = true;
+    return alone(&BankInfoSheetModel::editAccountFlow);
+}
+
+QCoro::Task<> BankInfoSheetModel::editAccountFlow()
+{
     if (!m_bank) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("choose_bank")));
-        if (co_await Lifetime::whileAlive(this, std::move(told)))
-            m_working = false;
+        co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
     const Bank bank = *m_bank;
@@ -165,28 +167,19 @@ QCoro::Task<> BankInfoSheetModel::editAccountTask()
     options.text = accountNumber();
     auto asked = textFieldModal(Lang::get(QStringLiteral("enter_account")), bank.name, options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
+    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
         co_return;
-    if (!*typed || (*typed)->trimmed().isEmpty()) {
-        m_working = false;
-        co_return;
-    }
     const QString number = (*typed)->trimmed();
     auto lookingUp = showLoadingWithRequest([number, code = bank.code] { return Bank::requestAccountName(number, code); });
     const auto reply = co_await Lifetime::whileAlive(this, std::move(lookingUp));
-    if (!reply)
-        co_return;
-    m_working = false;
     // A failed look-up was shown by the overlay; the earlier number stays.
-    if (!*reply)
+    if (!reply || !*reply)
         co_return;
     QString why;
     const std::optional<BankIban> holder = dataToBankIban(**reply, &why);
     if (!holder) {
-        m_working = true;
         auto told = Dialogs::instance().showInfoDialog(Utils::unreadableData(why).message);
-        if (co_await Lifetime::whileAlive(this, std::move(told)))
-            m_working = false;
+        co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
     // The bank may not have changed meanwhile: the sheet was busy with this edit.
@@ -201,9 +194,11 @@ QCoro::Task<> BankInfoSheetModel::editAccountTask()
 
 QCoro::Task<> BankInfoSheetModel::editHolderTask()
 {
-    if (m_working)
-        co_return;
-    m_working = true;
+    return alone(&BankInfoSheetModel::editHolderFlow);
+}
+
+QCoro::Task<> BankInfoSheetModel::editHolderFlow()
+{
     QString missing;
     if (!m_bank)
         missing = QStringLiteral("choose_bank");
@@ -211,8 +206,7 @@ QCoro::Task<> BankInfoSheetModel::editHolderTask()
         missing = QStringLiteral("enter_account");
     if (!missing.isEmpty()) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(missing));
-        if (co_await Lifetime::whileAlive(this, std::move(told)))
-            m_working = false;
+        co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
     TextFieldModalOptions options;
@@ -221,10 +215,7 @@ QCoro::Task<> BankInfoSheetModel::editHolderTask()
     options.capitalization = int(Qt::ImhNone);
     auto asked = textFieldModal(Lang::get(QStringLiteral("enter_account_name")), accountNumber(), options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
-    if (!typed)
-        co_return;
-    m_working = false;
-    if (!*typed)
+    if (!typed || !*typed)
         co_return;
     m_holder = (*typed)->trimmed();
     emit changed();
@@ -232,14 +223,18 @@ QCoro::Task<> BankInfoSheetModel::editHolderTask()
 
 QCoro::Task<> BankInfoSheetModel::saveTask()
 {
-    if (m_working || !canSave())
+    if (!canSave())
         co_return;
-    m_working = true;
+    auto saving = alone(&BankInfoSheetModel::saveFlow);
+    co_await std::move(saving);
+}
+
+QCoro::Task<> BankInfoSheetModel::saveFlow()
+{
     if (m_password.isEmpty()) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(QStringLiteral("enter_login_password")));
         if (!co_await Lifetime::whileAlive(this, std::move(told)))
             co_return;
-        m_working = false;
         emit passwordFocusRequested();
         co_return;
     }
@@ -258,19 +253,14 @@ QCoro::Task<> BankInfoSheetModel::saveTask()
     emit passwordChanged();
     const auto reply = co_await Lifetime::whileAlive(this, std::move(saving));
     sent->password.clear();
-    if (!reply)
-        co_return;
-    m_working = false;
     // A refused save was shown by the overlay: the record stays as it was, the input stays.
-    if (!*reply)
+    if (!reply || !*reply)
         co_return;
     QString why;
     const std::optional<Master> stored = dataToMaster(**reply, &why);
     if (!stored) {
-        m_working = true;
         auto told = Dialogs::instance().showInfoDialog(Utils::unreadableData(why).message);
-        if (co_await Lifetime::whileAlive(this, std::move(told)))
-            m_working = false;
+        co_await Lifetime::whileAlive(this, std::move(told));
         co_return;
     }
     m_master.bankId = stored->bankId;

@@ -3,6 +3,7 @@
 #include "bank.h"
 #include "bankIban.h"
 #include "master.h"
+#include "viewModel.h"
 
 #include <QList>
 #include <QObject>
@@ -22,7 +23,10 @@
 // they are the stored account's. The save sends the account as typed for the bank "050000" and
 // the looked-up IBAN for any other (the stored account as it is when it was not changed). The
 // password leaves with that one request and is forgotten after it, whatever its outcome.
-class BankInfoSheetModel : public QObject
+//
+// One thing at a time: while a tap's work runs (its editor, its call under the overlay, the
+// message it shows) the sheet is busy and another tap does nothing.
+class BankInfoSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -79,6 +83,13 @@ signals:
     void closeRequested(const QString &answer);
 
 private:
+    // Runs a tap's work with the sheet busy, or nothing while another tap's work runs.
+    QCoro::Task<> alone(QCoro::Task<> (BankInfoSheetModel::*flow)());
+    // The work of each tap, run by its Task form through alone().
+    QCoro::Task<> chooseBankFlow();
+    QCoro::Task<> editAccountFlow();
+    QCoro::Task<> editHolderFlow();
+    QCoro::Task<> saveFlow();
     bool lookupIsCurrent() const;
     bool storedAccountUnchanged() const;
 
@@ -94,7 +105,6 @@ private:
     QList<Bank> m_banks;
     QString m_password;
     bool m_obscure = true;
-    bool m_working = false;
 };
 
 // Opens the bank account sheet for the restaurant. A successful save puts the service's bank

@@ -4,12 +4,19 @@
 #include "branchesSheet.h"
 #include "dataProvider.h"
 #include "restaurantScreens.h"
+#include "sharedRoutes.h"
 #include "vatInfoSheet.h"
 
 namespace {
 
+RestaurantRoads::PageFinder &installedFinder()
+{
+    static RestaurantRoads::PageFinder finder = nullptr;
+    return finder;
+}
+
 // The program's: the branch list, bank account, VAT and restaurant list sheets, the branch editor,
-// and the pages that stand in for those of the areas not built yet.
+// and the pages of the areas above this one, found by their routes through the installed finder.
 class ProgramRoads final : public RestaurantRoads
 {
 public:
@@ -36,14 +43,12 @@ public:
     QCoro::Task<> restaurants() override { co_await RestaurantScreens::showRestaurantsModel(); }
     QUrl page(Page page) const override
     {
-        switch (page) {
-        case Page::products: return RestaurantScreens::products();
-        case Page::loyalty: return QUrl(QStringLiteral("qrc:/Vurn/Loyalty/qml/LoyaltyWidget.qml"));
-        case Page::salary: return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/EmployeesSalary.qml"));
-        case Page::menuSettings: return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSettings.qml"));
-        case Page::branchEditor: return RestaurantScreens::branchWidget();
-        }
-        return {};
+        const QString route = RestaurantRoads::route(page);
+        const QUrl own = RestaurantScreens::forRoute(route);
+        if (!own.isEmpty())
+            return own;
+        const RestaurantRoads::PageFinder finder = installedFinder();
+        return finder ? finder(route) : QUrl();
     }
 };
 
@@ -65,4 +70,21 @@ RestaurantRoads &RestaurantRoads::instance()
 void RestaurantRoads::install(RestaurantRoads *roads)
 {
     installed() = roads;
+}
+
+void RestaurantRoads::installPages(PageFinder finder)
+{
+    installedFinder() = finder;
+}
+
+QString RestaurantRoads::route(Page page)
+{
+    switch (page) {
+    case Page::products: return Routes::products;
+    case Page::loyalty: return SharedRoutes::loyaltyMenu;
+    case Page::salary: return SharedRoutes::salaries;
+    case Page::menuSettings: return SharedRoutes::menuSettings;
+    case Page::branchEditor: return RestaurantScreens::branchWidgetRoute;
+    }
+    return {};
 }

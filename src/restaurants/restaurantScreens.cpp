@@ -33,40 +33,21 @@ QUrl branchWidget()
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/BranchWidget.qml"));
 }
 
-QUrl menuSortSettings()
-{
-    return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/MenuSortSettings.qml"));
-}
-
-QUrl menuWidget()
-{
-    return QUrl(QStringLiteral("qrc:/Vurn/Ordering/qml/MenuWidget.qml"));
-}
-
 QUrl mapPickerScreen()
 {
     return QUrl(QStringLiteral("qrc:/Vurn/Restaurants/qml/MapPickerScreen.qml"));
 }
 
-QUrl products()
-{
-    return QUrl(QStringLiteral("qrc:/Vurn/Catalogue/qml/Products.qml"));
-}
-
 QUrl forRoute(const QString &route)
 {
-    if (route == Routes::products)
-        return products();
     if (route == Routes::masters)
         return masters();
     if (route == branchWidgetRoute)
         return branchWidget();
-    if (route == menuSortSettingsRoute)
-        return menuSortSettings();
-    if (route == menuWidgetRoute)
-        return menuWidget();
     if (route == restaurantCreateRoute)
         return restaurantCreate();
+    if (route == restaurantWidgetRoute)
+        return restaurantWidget();
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigator.h"
+#include "sharedRoutes.h"
 
 #include <QString>
 #include <QUrl>
@@ -9,14 +10,18 @@
 class DeviceAdminHost;
 
 // The restaurant screens that other parts of the program open: by route on the root navigator
-// (see Navigator), or as a sheet on the overlay host.
+// (see Navigator), or as a sheet on the overlay host. The branch sheet also opens the ordering
+// menu and the menu look's product order by their routes, which those areas resolve.
 namespace RestaurantScreens {
+// The owner's restaurant screen, a tab of the home shell; no arguments.
+inline const QString restaurantWidgetRoute = QStringLiteral("RestaurantWidget");
 // The create-restaurant screen; property "first" (true when opened from the home shell's route).
 inline const QString restaurantCreateRoute = Routes::restaurantCreate;
-// The ordering menu of a branch; arguments "branchId", "showBackButton" and "isKiosk" (bools).
-inline const QString menuWidgetRoute = QStringLiteral("MenuWidget");
-// The product order of a branch's menu; argument "branchId".
-inline const QString menuSortSettingsRoute = QStringLiteral("MenuSortSettings");
+// The ordering menu of a branch (the ordering area's); arguments "branchId", "showBackButton" and
+// "isKiosk" (bools).
+inline const QString menuWidgetRoute = Routes::menuWidget;
+// The product order of a branch's menu (the menu look's); argument "branchId".
+inline const QString menuSortSettingsRoute = SharedRoutes::menuSortSettings;
 // The branch editor; arguments "branchId" ("" for a new branch), "masterId" (the restaurant of a
 // new branch, else "") and "isNew".
 inline const QString branchWidgetRoute = QStringLiteral("BranchWidget");
@@ -26,17 +31,11 @@ QUrl restaurantCreate();
 QUrl restaurantsSheet();
 // The public restaurant list (route Routes::masters); no properties.
 QUrl masters();
-// The branch editor (route Routes::branchWidget); properties "branchId", "masterId", "isNew".
+// The branch editor (route branchWidgetRoute); properties "branchId", "masterId", "isNew".
 QUrl branchWidget();
-// The product order of a branch (route Routes::menuSortSettings); property "branchId".
-QUrl menuSortSettings();
-// The ordering menu of a branch (route Routes::menuWidget).
-QUrl menuWidget();
 // The map picker; properties "latitude" and "longitude". It answers {latitude, longitude} when a
 // point was chosen, nothing otherwise.
 QUrl mapPickerScreen();
-// The product list (route Routes::products); properties "masterId" and "branchId".
-QUrl products();
 // The page of a route, or an empty address when the route is not one of these screens.
 QUrl forRoute(const QString &route);
 

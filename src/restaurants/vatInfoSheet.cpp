@@ -46,7 +46,7 @@ void storeTaxpayer(const Master &master)
 } // namespace
 
 VatInfoSheetModel::VatInfoSheetModel(Master master, QObject *parent)
-    : QObject(parent)
+    : ViewModel(parent)
     , m_master(std::move(master))
 {
     m_master.password.clear();
@@ -75,7 +75,7 @@ QCoro::Task<> VatInfoSheetModel::setGiveVatTask(bool value)
     emit changed();
     auto sent = std::make_shared<Master>(m_master);
     auto saving = showLoadingWithRequest([sent] { return sent->requestUpdate(Master::Field::giveVat); });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(saving));
+    const auto reply = co_await whileBusy(std::move(saving));
     if (!reply)
         co_return;
     if (!*reply) {
@@ -103,7 +103,7 @@ void VatInfoSheetModel::chooseType(int index)
     const EntityType type = index == 1 ? EntityType::individual : EntityType::organization;
     if (type != m_master.entityType) {
         m_master.entityType = type;
-        m_lookupError.clear();
+        clearError();
         emit changed();
     }
     // After the change, so that the chosen type's field shows and can take the focus.
@@ -118,7 +118,7 @@ void VatInfoSheetModel::edit(const QString &text)
     const bool changedText = kept != fieldOf(type);
     fieldOf(type) = kept;
     if (changedText)
-        m_lookupError.clear();
+        clearError();
     // Also when nothing changed: the field drops what it was not allowed to take.
     emit changed();
     if (kept.size() == (individual ? individualLength : companyLength))
@@ -128,20 +128,19 @@ void VatInfoSheetModel::edit(const QString &text)
 void VatInfoSheetModel::clearField()
 {
     fieldOf(m_master.entityType).clear();
-    m_lookupError.clear();
+    clearError();
     emit changed();
     emit focusRequested(entityTypeIndex());
 }
 
 void VatInfoSheetModel::lookUp(EntityType type, const QString &number)
 {
-    ++m_lookups;
+    load([number] { return EbarimtRegiserCheck::request(number); },
+         [this, type, number](const Result<EbarimtRegiserCheck> &result) {
+             Lifetime::deliver(applyLookup(type, number, result), this, [] {});
+         });
+    // lookingUp now holds.
     emit changed();
-    Lifetime::deliver(EbarimtRegiserCheck::request(number), this,
-                      [this, type, number](const Result<EbarimtRegiserCheck> &result) {
-                          --m_lookups;
-                          Lifetime::deliver(applyLookup(type, number, result), this, [] {});
-                      });
 }
 
 QCoro::Task<> VatInfoSheetModel::applyLookup(EntityType type, QString number, Result<EbarimtRegiserCheck> result)
@@ -150,11 +149,13 @@ QCoro::Task<> VatInfoSheetModel::applyLookup(EntityType type, QString number, Re
     const bool current = m_master.giveVat && m_master.entityType == type && fieldOf(type) == number;
     emit lookedUp(number, current);
     if (!current) {
+        // Whatever it said belongs to a number no longer shown.
+        clearError();
         emit changed();
         co_return;
     }
     if (!result) {
-        m_lookupError = result.message();
+        // The base holds its message as the error.
         emit changed();
         co_return;
     }
@@ -170,7 +171,7 @@ QCoro::Task<> VatInfoSheetModel::applyLookup(EntityType type, QString number, Re
     emit changed();
     auto sent = std::make_shared<Master>(m_master);
     auto saving = showLoadingWithRequest([sent] { return sent->requestUpdate(Master::Field::entityInfo); });
-    const auto reply = co_await Lifetime::whileAlive(this, std::move(saving));
+    const auto reply = co_await whileBusy(std::move(saving));
     if (!reply)
         co_return;
     if (!*reply) {

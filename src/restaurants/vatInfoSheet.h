@@ -3,6 +3,7 @@
 #include "ebarimtRegiserCheck.h"
 #include "master.h"
 #include "peerResult.h"
+#include "viewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,9 @@
 // Each type has its own field; the record's number starts in its type's field. A refused save
 // puts the record's previous values back. A look-up that fails is told (error); one that does
 // not find the number changes nothing; a reply for a number no longer in the field is dropped.
-class VatInfoSheetModel : public QObject
+// A number completed while a look-up runs is looked up when it ends, and only the newest
+// number's reply counts. busy: a look-up or a save is under way.
+class VatInfoSheetModel : public ViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,8 +31,9 @@ class VatInfoSheetModel : public QObject
     Q_PROPERTY(QString companyText READ companyText NOTIFY changed)
     Q_PROPERTY(QString individualText READ individualText NOTIFY changed)
     Q_PROPERTY(QString entityName READ entityName NOTIFY changed)
-    // A failed look-up's message; empty otherwise.
+    // A failed look-up's message (the base's error); empty otherwise.
     Q_PROPERTY(QString lookupError READ lookupError NOTIFY changed)
+    // A look-up runs or waits.
     Q_PROPERTY(bool lookingUp READ lookingUp NOTIFY changed)
 
 public:
@@ -45,8 +49,8 @@ public:
     QString companyText() const { return m_company; }
     QString individualText() const { return m_individual; }
     QString entityName() const { return m_master.entityName; }
-    QString lookupError() const { return m_lookupError; }
-    bool lookingUp() const { return m_lookups > 0; }
+    QString lookupError() const { return error(); }
+    bool lookingUp() const { return loading(); }
 
     // What a field keeps of a typed text: the company's first seven digits; the individual's
     // text upper-cased, two Mongolian letters then eight digits.
@@ -68,7 +72,8 @@ signals:
     // The field of the type (0 company, 1 individual) takes the keyboard focus.
     void focusRequested(int type);
     void focusCleared();
-    // A look-up's reply arrived; applied is false when its number is no longer in the field.
+    // The newest look-up's reply arrived; applied is false when its number is no longer in the
+    // field.
     void lookedUp(const QString &number, bool applied);
     // A save ended (the record now holds what the service keeps, or its values before).
     void saved(const QString &field, bool succeeded);
@@ -81,8 +86,6 @@ private:
     Master m_master;
     QString m_company;
     QString m_individual;
-    QString m_lookupError;
-    int m_lookups = 0;
 };
 
 // Opens the VAT sheet for the restaurant; every save also goes into DataProvider's copy of it.

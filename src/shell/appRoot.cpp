@@ -29,8 +29,10 @@
 #include "paymentHub.h"
 #include "preferences.h"
 #include "printerTestPage.h"
+#include "restaurantRoads.h"
 #include "restaurantScreens.h"
 #include "shellLogging.h"
+#include "shellScreens.h"
 #include "smallUtils.h"
 #include "splashProvider.h"
 #include "reportScreens.h"
@@ -42,7 +44,6 @@
 #include "versionInfo.h"
 #include "windowControl.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QVariantAnimation>
@@ -54,18 +55,6 @@ namespace {
 const QString languageKey = QStringLiteral("language");
 constexpr int cardReportRetryMs = 5 * 60 * 1000;
 
-// The screens the menu opens, until their areas name them.
-QUrl menuScreenFor(const QString &route)
-{
-    if (route == Routes::managerVipSales)
-        return QUrl(QStringLiteral("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
-    if (route == Routes::productSketches)
-        return QUrl(QStringLiteral("qrc:/Vurn/Menulook/qml/ProductSketches.qml"));
-    if (route == ManagerScreens::Route::productPlan)
-        return QUrl(QStringLiteral("qrc:/Vurn/Catalogue/qml/DailySalePlan.qml"));
-    return {};
-}
-
 // Opens pages on the window's screen stack.
 class RootNavigator final : public Navigator
 {
@@ -73,28 +62,12 @@ public:
     void open(const QString &route, const QVariantMap &arguments, Transition transition) override
     {
         // The inventory's routes decide their page and its properties themselves (the entry is
-        // the sign-in or the home; a screen not yet in the program is its placeholder).
+        // the sign-in or the home).
         if (const auto inventory = InventoryScreens::resolve(route, arguments)) {
             AppRoot::instance()->push(inventory->page, inventory->properties, transition == Transition::immediate);
             return;
         }
-        QUrl page = ManagerScreens::forRoute(route);
-        if (page.isEmpty())
-            page = RestaurantScreens::forRoute(route);
-        if (page.isEmpty())
-            page = PaymentScreens::forRoute(route);
-        if (page.isEmpty())
-            page = DeviceScreens::forRoute(route);
-        if (page.isEmpty())
-            page = PrinterScreens::forRoute(route);
-        if (page.isEmpty())
-            page = AccountScreens::forRoute(route);
-        if (page.isEmpty())
-            page = StaffScreens::forRoute(route);
-        if (page.isEmpty())
-            page = ReportScreens::forRoute(route);
-        if (page.isEmpty())
-            page = menuScreenFor(route);
+        const QUrl page = ShellScreens::pageOf(route);
         if (page.isEmpty()) {
             qCWarning(lcShell) << "no screen for the route" << route;
             return;
@@ -238,6 +211,8 @@ void AppRoot::install()
     static RoleSignIn roleSignIn;
     HomeSignIn::install(&roleSignIn);
     DeviceAdminHost::install(RestaurantScreens::deviceAdminHost());
+    // The restaurant screen pushes pages of the areas above its own; every area resolves its routes.
+    RestaurantRoads::installPages(&ShellScreens::pageOf);
     static HubMenuDevice menuDevice;
     MenuDevice::install(&menuDevice);
     static ShellManagerHost managerHost;

@@ -7,12 +7,17 @@
 #include "dialogs.h"
 #include "lang.h"
 #include "restaurantScreens.h"
+#include "accountScreens.h"
+#include "devicesScreens.h"
+#include "navigator.h"
+#include "orderingScreens.h"
+#include "reportScreens.h"
 #include "shellLogging.h"
+#include "shellScreens.h"
 #include "splashProvider.h"
 #include "startupRun.h"
 #include "utils.h"
 
-#include <QPointer>
 #include <QTimer>
 
 HomeShell::Tabs HomeShell::mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup)
@@ -84,6 +89,59 @@ int HomeShell::tabIndex() const
 HomeShell::Screen HomeShell::currentScreen() const
 {
     return m_tabs.screens.value(Utils::state().tabIndex(), Screen::None);
+}
+
+HomeShell::Source HomeShell::sourceOf(View view, Screen screen)
+{
+    const auto hidden = [](QVariantMap arguments) {
+        arguments.insert(QStringLiteral("showBackButton"), false);
+        return arguments;
+    };
+    switch (view) {
+    case View::NoInternet:
+        return {ShellScreens::noInternetRoute, {}};
+    case View::Splash:
+        return {ShellScreens::splashRoute, {}};
+    case View::QrScreen:
+        return {OrderingScreens::qrScreenRoute, {}};
+    case View::Tabs:
+        break;
+    }
+    switch (screen) {
+    case Screen::None:
+        return {};
+    case Screen::HomeNew:
+        return {OrderingScreens::homeRoute, {}};
+    case Screen::RestaurantWidget:
+        return {RestaurantScreens::restaurantWidgetRoute, {}};
+    case Screen::ReportWidgetV2:
+        return {ReportScreens::reportWidgetRoute, hidden({})};
+    case Screen::Notifications:
+        return {AccountScreens::notificationsRoute, hidden({})};
+    case Screen::Settings:
+        return {Routes::settings,
+                hidden({{QStringLiteral("branchId"), QString()}, {QStringLiteral("text"), QString()}})};
+    case Screen::ManagerWidget:
+        return {Routes::managerWidget, {}};
+    case Screen::ChefWidget:
+        return {DeviceScreens::chefWidgetRoute, {}};
+    case Screen::MenuWidget:
+        return {RestaurantScreens::menuWidgetRoute,
+                hidden({{QStringLiteral("branchId"), QString()},
+                        {QStringLiteral("isKiosk"), true}})};
+    }
+    return {};
+}
+
+QUrl HomeShell::page() const
+{
+    const Source source = sourceOf(m_view, currentScreen());
+    return source.route.isEmpty() ? QUrl() : ShellScreens::pageOf(source.route);
+}
+
+QVariantMap HomeShell::pageProperties() const
+{
+    return sourceOf(m_view, currentScreen()).arguments;
 }
 
 QVariantList HomeShell::screenList() const

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
 #include <QVariantList>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -27,6 +29,10 @@ class HomeShell : public QObject
     Q_PROPERTY(QStringList icons READ icons NOTIFY changed)
     Q_PROPERTY(int tabIndex READ tabIndex NOTIFY changed)
     Q_PROPERTY(Screen currentScreen READ currentScreen NOTIFY changed)
+    // The page of what the shell shows (the view, or the current tab's screen) and its starting
+    // values, resolved from its route; the screen's file loads only when it is first shown.
+    Q_PROPERTY(QUrl page READ page NOTIFY changed)
+    Q_PROPERTY(QVariantMap pageProperties READ pageProperties NOTIFY changed)
     Q_PROPERTY(double itemSpacing READ itemSpacing NOTIFY changed)
     Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY changed)
     // The device's connection state over whatever it shows: a translated note while the sign-in
@@ -54,6 +60,14 @@ public:
     // and waiter; the kitchen for chef; a kiosk's home (pickup branch) or menu; the user's three.
     static Tabs mainWidgets(bool ownsRestaurants, AppMode mode, bool branchIsPickup);
 
+    // The route of a view, or of a tab screen for the tabs, with its arguments.
+    struct Source
+    {
+        QString route;
+        QVariantMap arguments;
+    };
+    static Source sourceOf(View view, Screen screen);
+
     // The shell of the window: its network state comes from the root's source
     // (AppRoot::makeConnectivitySource()).
     explicit HomeShell(QObject *parent = nullptr);
@@ -69,6 +83,8 @@ public:
     double itemSpacing() const { return m_tabs.spacing; }
     bool hasLongPress() const;
     QString connectionNote() const;
+    QUrl page() const;
+    QVariantMap pageProperties() const;
 
     // A tap on the bar: the tab at the index.
     Q_INVOKABLE void selectTab(int index);

@@ -66,12 +66,14 @@ QCoro::Task<> settleMode(AppMode stored)
 // A member restored from the member file does not know whether he owns restaurants (the file
 // does not carry it): with a token held in user mode, the member is read from the service and
 // the shared state gets the service's record, so the owner's tabs and settings come back. A
-// service that does not answer keeps the restored member and the shell says so.
+// token the service no longer takes (it expired, or the service started afresh) is renewed with
+// the remembered password and the read repeated, as for any other call; a refused renewal signs
+// the member out. A service that does not answer keeps the restored member and the shell says so.
 QCoro::Task<> confirmMember()
 {
     if (Utils::state().userToken().isEmpty() || Utils::state().appMode() != AppMode::user)
         co_return;
-    QCoro::Task<MyResult> reading = Member::request(true);
+    QCoro::Task<MyResult> reading = Member::request();
     const MyResult reply = co_await std::move(reading);
     if (reply.status) {
         QString why;
@@ -84,8 +86,9 @@ QCoro::Task<> confirmMember()
             co_return;
         }
         qCWarning(lcShell) << "the signed-in member could not be read at start:" << why;
-    } else if (reply.kind() == FailureKind::unauthorised) {
-        // The request road has dealt with a token the service no longer takes.
+    } else if (reply.kind() == FailureKind::unauthorised || reply.kind() == FailureKind::refusedSignIn) {
+        // The request road has dealt with a token the service no longer takes: no renewal was
+        // possible, or the renewal was refused and the member signed out.
         co_return;
     } else {
         qCInfo(lcShell) << "the signed-in member could not be confirmed at start:" << reply.messageWS();

@@ -1,8 +1,6 @@
 #include "staffScreens.h"
 
-#include "branch.h"
 #include "navigator.h"
-#include "utils.h"
 
 namespace StaffScreens {
 
@@ -53,34 +51,15 @@ QUrl forRoute(const QString &route)
         return positions();
     if (route == Routes::timeNorms)
         return norms();
+    if (route == Route::salaries)
+        return salaries();
+    if (route == Route::positionSheet)
+        return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/PositionSheet.qml"));
+    if (route == Route::balanceSheet)
+        return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/BalanceSheet.qml"));
+    if (route == Route::employeeSheet)
+        return QUrl(QStringLiteral("qrc:/Vurn/Staff/qml/EmployeeSheet.qml"));
     return {};
 }
 
-QString timeRoute()
-{
-    const QVariant held = Utils::state().branch();
-    const bool balance = held.canConvert<Branch>() && held.value<Branch>().isCalcBalance;
-    return balance ? Routes::timeRegistration : Routes::attendanceSheets;
-}
-
 } // namespace StaffScreens
-
-void StaffEntry::openEmployees()
-{
-    Navigator::instance().open(Routes::staffEmployees, {});
-}
-
-void StaffEntry::openTime()
-{
-    Navigator::instance().open(StaffScreens::timeRoute(), {});
-}
-
-void StaffEntry::openPositions()
-{
-    Navigator::instance().open(Routes::staffPositions, {});
-}
-
-void StaffEntry::openNorms()
-{
-    Navigator::instance().open(Routes::timeNorms, {});
-}

@@ -6,7 +6,6 @@
 #include "overlayBridge.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
 #include <exception>

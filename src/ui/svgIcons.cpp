@@ -65,27 +65,17 @@ void SvgIconsModel::setSearchText(const QString &text)
 
 void SvgIconsModel::refresh()
 {
-    load();
-}
-
-QCoro::Task<> SvgIconsModel::load()
-{
-    beginTask();
-    setError(QString());
-    auto call = MyImage::requestSvgList();
-    const std::optional<Result<QList<MyImage>>> icons = co_await Lifetime::whileAlive(this, std::move(call));
-    // A reply that comes after the picker closed is dropped.
-    if (!icons)
-        co_return;
-    if (icons->ok()) {
-        m_all = sorted(icons->value());
-        m_shown = m_all;
-    } else {
-        // A failed or unreadable list is told, not only logged.
-        setError(icons->message());
-    }
-    endTask();
-    emit changed();
+    // A pull while the list loads is read after it; only the newest reply shows.
+    load([] { return MyImage::requestSvgList(); },
+         [this](const Result<QList<MyImage>> &icons) {
+             // A failed or unreadable list is told (the base sets the error), not only logged,
+             // and keeps both lists.
+             if (icons.ok()) {
+                 m_all = sorted(icons.value());
+                 m_shown = m_all;
+             }
+             emit changed();
+         });
 }
 
 QString SvgIconsModel::answerFor(int index) const

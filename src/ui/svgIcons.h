@@ -43,7 +43,6 @@ public:
     // search is applied again only when its text changes); a failure keeps both lists and its
     // message becomes the error.
     Q_INVOKABLE void refresh();
-    QCoro::Task<> load();
     // The shown entry as the picker's answer (JSON {"name", "url"}); "" for no entry.
     Q_INVOKABLE QString answerFor(int index) const;
 

@@ -3,7 +3,6 @@
 #include "mapCamera.h"
 #include "mapController.h"
 
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QVariantAnimation>

@@ -54,3 +54,12 @@ QCoro::Task<std::optional<bool>> ViewModel::confirmAndSend(YesNoDialogOptions qu
     endTask();
     co_return bool(*sent);
 }
+
+QCoro::Task<bool> ViewModel::whileBusy(QCoro::Task<> step)
+{
+    beginTask();
+    const bool alive = co_await Lifetime::whileAlive(this, std::move(step));
+    if (alive)
+        endTask();
+    co_return alive;
+}

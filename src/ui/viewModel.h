@@ -130,6 +130,21 @@ protected:
     // true when the call succeeded.
     QCoro::Task<std::optional<bool>> confirmAndSend(YesNoDialogOptions question, RequestCall call);
 
+    // Awaits one step of a longer flow of this view model (a question, a sheet, a call under the
+    // loading overlay, a send whose reply the flow goes on with): busy while the step runs. Empty
+    // when this view model died meanwhile (the flow must then touch nothing of it).
+    template <typename T>
+    QCoro::Task<std::optional<T>> whileBusy(QCoro::Task<T> step)
+    {
+        beginTask();
+        std::optional<T> value = co_await Lifetime::whileAlive(this, std::move(step));
+        if (value)
+            endTask();
+        co_return value;
+    }
+    // The same for a step without a value: whether this view model still lives.
+    QCoro::Task<bool> whileBusy(QCoro::Task<> step);
+
 private:
     struct LoadChannel
     {

@@ -485,16 +485,17 @@ private slots:
 
         ProfileModel model;
         service->script("POST", s("member/image"), FakeReply::failure(s("Зураг хадгалагдсангүй")));
-        QVERIFY(await(model.runUpload(picture)));
+        model.upload(picture);
+        QVERIFY(model.busy());
+        QTRY_VERIFY(!model.busy());
         QVERIFY(model.uploadFailed());
-        QVERIFY(!model.uploading());
         QVERIFY(!model.localPicture());
         QCOMPARE(model.pictureSource(), member.imageUrl);
 
         service->script("POST", s("member/image"), FakeReply::envelope(QJsonObject{{s("name"), s("p.png")}}));
         model.retryUpload();
         QTRY_COMPARE(service->requestsTo(s("member/image")).size(), 2);
-        QTRY_VERIFY(!model.uploading());
+        QTRY_VERIFY(!model.busy());
         QVERIFY(model.uploadFailed());
         QCOMPARE(DataProvider::instance()->member().imageUrl, member.imageUrl);
 
@@ -503,7 +504,7 @@ private slots:
         model.retryUpload();
         QTRY_COMPARE(service->requestsTo(s("member/image")).size(), 3);
         // The retry clears the failure as it starts: wait for its answer, not for that.
-        QTRY_VERIFY(!model.uploading());
+        QTRY_VERIFY(!model.busy());
         QVERIFY(!model.uploadFailed());
         QCOMPARE(DataProvider::instance()->member().imageUrl, url);
         QCOMPARE(model.pictureSource(), url);

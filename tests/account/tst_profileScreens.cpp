@@ -110,22 +110,6 @@ private:
         }, 3000);
     }
 
-    bool signIn()
-    {
-        const DemoMembers::Account owner = DemoMembers::owner();
-        const auto granted = await(Member::requestToken(owner.phone, owner.password));
-        if (!granted || !granted->status)
-            return false;
-        const auto read = await(Member::request());
-        if (!read || !read->status || !read->data.isObject())
-            return false;
-        const auto member = Member::fromJson(read->data.toObject());
-        if (!member)
-            return false;
-        DataProvider::instance()->setMember(*member);
-        return true;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -149,7 +133,7 @@ private slots:
     {
         TestSupport::freshState();
         Theme::instance()->setDark(false);
-        QVERIFY(signIn());
+        QVERIFY(signIn(DemoMembers::owner()));
         navigator.routes.clear();
     }
 
@@ -278,7 +262,7 @@ private slots:
         click(waitFor(s("imageAction_camera")));
         QTRY_COMPARE(picker.asked.size(), 1);
         QCOMPARE(picker.asked.at(0), ImageSource::camera);
-        QTRY_VERIFY(!model->property("uploading").toBool());
+        QTRY_VERIFY(!model->property("busy").toBool());
         QVERIFY(waitNoOverlay());
         QVERIFY(service->requestsTo(s("member/image")).isEmpty());
         QVERIFY(shown(s("profileAvatar")));

@@ -20,6 +20,7 @@
 
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -96,21 +97,6 @@ private:
     StackNavigator navigator;
     std::unique_ptr<FakeDeviceInfo> info;
 
-    bool signIn(const DemoMembers::Account &account)
-    {
-        const auto granted = await(Member::requestToken(account.phone, account.password));
-        if (!granted || !granted->status)
-            return false;
-        const auto read = await(Member::request());
-        if (!read || !read->status || !read->data.isObject())
-            return false;
-        const auto member = Member::fromJson(read->data.toObject());
-        if (!member)
-            return false;
-        DataProvider::instance()->setMember(*member);
-        return true;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -169,6 +155,9 @@ private slots:
         QFETCH(AppMode, mode);
         QFETCH(int, account);
         QFETCH(bool, dark);
+        // Every row's picture is one the program holds; a tile leading with the member's photo
+        // asks for no icon beside it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("no SVG asset")));
         Utils::state().setAppMode(mode);
         if (account == -1)
             QVERIFY(signIn(DemoMembers::owner()));

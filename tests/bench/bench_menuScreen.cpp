@@ -1,6 +1,10 @@
 // Opens the kiosk's menu screen on the 5,000-product benchmark menu in a window and prints the
 // figures: the time from the menu reply to the first frame that shows its cards, and the frame
 // times while the product area scrolls to its end. Needs a display (xvfb-run without one).
+//
+//   bench_menuScreen [--round N]   (only round N's figures: 0 the benchmark menu, 1 a category of
+//   1,000 products, 2 the same with pictures)
+#include "benchFrames.h"
 #include "benchMenuData.h"
 #include "dataProvider.h"
 #include "fakeMainService.h"
@@ -62,28 +66,16 @@ public:
 
 class Bench : public ScreenHarness
 {
-    // Asks for a frame and returns as soon as it has been swapped. The harness's own wait polls
-    // with pauses of up to 10 ms, which would count as frame time here.
-    bool nextFrame()
-    {
-        QEventLoop loop;
-        bool drawn = false;
-        const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-            drawn = true;
-            loop.quit();
-        });
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        window->update();
-        loop.exec();
-        QObject::disconnect(swapped);
-        return drawn;
-    }
+    bool nextFrame() { return ::nextFrame(window); }
 
 public:
     Bench()
         : ScreenHarness({.pictures = QStringLiteral("bench"), .overlayDialogs = true, .activate = false})
     {
     }
+
+    // Only that round's figures (the first round still opens the menu); all rounds with -1.
+    int onlyRound = -1;
 
     int run()
     {
@@ -136,6 +128,8 @@ public:
         clock.start();
         QMetaObject::invokeMethod(window, "showMenu");
         for (int round = 0; round < 3; ++round) {
+        if (round >= 1 && onlyRound >= 0 && round != onlyRound)
+            continue;
         if (round >= 1) {
             // One category of 1,000 products (staggered cards, as a kiosk shows every product),
             // for a long scroll; in the last round each with a picture.
@@ -167,6 +161,8 @@ public:
                    .arg(products).arg(groups).arg(round == 2 ? QStringLiteral(" with pictures") : QString())
                    .arg((*firstFrame - repliedNs) / 1e6, 0, 'f', 1);
         out.flush();
+        if (onlyRound >= 0 && round != onlyRound)
+            continue;
         // Scroll the product area to its end, one step per frame.
         (void)nextFrame();
         // The end as the area knows it at each step: a list measures its rows as it makes them.
@@ -219,6 +215,11 @@ int main(int argc, char *argv[])
     TestSupport::isolate();
     // The benchmark menu as it is (25 products a category), then one whose first category holds
     // 1,000 products.
+    // --round N: only that round's figures (0 the benchmark menu, 1 the long category, 2 the long
+    // category with pictures).
     Bench bench;
+    const QStringList args = app.arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--round")); at > 0 && at + 1 < args.size())
+        bench.onlyRound = args.at(at + 1).toInt();
     return bench.run();
 }

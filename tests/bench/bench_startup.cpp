@@ -142,7 +142,8 @@ bool startDemoService(QProcess &service, QProcessEnvironment &env, int products)
     QByteArray seen;
     QElapsedTimer clock;
     clock.start();
-    while (!seen.contains("READY\n") && clock.elapsed() < 10000) {
+    // The service makes its demo data before it listens: a minute, for a busy machine.
+    while (!seen.contains("READY\n") && clock.elapsed() < 60000) {
         if (service.state() == QProcess::NotRunning)
             return false;
         service.waitForReadyRead(200);

@@ -8,6 +8,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -46,6 +47,9 @@ private:
     std::unique_ptr<DailySalePlanModel> planned()
     {
         auto model = std::make_unique<DailySalePlanModel>();
+        // The rows are checked as a list model for as long as the model lives.
+        new QAbstractItemModelTester(model->rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     model.get());
         model->setBranchId(s("B1"));
         const auto created = await(model->createTask());
         if (!created || !*created)
@@ -149,11 +153,12 @@ private slots:
         if (sale == 0)
             return;
         QVERIFY(*changed);
-        const QVariantMap row = model->rows().value(0).toMap();
-        QCOMPARE(row.value(s("remaining")).toString(), text);
-        QCOMPARE(row.value(s("remainingColour")).value<QColor>(), DailySalePlanModel::remainingColour(sale - sold));
-        QCOMPARE(row.value(s("subTitle")).toString(), Lang::get(s("sale_qty")) + s(": ") + QString::number(sale));
-        QCOMPARE(row.value(s("note")).toString(), Lang::get(s("sold_qty")) + s(": ") + QString::number(sold));
+        QVERIFY(!model->rows().isEmpty());
+        const PlanRow row = model->rows().first();
+        QCOMPARE(row.remaining, text);
+        QCOMPARE(row.remainingColour, DailySalePlanModel::remainingColour(sale - sold));
+        QCOMPARE(row.subTitle, Lang::get(s("sale_qty")) + s(": ") + QString::number(sale));
+        QCOMPARE(row.note, Lang::get(s("sold_qty")) + s(": ") + QString::number(sold));
     }
 
     void creatingPlansTheDayAndLoadsIt()
@@ -293,8 +298,8 @@ private slots:
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.first().json().toObject(),
                  (QJsonObject{{s("planItemId"), *product.planItemId}, {s("saleQty"), 25}}));
-        const QVariantMap row = model->rows().value(0).toMap();
-        QCOMPARE(row.value(s("remaining")).toString(), refused ? s("0ш") : s("25ш"));
+        QVERIFY(!model->rows().isEmpty());
+        QCOMPARE(model->rows().first().remaining, refused ? s("0ш") : s("25ш"));
         if (refused)
             QTRY_COMPARE(dialogs->infos, QStringList{s("Тоо хэмжээ буруу байна")});
     }

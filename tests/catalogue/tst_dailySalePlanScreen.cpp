@@ -2,8 +2,12 @@
 #include "fakeMainService.h"
 #include "fixedClock.h"
 #include "loadingOverlay.h"
+#include "managerScreens.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "catalogueScreens.h"
+#include "restaurantRoads.h"
+#include "routePages.h"
 #include "testSupport.h"
 #include "theme.h"
 
@@ -70,6 +74,34 @@ private slots:
 
     void cleanupTestCase() { closeWindow(); }
 
+    // Each route of the catalogue pages finds its page, in C++ and through the QML singleton's
+    // constant, and the page compiles; another route finds none.
+    void routesFindTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("constant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("product plan") << CatalogueScreens::Route::productPlan << QStringLiteral("productPlan") << QStringLiteral("DailySalePlan.qml");
+        // The manager's home opens the plan by its own name for the route.
+        QTest::newRow("manager's plan") << ManagerScreens::Route::productPlan << QStringLiteral("productPlan")
+                                        << QStringLiteral("DailySalePlan.qml");
+        // The product list, which the restaurant screen pushes by its route.
+        QTest::newRow("products") << CatalogueScreens::Route::products << QStringLiteral("products") << QStringLiteral("Products.qml");
+        QTest::newRow("restaurant's products") << RestaurantRoads::route(RestaurantRoads::Page::products)
+                                               << QStringLiteral("products") << QStringLiteral("Products.qml");
+        QTest::newRow("elsewhere") << QStringLiteral("Elsewhere") << QString() << QString();
+    }
+
+    void routesFindTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, constant);
+        QFETCH(QString, file);
+        const QString fault = RoutePages::fault(qmlEngine(window), &CatalogueScreens::forRoute, QStringLiteral("Vurn.Catalogue"),
+                                                QStringLiteral("CatalogueScreens"), route, constant, file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     void init()
     {
         TestSupport::freshState();
@@ -98,7 +130,12 @@ private slots:
         QVERIFY(row);
         QVERIFY(shown(s("planDeleteButton")));
         QCOMPARE(textOf(s("planRemaining")), s("0ш"));
+        // The chips came with the plan above the rows; the page stays at its top, calendar in sight.
+        QQuickItem *body = find(s("planBody"));
+        QVERIFY(body);
+        QTRY_VERIFY(body->property("atYBeginning").toBool());
         QVERIFY(waitForFrame());
+        QVERIFY(body->property("atYBeginning").toBool());
         save(s("created"));
 
         click(row);

@@ -232,6 +232,28 @@ private slots:
         QCOMPARE(model->count(), 5);
     }
 
+    // The search picks among rows made when the list came: a product changed in the shared list
+    // afterwards is searched and shown as it is now, and each row opens its own product.
+    void theSearchFollowsAChangedProduct()
+    {
+        const auto model = loaded();
+        QVERIFY(model);
+        model->setSearchText(s("apple"));
+        QCOMPARE(namesOf(model->rows()), (QStringList{s("Apple juice"), s("apple pie")}));
+        Product renamed;
+        for (const Product &p : DataProvider::instance()->products())
+            if (p.id == s("P5"))
+                renamed = p;
+        QCOMPARE(renamed.id, s("P5"));
+        renamed.name = s("Apple tea");
+        DataProvider::instance()->setProduct(renamed);
+        QCOMPARE(namesOf(model->rows()), (QStringList{s("Apple juice"), s("apple pie"), s("Apple tea")}));
+        for (int row = 0; row < model->count(); ++row)
+            QCOMPARE(model->productAt(row).value<Product>().name, model->rows().at(row).name);
+        model->setSearchText(QString());
+        QCOMPARE(model->count(), 5);
+    }
+
     void anEmptyCatalogueShowsNoRows()
     {
         service->script("GET", s("products"), FakeReply::envelope(QJsonArray()));

@@ -12,6 +12,7 @@
 #include "sheetScript.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -139,8 +140,13 @@ private slots:
         service->clearRequests();
         dialogs->yesNoAnswers = {DialogAnswer(answer)};
 
-        const auto done = await(model->toggle(row));
-        QVERIFY(done);
+        model->tap(row);
+        if (!method.isEmpty()) {
+            // Busy until the reply: a second tap meanwhile asks nothing.
+            QVERIFY(model->busy());
+            model->tap(row);
+        }
+        QTRY_VERIFY(!model->busy());
         QCOMPARE(dialogs->questions.size(), 1);
         QCOMPARE(model->rows().at(row).toMap().value(s("matched")).toBool(), matched);
         if (method.isEmpty()) {
@@ -207,9 +213,11 @@ private slots:
             service->script("PUT", s("product"), FakeReply::failure(s("Хадгалж чадсангүй")));
         ProductMoreModel model(productOf(*service, s("P-BUUZ")), s("M1"));
         QVERIFY(model.isActive());
-        const auto saved = await(model.saveActive(false));
-        QVERIFY(saved);
-        QCOMPARE(*saved, !refused);
+        model.setActive(false);
+        // The switch shows the choice while it is saved.
+        QVERIFY(model.busy());
+        QVERIFY(!model.isActive());
+        QTRY_VERIFY(!model.busy());
         QCOMPARE(model.isActive(), shown);
         const auto puts = calls(*service, "PUT", s("product"));
         QCOMPARE(puts.size(), 1);
@@ -415,12 +423,13 @@ private slots:
         Product chosen = productOf(*service, s("P-WATER"));
         ProductPickerModel model({chosen});
         QCOMPARE(model.total(), catalogue.size());
-        QCOMPARE(model.rows().first().toMap().value(s("name")).toString(), s("Рашаан ус"));
-        QVERIFY(model.rows().first().toMap().value(s("chosen")).toBool());
+        QAbstractItemModelTester tester(model.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rows().first().name, s("Рашаан ус"));
+        QVERIFY(model.rows().first().chosen);
         // The rest by name, in character-code order.
         QStringList rest;
-        for (const QVariant &row : model.rows().mid(1))
-            rest << row.toMap().value(s("name")).toString();
+        for (const PickerRow &row : model.rows().mid(1))
+            rest << row.name;
         QStringList sorted = rest;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(rest, sorted);
@@ -428,18 +437,27 @@ private slots:
         // A search of two letters in any case; clearing it shows the whole catalogue.
         model.setSearchText(s("ШӨ"));
         QStringList found;
-        for (const QVariant &row : model.rows())
-            found << row.toMap().value(s("name")).toString();
+        for (const PickerRow &row : model.rows())
+            found << row.name;
         QCOMPARE(found, (QStringList{s("Банштай шөл"), s("Гурилтай шөл"), s("Ногоотой шөл"), s("Шөлний сав")}));
         model.setSearchText(QString());
         QCOMPARE(model.count(), catalogue.size());
 
-        // A tap replaces the choice; the chosen one tapped again leaves none.
+        // A tap replaces the choice and redraws only the two rows whose mark changed; the chosen
+        // one tapped again leaves none.
+        QSignalSpy changedRows(model.rowsModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(model.rowsModel(), &QAbstractItemModel::modelReset);
         model.tap(1);
         QCOMPARE(model.chosen().size(), 1);
         QVERIFY(model.chosen().first().id != s("P-WATER"));
+        QCOMPARE(changedRows.size(), 2);
+        QCOMPARE(changedRows.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changedRows.at(1).at(0).toModelIndex().row(), 1);
+        QVERIFY(model.rows().at(1).chosen);
         model.tap(1);
         QCOMPARE(model.chosen().size(), 0);
+        QCOMPARE(model.rowsModel()->rowCount(), catalogue.size());
+        QCOMPARE(reset.size(), 0);
     }
 
     void pickersAnswerOnlyWhenConfirmed_data()

@@ -105,7 +105,9 @@ DemoServiceSettings privateSettings()
     settings.port = 0;
     settings.hubPort = 0;
     settings.processorPort = 0;
+    settings.tilePort = 0;
     settings.inventoryPort = 0;
+    settings.localServicePort = 0;
     settings.readerSocket = uniqueSocketName();
     return settings;
 }

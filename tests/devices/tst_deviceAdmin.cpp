@@ -11,6 +11,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -199,6 +200,31 @@ private slots:
         QTRY_COMPARE(closed.count(), 1);
         QTRY_COMPARE(dialogs.infos, QStringList{s("Төхөөрөмж олдсонгүй")});
         QCOMPARE(service->requestsTo(s("device")).first().queryValue(s("qr")), s("bm8tc3VjaC1kZXZpY2U="));
+    }
+
+    // A pull while the device loads is read once that load ended, and its answer is the one
+    // shown: a late answer of the older read never replaces it.
+    void aPullDuringALoadShowsTheNewerDevice()
+    {
+        const QString id = addDevice(s("code-1"), s("KIOSK-PC"), s("Хуучин"));
+        QJsonArray &devices = service->collection(s("devices"));
+        QJsonObject former = devices.last().toObject();
+        FakeReply late = FakeReply::envelope(former);
+        late.delayMs = 400;
+        service->script("GET", s("device"), late);
+        DeviceDetailModel detail;
+        detail.setDeviceId(id);
+        detail.setMasterId(s("M1"));
+        detail.start();
+        QTRY_COMPARE(calls(*service, "GET", s("device")).size(), 1);
+        former.insert("userName", s("Шинэ"));
+        devices.replace(devices.size() - 1, former);
+        detail.refresh();
+        QVERIFY(detail.busy());
+        QCOMPARE(calls(*service, "GET", s("device")).size(), 1);
+        QTRY_VERIFY(!detail.busy());
+        QCOMPARE(calls(*service, "GET", s("device")).size(), 2);
+        QCOMPARE(detail.ownerName(), s("Шинэ"));
     }
 
     void threeBranchesAndNoRolesCreateTheKioskInTheFirstBranch()
@@ -462,12 +488,14 @@ private slots:
         addDevice(s("c1"), s("KIOSK-PC"), s("   "));
         DemoDevices::addRole(*service, s("c1"), DemoDevices::kiosk);
         DevicesModel list;
+        QVERIFY(list.rows());
+        QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.setMasterId(s("M1"));
         list.refresh();
-        QTRY_COMPARE(list.rows().size(), 1);
-        const QVariantMap row = list.rows().first().toMap();
-        QCOMPARE(row.value("title").toString(), s("KIOSK-PC"));
-        QCOMPARE(row.value("platform").toString(), s("Windows"));
+        QTRY_COMPARE(list.rows()->count(), 1);
+        const DeviceRow row = list.rows()->get(0).value<DeviceRow>();
+        QCOMPARE(row.deviceTitle, s("KIOSK-PC"));
+        QCOMPARE(row.platformName, s("Windows"));
         QCOMPARE(service->last().queryValue(s("branchId")), s("null"));
         QCOMPARE(service->last().queryValue(s("masterId")), s("M1"));
 

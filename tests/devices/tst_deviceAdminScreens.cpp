@@ -258,13 +258,13 @@ private slots:
         QTRY_COMPARE(products->group(), s("Ундаа"));
         QCOMPARE(products->category(), SectionProductFilter::all);
         QCOMPARE(products->search(), QString());
-        QTRY_COMPARE(products->rows().size(), 1);
+        QTRY_COMPARE(products->rows()->count(), 1);
         QQuickItem *row = shown(QStringLiteral("productRow_0"));
         QVERIFY(row);
         click(row);
         QTRY_COMPARE(service->requestsTo(s("section/product")).size(), 1);
-        QTRY_VERIFY(products->rows().first().toMap().value("isMatched").toBool());
-        QTRY_VERIFY(!products->rows().first().toMap().value("isLoading").toBool());
+        QTRY_VERIFY(products->rows()->get(0).value<SectionProductRow>().isMatched);
+        QTRY_VERIFY(!products->rows()->get(0).value<SectionProductRow>().isLoading);
         // The detail holds the same list: the mark is there too.
         QVERIFY(detail->device().chef().section.products.at(2).isMatched);
         Theme::instance()->setDark(true);

@@ -1,13 +1,16 @@
 #include "dataProvider.h"
 #include "demoDevices.h"
 #include "deviceDetailModel.h"
+#include "extensions.h"
 #include "fakeMainService.h"
 #include "loadingOverlay.h"
 #include "sectionProductsModel.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QtTest>
 
 using TestSupport::await;
@@ -35,6 +38,12 @@ QList<SectionProduct> menu()
     return {product("Бууз", "Хоол", "Үндсэн"),     product("Цуйван", "Хоол", "Үндсэн"), product("Кола", "Ундаа", "Уух"),
             product("Салат", "", "Үндсэн"),       product("Ус", "Ундаа", "  "),        product("Кофе", "Халуун", ""),
             product("Аарц", "Бүгдийг харах", "Уух")};
+}
+
+// The shown row (checked to be there by the caller).
+SectionProductRow rowAt(const SectionProductsModel &model, int row)
+{
+    return model.rows()->get(row).value<SectionProductRow>();
 }
 
 QStringList names(const QList<SectionProduct> &products, const QList<int> &rows)
@@ -157,10 +166,10 @@ private slots:
         model.setDetail(&detail);
         model.chooseGroup(s("Үндсэн"));
         model.chooseCategory(s("Хоол"));
-        QCOMPARE(model.rows().size(), 2);
+        QCOMPARE(model.rows()->count(), 2);
         model.chooseGroup(s("Уух"));
         QCOMPARE(model.category(), SectionProductFilter::all);
-        QCOMPARE(model.rows().size(), 2);
+        QCOMPARE(model.rows()->count(), 2);
     }
 
     void addAllMarksTheHiddenProductsToo()
@@ -170,7 +179,7 @@ private slots:
         SectionProductsModel model;
         model.setDetail(&detail);
         model.setSearch(s("кола"));
-        QCOMPARE(model.rows().size(), 1);
+        QCOMPARE(model.rows()->count(), 1);
         QCOMPARE(await(model.changeAll(true)).value_or(false), true);
         const RecordedRequest sent = service->last();
         QCOMPARE(sent.method, QByteArray("GET"));
@@ -197,7 +206,39 @@ private slots:
         service->script("GET", s("section/product"), FakeReply::envelope());
         QCOMPARE(await(model.changeAll(true)).value_or(false), true);
         QCOMPARE(service->last().queryValue(s("sectionId")), QString());
-        QVERIFY(model.rows().isEmpty());
+        QCOMPARE(model.rows()->count(), 0);
+    }
+
+    // A tap changes its row in place: the list neither resets nor loses or gains a row, and the
+    // other rows are not touched (a section may hold hundreds of products).
+    void aTapChangesOnlyItsRow()
+    {
+        DeviceDetailModel detail;
+        QVERIFY(openChef(detail, menu()));
+        SectionProductsModel model;
+        QVERIFY(model.rows());
+        QAbstractItemModelTester tester(model.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setDetail(&detail);
+        QCOMPARE(model.rows()->count(), menu().size());
+        QSignalSpy reset(model.rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(model.rows(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model.rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changedRows(model.rows(), &QAbstractItemModel::dataChanged);
+        model.toggle(2);
+        QTRY_VERIFY(rowAt(model, 2).isMatched && !rowAt(model, 2).isLoading);
+        QVERIFY(changedRows.count() > 0);
+        for (const QList<QVariant> &args : std::as_const(changedRows)) {
+            QCOMPARE(args.at(0).toModelIndex().row(), 2);
+            QCOMPARE(args.at(1).toModelIndex().row(), 2);
+        }
+        QCOMPARE(reset.count() + removed.count() + inserted.count(), 0);
+        QCOMPARE(rowAt(model, 2).priceText, ExtendedDouble::toMoneyWithCurrency(1000.0));
+
+        // The filter shrinks the list by removing rows, not by starting it over.
+        model.setSearch(s("кола"));
+        QCOMPARE(model.rows()->count(), 1);
+        QCOMPARE(rowAt(model, 0).productName, s("Кола"));
+        QCOMPARE(reset.count(), 0);
     }
 
     void aSecondTapWhileTheRowIsBusyDoesNothing()
@@ -211,18 +252,18 @@ private slots:
         slow.delayMs = 300;
         service->script("POST", s("section/product"), slow);
         model.toggle(0);
-        QVERIFY(model.rows().first().toMap().value("isLoading").toBool());
+        QVERIFY(rowAt(model, 0).isLoading);
         model.toggle(0);
-        QTRY_VERIFY(!model.rows().first().toMap().value("isLoading").toBool());
+        QTRY_VERIFY(!rowAt(model, 0).isLoading);
         QCOMPARE(service->requestsTo(s("section/product")).size(), 1);
-        QVERIFY(model.rows().first().toMap().value("isMatched").toBool());
+        QVERIFY(rowAt(model, 0).isMatched);
 
         // A refused change keeps the mark and shows the message.
         service->script("DELETE", s("section/product"), FakeReply::envelope(QJsonValue::Null, false, s("Болохгүй")));
         model.toggle(0);
         QTRY_COMPARE(dialogs.infos, QStringList{s("Болохгүй")});
-        QTRY_VERIFY(!model.rows().first().toMap().value("isLoading").toBool());
-        QVERIFY(model.rows().first().toMap().value("isMatched").toBool());
+        QTRY_VERIFY(!rowAt(model, 0).isLoading);
+        QVERIFY(rowAt(model, 0).isMatched);
     }
 };
 

@@ -36,7 +36,7 @@ void install(FakeMainService &service)
     int no = 2101;
     for (const OpenTable &t : openTables) {
         QJsonObject order = DemoSales::makeOrder(service, QStringLiteral("S%1").arg(no), no, s("B1"), vip, underPayment,
-                                                 now.addSecs(-t.minutesAgo * 60), t.items);
+                                                 DemoSales::earlierToday(now, t.minutesAgo), t.items);
         order.insert(s("saleDeviceType"), 0);
         order.insert(s("tableNo"), QString::number(t.table));
         orders.append(order);

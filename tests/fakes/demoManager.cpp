@@ -99,7 +99,7 @@ void install(FakeMainService &service)
     int no = 2001;
     int k = 0;
     for (const DaySale &sale : daySales()) {
-        const QDateTime at = now.addSecs(-sale.minutesAgo * 60);
+        const QDateTime at = DemoSales::earlierToday(now, sale.minutesAgo);
         QJsonObject order = DemoSales::makeOrder(service, QStringLiteral("S%1").arg(no), no, s("B1"), sale.type,
                                                  sale.status, at, sale.items);
         order.insert(s("saleDeviceType"), sale.kiosk ? 1 : 0);

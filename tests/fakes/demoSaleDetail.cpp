@@ -18,7 +18,7 @@ enum Type { restaurant = 1, delivery = 2, vip = 4 };
 
 QString isoAgo(int minutes)
 {
-    return Clock::now().addSecs(-minutes * 60).toString(Qt::ISODateWithMs);
+    return DemoSales::earlierToday(Clock::now(), minutes).toString(Qt::ISODateWithMs);
 }
 
 QJsonObject receipt(const char *billType, const char *lottery, const char *customerNo, const char *customerName,
@@ -48,7 +48,7 @@ void install(FakeMainService &service)
     const QDateTime now = Clock::now();
 
     // An open table-service order: the waiter adds to it and takes it to payment.
-    QJsonObject vipOrder = DemoSales::makeOrder(service, s("S2501"), 2501, s("B1"), vip, underPayment, now.addSecs(-3 * 60),
+    QJsonObject vipOrder = DemoSales::makeOrder(service, s("S2501"), 2501, s("B1"), vip, underPayment, DemoSales::earlierToday(now, 3),
                                                 {{"P-KHUUSHUUR", 4}, {"P-TSUIVAN", 2}, {"P-COLA", 2}, {"P-MILKTEA", 0}});
     vipOrder.insert(s("tableNo"), s("10"));
     vipOrder.insert(s("saleDeviceType"), 0);
@@ -63,7 +63,7 @@ void install(FakeMainService &service)
     orders.append(vipOrder);
 
     // A paid eat-in order with a returned portion, its refund and two e-receipts.
-    const QDateTime ate = now.addSecs(-7 * 60);
+    const QDateTime ate = DemoSales::earlierToday(now, 7);
     QJsonObject eatIn = DemoSales::makeOrder(service, s("S2502"), 2502, s("B1"), restaurant, paid, ate,
                                              {{"P-BUUZ", 3}, {"P-STEAK", 1}, {"P-BANSH", 2}, {"P-JUICE", 2}});
     eatIn.insert(s("tableNo"), s("4"));
@@ -84,18 +84,18 @@ void install(FakeMainService &service)
                                           receipt("3", "", "5317878", "Номин Трейдинг ХХК", 20000, 6)});
     QString why;
     DemoOrders::returnLine(eatIn, eatLines.first().toObject().value(s("id")).toString(), 1, s("Хүйтэн байсан"),
-                           now.addSecs(-5 * 60), &why);
+                           DemoSales::earlierToday(now, 5), &why);
     orders.append(eatIn);
 
     // A delivery on its way, whose e-receipt failed.
-    QJsonObject home = DemoSales::makeOrder(service, s("S2503"), 2503, s("B1"), delivery, ready, now.addSecs(-12 * 60),
+    QJsonObject home = DemoSales::makeOrder(service, s("S2503"), 2503, s("B1"), delivery, ready, DemoSales::earlierToday(now, 12),
                                             {{"P-TSUIVAN", 2}, {"P-COLA", 2}});
     home.insert(s("saleDeviceType"), 0);
     home.insert(s("tableNo"), s("31"));
     home.insert(s("memberAddressName"), s("СБД, 1-р хороо, Энхтайваны өргөн чөлөө 12, 3 давхар, 34 тоот"));
     home.insert(s("latitude"), s("47.91702"));
     home.insert(s("longitude"), s("106.91420"));
-    DemoSales::payInFull(home, 12, now.addSecs(-11 * 60));
+    DemoSales::payInFull(home, 12, DemoSales::earlierToday(now, 11));
     home.insert(s("posapis"), QJsonArray{QJsonObject{{s("success"), false}}});
     orders.append(home);
 }

@@ -528,7 +528,8 @@ QJsonObject makeOrder(FakeMainService &service, const QString &id, int no, const
 void payPart(QJsonObject &order, int type, double amount, const QDateTime &at)
 {
     QJsonArray payments = order.value(s("payments")).toArray();
-    payments.append(payment(order, type, amount, at));
+    // A payment made "later" than an order pressed into the first minutes of the day is made now.
+    payments.append(payment(order, type, amount, std::min(at, Clock::now())));
     order.insert(s("payments"), payments);
     DemoOrders::settle(order);
 }
@@ -542,7 +543,7 @@ void payInFull(QJsonObject &order, int type, const QDateTime &at, double cashPar
         payPart(order, cashPay, cashPart, at);
     payPart(order, type, order.value(s("pricePay")).toDouble() - order.value(s("pricePaid")).toDouble(), at);
     QJsonArray receipts = order.value(s("posapis")).toArray();
-    receipts.append(receipt(order.value(s("pricePay")).toDouble(), at, order.value(s("no")).toInt()));
+    receipts.append(receipt(order.value(s("pricePay")).toDouble(), std::min(at, Clock::now()), order.value(s("no")).toInt()));
     order.insert(s("posapis"), receipts);
 }
 
@@ -559,6 +560,16 @@ QDateTime timeOf(const QJsonObject &order)
     if (!at.isValid())
         at = QDateTime::fromString(text, Qt::ISODate);
     return at;
+}
+
+QDateTime earlierToday(const QDateTime &now, int minutes, int dayMinutes)
+{
+    const qint64 sinceMidnight = now.time().msecsSinceStartOfDay() / 1000;
+    const qint64 wanted = qint64(minutes) * 60;
+    const qint64 span = qint64(std::max(dayMinutes, minutes)) * 60;
+    if (sinceMidnight >= span)
+        return now.addSecs(-wanted);
+    return now.addSecs(-(wanted * sinceMidnight / span));
 }
 
 void seedHistory(FakeMainService &service, int days)

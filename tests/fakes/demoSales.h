@@ -44,6 +44,11 @@ bool counts(const QJsonObject &order);
 // The order's time, as the service sent it.
 QDateTime timeOf(const QJsonObject &order);
 
+// The moment `minutes` before `now`, kept within now's day: just after midnight the day's orders,
+// which reach back `dayMinutes` at most, are pressed into the minutes the day has had, so the
+// demo's "today" is never empty and its order stays.
+QDateTime earlierToday(const QDateTime &now, int minutes, int dayMinutes = 300);
+
 // The orders of the days before today: every branch of the demo restaurant sells a believable
 // day's worth on each of the `days` days before today, the same orders at every start.
 void seedHistory(FakeMainService &service, int days = 62);

@@ -97,8 +97,11 @@ FakeReply FakeLocalService::answer(const RecordedRequest &request)
     auto scripted = m_scripts.find(operation);
     if (scripted != m_scripts.end() && !scripted->isEmpty())
         return scripted->takeFirst();
-    if (auto handler = m_handlers.constFind(operation); handler != m_handlers.constEnd())
-        return (*handler)(request);
+    if (auto handler = m_handlers.constFind(operation); handler != m_handlers.constEnd()) {
+        // A copy: the handler may replace itself (or others) while it runs.
+        const Handler call = *handler;
+        return call(request);
+    }
     return byDefault(operation);
 }
 

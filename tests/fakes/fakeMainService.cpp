@@ -231,8 +231,11 @@ FakeReply FakeMainService::answer(const RecordedRequest &request)
     auto handler = m_handlers.constFind(key(request.method, request.path));
     if (handler == m_handlers.constEnd())
         handler = m_handlers.constFind(key("*", request.path));
-    if (handler != m_handlers.constEnd())
-        return (*handler)(request);
+    if (handler != m_handlers.constEnd()) {
+        // A copy: the handler may replace itself (or others) while it runs.
+        const Handler call = *handler;
+        return call(request);
+    }
     FakeReply notFound = FakeReply::failure(QStringLiteral("no such call: %1 %2")
                                                 .arg(QString::fromLatin1(request.method), request.path));
     notFound.status = 404;

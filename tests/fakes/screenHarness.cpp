@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "dataProvider.h"
+#include "demoMembers.h"
 #include "lang.h"
+#include "member.h"
 #include "overlayBridge.h"
 #include "overlayDialogs.h"
 #include "svgColorMapper.h"
@@ -21,6 +24,8 @@
 #include <QStyleHints>
 #include <QtTest>
 #include <memory>
+
+#include "testSupport.h"
 
 ScreenHarness::ScreenHarness(ScreenOptions options)
     : m_options(std::move(options))
@@ -101,6 +106,21 @@ QQuickItem *ScreenHarness::page() const
 {
     QQuickItem *stack = window ? search(QStringLiteral("stack"), nullptr, true) : nullptr;
     return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+bool ScreenHarness::signIn(const DemoMembers::Account &account)
+{
+    const auto granted = TestSupport::await(Member::requestToken(account.phone, account.password));
+    if (!granted || !granted->status)
+        return false;
+    const auto read = TestSupport::await(Member::request());
+    if (!read || !read->status || !read->data.isObject())
+        return false;
+    const auto member = Member::fromJson(read->data.toObject());
+    if (!member)
+        return false;
+    DataProvider::instance()->setMember(*member);
+    return true;
 }
 
 void ScreenHarness::addPendingTexts(const QString &area)

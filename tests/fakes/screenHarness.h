@@ -9,6 +9,9 @@ class QObject;
 class QQmlApplicationEngine;
 class QQuickItem;
 class QQuickWindow;
+namespace DemoMembers {
+struct Account;
+}
 
 // How one windowed test wants its window driven.
 struct ScreenOptions {
@@ -57,6 +60,10 @@ public:
     // Texts of an area that wait to be merged into the tables (assets/i18n-pending/<area>.json),
     // added so that pictures show words; keys the tables already have are kept.
     static void addPendingTexts(const QString &area);
+
+    // Signs a demo account in as the sign-in screen does: the password grant, then the member
+    // record read from the service into the shared state. False when a step fails.
+    static bool signIn(const DemoMembers::Account &account);
 
 protected:
     // Builds the window from QML (loaded as qrc:/<name>/Window.qml) and waits until it is exposed

@@ -8,6 +8,7 @@
 #include "inventoryHomeModel.h"
 #include "inventoryPageModel.h"
 #include "inventoryProvider.h"
+#include "inventoryRowModel.h"
 #include "inventoryScreens.h"
 #include "loading.h"
 #include "logCapture.h"
@@ -19,6 +20,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
@@ -177,7 +179,12 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M9", "NEW9", "Шинэ ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QSignalSpy loadingChanged(&home, &InventoryHomeModel::busyChanged);
+        // The page shows its spinner from the first load's start to its end.
+        home.start();
+        QVERIFY(home.property("loading").toBool());
+        QTRY_VERIFY(!home.property("loading").toBool());
+        QCOMPARE(loadingChanged.size(), 2);
         QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("POST master"), s("GET master"), s("GET employee"),
                                            s("GET branches")}));
         QCOMPARE(inventory->requestsTo(s("branches")).constFirst().queryValue(s("branchId")), s("null"));
@@ -195,7 +202,12 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M9", "NEW9", "Шинэ ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QSignalSpy loadingChanged(&home, &InventoryHomeModel::busyChanged);
+        // The page shows its spinner from the first load's start to its end.
+        home.start();
+        QVERIFY(home.property("loading").toBool());
+        QTRY_VERIFY(!home.property("loading").toBool());
+        QCOMPARE(loadingChanged.size(), 2);
         QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("POST master")}));
         QCOMPARE(home.errorText(), s("Ресторан бүртгэх боломжгүй"));
         QVERIFY(!InventoryProvider::instance()->isSignedIn());
@@ -431,7 +443,7 @@ private slots:
         signInAs(adminPhone);
         BranchPageModel page;
         page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
-        QVERIFY(await(page.load()));
+        QVERIFY(await(page.startTask()));
         QVERIFY(!page.branchGroups().isEmpty());
         const qsizetype deletionsBefore = inventory->requestsTo(s("branch")).size();
 
@@ -447,6 +459,55 @@ private slots:
         QCOMPARE(inventory->requestsTo(s("branch")).constLast().method, QByteArray("DELETE"));
     }
 
+    // The branches' rows are list models changed in place: folding changes its row, a deletion
+    // removes it.
+    void branchRowsFollowInPlace()
+    {
+        signInAs(adminPhone);
+        BranchPageModel page;
+        page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        QAbstractItemModelTester tester(page.branchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester newTester(page.newBranchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(await(page.startTask()));
+        QVERIFY(!page.loading());
+        QCOMPARE(page.branchModel()->rowCount(), page.branchGroups().size());
+        QVERIFY(page.branchModel()->rowCount() >= 2);
+        QCOMPARE(page.newBranchModel()->rowCount(), page.newBranchRows().size());
+        QSignalSpy changedRows(page.branchModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(page.branchModel(), &QAbstractItemModel::modelReset);
+        const bool folded = page.branchModel()->get(0).toMap().value(s("folded")).toBool();
+        page.setFolded(0, !folded);
+        QCOMPARE(page.branchModel()->get(0).toMap().value(s("folded")).toBool(), !folded);
+        QCOMPARE(changedRows.size(), 1);
+
+        const int before = page.branchModel()->rowCount();
+        const QString second = page.branchModel()->get(1).toMap().value(s("oid")).toString();
+        dialogs->yesNoAnswers << DialogAnswer::yes;
+        QVERIFY(await(page.runDeleteBranch(0)));
+        QCOMPARE(page.branchModel()->rowCount(), before - 1);
+        QCOMPARE(page.branchModel()->get(0).toMap().value(s("oid")).toString(), second);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    // The employees page shows the chosen page's rows from one list model.
+    void employeeRowsFollowThePage()
+    {
+        signInAs(adminPhone);
+        EmployeesPageModel page;
+        page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        QAbstractItemModelTester tester(page.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(await(page.startTask()));
+        QVERIFY(!page.loading());
+        QVERIFY(page.errorText().isEmpty());
+        QVERIFY(page.rowModel()->rowCount() > 0);
+        QCOMPARE(page.rowModel()->rowCount(), page.employeeRows().size());
+        QCOMPARE(page.rowModel()->get(0), page.employeeRows().constFirst());
+        page.setPage(1);
+        QCOMPARE(page.rowModel()->rowCount(), page.staffRows().size());
+        page.setPage(0);
+        QCOMPARE(page.rowModel()->rowCount(), page.employeeRows().size());
+    }
+
     // An employee list with a level the program does not know ends the loading with a failure.
     void unreadableLevelShowsAFailure()
     {
@@ -458,9 +519,88 @@ private slots:
                                                                      {s("permissionType"), s("abc")}}}));
         EmployeesPageModel page;
         page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
-        QVERIFY(await(page.load()));
+        QVERIFY(await(page.startTask()));
         QVERIFY(!page.loading());
         QVERIFY(!page.errorText().isEmpty());
+    }
+
+    // The employee sheet stores a new employee (POST) or a stored one (PUT) with the typed name,
+    // phone and the level chosen, and finishes with the employee as the service answered him; a
+    // refusal keeps it open with the service's message. While a slow store is on its way the
+    // sheet is busy, and a second tap sends nothing more.
+    void theEmployeeSheetStoresOnce_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("new") << false << QString() << 0;
+        QTest::newRow("stored") << true << QString() << 0;
+        QTest::newRow("refused") << false << s("Утасны дугаар бүртгэлтэй байна.") << 0;
+        QTest::newRow("slow reply, tapped again") << false << QString() << 400;
+    }
+
+    void theEmployeeSheetStoresOnce()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, refusal);
+        QFETCH(int, delayMs);
+        signInAs(adminPhone);
+        const QByteArray method = edit ? "PUT" : "POST";
+        const auto sent = [this, method] {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest &r : inventory->requestsTo(s("employee")))
+                if (r.method == method)
+                    out << r;
+            return out;
+        };
+        if (!refusal.isEmpty())
+            inventory->script(method, s("employee"), FakeReply::failure(refusal));
+        if (delayMs > 0) {
+            FakeReply slow = FakeReply::envelope(QJsonObject{{s("oid"), s("E9")},
+                                                             {s("name"), s("Номин")},
+                                                             {s("phone"), s("91119111")},
+                                                             {s("permissionType"), 1}});
+            slow.delayMs = delayMs;
+            inventory->script(method, s("employee"), slow);
+        }
+        IEmployee employee = IEmployee::blank();
+        if (edit) {
+            employee.oid = s("E1");
+            employee.name = s("Бат");
+            employee.phone = s("90909090");
+        }
+        IEmployeeSheetModel sheet(employee, s("IM1"));
+        QCOMPARE(sheet.isEdit(), edit);
+        QSignalSpy finished(&sheet, &IEmployeeSheetModel::finished);
+        sheet.choosePermission(1);
+        sheet.store(s("Номин"), s("91119111"));
+        QVERIFY(sheet.busy());
+        if (delayMs > 0) {
+            QTRY_COMPARE(sent().size(), 1);
+            QVERIFY(sheet.busy());
+            sheet.store(s("Номин"), s("91119111"));
+        }
+        QTRY_VERIFY(!sheet.busy());
+        QCOMPARE(finished.size(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(sent().size(), 1);
+        const QJsonObject body = sent().constFirst().json().toObject();
+        QCOMPARE(body.value(s("name")).toString(), s("Номин"));
+        QCOMPARE(body.value(s("phone")).toString(), s("91119111"));
+        QCOMPARE(body.value(s("permissionType")).toInt(), 1);
+        QCOMPARE(sent().constFirst().queryValue(s("masterId")), s("IM1"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(sheet.error(), refusal);
+            QCOMPARE(Loading::instance()->type(), LoadingType::error);
+            QCOMPARE(Loading::instance()->text(), refusal);
+            return;
+        }
+        QVERIFY(sheet.error().isEmpty());
+        const auto answer = employeesFromText(finished.constFirst().at(0).toString());
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->size(), 1);
+        QCOMPARE(answer->constFirst().name.value_or(QString()), s("Номин"));
+        QCOMPARE(answer->constFirst().permissionType, PermissionType::write);
+        QVERIFY(answer->constFirst().oid.has_value() && !answer->constFirst().oid->isEmpty());
     }
 
     // Registration: a short password is refused with a toast; a refusal is shown at once and

@@ -114,21 +114,6 @@ private:
         return p ? p->objectName() : QString();
     }
 
-    bool signIn(const DemoMembers::Account &account)
-    {
-        const auto granted = await(Member::requestToken(account.phone, account.password));
-        if (!granted || !granted->status)
-            return false;
-        const auto read = await(Member::request());
-        if (!read || !read->status || !read->data.isObject())
-            return false;
-        const auto member = Member::fromJson(read->data.toObject());
-        if (!member)
-            return false;
-        DataProvider::instance()->setMember(*member);
-        return true;
-    }
-
     void typeInto(const QString &name, const QString &text)
     {
         QQuickItem *field = waitFor(name);

@@ -206,9 +206,6 @@ private slots:
         auto *picker = popup ? popup->property("model").value<MaterialsModel *>() : nullptr;
         QVERIFY(picker);
         QVERIFY(pickFirstMaterial(picker, 0));
-        // A second group's chip is not reached once a material of the first is picked in the
-        // list-model picker; the rest of the road waits for that mend.
-        QSKIP("the picker's second group after a first pick is not reached yet");
         // The tick box ticks as the row's text does.
         QVERIFY(pickFirstMaterial(picker, 1, true));
         QVERIFY(waitForFrame());

@@ -423,6 +423,29 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // Page 1's rows are a list model changed in place: a tick changes its row, and so does the
+    // registration that clears the ticks.
+    void newProductsFollowInPlace()
+    {
+        auto page = open();
+        InventoryRowModel *rows = page->newProductModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows->rowCount(), page->newProductRows().size());
+        QCOMPARE(rows->rowCount(), 2);
+        QSignalSpy changedRows(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        page->toggleNew(1);
+        QVERIFY(rows->get(1).toMap().value(s("checked")).toBool());
+        QVERIFY(!rows->get(0).toMap().value(s("checked")).toBool());
+        QCOMPARE(changedRows.size(), 1);
+        QVERIFY(await(page->pressButtonTask()));
+        QCOMPARE(sent(s("products")).size(), 1);
+        QCOMPARE(rows->rowCount(), page->newProductRows().size());
+        QVERIFY(!rows->get(1).toMap().value(s("checked")).toBool());
+        QCOMPARE(changedRows.size(), 2);
+        QCOMPARE(resets.size(), 0);
+    }
+
     void deleteAsksFirstAndDeletesTheRowUsed()
     {
         inventory->collection(s("products")) = QJsonArray{card("P1", "Бууз", "1001"), card("P2", "Хуушуур", "1002"),

@@ -191,6 +191,37 @@ private slots:
         save(s("unregistered-") + tag);
     }
 
+    // A card's row unfolds from anywhere on it: its title as well as its chevron, and folds the
+    // same way.
+    void wholeRowUnfolds_data()
+    {
+        QTest::addColumn<qreal>("across");
+        QTest::newRow("title") << 0.3;
+        QTest::newRow("chevron") << 0.97;
+    }
+
+    void wholeRowUnfolds()
+    {
+        QFETCH(qreal, across);
+        ProductsPageModel *cards = openPage();
+        QVERIFY(cards);
+        QTRY_VERIFY(shown(s("productGroup_4")));
+        QQuickItem *first = shown(s("productGroup_0"));
+        QVERIFY(first);
+        QQuickItem *header = shown(s("groupSectionHeader"), first);
+        QVERIFY(header);
+        QVERIFY(!shown(s("productButtons_0")));
+        QVERIFY(waitForFrame());
+        const QPoint at = header->mapToScene(QPointF(header->width() * across, header->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(shown(s("productButtons_0")));
+        QVERIFY(!cards->iProducts().constFirst().display);
+        QVERIFY(waitForFrame());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!shown(s("productButtons_0")));
+        QVERIFY(cards->iProducts().constFirst().display);
+    }
+
     void editorOpens_data()
     {
         QTest::addColumn<bool>("dark");
@@ -201,9 +232,6 @@ private slots:
     void editorOpens()
     {
         QFETCH(bool, dark);
-        // The card's add button reaches the picker only now and then under the list-model
-        // rows; the road waits for that mend.
-        QSKIP("the picker from a card's add button does not open reliably yet");
         Theme::instance()->setDark(dark);
         ProductsPageModel *cards = openPage();
         QVERIFY(cards);
@@ -212,6 +240,9 @@ private slots:
         QVERIFY(first);
         QVERIFY(clickShown(s("groupToggle"), first));
         QTRY_VERIFY(shown(s("productButtons_0")));
+        // The unfolded card's lines and buttons take their places when it is next laid out,
+        // before the frame that shows them: the tap waits for that frame, as a user's does.
+        QVERIFY(waitForFrame());
         QQuickItem *buttons = shown(s("productButtons_0"));
         QVERIFY(buttons);
         QVERIFY(clickShown(s("addButton"), buttons));

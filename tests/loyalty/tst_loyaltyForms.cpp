@@ -504,7 +504,7 @@ private slots:
         cards.refresh();
         QTRY_COMPARE(cards.rows().size(), 8);
         // The card of an unknown state is named "none".
-        QCOMPARE(cards.rows().at(7).toMap().value(s("state")).toString(), Lang::get(s("none")));
+        QCOMPARE(cards.rows().at(7).stateText, Lang::get(s("none")));
 
         prompts->cardStates.enqueue(CardStateAnswer{.state = 0});
         cards.chooseFilter();
@@ -543,9 +543,23 @@ private slots:
         GiftCardGroup group;
         group.id = s("GG-2");
         cards.setGroup(QVariant::fromValue(group));
+        QAbstractItemModelTester tester(cards.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy notices(&cards, &CouponCardsModel::notice);
         cards.refresh();
         QTRY_COMPARE(cards.rows().size(), 8);
+        QCOMPARE(cards.rowsModel()->count(), 8);
+        // A mark changes its row alone, in place.
+        QSignalSpy resets(cards.rowsModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(cards.rowsModel(), &QAbstractItemModel::dataChanged);
+        cards.longPress(1);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(cards.rowsModel()->data(cards.rowsModel()->index(1), Qt::UserRole + 5).toBool(), true);
+        QCOMPARE(cards.rowsModel()->roleNames().value(Qt::UserRole + 5), QByteArray("marked"));
+        cards.tap(1);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(!cards.selecting());
+        QCOMPARE(resets.size(), 0);
         cards.longPress(3);
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.at(0).at(0).toString(), CouponCardsModel::expiredNotice);
@@ -555,10 +569,11 @@ private slots:
         cards.longPress(0);
         cards.toggleAll();
         int marked = 0;
-        for (const QVariant &row : cards.rows())
-            marked += row.toMap().value(s("marked")).toBool() ? 1 : 0;
+        for (const CouponCardRow &row : cards.rows())
+            marked += row.marked ? 1 : 0;
         QCOMPARE(marked, 7);
-        QCOMPARE(cards.rows().at(3).toMap().value(s("marked")).toBool(), false);
+        QCOMPARE(cards.rows().at(3).marked, false);
+        QVERIFY(cards.rows().at(3).expired);
         cards.toggleAll();
         QVERIFY(!cards.selecting());
         // The search keeps the cards whose code holds the text.
@@ -644,7 +659,7 @@ private slots:
         service->script("PUT", s("product/discount"), FakeReply::failure(s("Түр алдаа")));
         form.save();
         QTRY_COMPARE(requests("PUT", "product/discount").size(), 1);
-        QTRY_VERIFY(!form.saving());
+        QTRY_VERIFY(!form.busy());
         QVERIFY(!form.saved());
         QCOMPARE(record->discount().requirment, listed);
         QCOMPARE(titleShown(), listed);
@@ -656,7 +671,7 @@ private slots:
         QCOMPARE(titleShown(), s("Шинэ нэр"));
         form.save();
         QTRY_COMPARE(requests("PUT", "product/discount").size(), 3);
-        QTRY_VERIFY(!form.saving());
+        QTRY_VERIFY(!form.busy());
         form.back();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), s("refresh"));

@@ -7,8 +7,11 @@
 #include "fixedClock.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "loyaltyScreens.h"
 #include "master.h"
 #include "pickerSheets.h"
+#include "restaurantRoads.h"
+#include "routePages.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -115,6 +118,38 @@ private slots:
     }
 
     void cleanupTestCase() { closeWindow(); }
+
+    // Each route of the loyalty pages finds its page, in C++ and through the QML singleton's
+    // constant, and the page compiles; another route finds none.
+    void routesFindTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("constant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("menu") << LoyaltyScreens::Route::menu << s("menu") << s("LoyaltyWidget.qml");
+        // The restaurant screen pushes the menu by its route.
+        QTest::newRow("restaurant's loyalty") << RestaurantRoads::route(RestaurantRoads::Page::loyalty) << s("menu")
+                                              << s("LoyaltyWidget.qml");
+        QTest::newRow("discounts") << LoyaltyScreens::Route::discounts << s("discounts") << s("Discounts.qml");
+        QTest::newRow("coupons") << LoyaltyScreens::Route::coupons << s("coupons") << s("Coupon.qml");
+        QTest::newRow("discount create") << LoyaltyScreens::Route::discountCreate << s("discountCreate")
+                                         << s("DiscountCreate.qml");
+        QTest::newRow("discount detail") << LoyaltyScreens::Route::discountDetail << s("discountDetail")
+                                         << s("DiscountDetail.qml");
+        QTest::newRow("coupon create") << LoyaltyScreens::Route::couponCreate << s("couponCreate") << s("CouponCreate.qml");
+        QTest::newRow("coupon detail") << LoyaltyScreens::Route::couponDetail << s("couponDetail") << s("CouponDetail.qml");
+        QTest::newRow("elsewhere") << s("Elsewhere") << QString() << QString();
+    }
+
+    void routesFindTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, constant);
+        QFETCH(QString, file);
+        const QString fault = RoutePages::fault(qmlEngine(window), &LoyaltyScreens::forRoute, QStringLiteral("Vurn.Loyalty"),
+                                                QStringLiteral("LoyaltyScreens"), route, constant, file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 
     void init()
     {

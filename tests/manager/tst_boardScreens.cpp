@@ -1,11 +1,15 @@
 #include "demoService.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "logCapture.h"
 #include "managerScreens.h"
+#include "navigator.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "utils.h"
+#include "vipSales.h"
 
+#include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -19,7 +23,50 @@ QString s(const char *text) { return QString::fromUtf8(text); }
 const QByteArray windowQml = ScreenHarness::stackWindow({
     .width = 1000,
     .height = 760,
+    .items = R"(    function push(page, properties) {
+        return stack.push(page, properties, StackView.Immediate)
+    }
+    function pop() {
+        stack.pop(StackView.Immediate)
+    }
+)",
 });
+
+// Opens the pages of routes on the test window's stack, as the application's navigator does.
+class StackNavigator final : public Navigator
+{
+public:
+    QQuickWindow *window = nullptr;
+
+    using Navigator::open;
+    void open(const QString &route, const QVariantMap &arguments, Transition) override
+    {
+        const QUrl page = ManagerScreens::forRoute(route);
+        if (window && !page.isEmpty())
+            QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
+    }
+};
+
+// The table number dialog of a new order stores table 7 at once.
+class StoringPrompts final : public BoardPrompts
+{
+public:
+    StoringPrompts() { BoardPrompts::install(this); }
+    ~StoringPrompts() override { BoardPrompts::install(nullptr); }
+
+    QCoro::Task<bool> tableNumberDialog(int, int) override
+    {
+        Utils::state().setOrderTableNo(QStringLiteral("7"));
+        co_return true;
+    }
+};
+
+// The number of rows of a view model's list model property.
+int rowsOf(QObject *model, const char *property)
+{
+    auto *rows = model ? model->property(property).value<QAbstractItemModel *>() : nullptr;
+    return rows ? rows->rowCount() : -1;
+}
 } // namespace
 
 // The table-service board, the availability list with its editor and the two day summaries on
@@ -33,17 +80,40 @@ public:
 
 private:
     std::unique_ptr<DemoService> demo;
+    StackNavigator navigator;
+    // What each test logged: the pages of this area may warn of nothing.
+    std::unique_ptr<LogCapture> log;
+
+    qsizetype boardLoads() const { return demo->service().requestsTo(s("member/sales/paging")).size(); }
 
     QObject *show(const QString &route, const QVariantMap &arguments = {})
     {
-        QUrl url = ManagerScreens::forRoute(route);
-        if (url.isEmpty() && route == Routes::managerVipSales)
-            url = QUrl(s("qrc:/Vurn/Manager/qml/ManagerVipSales.qml"));
+        const QUrl url = ManagerScreens::forRoute(route);
         if (url.isEmpty())
             return nullptr;
         QMetaObject::invokeMethod(window, "show", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments));
         QQuickItem *p = page();
         return p ? p->property("model").value<QObject *>() : nullptr;
+    }
+
+    // The demo branch's board on screen: its tables drawn, its load done, nothing over it; null
+    // (with the step that did not come in the log) when it does not get there.
+    QObject *openBoard()
+    {
+        QObject *board = show(Routes::managerVipSales, {{s("branchId"), s("B1")}});
+        if (!board) {
+            qWarning("the board did not open");
+            return nullptr;
+        }
+        if (!QTest::qWaitFor([&] { return rowsOf(board, "tiles") >= 3 && !board->property("busy").toBool(); }, 10000)) {
+            qWarning("the board's tables did not come");
+            return nullptr;
+        }
+        if (!waitNoOverlay(5000) || !waitFor(s("vipSale-0"))) {
+            qWarning("the board's first table was not drawn clear of overlays");
+            return nullptr;
+        }
+        return board;
     }
 
 private slots:
@@ -56,6 +126,8 @@ private slots:
         QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-board-test-")), &error), qPrintable(error));
         TestSupport::useBaseUrl(demo->service().baseUrl());
         QVERIFY2(open(windowQml, s("tst_boardScreens")), qPrintable(failure()));
+        navigator.window = window;
+        Navigator::install(&navigator);
     }
 
     void init()
@@ -63,10 +135,25 @@ private slots:
         TestSupport::freshState();
         TestSupport::useBaseUrl(demo->service().baseUrl());
         Utils::state().setAppMode(AppMode::manager);
+        log = std::make_unique<LogCapture>();
+    }
+
+    void cleanup()
+    {
+        QStringList warnings;
+        for (const QString &message : log->messages()) {
+            for (const char *page : {"ManagerVipSales.qml", "ManagerProducts.qml", "DaySummaryPage.qml"}) {
+                if (message.contains(s(page)))
+                    warnings << message;
+            }
+        }
+        log.reset();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 
     void cleanupTestCase()
     {
+        Navigator::install(nullptr);
         closeWindow();
         demo.reset();
     }
@@ -74,12 +161,8 @@ private slots:
     // The board of the demo branch: today's open tables, two of them picked.
     void board()
     {
-        QObject *board = show(Routes::managerVipSales, {{s("branchId"), s("B1")}});
+        QObject *board = openBoard();
         QVERIFY(board);
-        QTRY_VERIFY_WITH_TIMEOUT(board->property("tiles").toList().size() >= 3, 10000);
-        QTRY_VERIFY(!board->property("refreshing").toBool());
-        QVERIFY(waitNoOverlay(5000));
-        QVERIFY(waitFor(s("vipSale-0")));
         QQuickItem *button = find(s("vipSalesButton"));
         QVERIFY(button);
         QCOMPARE(button->property("title").toString(), Lang::get(s("new_sale")));
@@ -112,6 +195,46 @@ private slots:
             QVERIFY(badgeBox.right() <= tile->width() - 70 + 0.5);
         }
         save(s("board-picked"));
+    }
+
+    // A tap on a table opens its detail on the stack; back on the board, it reloads.
+    void boardDetailAndBack()
+    {
+        QObject *board = openBoard();
+        QVERIFY(board);
+        const qsizetype loads = boardLoads();
+        QQuickItem *first = waitFor(s("vipSale-0"));
+        QVERIFY(first);
+        click(first);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("managerMemberSaleDetail"));
+        QCOMPARE(boardLoads(), loads);
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("managerVipSales"));
+        QTRY_COMPARE(boardLoads(), loads + 1);
+        QTRY_VERIFY(!board->property("busy").toBool());
+        QVERIFY(waitNoOverlay(5000));
+        QVERIFY(rowsOf(board, "tiles") >= 3);
+        QVERIFY(waitFor(s("vipSale-0")));
+    }
+
+    // A new order opens the branch's menu on the stack; its "refresh" answer reloads the board.
+    void boardMenuAndBack()
+    {
+        StoringPrompts prompts;
+        QObject *board = openBoard();
+        QVERIFY(board);
+        const qsizetype loads = boardLoads();
+        QQuickItem *button = find(s("vipSalesButton"));
+        QVERIFY(button);
+        click(button);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("menuWidget"));
+        QCOMPARE(page()->property("branchId").toString(), s("B1"));
+        QCOMPARE(Utils::state().orderType(), OrderType::vip);
+        QVERIFY(QMetaObject::invokeMethod(page(), "close", Q_ARG(QVariant, s("refresh"))));
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("managerVipSales"));
+        QTRY_COMPARE(boardLoads(), loads + 1);
+        QTRY_VERIFY(!board->property("busy").toBool());
+        QVERIFY(waitNoOverlay(5000));
     }
 
     // The branch menu's availability and the editor of its first product.

@@ -10,6 +10,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -78,9 +79,9 @@ class TestDaySummaries : public QObject
 
     // The demo service, with the real clock (its orders stand around now).
     std::unique_ptr<DemoService> demo;
-    void startDemo()
+    void startDemo(TimeSource *clock = nullptr)
     {
-        Utils::state().setTimeSource(nullptr);
+        Utils::state().setTimeSource(clock);
         demo = std::make_unique<DemoService>();
         QString error;
         QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-day-summaries-test-")), &error), qPrintable(error));
@@ -124,6 +125,7 @@ private slots:
     void revenueRowsAndTotal()
     {
         ManagerSalePaymentsModel payments;
+        QAbstractItemModelTester tester(payments.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(payments.title(), Lang::get(s("sales_revenue")).toUpper());
         QCOMPARE(payments.stripDays(), 100);
         QCOMPARE(payments.stripStart().date(), QDate(2026, 12, 19));
@@ -139,6 +141,17 @@ private slots:
         QCOMPARE(payments.rowList().at(1).trailing, s("250,000₮"));
         QCOMPARE(payments.totalText(), Lang::get(s("total_amount")) + s(": 251,234.5₮"));
         QVERIFY(payments.error().isEmpty());
+        QCOMPARE(payments.rows()->rowCount(), 2);
+        // The same day again with one figure changed: only that row changes.
+        QSignalSpy changed(payments.rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(payments.rows(), &QAbstractItemModel::modelReset);
+        service->script("GET", s("branch/member/sale/payments"),
+                        FakeReply::envelope(QJsonArray{payment("Бэлэн", 1234.5), payment("Карт", 260000, 2)}));
+        payments.refresh();
+        QTRY_VERIFY(payments.busy() == false);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toModelIndex().row(), 1);
+        QCOMPARE(reset.size(), 0);
     }
 
     void productRowsAndTotals()
@@ -262,9 +275,19 @@ private slots:
 
     // Every order of the demo: its sums follow from its lines and payments, and a settled one
     // owes nothing; the day's sales are not copies of one another.
+    void demoOrdersAddUp_data()
+    {
+        QTest::addColumn<QTime>("at");
+        QTest::newRow("now") << QTime();
+        QTest::newRow("just after midnight") << QTime(0, 4);
+        QTest::newRow("early morning") << QTime(3, 0);
+    }
     void demoOrdersAddUp()
     {
-        startDemo();
+        QFETCH(QTime, at);
+        FixedClock clock(QDateTime(QDate::currentDate(), at.isValid() ? at : QTime::currentTime()));
+        startDemo(&clock);
+        const QDateTime now = Clock::now();
         const QJsonArray orders = demo->service().collection(s("memberSales"));
         QVERIFY(orders.size() > 500);
         QHash<double, int> totalsToday;
@@ -279,8 +302,8 @@ private slots:
             QVERIFY2(near(order.value("pricePaid").toDouble(), paymentsOf(order)), qPrintable(id));
             if (DemoSales::counts(order))
                 QVERIFY2(near(order.value("pricePay").toDouble(), order.value("pricePaid").toDouble()), qPrintable(id));
-            QVERIFY2(DemoSales::timeOf(order) <= QDateTime::currentDateTime(), qPrintable(id));
-            if (DemoSales::timeOf(order).date() == QDate::currentDate() && order.value("branchId") == s("B1")) {
+            QVERIFY2(DemoSales::timeOf(order) <= now, qPrintable(id));
+            if (DemoSales::timeOf(order).date() == now.date() && order.value("branchId") == s("B1")) {
                 ++totalsToday[order.value("pricePay").toDouble()];
                 ++today;
             }

@@ -9,6 +9,7 @@
 #include "navigator.h"
 #include "recordingNavigator.h"
 #include "serviceFixture.h"
+#include "shellScreens.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -170,7 +171,7 @@ private slots:
     {
         ScriptedManagerHost host;
         ManagerHomeModel home;
-        QVERIFY(home.rows().isEmpty());
+        QCOMPARE(home.rows()->rowCount(), 0);
         QVERIFY(home.title().isEmpty());
         openHome(home);
         const QList<RecordedRequest> reads = service->requestsTo(s("branch"));
@@ -200,7 +201,7 @@ private slots:
         QTRY_COMPARE(service->requestsTo(s("branch")).size(), 1);
         QTRY_VERIFY(!home.refreshing());
         QVERIFY(!home.hasBranch());
-        QVERIFY(home.rows().isEmpty());
+        QCOMPARE(home.rows()->rowCount(), 0);
         service->on("GET", s("branch"), [](const RecordedRequest &) { return FakeReply::envelope(branchJson(s("B7"))); });
         home.refresh();
         QTRY_VERIFY(home.hasBranch());
@@ -241,7 +242,7 @@ private slots:
         ManagerHomeModel home;
         openHome(home, branchJson(s("B7"), true, true));
         home.tap(s("settings"));
-        const QString before = home.rows().at(home.rowKeys().indexOf(row)).toMap().value("trailing").toString();
+        const QString before = home.rowList().at(home.rowKeys().indexOf(row)).trailing;
         host.hoursAnswer = s("07:30---23:15");
         QJsonObject stored = branchJson(s("B7"), true, true);
         for (const char *key : {"openHour", "pickupOpenHour", "deliveryOpenHour"})
@@ -258,7 +259,7 @@ private slots:
         const QList<RecordedRequest> puts = service->requestsTo(s("branch"));
         QCOMPARE(puts.last().method, QByteArray("PUT"));
         QCOMPARE(puts.last().rawQuery, s("field=") + field);
-        const QString after = home.rows().at(home.rowKeys().indexOf(row)).toMap().value("trailing").toString();
+        const QString after = home.rowList().at(home.rowKeys().indexOf(row)).trailing;
         QCOMPARE(after, accepted ? s("07:30-23:15") : before);
     }
 
@@ -389,12 +390,9 @@ private slots:
         QCOMPARE(navigator.opened.size(), 1);
         QCOMPARE(navigator.opened.first().route, route);
         QCOMPARE(navigator.opened.first().arguments, arguments);
-        // The staff pages and the sale plan are other areas' (the shell finds them).
-        const QStringList elsewhere{Routes::managerVipSales, ManagerScreens::Route::employees,
-                                    ManagerScreens::Route::positions, ManagerScreens::Route::balance,
-                                    ManagerScreens::Route::attendance, ManagerScreens::Route::attendanceSheets,
-                                    ManagerScreens::Route::productPlan};
-        QVERIFY2(!ManagerScreens::forRoute(route).isEmpty() || elsewhere.contains(route), qPrintable(route));
+        // The program finds the page of the route, this area's or another's (the staff pages, the
+        // sale plan, the kitchen's order lists).
+        QVERIFY2(!ShellScreens::pageOf(route).isEmpty(), qPrintable(route));
     }
 
     void deviceRowsReachTheHost()

@@ -24,6 +24,13 @@ using TestSupport::await;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
+// The number of rows the home shows (-1 without its list).
+int rowCountOf(QObject *home)
+{
+    auto *rows = home ? home->property("rows").value<QAbstractItemModel *>() : nullptr;
+    return rows ? rows->rowCount() : -1;
+}
+
 QByteArray windowQml(const char *page)
 {
     QByteArray items = "    ";
@@ -120,7 +127,7 @@ private slots:
         QCOMPARE(bool(find(s("managerRow-settings"))), role == s("manager"));
         QCOMPARE(bool(find(s("managerRow-human_resources"))), role == s("manager"));
         save(role + s("-home"));
-        const int closedRows = int(home->property("rows").toList().size());
+        const int closedRows = rowCountOf(home);
         for (const QString &group : groups) {
             QQuickItem *row = find(s("managerTile-") + group);
             QVERIFY2(row, qPrintable(group));
@@ -128,7 +135,7 @@ private slots:
             QVERIFY(tap);
             click(tap);
         }
-        QTRY_VERIFY(home->property("rows").toList().size() > closedRows);
+        QTRY_VERIFY(rowCountOf(home) > closedRows);
         QVERIFY(waitForFrame());
         save(role + s("-groups"));
         if (role == s("manager")) {

@@ -1,9 +1,11 @@
 #include "customNotification.h"
 #include "managerScreens.h"
 #include "navigator.h"
+#include "shellScreens.h"
 #include "testSupport.h"
 #include "vurnPlugins.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -50,6 +52,17 @@ private slots:
     {
         QCOMPARE(ManagerScreens::forRoute(Routes::managerWidget), ManagerScreens::managerWidget());
         QCOMPARE(ManagerScreens::forRoute(Routes::managerMemberSaleDetail), ManagerScreens::managerMemberSaleDetail());
+        // The ordering menu the table-service board pushes on its own stack, found by the ordering
+        // area's route, in C++ and through the QML singleton.
+        const QUrl menu(s("qrc:/Vurn/Ordering/qml/MenuWidget.qml"));
+        QCOMPARE(ManagerScreens::stackPage(ManagerScreens::Route::menuWidget), menu);
+        QCOMPARE(ManagerPages().page(ManagerPages().menuWidget()), menu);
+        QCOMPARE(ShellScreens::pageOf(ManagerScreens::Route::menuWidget), menu);
+        // The kitchen's order lists, the devices area's, which the home opens on the root stack.
+        QCOMPARE(ShellScreens::pageOf(ManagerScreens::Route::allChefOrders), QUrl(s("qrc:/Vurn/Devices/qml/AllChefOrders.qml")));
+        QCOMPARE(ManagerScreens::stackPage(Routes::managerVipSales), ManagerScreens::forRoute(Routes::managerVipSales));
+        QVERIFY(ManagerScreens::stackPage(s("Elsewhere")).isEmpty());
+        QCOMPARE(ManagerScreens::forRoute(Routes::managerVipSales), QUrl(s("qrc:/Vurn/Manager/qml/ManagerVipSales.qml")));
         QVERIFY(ManagerScreens::forRoute(s("Elsewhere")).isEmpty());
     }
 
@@ -64,7 +77,9 @@ private slots:
         QCOMPARE(page->objectName(), s("managerWidget"));
         QObject *model = page->property("model").value<QObject *>();
         QVERIFY(model);
-        QVERIFY(model->property("rows").toList().isEmpty());
+        auto *rows = model->property("rows").value<QAbstractItemModel *>();
+        QVERIFY(rows);
+        QCOMPARE(rows->rowCount(), 0);
     }
 
     // Every page of this area that the home opens loads. (The staff and sale-plan pages are other

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DialogAnswer)
@@ -20,11 +21,11 @@ using TestSupport::RecordingDialogs;
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-QVariantMap rowOf(const ManagerProductsModel &list, const QString &id)
+AvailabilityRow rowOf(const ManagerProductsModel &list, const QString &id)
 {
-    for (const QVariant &row : list.rows()) {
-        if (row.toMap().value("id").toString() == id)
-            return row.toMap();
+    for (const AvailabilityRow &row : list.rowList()) {
+        if (row.productId == id)
+            return row;
     }
     return {};
 }
@@ -53,7 +54,8 @@ class TestMenuAvailability : public QObject
     void load(ManagerProductsModel &list)
     {
         list.setBranchId(s("B1"));
-        QVERIFY(await(list.refreshTask()));
+        list.refresh();
+        QTRY_VERIFY(!list.busy());
         QVERIFY(list.hasMenu());
     }
 
@@ -80,7 +82,8 @@ private slots:
     {
         ManagerProductsModel list;
         QCOMPARE(list.title(), Lang::get(s("products")).toUpper());
-        QVERIFY(list.rows().isEmpty());
+        QAbstractItemModelTester tester(list.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(list.rows()->rowCount(), 0);
         load(list);
         const auto asked = service->requestsTo(s("branch/menu"));
         QCOMPARE(asked.size(), 1);
@@ -88,13 +91,13 @@ private slots:
         QCOMPARE(list.groups().size(), 4);
         QVERIFY(list.groups().first().toMap().value("selected").toBool());
         QCOMPARE(list.categories().size(), 2);
-        const QVariantMap buuz = rowOf(list, s("P-BUUZ"));
-        QCOMPARE(buuz.value("priceText").toString(), s("9'500₮"));
-        QVERIFY(buuz.value("isActive").toBool());
+        const AvailabilityRow buuz = rowOf(list, s("P-BUUZ"));
+        QCOMPARE(buuz.priceText, s("9'500₮"));
+        QVERIFY(buuz.isActive);
         // A group without categories lists all its products.
         list.chooseGroup(s("G-SOUP"));
         QVERIFY(list.categories().isEmpty());
-        QCOMPARE(list.rows().size(), 3);
+        QCOMPARE(list.rows()->rowCount(), 3);
         QCOMPARE(Utils::state().selectedGroupId(), s("G-SOUP"));
     }
 
@@ -116,11 +119,11 @@ private slots:
         if (refused)
             service->script("GET", s("branch/menu/item/visible"), FakeReply::failure(s("Хаах эрхгүй байна.")));
         list.setActive(s("P-BUUZ"), false);
-        QVERIFY(!rowOf(list, s("P-BUUZ")).value("isActive").toBool());
+        QVERIFY(!rowOf(list, s("P-BUUZ")).isActive);
         QTRY_VERIFY(!list.sending(s("P-BUUZ")));
         QCOMPARE(visibles().size(), 1);
         QCOMPARE(visibles().first().rawQuery, s("id=P-BUUZ&isActive=false"));
-        QCOMPARE(rowOf(list, s("P-BUUZ")).value("isActive").toBool(), refused);
+        QCOMPARE(rowOf(list, s("P-BUUZ")).isActive, refused);
         QCOMPARE(served(*service, s("P-BUUZ")).value("isActive").toBool(), refused);
         QCOMPARE(dialogs.infos, refused ? QStringList{s("Хаах эрхгүй байна.")} : QStringList{});
     }
@@ -138,7 +141,7 @@ private slots:
         list.setActive(s("P-BUUZ"), true);
         list.setActive(s("P-BUUZ"), false);
         list.setActive(s("P-BUUZ"), true);
-        QVERIFY(rowOf(list, s("P-BUUZ")).value("isActive").toBool());
+        QVERIFY(rowOf(list, s("P-BUUZ")).isActive);
         QTRY_COMPARE(visibles().size(), 1);
         QVERIFY(list.sending(s("P-BUUZ")));
         QTRY_VERIFY(!list.sending(s("P-BUUZ")));
@@ -191,7 +194,7 @@ private slots:
         QCOMPARE(list.product(s("P-COLA"))->isActive, expected);
         // The inactive Americano follows the group only when it changed.
         QCOMPARE(list.product(s("P-AMERICANO"))->isActive, changed ? answer == DialogAnswer::yes : false);
-        QVERIFY(rowOf(list, s("P-BUUZ")).value("isActive").toBool());
+        QVERIFY(rowOf(list, s("P-BUUZ")).isActive);
         QCOMPARE(dialogs.infos, refused ? QStringList{s("Бүлэг олдсонгүй.")} : QStringList{});
     }
 
@@ -261,7 +264,7 @@ private slots:
         QCOMPARE(list.product(s("P-BUUZ"))->price, price);
         QCOMPARE(editor.product().price, price);
         QCOMPARE(editor.priceText(), refused ? s("9,500") : s("10,500"));
-        QCOMPARE(rowOf(list, s("P-BUUZ")).value("priceText").toString(), refused ? s("9'500₮") : s("10'500₮"));
+        QCOMPARE(rowOf(list, s("P-BUUZ")).priceText, refused ? s("9'500₮") : s("10'500₮"));
         if (refused)
             QCOMPARE(Loading::instance()->data().text, s("Үнэ буруу байна."));
     }

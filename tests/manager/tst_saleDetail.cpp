@@ -110,6 +110,15 @@ class TestSaleDetail : public QObject
         return model;
     }
 
+    // A record of the fake's store by its id (empty when there is none).
+    QJsonObject stored(const QString &collection, const QString &id)
+    {
+        for (const QJsonValue &v : service->collection(collection))
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+
     QList<Opened> openedOf(const QString &kindPart) const
     {
         QList<Opened> found;
@@ -492,6 +501,85 @@ private slots:
         // Closed without an answer: no further read arrives.
         QVERIFY(!QTest::qWaitFor([&] { return service->requestsTo(s("member/sale/get")).size() > reads + 1; }, 200));
         QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
+    }
+
+    // A reload asked for while a slow one runs is sent after it, and only its reply shows: the
+    // older reply, coming last, is dropped.
+    void reloadDuringSlowReload()
+    {
+        installDemo();
+        auto model = loaded(s("S2501"));
+        QVERIFY(model);
+        const qsizetype reads = service->requestsTo(s("member/sale/get")).size();
+        QJsonObject older = stored(s("memberSales"), s("S2501"));
+        QVERIFY(!older.isEmpty());
+        QJsonObject newer = older;
+        older.insert("no", 7001);
+        newer.insert("no", 7002);
+        FakeReply slow = FakeReply::envelope(older);
+        slow.delayMs = 600;
+        service->script("GET", s("member/sale/get"), slow);
+        service->script("GET", s("member/sale/get"), FakeReply::envelope(newer));
+        model->refresh();
+        QVERIFY(model->refreshing());
+        const auto done = await(model->refreshTask());
+        QVERIFY(done && *done);
+        QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 2);
+        QCOMPARE(model->sale().no, 7002);
+        QVERIFY(!model->refreshing());
+        // Nothing of the older reply comes afterwards.
+        QVERIFY(!QTest::qWaitFor([&] { return model->sale().no != 7002; }, 300));
+    }
+
+    // A second tap on "pay" while the branch is still loading sends nothing more: one branch
+    // read, one payment screen.
+    void secondPayTapDuringSlowPay()
+    {
+        installDemo();
+        Utils::state().setAppMode(AppMode::waiter);
+        auto model = loaded(s("S2501"));
+        QVERIFY(model);
+        const QJsonObject branch = stored(s("branches"), s("B1"));
+        QVERIFY(!branch.isEmpty());
+        FakeReply slow = FakeReply::envelope(branch);
+        slow.delayMs = 400;
+        service->script("GET", s("branch"), slow);
+        QSignalSpy pushed(model.get(), &SaleDetailModel::pushRequested);
+        QCoro::Task<bool> first = model->payTask();
+        QTRY_COMPARE(service->requestsTo(s("branch")).size(), 1);
+        QVERIFY(model->busy());
+        const auto second = await(model->payTask());
+        QVERIFY(second && !*second);
+        const auto paid = await(std::move(first));
+        QVERIFY(paid && *paid);
+        QCOMPARE(service->requestsTo(s("branch")).size(), 1);
+        QCOMPARE(pushed.size(), 1);
+        // Once it is over, a tap pays again.
+        const auto again = await(model->payTask());
+        QVERIFY(again && *again);
+        QCOMPARE(service->requestsTo(s("branch")).size(), 2);
+    }
+
+    // A second tap on "take again" while the recipient's update is still on its way (its
+    // overlay can be dismissed) opens no second sheet and issues the receipt once.
+    void secondReissueTapDuringSlowUpdate()
+    {
+        installDemo();
+        auto model = loaded(s("S2503"));
+        QVERIFY(model);
+        answering = [](const Opened &o) { return o.kind.contains(s("EbarimtSheet")) ? ebarimtConfirmedAnswer : QString(); };
+        FakeReply slow = FakeReply::envelope();
+        slow.delayMs = 400;
+        service->script("PUT", s("member/sale/update/ebarimt/info"), slow);
+        QCoro::Task<bool> first = model->takeAgainTask();
+        QTRY_COMPARE(service->requestsTo(s("member/sale/update/ebarimt/info")).size(), 1);
+        const auto second = await(model->takeAgainTask());
+        QVERIFY(second && !*second);
+        const auto issued = await(std::move(first));
+        QVERIFY(issued && *issued);
+        QCOMPARE(openedOf(s("EbarimtSheet")).size(), 1);
+        QCOMPARE(service->requestsTo(s("member/sale/update/ebarimt/info")).size(), 1);
+        QCOMPARE(service->requestsTo(s("member/sale/ebarimt/take/again")).size(), 1);
     }
 
     // A branch that does not load opens no payment screen; a paid order has no pay.

@@ -3,6 +3,8 @@
 #include "loading.h"
 #include "loadingOverlay.h"
 #include "managerDoubles.h"
+#include "navigator.h"
+#include "recordingNavigator.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -70,7 +73,8 @@ class TestVipSales : public QObject
         board.setBranchId(s("B1"));
         service->script("GET", s("member/sales/paging"), FakeReply::envelope(page(orders)));
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(start, end)));
-        QVERIFY(await(board.refreshTask()));
+        board.refresh();
+        QTRY_VERIFY(!board.busy());
         QVERIFY(board.lastReply().has_value());
         QVERIFY(board.branch().has_value());
     }
@@ -99,7 +103,7 @@ private slots:
     void cleanup() { service.stop(); }
 
     // The first refresh asks today's orders under payment of type 4, page 1 of 10, then the
-    // branch; the button offers a new sale.
+    // branch; the button offers a new sale. A refresh asked while one runs runs once after it.
     void firstRequest()
     {
         ManagerVipSalesModel board;
@@ -109,19 +113,22 @@ private slots:
         board.setBranchId(s("B1"));
         service->script("GET", s("member/sales/paging"), FakeReply::envelope(page(threeTables())));
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(1, 20)));
+        service->script("GET", s("member/sales/paging"), FakeReply::envelope(page(threeTables())));
+        service->script("GET", s("branch"), FakeReply::envelope(branchJson(1, 20)));
         board.refresh();
         QVERIFY(board.refreshing());
-        // A second start while one runs starts nothing.
         board.refresh();
         QTRY_VERIFY(!board.refreshing());
-        QCOMPARE(pages().size(), 1);
+        QCOMPARE(pages().size(), 2);
         QCOMPARE(pages().first().rawQuery, s("page=1&count=10&date=1&status=4&type=4"));
-        QCOMPARE(branches().size(), 1);
+        QCOMPARE(branches().size(), 2);
         QCOMPARE(branches().first().rawQuery, s("id=B1"));
-        QCOMPARE(board.tiles().size(), 3);
-        const QVariantMap first = board.tiles().first().toMap();
-        QCOMPARE(first.value("title").toString(), s("Ширээ: 3  |  24,500₮"));
-        QCOMPARE(first.value("trailing").toString(), s("17"));
+        QCOMPARE(board.tileList().size(), 3);
+        QCOMPARE(board.tiles()->rowCount(), 3);
+        const BoardTile first = board.tileList().first();
+        QCOMPARE(first.saleId, s("SA"));
+        QCOMPARE(first.title, s("Ширээ: 3  |  24,500₮"));
+        QCOMPARE(first.trailing, s("17"));
         QCOMPARE(board.buttonTitle(), Lang::get(s("new_sale")));
         QCOMPARE(board.branch()->conusEndNo.value_or(0), qint64(20));
     }
@@ -134,7 +141,8 @@ private slots:
         board.longPress(s("SA"));
         service->script("GET", s("member/sales/paging"), FakeReply::envelope(page(threeTables())));
         service->script("GET", s("branch"), FakeReply::failure(s("Салбар олдсонгүй.")));
-        QVERIFY(await(board.refreshTask()));
+        board.refresh();
+        QTRY_VERIFY(!board.busy());
         QCOMPARE(board.selection(), QStringList{s("SA")});
         QCOMPARE(Loading::instance()->data().text, s("Салбар олдсонгүй."));
     }
@@ -161,10 +169,11 @@ private slots:
         QFETCH(bool, picked);
         ManagerVipSalesModel board;
         load(board, {order(s("SX"), status, type, s("4"))});
-        QSignalSpy details(&board, &ManagerVipSalesModel::detailRequested);
+        RecordingNavigator navigator;
         board.tap(s("SX"));
-        QCOMPARE(details.size(), 1);
-        QCOMPARE(details.first().first().toString(), s("SX"));
+        QCOMPARE(navigator.opened.size(), 1);
+        QCOMPARE(navigator.opened.first().route, Routes::managerMemberSaleDetail);
+        QCOMPARE(navigator.opened.first().arguments, (QVariantMap{{s("saleId"), s("SX")}}));
         QCOMPARE(board.selectedCount(), picked ? 1 : 0);
         // A long press adds what a tap could pick, nothing else.
         board.tap(s("SX"));
@@ -179,17 +188,17 @@ private slots:
     {
         ManagerVipSalesModel board;
         load(board, threeTables());
-        QSignalSpy details(&board, &ManagerVipSalesModel::detailRequested);
+        RecordingNavigator navigator;
         board.longPress(s("SB"));
         QCOMPARE(board.buttonTitle(), s("Ширээ шилжүүлэх"));
         board.tap(s("SA"));
-        QCOMPARE(details.size(), 0);
+        QVERIFY(navigator.opened.isEmpty());
         QCOMPARE(board.selection(), (QStringList{s("SB"), s("SA")}));
         QCOMPARE(board.buttonTitle(), Lang::get(s("join_the_table")));
         auto positionOf = [&](const QString &id) {
-            for (const QVariant &t : board.tiles()) {
-                if (t.toMap().value("id").toString() == id)
-                    return t.toMap().value("position").toInt();
+            for (const BoardTile &t : board.tileList()) {
+                if (t.saleId == id)
+                    return t.position;
             }
             return -1;
         };
@@ -201,6 +210,57 @@ private slots:
         // A long press on a picked order changes nothing.
         board.longPress(s("SA"));
         QCOMPARE(board.selection(), QStringList{s("SA")});
+    }
+
+    // A tap opens the order's detail by its route; back on the board it reloads once.
+    void detailReturnReloads()
+    {
+        ManagerVipSalesModel board;
+        load(board, threeTables());
+        RecordingNavigator navigator;
+        // Current again without a detail opened: nothing to reload.
+        board.becameCurrent();
+        QCOMPARE(pages().size(), 1);
+        board.tap(s("SA"));
+        QCOMPARE(navigator.opened.size(), 1);
+        service->script("GET", s("member/sales/paging"), FakeReply::envelope(page(threeTables())));
+        service->script("GET", s("branch"), FakeReply::envelope(branchJson(1, 20)));
+        board.becameCurrent();
+        QTRY_COMPARE(branches().size(), 2);
+        QTRY_VERIFY(!board.busy());
+        QCOMPARE(pages().size(), 2);
+        board.becameCurrent();
+        QCOMPARE(pages().size(), 2);
+    }
+
+    // A pick and a reload change only the rows that changed: no reset, no rows rebuilt.
+    void rowsChangeInPlace()
+    {
+        ManagerVipSalesModel board;
+        QAbstractItemModelTester tester(board.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        load(board, threeTables());
+        QCOMPARE(board.tiles()->rowCount(), 3);
+        QSignalSpy changed(board.tiles(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(board.tiles(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(board.tiles(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(board.tiles(), &QAbstractItemModel::rowsRemoved);
+        board.longPress(s("SB"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toModelIndex().row(), 1);
+        QCOMPARE(board.tiles()->data(board.tiles()->index(1), GadgetListModel::recordRole).value<BoardTile>().position, 1);
+        // A reload where the third order's amount changed: that row changes (and the second,
+        // whose pick the branch's reply empties).
+        changed.clear();
+        QJsonArray next = threeTables();
+        next[2] = order(s("SC"), underPayment, vip, s("11"), 30000);
+        load(board, next);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0).first().toModelIndex().row(), 1);
+        QCOMPARE(changed.at(1).first().toModelIndex().row(), 2);
+        QVERIFY(board.tileList().at(2).title.contains(s("30,000")));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 0);
     }
 
     // With a selection, a long press on an order a tap could not pick adds nothing.
@@ -227,6 +287,8 @@ private slots:
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(1, 20)));
         const auto moved = await(board.moveTask());
         QVERIFY(moved && *moved);
+        QTRY_COMPARE(pages().size(), 2);
+        QTRY_VERIFY(!board.busy());
         QCOMPARE(prompts.sheets.size(), 1);
         QCOMPARE(prompts.sheets.first(), (QStringList{s("8"), s("SB"), s("change")}));
         const auto sent = service->requestsTo(s("member/sale/tableChange"));
@@ -234,7 +296,6 @@ private slots:
         QCOMPARE(sent.first().method, QByteArray("POST"));
         QCOMPARE(sent.first().rawQuery, s("saleId=SB&tableNo=12"));
         QCOMPARE(board.selectedCount(), 0);
-        QCOMPARE(pages().size(), 2);
     }
 
     // A refused move keeps the selection and the overlay tells the service's message.
@@ -247,7 +308,8 @@ private slots:
         board.longPress(s("SB"));
         service->script("POST", s("member/sale/tableChange"), FakeReply::failure(s("Ширээ завгүй байна.")));
         const auto moved = await(board.moveTask());
-        QVERIFY(moved && !*moved);
+        QVERIFY(moved && *moved);
+        QTRY_VERIFY(!board.busy());
         QCOMPARE(board.selection(), QStringList{s("SB")});
         QCOMPARE(Loading::instance()->data().text, s("Ширээ завгүй байна."));
         QCOMPARE(pages().size(), 1);
@@ -269,6 +331,8 @@ private slots:
         service->script("GET", s("branch"), FakeReply::envelope(branchJson(1, 20)));
         const auto joined = await(board.joinTask());
         QVERIFY(joined && *joined);
+        QTRY_COMPARE(pages().size(), 2);
+        QTRY_VERIFY(!board.busy());
         QCOMPARE(prompts.sheets.first(), (QStringList{s("11"), QString(), s("return")}));
         const auto sent = service->requestsTo(s("member/sale/combine"));
         QCOMPARE(sent.size(), 1);

@@ -8,9 +8,15 @@
 #include "master.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "menulookScreens.h"
+#include "productOrderModel.h"
+#include "restaurantRoads.h"
+#include "restaurantScreens.h"
+#include "routePages.h"
 #include "testSupport.h"
 #include "theme.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -123,6 +129,40 @@ private slots:
     }
 
     void cleanupTestCase() { closeWindow(); }
+
+    // Each route of the menu appearance pages finds its page, in C++ and through the QML singleton's
+    // constant, and the page compiles; another route finds none.
+    void routesFindTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("constant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("product sketches") << MenulookScreens::Route::productSketches << QStringLiteral("productSketches") << QStringLiteral("ProductSketches.qml");
+        QTest::newRow("category sketches") << MenulookScreens::Route::categorySketches << QStringLiteral("categorySketches") << QStringLiteral("CategorySketches.qml");
+        QTest::newRow("colours") << MenulookScreens::Route::colours << QStringLiteral("colours") << QStringLiteral("MenuColorSettings.qml");
+        QTest::newRow("paddings") << MenulookScreens::Route::paddings << QStringLiteral("paddings") << QStringLiteral("MenuPaddingSettings.qml");
+        QTest::newRow("radii") << MenulookScreens::Route::radii << QStringLiteral("radii") << QStringLiteral("MenuRadiusSettings.qml");
+        QTest::newRow("colour picker") << MenulookScreens::Route::colourPicker << QStringLiteral("colourPicker") << QStringLiteral("MenuColorPicker.qml");
+        QTest::newRow("sketch view") << MenulookScreens::Route::sketchView << QStringLiteral("sketchView") << QStringLiteral("SketchViewDialog.qml");
+        QTest::newRow("settings") << MenulookScreens::Route::settings << QStringLiteral("settings") << QStringLiteral("MenuSettings.qml");
+        QTest::newRow("product order") << MenulookScreens::Route::productOrder << QStringLiteral("productOrder") << QStringLiteral("MenuSortSettings.qml");
+        // The restaurant screens open the settings and a branch's product order by their routes.
+        QTest::newRow("restaurant's settings") << RestaurantRoads::route(RestaurantRoads::Page::menuSettings)
+                                               << QStringLiteral("settings") << QStringLiteral("MenuSettings.qml");
+        QTest::newRow("branch's product order") << RestaurantScreens::menuSortSettingsRoute << QStringLiteral("productOrder")
+                                                << QStringLiteral("MenuSortSettings.qml");
+        QTest::newRow("elsewhere") << QStringLiteral("Elsewhere") << QString() << QString();
+    }
+
+    void routesFindTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, constant);
+        QFETCH(QString, file);
+        const QString fault = RoutePages::fault(qmlEngine(window), &MenulookScreens::forRoute, QStringLiteral("Vurn.Menulook"),
+                                                QStringLiteral("MenulookScreens"), route, constant, file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 
     void init()
     {
@@ -329,6 +369,108 @@ private slots:
         QVERIFY(DataProvider::instance()->memberSaleItems().isEmpty());
         QVERIFY(waitForFrame());
         save(s("product-order-dragged"));
+        // The batch ends here, not in the next test's service.
+        QQuickItem *pageItem = page();
+        QVERIFY(pageItem);
+        auto *order = qobject_cast<ProductOrderModel *>(pageItem->property("model").value<QObject *>());
+        QVERIFY(order);
+        QTRY_VERIFY(!order->saving());
+    }
+
+    // A category of hundreds of products: only the rows in view are made, and a row dragged
+    // onto another place moves there and sends the places that changed, as a short list does.
+    void aRowOfALongListIsDraggedToAnotherPlace()
+    {
+        // The first category's products in places 0, 1, 2, ..., followed by 300 more of its kind.
+        QJsonArray &products = service->collection(s("menu.products"));
+        QJsonArray listed;
+        QJsonArray others;
+        for (const QJsonValue &v : std::as_const(products))
+            (v.toObject().value(s("categoryId")).toString() == s("K-MN") ? listed : others).append(v);
+        QVERIFY(!listed.isEmpty());
+        const QJsonObject model = listed.first().toObject();
+        for (int i = 0; i < 300; ++i) {
+            QJsonObject copy = model;
+            copy.insert(s("id"), s("P-LONG-%1").arg(i));
+            copy.insert(s("name"), s("Хуурга %1").arg(i));
+            listed.append(copy);
+        }
+        QHash<QString, int> stored;
+        for (int i = 0; i < listed.size(); ++i) {
+            QJsonObject p = listed.at(i).toObject();
+            p.insert(s("order"), i);
+            stored.insert(p.value(s("id")).toString(), i);
+            listed.replace(i, p);
+        }
+        for (const QJsonValue &v : std::as_const(listed))
+            others.append(v);
+        products = others;
+
+        QVERIFY(openPage(s("MenuSortSettings.qml"), {{s("branchId"), s("B1")}}));
+        // The rows of this page, not of one a test before left behind.
+        QQuickItem *pageItem = page();
+        QVERIFY(pageItem);
+        QTRY_VERIFY_WITH_TIMEOUT(find(s("sortRow_0"), pageItem) && find(s("sortRow_2"), pageItem), 5000);
+        QQuickItem *firstRow = find(s("sortRow_0"), pageItem);
+        QVERIFY(firstRow);
+        QQuickItem *third = find(s("sortRow_2"), pageItem);
+        QVERIFY(third);
+        auto *order = qobject_cast<ProductOrderModel *>(pageItem->property("model").value<QObject *>());
+        QVERIFY(order);
+        QTRY_VERIFY(!order->busy());
+        QCOMPARE(order->listKey(), s("K-MN"));
+        QStringList before;
+        for (const Product &p : order->productList())
+            before << p.id;
+        QCOMPARE(before.size(), listed.size());
+        const QString movedName = order->productList().first().name;
+
+        // The list knows every product but made only the rows near the view.
+        QQuickItem *body = waitFor(s("sortBody"));
+        QVERIFY(body);
+        QCOMPARE(body->property("count").toInt(), int(listed.size()));
+        auto *rows = body->property("contentItem").value<QQuickItem *>();
+        QVERIFY(rows);
+        const auto madeRows = [rows] {
+            int made = 0;
+            for (QQuickItem *child : rows->childItems())
+                made += child->objectName().startsWith(QLatin1String("sortRow_")) ? 1 : 0;
+            return made;
+        };
+        QVERIFY2(madeRows() < 60, qPrintable(QString::number(madeRows())));
+        QVERIFY(!find(s("sortRow_%1").arg(listed.size() - 1)));
+
+        // The first row dropped below the third.
+        drag(firstRow, QPointF(firstRow->width() / 2, firstRow->height() / 2),
+             QPointF(firstRow->width() / 2, third->y() - firstRow->y() + third->height() * 0.75));
+        QStringList after = before;
+        after.move(0, 2);
+        QStringList sent;
+        for (int i = 0; i < after.size(); ++i)
+            if (stored.value(after.at(i)) != i)
+                sent << after.at(i) + s("=") + QString::number(i);
+        QCOMPARE(sent, (QStringList{before.at(1) + s("=0"), before.at(2) + s("=1"), before.at(0) + s("=2")}));
+        QStringList updates;
+        QTRY_COMPARE(calls(*service, "PUT", s("product")).size(), int(sent.size()));
+        for (const RecordedRequest &r : calls(*service, "PUT", s("product"))) {
+            QCOMPARE(r.queryValue(s("field")), s("order"));
+            const QJsonObject update = r.json().toObject();
+            updates << update.value(s("id")).toString() + s("=") + QString::number(update.value(s("order")).toInteger());
+        }
+        QCOMPARE(updates, sent);
+        QTRY_VERIFY(!order->saving());
+        QStringList shownNow;
+        for (const Product &p : order->productList())
+            shownNow << p.id;
+        QCOMPARE(shownNow, after);
+        QQuickItem *nowThird = waitFor(s("sortRow_2"));
+        QVERIFY(nowThird);
+        QQuickItem *thirdName = shown(s("productName"), nowThird);
+        QVERIFY(thirdName);
+        QTRY_COMPARE(thirdName->property("text").toString(), s("3. ") + movedName);
+        QVERIFY(madeRows() < 60);
+        QVERIFY(waitForFrame());
+        save(s("product-order-long"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "serviceFixture.h"
 #include "testSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -127,8 +128,17 @@ private slots:
         QVERIFY(model);
         QCOMPARE(model->listKey(), s("G-SOUP"));
         QCOMPARE(ids(model->productList()), (QStringList{s("P-BANSH"), s("P-GURIL"), s("P-VEG")}));
+        // The rows follow the move in place: the list is never reset.
+        ProductOrderRowsModel *rows = model->productsModel();
+        QVERIFY(rows);
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         model->move(from, to);
         QCOMPARE(ids(model->productList()), shown);
+        QCOMPARE(rows->count(), int(shown.size()));
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(rows->data(rows->index(i), Qt::UserRole + 1).toString(), shown.at(i));
+        QCOMPARE(resets.size(), 0);
         for (int i = 0; i < model->productList().size(); ++i)
             QCOMPARE(model->productList().at(i).order, qint64(i));
         QVERIFY(await(model->idle()));

@@ -12,6 +12,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -200,6 +201,43 @@ private slots:
         const Product after = cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>();
         QCOMPARE(after.id, before.id);
         QCOMPARE(after.price, before.price + 500);
+    }
+
+    // A pull while the menu loads is loaded once that load ended, and its menu is the one kept:
+    // the late answer of the older load never replaces it.
+    void aPullDuringALoadKeepsTheNewerMenu()
+    {
+        const auto model = opened(false);
+        QVERIFY(model);
+        ProductGridModel *cards = model->cards();
+        QVERIFY(cards && cards->rowCount() > 0);
+        const QList<RecordedRequest> sent = service->requestsTo(QStringLiteral("branch/menu"));
+        QCOMPARE(sent.size(), 1);
+        const Product before = cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>();
+        FakeReply late = FakeReply::envelope(DemoMenu::menu(*service, sent.first().queryValue(QStringLiteral("role")).toInt()));
+        late.delayMs = 400;
+        service->script("GET", QStringLiteral("branch/menu"), late);
+        model->refreshData();
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("branch/menu")).size(), 2);
+
+        QJsonArray &products = service->collection(QStringLiteral("menu.products"));
+        bool changed = false;
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            QJsonObject product = products.at(i).toObject();
+            if (product.value(QStringLiteral("id")).toString() != before.id)
+                continue;
+            product.insert(QStringLiteral("name"), QStringLiteral("Шинэ нэр"));
+            products.replace(i, product);
+            changed = true;
+        }
+        QVERIFY(changed);
+        model->refreshData();
+        QVERIFY(model->busy());
+        QCOMPARE(service->requestsTo(QStringLiteral("branch/menu")).size(), 2);
+        QTRY_VERIFY(!model->busy());
+        QCOMPARE(service->requestsTo(QStringLiteral("branch/menu")).size(), 3);
+        QTRY_COMPARE(cards->data(cards->index(0), ProductGridModel::ProductRole).value<Product>().name,
+                     QStringLiteral("Шинэ нэр"));
     }
 
     void search_data()

@@ -163,6 +163,25 @@ private slots:
         QTRY_COMPARE(screen.pairingCode(), QStringLiteral("222222"));
     }
 
+    // A refresh while the code is asked for is asked once the first answer came, and only its
+    // code shows: the late answer of the first never replaces it.
+    void aRefreshDuringASlowAnswerShowsTheNewerCode()
+    {
+        FakeDeviceInfo device;
+        FakeReply late = FakeReply::envelope(QJsonObject{{"auth", "111111"}});
+        late.delayMs = 400;
+        service->script("GET", QStringLiteral("device"), late);
+        service->script("GET", QStringLiteral("device"), FakeReply::envelope(QJsonObject{{"auth", "222222"}}));
+        QrScreenModel screen;
+        screen.refresh();
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("device")).size(), 1);
+        screen.refresh();
+        QVERIFY(screen.busy());
+        QTRY_VERIFY(!screen.busy());
+        QCOMPARE(service->requestsTo(QStringLiteral("device")).size(), 2);
+        QCOMPARE(screen.pairingCode(), QStringLiteral("222222"));
+    }
+
     // A refresh asks for the roles again too (the opening does not: they were just asked).
     void refreshAsksForTheRolesAgain()
     {

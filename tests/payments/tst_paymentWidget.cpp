@@ -576,7 +576,10 @@ private slots:
             approval.addKey(QString::fromLatin1(key));
         QCOMPARE(service->requestsTo("ebarimt/getprofile").size(), 0);
         approval.addKey("3");
+        // busy while the look-up is under way.
+        QVERIFY(approval.busy());
         QTRY_COMPARE(found.size(), 1);
+        QVERIFY(!approval.busy());
         QCOMPARE(service->requestsTo("ebarimt/getprofile").first().queryValue(field), "99112233");
         QCOMPARE(approval.loginName(), "UB1234");
         QVERIFY(await(approval.agreeTask()));

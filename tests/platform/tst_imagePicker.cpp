@@ -19,6 +19,7 @@
 #include "restaurantCreatedModel.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "splashProvider.h"
 #include "startupRun.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -34,6 +35,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -70,12 +72,6 @@ QList<RecordedRequest> calls(FakeMainService &service, const QByteArray &method,
     return out;
 }
 
-// The picture a request body carries under the key, decoded; null when it holds none.
-QImage sentPicture(const RecordedRequest &request, const QString &key)
-{
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    return QImage::fromData(QByteArray::fromBase64(body.value(key).toString().toLatin1()));
-}
 } // namespace
 
 // The window's file dialog answers the desktop's image picker; in the program's own window every
@@ -134,23 +130,6 @@ private:
         return QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); }, 5000);
     }
 
-    // Signs the demo owner in, as the sign-in screen does.
-    bool signInOwner()
-    {
-        const DemoMembers::Account owner = DemoMembers::owner();
-        const auto granted = await(Member::requestToken(owner.phone, owner.password));
-        if (!granted || !granted->status)
-            return false;
-        const auto read = await(Member::request());
-        if (!read || !read->status || !read->data.isObject())
-            return false;
-        const auto member = Member::fromJson(read->data.toObject());
-        if (!member)
-            return false;
-        DataProvider::instance()->setMember(*member);
-        return true;
-    }
-
     // The name of the screen the home shell shows.
     QString shellScreen() const
     {
@@ -159,30 +138,79 @@ private:
         return item ? item->objectName() : QString();
     }
 
+    // The window's root stack.
+    QObject *rootStack() const
+    {
+        QQuickItem *root = find(QStringLiteral("rootStack"));
+        return root ? root->property("stack").value<QObject *>() : nullptr;
+    }
+
     // The page on top of the window's root stack.
     QQuickItem *topPage() const
     {
-        QQuickItem *root = find(QStringLiteral("rootStack"));
-        QObject *stack = root ? root->property("stack").value<QObject *>() : nullptr;
+        QObject *stack = rootStack();
         return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     }
 
-    // Opens a route over the home shell and waits for its page to settle.
-    QQuickItem *openRoute(const QString &route, const QVariantMap &arguments, const QString &pageName)
+    // Waits until the start-up run has ended and the home shell alone shows its tabs, as a user
+    // finds the program once its splash has gone.
+    bool startupSettled()
     {
+        return QTest::qWaitFor([this] {
+            QObject *stack = rootStack();
+            return !StartupRun::isRunning() && !SplashProvider::instance()->isLoading() && stack
+                   && stack->property("depth").toInt() == 1 && !stack->property("busy").toBool()
+                   && shown(QStringLiteral("shellBottomBar")) != nullptr;
+        }, 15000);
+    }
+
+    // Back to the home shell between roads: the program's return home, and its start-up run
+    // settled again.
+    bool home()
+    {
+        QSignalSpy reset(AppRoot::instance(), &AppRoot::resetRequested);
         AppRoot::instance()->goHome();
-        QQuickItem *root = find(QStringLiteral("rootStack"));
-        QObject *stack = root ? root->property("stack").value<QObject *>() : nullptr;
-        // Home again: the shell's start-up run shows its splash, then the home tab.
-        if (!stack || !QTest::qWaitFor([this, stack] {
-                return stack->property("depth").toInt() == 1 && shellScreen() == QStringLiteral("homeNew")
-                       && !stack->property("busy").toBool();
-            }, 10000))
-            return nullptr;
-        Navigator::instance().open(route, arguments, Navigator::Transition::immediate);
-        if (!QTest::qWaitFor([&] { return topPage() && topPage()->objectName() == pageName; }, 5000))
+        return QTest::qWaitFor([&reset] { return reset.count() > 0; }, 5000) && startupSettled();
+    }
+
+    // Taps a tab of the home shell's bar and waits for its screen.
+    bool openTab(int index, const QString &screen)
+    {
+        QQuickItem *bar = waitFor(QStringLiteral("shellBottomBar"));
+        QQuickItem *item = bar ? find(QStringLiteral("bottomBarItem") + QString::number(index), bar) : nullptr;
+        if (!item)
+            return false;
+        click(item);
+        return QTest::qWaitFor([&] { return shellScreen() == screen; }, 5000);
+    }
+
+    // Waits for the page of that name on top of the root stack, settled in its place.
+    QQuickItem *waitTopPage(const QString &name)
+    {
+        QObject *stack = rootStack();
+        if (!stack || !QTest::qWaitFor([&] {
+                return topPage() && topPage()->objectName() == name && !stack->property("busy").toBool();
+            }, 5000))
             return nullptr;
         return topPage();
+    }
+
+    // Types the text into the field of the text sheet that has risen and saves it.
+    void enterInSheet(const QString &sheet, const QString &fieldName, const QString &text)
+    {
+        QVERIFY(waitOpened(sheet));
+        QQuickItem *field = waitFor(fieldName);
+        QVERIFY(field);
+        // The sheet gives its field the focus as it opens; the text is typed into it.
+        QTRY_VERIFY(field->hasActiveFocus());
+        type(text);
+        QTRY_COMPARE(field->property("text").toString(), text);
+        QQuickItem *saveButton = waitFor(QStringLiteral("sheetSave"));
+        QVERIFY(saveButton);
+        click(saveButton);
+        // The sheet goes; the restaurant list's sheet stays open under the form's page.
+        QTRY_VERIFY(!shown(fieldName));
+        QVERIFY(waitSettled());
     }
 
     // The image action sheet's gallery row, once the sheet has risen.
@@ -197,6 +225,32 @@ private:
         return true;
     }
 
+    // What the program made of the picked file and sends: the picture as it wrote it next to the
+    // file ("<name>_out.png"), byte for byte.
+    static QByteArray sentFile(const QString &file)
+    {
+        const QFileInfo info(file);
+        QFile out(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_out.")
+                  + info.suffix());
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+
+    // The upload carries the picked picture: the bytes the program made of the file, which show
+    // the file's disc at their centre.
+    static void checkUpload(const RecordedRequest &sent, const QString &file, QColor disc)
+    {
+        const QByteArray bytes = QByteArray::fromBase64(
+            QJsonDocument::fromJson(sent.body).object().value(QStringLiteral("imageBase64")).toString().toLatin1());
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes, sentFile(file));
+        const QImage uploaded = QImage::fromData(bytes);
+        QVERIFY(!uploaded.isNull());
+        const QImage picked(file);
+        QVERIFY(!picked.isNull());
+        QCOMPARE(uploaded.size(), picked.size());
+        QCOMPARE(uploaded.pixelColor(uploaded.width() / 2, uploaded.height() / 2), disc);
+    }
+
     void openProgramWindow()
     {
         if (window)
@@ -205,7 +259,9 @@ private:
         QVERIFY2(!qml.isEmpty(), "app/Main.qml cannot be read (VURN_SOURCE_DIR)");
         QVERIFY(qml.contains("ImagePickerHost"));
         QVERIFY(service.start());
-        // The demo service's data, as the program meets it.
+        // The demo service's data, as the program meets it, on an owner's own device: its one
+        // role is of no kind, so the device works in user mode.
+        qputenv("VURN_DEMO_ROLES", "none");
         QString error;
         QVERIFY2(DemoData::install(*service, &error), qPrintable(error));
         DemoCatalogue::install(*service);
@@ -221,11 +277,13 @@ private:
         AppRoot::applyStoredSettings();
         QVERIFY2(open(qml, QStringLiteral("tst_imagePicker")), qPrintable(failure()));
         AppRoot::registerAfterFirstFrame(window);
-        QVERIFY(await(AppRoot::changeAppMode(AppMode::business)));
-        // The start-up run has ended on the home tab before any page is opened over it.
-        QTRY_VERIFY_WITH_TIMEOUT(shellScreen() == QStringLiteral("homeNew"), 10000);
-        QVERIFY(signInOwner());
-        QTRY_VERIFY_WITH_TIMEOUT(shellScreen() == QStringLiteral("homeNew"), 10000);
+        QVERIFY(startupSettled());
+        QCOMPARE(Utils::state().appMode(), AppMode::user);
+        // The owner signs in; the shell shows the owner's five tabs.
+        QVERIFY(signIn(DemoMembers::owner()));
+        // Kept as the sign-in screen keeps it, so the program's return home restores the owner.
+        Member::set(DataProvider::instance()->member());
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("bottomBarItem4")), 5000);
         QVERIFY(ImagePickRequest::instance()->hosted());
     }
 
@@ -296,8 +354,9 @@ private slots:
         QVERIFY(request->hosted());
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QVERIFY(window);
-        QObject *dialog = window->findChild<QObject *>(QStringLiteral("imagePickerDialog"));
-        QVERIFY(dialog);
+        // The dialog is made on the first pick, not with the window.
+        QVERIFY(!window->findChild<QObject *>(QStringLiteral("imagePickerDialog")));
+        QObject *dialog = nullptr;
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("photo.png"));
@@ -308,6 +367,8 @@ private slots:
         // The dialog opens; choosing a file answers the pick with it.
         bool sawOpen = false;
         QTimer::singleShot(0, this, [&] {
+            dialog = window->findChild<QObject *>(QStringLiteral("imagePickerDialog"));
+            QVERIFY(dialog);
             QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 5000);
             sawOpen = true;
             // The user opens the folder and chooses the file in the dialog's own window.
@@ -326,8 +387,9 @@ private slots:
         QVERIFY(picked);
         QCOMPARE(picked->value_or(QString()), file);
 
-        // Closing the dialog answers nothing.
+        // Closing the dialog answers nothing; the next pick opens the same dialog.
         QTimer::singleShot(0, this, [&] {
+            QCOMPARE(window->findChild<QObject *>(QStringLiteral("imagePickerDialog")), dialog);
             QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 5000);
             QMetaObject::invokeMethod(dialog, "reject");
         });
@@ -340,105 +402,159 @@ private slots:
         QTRY_VERIFY(!request->hosted());
     }
 
-    // A new owner's road: the create form, the logo from the dialog, the restaurant created and
-    // its logo sent.
+    // A new restaurant's road from the owner's restaurant tab: the list of restaurants, the create
+    // form, the logo from the dialog, the name and mail typed, the terms accepted, the restaurant
+    // created and its logo sent.
     void restaurantLogoIsPickedAndUploaded()
     {
-        // The program's window holds the host; this road from the real window does not yet get
-        // past the start-up run's return home, which closes the picture sheet.
-        QSKIP("the road from the program's own window is not driven to the end yet");
         openProgramWindow();
         if (QTest::currentTestFailed())
             return;
-        const QString file = pictureFile(s("logo.png"), QColor(0x00, 0x39, 0x4D), QColor(0xF4, 0x84, 0x1A));
+        QVERIFY(home());
+        // Nothing sends the program home while the owner works.
+        QSignalSpy reset(AppRoot::instance(), &AppRoot::resetRequested);
+        const QColor disc(0xF4, 0x84, 0x1A);
+        const QString file = pictureFile(s("logo.png"), QColor(0x00, 0x39, 0x4D), disc);
         QVERIFY(!file.isEmpty());
-        QQuickItem *form = openRoute(Routes::restaurantCreate, {}, s("restaurantCreate"));
+
+        QVERIFY(openTab(1, s("restaurantWidget")));
+        QQuickItem *restaurants = waitFor(s("restaurantsButton"), 5000);
+        QVERIFY(restaurants);
+        click(restaurants);
+        QVERIFY(waitOpened(s("restaurantsSheet")));
+        QQuickItem *sheetCreate = waitFor(s("createRestaurantButton"));
+        QVERIFY(sheetCreate);
+        QCOMPARE(sheetCreate->property("title").toString(), s("Ресторан үүсгэх"));
+        QVERIFY(waitForFrame());
+        save(s("restaurant-list"));
+        click(sheetCreate);
+        QQuickItem *form = waitTopPage(s("restaurantCreate"));
         QVERIFY(form);
         auto *model = form->property("model").value<RestaurantCreateModel *>();
         QVERIFY(model);
 
-        QQuickItem *logo = waitFor(s("createLogo"));
+        QQuickItem *logo = find(s("createLogo"), form);
         QVERIFY(logo);
         click(logo);
         QVERIFY(chooseGallery());
         QVERIFY(chooseInDialog(file));
         QTRY_VERIFY(!model->logoSource().isEmpty());
-        QVERIFY(waitNoOverlay());
+        QVERIFY(waitSettled());
         QVERIFY(waitForFrame());
         save(s("restaurant-logo-picked"));
 
-        // The rest of the form as the owner fills it; the terms accepted.
-        model->setBusinessName(s("Blue Sky Grill"));
-        model->setMail(s("hello@bluesky.mn"));
-        QVERIFY(QMetaObject::invokeMethod(model, "termsClosed", Q_ARG(QVariant, QVariant(true))));
+        // The rest of the form as the owner fills it.
+        QQuickItem *nameRow = find(s("businessNameRow"), form);
+        QVERIFY(nameRow);
+        click(nameRow);
+        enterInSheet(s("textFieldSheet"), s("textFieldSheetField"), s("Blue Sky Grill"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(model->businessName(), s("Blue Sky Grill"));
+        QQuickItem *mailRow = find(s("mailRow"), form);
+        QVERIFY(mailRow);
+        click(mailRow);
+        enterInSheet(s("emailSheet"), s("emailField"), s("hello@bluesky.mn"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(model->mail(), s("hello@bluesky.mn"));
+        // The terms, read and accepted.
+        QQuickItem *terms = find(s("termsButton"), form);
+        QVERIFY(terms);
+        click(terms);
+        QVERIFY(waitTopPage(s("privacy")));
+        QQuickItem *approve = waitFor(s("termsApproveButton"));
+        QVERIFY(approve);
+        click(approve);
+        QVERIFY(waitTopPage(s("restaurantCreate")));
         QTRY_VERIFY(model->approved());
-        QQuickItem *create = waitFor(s("createRestaurantButton"));
+        QVERIFY(waitForFrame());
+        save(s("restaurant-form-filled"));
+
+        QQuickItem *create = find(s("createRestaurantButton"), form);
         QVERIFY(create);
         click(create);
         QTRY_COMPARE_WITH_TIMEOUT(calls(*service, "POST", s("master/logo")).size(), 1, 10000);
         const RecordedRequest sent = calls(*service, "POST", s("master/logo")).first();
+        QCOMPARE(sent.path, s("master/logo"));
         QVERIFY(!sent.queryValue(s("masterId")).isEmpty());
-        const QImage uploaded = sentPicture(sent, s("imageBase64"));
-        QVERIFY(!uploaded.isNull());
-        QCOMPARE(uploaded.pixelColor(uploaded.width() / 2, uploaded.height() / 2).red(), 0xF4);
+        checkUpload(sent, file, disc);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitTopPage(s("restaurantCreated")));
+        QTRY_VERIFY(waitFor(s("createdDoneButton")));
+        QCOMPARE(reset.count(), 0);
         QVERIFY(waitForFrame());
         save(s("restaurant-created"));
     }
 
-    // The member's own photo from the profile.
+    // The member's own photo from the profile, opened from the settings tab.
     void profilePhotoIsPickedAndUploaded()
     {
-        // The program's window holds the host; this road from the real window does not yet get
-        // past the start-up run's return home, which closes the picture sheet.
-        QSKIP("the road from the program's own window is not driven to the end yet");
         openProgramWindow();
         if (QTest::currentTestFailed())
             return;
-        const QString file = pictureFile(s("me.png"), QColor(0xE8, 0xF1, 0xF2), QColor(0x2E, 0x86, 0xAB));
+        QVERIFY(home());
+        QSignalSpy reset(AppRoot::instance(), &AppRoot::resetRequested);
+        const QColor disc(0x2E, 0x86, 0xAB);
+        const QString file = pictureFile(s("me.png"), QColor(0xE8, 0xF1, 0xF2), disc);
         QVERIFY(!file.isEmpty());
-        QQuickItem *page = openRoute(Routes::profile, {}, s("profile"));
+
+        QVERIFY(openTab(4, s("settings")));
+        QQuickItem *profileRow = waitFor(s("profileRow"), 5000);
+        QVERIFY(profileRow);
+        click(profileRow);
+        QQuickItem *page = waitTopPage(s("profile"));
         QVERIFY(page);
-        QQuickItem *button = waitFor(s("profilePictureButton"));
+        QQuickItem *button = find(s("profilePictureButton"), page);
         QVERIFY(button);
         click(button);
         QVERIFY(chooseGallery());
         QVERIFY(chooseInDialog(file));
         QTRY_COMPARE_WITH_TIMEOUT(calls(*service, "POST", s("member/image")).size(), 1, 10000);
-        const QImage uploaded = sentPicture(calls(*service, "POST", s("member/image")).first(), s("imageBase64"));
-        QVERIFY(!uploaded.isNull());
-        QCOMPARE(uploaded.pixelColor(uploaded.width() / 2, uploaded.height() / 2).blue(), 0xAB);
+        const RecordedRequest sent = calls(*service, "POST", s("member/image")).first();
+        QCOMPARE(sent.path, s("member/image"));
+        checkUpload(sent, file, disc);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!DataProvider::instance()->member().imageUrl.isEmpty());
         QVERIFY(waitNoOverlay());
         QVERIFY(picturesSettled());
+        QCOMPARE(reset.count(), 0);
         QVERIFY(waitForFrame());
         save(s("profile-photo"));
     }
 
-    // A product's picture from its editor.
+    // A product's picture from its editor, opened from the restaurant tab's products.
     void productPictureIsPickedAndUploaded()
     {
-        // The program's window holds the host; this road from the real window does not yet get
-        // past the start-up run's return home, which closes the picture sheet.
-        QSKIP("the road from the program's own window is not driven to the end yet");
         openProgramWindow();
         if (QTest::currentTestFailed())
             return;
-        const QString file = pictureFile(s("plate.png"), QColor(0xF5, 0xB0, 0x41), QColor(0xC0, 0x39, 0x2B));
+        QVERIFY(home());
+        QSignalSpy reset(AppRoot::instance(), &AppRoot::resetRequested);
+        const QColor disc(0xC0, 0x39, 0x2B);
+        const QString file = pictureFile(s("plate.png"), QColor(0xF5, 0xB0, 0x41), disc);
         QVERIFY(!file.isEmpty());
-        QQuickItem *list = openRoute(Routes::products, {{s("masterId"), s("M1")}, {s("branchId"), QString()}},
-                                     s("products"));
+
+        QVERIFY(openTab(1, s("restaurantWidget")));
+        QQuickItem *productsRow = waitFor(s("row_products"), 5000);
+        QVERIFY(productsRow);
+        click(productsRow);
+        QQuickItem *list = waitTopPage(s("products"));
         QVERIFY(list);
-        QVERIFY(waitFor(s("productRow_0"), 5000));
-        const QVariant product = list->property("model").value<QObject *>()->property("rows");
-        QVERIFY(product.toList().size() > 0);
-        click(waitFor(s("productRow_0")));
-        QTRY_VERIFY(topPage() && topPage()->objectName() == s("productDetail"));
-        auto *model = topPage()->property("model").value<ProductDetailModel *>();
+        QQuickItem *row = waitFor(s("productRow_0"), 5000);
+        QVERIFY(row);
+        click(row);
+        QQuickItem *detail = waitTopPage(s("productDetail"));
+        QVERIFY(detail);
+        auto *model = detail->property("model").value<ProductDetailModel *>();
         QVERIFY(model);
         QVERIFY(!model->isNew());
         const QString productId = model->product().id;
+        QVERIFY(!productId.isEmpty());
 
-        QQuickItem *picture = waitFor(s("productPicture"));
+        QQuickItem *picture = find(s("productPicture"), detail);
         QVERIFY(picture);
         QVERIFY(waitForFrame());
         click(picture);
@@ -446,12 +562,14 @@ private slots:
         QVERIFY(chooseInDialog(file));
         QTRY_COMPARE_WITH_TIMEOUT(calls(*service, "PUT", s("product/image/change")).size(), 1, 10000);
         const RecordedRequest sent = calls(*service, "PUT", s("product/image/change")).first();
+        QCOMPARE(sent.path, s("product/image/change"));
         QCOMPARE(sent.queryValue(s("productId")), productId);
-        const QImage uploaded = sentPicture(sent, s("imageBase64"));
-        QVERIFY(!uploaded.isNull());
-        QCOMPARE(uploaded.pixelColor(uploaded.width() / 2, uploaded.height() / 2).red(), 0xC0);
+        checkUpload(sent, file, disc);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!model->imageBusy());
         QVERIFY(waitNoOverlay());
+        QCOMPARE(reset.count(), 0);
         QVERIFY(waitForFrame());
         save(s("product-picture"));
     }

@@ -14,6 +14,7 @@
 #include "utils.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -373,11 +374,9 @@ private slots:
         save(s("revenue-detail-dark"));
     }
 
+    // The category tab of the month: a tap on a row marks it, in light and dark.
     void categoryTab()
     {
-        // A tap on a category row lands on another row now and then since the tab reloads on one
-        // coalescing trigger; the road waits for that mend.
-        QSKIP("a category row's tap is not yet reliable after the tab's reload");
         ReportWidgetModel *model = showReports();
         QVERIFY(model);
         model->applyPreset(ReportPresets::thisMonth);
@@ -389,8 +388,14 @@ private slots:
         QVERIFY(waitSettled());
         QQuickItem *row = shown(s("categoryRow_1"));
         QVERIFY(row);
+        const QPointer<QQuickItem> tapped(row);
         click(row);
         QTRY_COMPARE(model->category()->touchedIndex(), 1);
+        // The mark changes the row in place: the row under the pointer is the one tapped, not a
+        // new one made for it.
+        QVERIFY(waitForFrame());
+        QVERIFY(tapped);
+        QCOMPARE(shown(s("categoryRow_1")), tapped.data());
         QVERIFY(waitSettled());
         save(s("category-light"));
         Theme::instance()->setDark(true);

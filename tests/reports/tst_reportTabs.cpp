@@ -94,11 +94,13 @@ private slots:
         QCOMPARE(sent.at(0).query, expected);
         // By month (the grouping at start): one month row per restaurant.
         RevenueTabModel *tab = model->revenue();
+        QAbstractItemModelTester tester(tab->rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(tab->rows().size(), 2);
-        QCOMPARE(tab->rows().at(0).toMap().value(s("subTitle")).toString(), s("Кофе шоп"));
+        QCOMPARE(tab->rows().at(0).subTitle, s("Кофе шоп"));
         // By day at once, without a request, when the grouping changes on the loaded report.
         tab->setGrouping(0);
-        QCOMPARE(tab->rows().at(0).toMap().value(s("title")).toString(), s("2026.12.16"));
+        QVERIFY(!tab->rows().isEmpty());
+        QCOMPARE(tab->rows().at(0).title, s("2026.12.16"));
         // The detail of a row: the period's parts.
         RecordingNavigator navigator;
         tab->openRow(0);
@@ -117,11 +119,15 @@ private slots:
         QCOMPARE(navigator.opened.at(1).arguments.value(s("month")).toInt(), 12);
     }
 
-    // A grouping chosen on the revenue tab keeps the period shown: the request carries it.
+    // A grouping chosen on the revenue tab keeps the period shown: the request carries it. The
+    // rows follow the new report in place, never reset.
     void groupingKeepsThePeriod()
     {
         auto model = onTab(ReportWidgetModel::revenueTab);
         QVERIFY(model);
+        RevenueRowsModel *rows = model->revenue()->rowsModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         model->applyRange(QDate(2026, 11, 1), QDate(2026, 11, 30));
         QTRY_COMPARE(calls("report/revenues"), 2);
         QTRY_VERIFY(!model->revenue()->busy());
@@ -134,8 +140,15 @@ private slots:
         QTRY_VERIFY(!model->revenue()->busy());
         // Thirty days of two restaurants, newest first.
         QCOMPARE(model->revenue()->rows().size(), 60);
-        QCOMPARE(model->revenue()->rows().at(0).toMap().value(s("title")).toString(), s("2026.11.30"));
+        QCOMPARE(model->revenue()->rows().at(0).title, s("2026.11.30"));
         QCOMPARE(model->revenue()->plot().labels.size(), 30);
+        QCOMPARE(rows->rowCount(), 60);
+        QCOMPARE(rows->data(rows->index(0), rows->roleNames().key("title")).toString(), s("2026.11.30"));
+        // By month again: the rows shrink to the months, in place.
+        model->revenue()->setGrouping(1);
+        QCOMPARE(rows->rowCount(), model->revenue()->rows().size());
+        QVERIFY(rows->rowCount() < 60);
+        QCOMPARE(resets.size(), 0);
     }
 
     void revenueZoom()
@@ -183,9 +196,9 @@ private slots:
         const auto rowsNow = [&]() -> QVariantList {
             switch (tab) {
             case ReportWidgetModel::revenueTab:
-                return model->revenue()->rows();
+                return toVariantList(model->revenue()->rows());
             case ReportWidgetModel::categoryTab:
-                return model->category()->rows();
+                return toVariantList(model->category()->rowList());
             default:
                 return toVariantList(model->product()->entries());
             }
@@ -305,16 +318,25 @@ private slots:
         QCOMPARE(order, (QStringList{s("product/groups"), s("G-FOOD"), s("G-SOUP"), s("G-DRINK"), s("G-STAFF")}));
         QCOMPARE(sent.at(1).queryValue(s("startDate")), s("2026-12-16"));
         // Largest first; the staff meals sold nothing and come last.
-        const QVariantList rows = tab->rows();
+        const QList<CategoryRow> rows = tab->rowList();
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0).toMap().value(s("title")).toString(), s("Үндсэн хоол"));
-        QCOMPARE(rows.at(3).toMap().value(s("title")).toString(), s("Ажилчдын хоол"));
-        QCOMPARE(rows.at(3).toMap().value(s("value")).toString(), s("0₮"));
+        QCOMPARE(tab->rows()->rowCount(), 4);
+        QCOMPARE(rows.at(0).title, s("Үндсэн хоол"));
+        QCOMPARE(rows.at(3).title, s("Ажилчдын хоол"));
+        QCOMPARE(rows.at(3).value, s("0₮"));
         QVERIFY(tab->chartDrawable());
-        // A tap on a row marks its section; a second tap clears it.
+        // A tap on a row marks its section, changing that row alone; a second tap clears it.
+        QAbstractItemModelTester tester(tab->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy rowChanges(tab->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(tab->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy removals(tab->rows(), &QAbstractItemModel::rowsRemoved);
         tab->tapRow(1);
         QCOMPARE(tab->touchedIndex(), 1);
-        QVERIFY(tab->rows().at(1).toMap().value(s("touched")).toBool());
+        QVERIFY(tab->rowList().at(1).touched);
+        QCOMPARE(rowChanges.size(), 1);
+        QCOMPARE(rowChanges.first().first().toModelIndex().row(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(removals.size(), 0);
         tab->tapRow(1);
         QCOMPARE(tab->touchedIndex(), -1);
         // Entering the tab again loads it again.

@@ -7,6 +7,7 @@
 #include "testSupport.h"
 
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 // The report screen's state against a fake service: the first load, the presets and the
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(calls.at(0).query, expected);
         // The demo's day and its best sellers.
         QCOMPARE(model.totalText(), s("1,845,300₮"));
-        QCOMPARE(model.listRows().size(), 8);
+        QCOMPARE(model.listRowList().size(), 8);
         QVERIFY(model.error().isEmpty());
         // Loaded once.
         runQueued();
@@ -236,13 +237,21 @@ private slots:
     {
         auto model = loaded();
         QVERIFY(model);
+        QAbstractItemModelTester tester(model->listRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->listRows()->rowCount(), 8);
         model->toggleChart();
         QVERIFY(model->showChart());
         QVERIFY(model->pieDrawable());
         QCOMPARE(model->legendRows().size(), 5);
+        // Another trend: the list's rows change in place, the extra rows go.
+        QSignalSpy reset(model->listRows(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(model->listRows(), &QAbstractItemModel::rowsRemoved);
         model->applyTrend(DashboardChart::highReturns);
         QCOMPARE(model->trendKey(), s("high_returns"));
-        QCOMPARE(model->listRows().size(), 3);
+        QCOMPARE(model->listRowList().size(), 3);
+        QCOMPARE(model->listRows()->rowCount(), 3);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(removed.size(), 1);
         model->toggleChart();
         QVERIFY(!model->showChart());
         runQueued();
@@ -263,7 +272,7 @@ private slots:
         const RecordedRequest last = service->requestsTo(s("report/home")).last();
         QCOMPARE(last.queryValue(s("masterId")), s("M2"));
         QCOMPARE(last.queryValue(s("allMaster")), s("false"));
-        QTRY_COMPARE(model->listRows().size(), 5);
+        QTRY_COMPARE(model->listRowList().size(), 5);
     }
 
     // A failed load is told; it never reads as an empty report.

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <algorithm>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -156,6 +157,52 @@ private slots:
         QVERIFY(held.password.isEmpty());
         QVERIFY(model.password().isEmpty());
         QVERIFY(model.master().password.isEmpty());
+        QVERIFY(dialogs.infos.isEmpty());
+    }
+
+    // While the account's look-up answers slowly the sheet is busy: another tap opens nothing
+    // and sends nothing, and the look-up's holder then shows.
+    void aTapDuringASlowLookUpDoesNothing_data()
+    {
+        QTest::addColumn<QString>("tap");
+        QTest::newRow("the account again") << "account";
+        QTest::newRow("the holder") << "holder";
+        QTest::newRow("the bank") << "bank";
+        QTest::newRow("save") << "save";
+    }
+
+    void aTapDuringASlowLookUpDoesNothing()
+    {
+        QFETCH(QString, tap);
+        ScriptedOverlays overlays;
+        RecordingDialogs dialogs;
+        overlays.answers[TextEntrySheets::textFieldSheet] = {s("5000987654"), s("1111111111")};
+        overlays.answers[BankSheets::banksSheet] = {s("1")};
+        FakeReply slow = FakeReply::envelope(QJsonObject{{s("iban"), s("MN125000987654")}, {s("name"), s("Удаан Эзэмшигч")}});
+        slow.delayMs = 400;
+        service->script("GET", s("account/name"), slow);
+        BankInfoSheetModel model(storedMaster());
+        model.setPassword(s("nuuts-1234"));
+        QCoro::Task<> first = model.editAccountTask();
+        QTRY_COMPARE(service->requestsTo(s("account/name")).size(), 1);
+        QVERIFY(model.busy());
+        const int opened = int(overlays.opened.size());
+        if (tap == QLatin1String("account"))
+            QVERIFY(await(model.editAccountTask()));
+        else if (tap == QLatin1String("holder"))
+            QVERIFY(await(model.editHolderTask()));
+        else if (tap == QLatin1String("bank"))
+            QVERIFY(await(model.chooseBankTask()));
+        else
+            QVERIFY(await(model.saveTask()));
+        QCOMPARE(int(overlays.opened.size()), opened);
+        QVERIFY(await(std::move(first)));
+        QVERIFY(!model.busy());
+        QCOMPARE(service->requestsTo(s("account/name")).size(), 1);
+        QVERIFY(calls(*service, "PUT", s("master")).isEmpty());
+        QVERIFY(service->requestsTo(s("banks")).isEmpty());
+        QCOMPARE(model.accountNumber(), s("5000987654"));
+        QCOMPARE(model.holderName(), s("Удаан Эзэмшигч"));
         QVERIFY(dialogs.infos.isEmpty());
     }
 

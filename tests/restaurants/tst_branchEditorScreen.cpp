@@ -6,6 +6,7 @@
 #include "appSettings.h"
 #include "fakeTileServer.h"
 #include "mapPickerModel.h"
+#include "shellScreens.h"
 #include "tileMap.h"
 #include "fakeMainService.h"
 #include "lang.h"
@@ -57,7 +58,7 @@ public:
     using Navigator::open;
     void open(const QString &route, const QVariantMap &arguments, Transition) override
     {
-        const QUrl page = RestaurantScreens::forRoute(route);
+        const QUrl page = ShellScreens::pageOf(route);
         if (window && !page.isEmpty())
             QMetaObject::invokeMethod(window, "pushPage", Q_ARG(QVariant, page), Q_ARG(QVariant, arguments));
     }

@@ -9,6 +9,7 @@
 #include "restaurantScreens.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "shellScreens.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
@@ -46,7 +47,7 @@ public:
     using Navigator::open;
     void open(const QString &route, const QVariantMap &arguments, Transition) override
     {
-        const QUrl page = RestaurantScreens::forRoute(route);
+        const QUrl page = ShellScreens::pageOf(route);
         if (!page.isEmpty())
             QMetaObject::invokeMethod(m_window, "pushPage", Q_ARG(QVariant, page.toString()), Q_ARG(QVariant, arguments));
     }

@@ -13,6 +13,7 @@
 #include "restaurantRoads.h"
 #include "restaurantWidgetModel.h"
 #include "serviceFixture.h"
+#include "shellScreens.h"
 #include "testSupport.h"
 #include "textEntrySheets.h"
 #include "themeColors.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -739,6 +741,46 @@ private slots:
         QCOMPARE(roads.asked.first(), s("branches:M1"));
         QVERIFY(roads.asked.contains(s("bank:M1")));
         QVERIFY(roads.asked.contains(s("restaurants")));
+    }
+
+    // The program's roads find each page by its route: the branch editor is this area's own, the
+    // others are found through the installed finder (the program's: every area's resolver);
+    // without a finder only the own page is there.
+    void programRoadsFindThePages_data()
+    {
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("file");
+        using P = RestaurantRoads::Page;
+        QTest::newRow("products") << int(P::products) << Routes::products << s("Products.qml");
+        QTest::newRow("loyalty") << int(P::loyalty) << s("LoyaltyWidget") << s("LoyaltyWidget.qml");
+        QTest::newRow("salary") << int(P::salary) << s("EmployeesSalary") << s("EmployeesSalary.qml");
+        QTest::newRow("menu settings") << int(P::menuSettings) << s("MenuSettings") << s("MenuSettings.qml");
+        QTest::newRow("branch editor") << int(P::branchEditor) << s("BranchWidget") << s("BranchWidget.qml");
+    }
+
+    void programRoadsFindThePages()
+    {
+        QFETCH(int, pageIndex);
+        const auto page = RestaurantRoads::Page(pageIndex);
+        QFETCH(QString, route);
+        QFETCH(QString, file);
+        QCOMPARE(RestaurantRoads::route(page), route);
+        RestaurantRoads::install(nullptr);
+        const auto restore = qScopeGuard([this] {
+            RestaurantRoads::installPages(nullptr);
+            RestaurantRoads::install(&roads);
+        });
+        RestaurantRoads::installPages(nullptr);
+        const QUrl alone = RestaurantRoads::instance().page(page);
+        if (page == RestaurantRoads::Page::branchEditor)
+            QCOMPARE(alone.fileName(), file);
+        else
+            QVERIFY2(alone.isEmpty(), qPrintable(alone.toString()));
+        RestaurantRoads::installPages(&ShellScreens::pageOf);
+        const QUrl found = RestaurantRoads::instance().page(page);
+        QCOMPARE(found.fileName(), file);
+        QCOMPARE(found, ShellScreens::pageOf(route));
     }
 
     void theFirstBranchIsCreatedInTheEditor()

@@ -4,9 +4,11 @@
 #include "loadingOverlay.h"
 #include "member.h"
 #include "overlayBridge.h"
+#include "restaurantRoads.h"
 #include "restaurantWidgetModel.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "shellScreens.h"
 #include "testSupport.h"
 #include "theme.h"
 #include "utils.h"
@@ -92,10 +94,16 @@ private slots:
         QVERIFY(service.start());
         DemoOrders::installDemoData(*service);
         loadingTimings().closeDelayMs = 10;
+        // The pages of other areas are found as the program finds them.
+        RestaurantRoads::installPages(&ShellScreens::pageOf);
         QVERIFY2(open(windowQml, QStringLiteral("tst_restaurantWidgetScreen")), qPrintable(failure()));
     }
 
-    void cleanupTestCase() { closeWindow(); }
+    void cleanupTestCase()
+    {
+        RestaurantRoads::installPages(nullptr);
+        closeWindow();
+    }
 
     void init()
     {

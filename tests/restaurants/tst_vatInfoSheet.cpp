@@ -203,9 +203,21 @@ private slots:
         QVERIFY(model.lookupError().isEmpty());
     }
 
-    void aLateReplyForAnEarlierNumberIsDropped()
+    // The first number's look-up answers slowly. Another complete number typed meanwhile is
+    // looked up once it answered, and only its reply counts; a number shortened meanwhile drops
+    // the reply.
+    void aSlowReplyForAnEarlierNumberIsDropped_data()
     {
-        // The first number's reply comes late, after the second number's.
+        QTest::addColumn<QString>("typedNext");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("another complete number") << DemoRestaurantSettings::companyRegister << true;
+        QTest::newRow("the number shortened") << s("123456") << false;
+    }
+
+    void aSlowReplyForAnEarlierNumberIsDropped()
+    {
+        QFETCH(QString, typedNext);
+        QFETCH(bool, saves);
         FakeReply slow = FakeReply::envelope(QJsonObject{{"found", true}, {"vatpayer", true}, {"citypayer", false},
                                                          {"name", s("Хуучин ХХК")}});
         slow.delayMs = 400;
@@ -214,17 +226,29 @@ private slots:
         QSignalSpy looked(&model, &VatInfoSheetModel::lookedUp);
         QSignalSpy saved(&model, &VatInfoSheetModel::saved);
         model.edit(s("1234567"));
+        QVERIFY(model.lookingUp());
         QTRY_COMPARE(service->requestsTo(s("merchant/info")).size(), 1);
-        model.edit(DemoRestaurantSettings::companyRegister);
-        QTRY_COMPARE(looked.size(), 2);
-        QTRY_COMPARE(saved.size(), 1);
-        QCOMPARE(looked.at(0).at(0).toString(), DemoRestaurantSettings::companyRegister);
-        QCOMPARE(looked.at(0).at(1).toBool(), true);
-        QCOMPARE(looked.at(1).at(0).toString(), s("1234567"));
-        QCOMPARE(looked.at(1).at(1).toBool(), false);
-        QCOMPARE(model.entityName(), DemoRestaurantSettings::companyName);
-        QCOMPARE(model.master().entityCode, DemoRestaurantSettings::companyRegister);
-        QCOMPARE(calls(*service, "PUT", s("master")).size(), 1);
+        model.edit(typedNext);
+        QVERIFY(model.lookingUp());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.lookingUp(), 5000);
+        QTRY_VERIFY(!model.busy());
+        QCOMPARE(looked.size(), 1);
+        QCOMPARE(saved.size(), saves ? 1 : 0);
+        QCOMPARE(calls(*service, "PUT", s("master")).size(), saves ? 1 : 0);
+        if (saves) {
+            QCOMPARE(service->requestsTo(s("merchant/info")).size(), 2);
+            QCOMPARE(service->requestsTo(s("merchant/info")).last().queryValue(s("regno")), typedNext);
+            QCOMPARE(looked.first().at(0).toString(), typedNext);
+            QCOMPARE(looked.first().at(1).toBool(), true);
+            QCOMPARE(model.entityName(), DemoRestaurantSettings::companyName);
+            QCOMPARE(model.master().entityCode, typedNext);
+        } else {
+            QCOMPARE(service->requestsTo(s("merchant/info")).size(), 1);
+            QCOMPARE(looked.first().at(0).toString(), s("1234567"));
+            QCOMPARE(looked.first().at(1).toBool(), false);
+            QCOMPARE(model.entityName(), s("Демо ХХК"));
+            QCOMPARE(model.master().entityCode, s("5317878"));
+        }
     }
 
     void aRefusedTaxpayerSaveRestoresThePreviousValues()

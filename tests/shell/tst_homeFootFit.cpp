@@ -195,6 +195,16 @@ private slots:
         click(findShown(QStringLiteral("bottomBarItem0")));
         QTRY_COMPARE(shownName(), QStringLiteral("homeNew"));
     }
+
+    // A screen that keeps no room for a bar (the pairing screen of a device whose roles do not
+    // hold the mode) is left alone: the shell does not even name the property on it.
+    void aScreenWithoutTheReserveIsLeftAlone()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("bottomReserve|[Bb]inding loop")));
+        QVERIFY(await(AppRoot::changeAppMode(AppMode::chef)));
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), QStringLiteral("qrScreen"), 10000);
+        QVERIFY(waitForFrame());
+    }
 };
 
 QTEST_MAIN(TestHomeFootFit)

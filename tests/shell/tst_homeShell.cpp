@@ -24,6 +24,7 @@
 #include "splashProvider.h"
 #include "startupRun.h"
 #include "testSupport.h"
+#include "tokenRepair.h"
 #include "theme.h"
 #include "themeChanger.h"
 #include "utils.h"
@@ -410,18 +411,25 @@ private slots:
 
     // The owner who asked to be remembered starts the program again: the member restored from
     // its file is read from the service at start and the owner's five tabs and settings come
-    // back; a service that does not answer keeps the restored member's tabs and says so.
+    // back, also when the service no longer takes the kept token (a new one is granted for the
+    // remembered password and the read repeated); a service that does not answer keeps the
+    // restored member's tabs and says so.
     void rememberedOwnerAtStart_data()
     {
         QTest::addColumn<bool>("serviceAnswers");
+        QTest::addColumn<bool>("staleToken");
         QTest::addColumn<int>("tabs");
-        QTest::newRow("service answers: the owner's tabs") << true << 5;
-        QTest::newRow("service down: the restored tabs and a note") << false << 3;
+        QTest::addColumn<int>("memberReads");
+        QTest::newRow("service answers: the owner's tabs") << true << false << 5 << 1;
+        QTest::newRow("token no longer taken: renewed, the owner's tabs") << true << true << 5 << 2;
+        QTest::newRow("service down: the restored tabs and a note") << false << false << 3 << 1;
     }
     void rememberedOwnerAtStart()
     {
         QFETCH(bool, serviceAnswers);
+        QFETCH(bool, staleToken);
         QFETCH(int, tabs);
+        QFETCH(int, memberReads);
         // The earlier run: the owner signed in and was remembered.
         const DemoMembers::Account account = DemoMembers::owner();
         const std::optional<MyResult> granted = await(Member::requestToken(account.phone, account.password));
@@ -434,9 +442,15 @@ private slots:
         owner->password = account.password;
         Member::set(*owner);
         Preferences::instance().setInt(DeviceHub::appModeKey, int(AppMode::business));
+        // A token of an earlier run of the service, which this one does not know.
+        if (staleToken)
+            Member::setToken(QStringLiteral("earlier-run-token"));
 
-        // The restart: a fresh state over the stored member file and token.
+        // The restart: a fresh state over the stored member file and token, with the program's
+        // token renewal.
         TestSupport::freshState();
+        MemberTokenRepair tokenRepair;
+        Utils::state().setTokenRepairer(&tokenRepair);
         DataProvider::instance()->removeMember();
         service->clearRequests();
         if (!serviceAnswers)
@@ -449,13 +463,16 @@ private slots:
         QCOMPARE(shell->screens().size(), tabs);
         QCOMPARE(DataProvider::instance()->member().hasMaster, serviceAnswers);
         QCOMPARE(shell->connectionNote(), serviceAnswers ? QString() : Lang::get(QStringLiteral("member_not_confirmed")));
-        // The member read at start is the only one, and it kept the remembered password.
-        QCOMPARE(service->requestsTo(QStringLiteral("member")).size(), 1);
+        // The member reads at start (the refused one and its repeat after a renewal) are the only
+        // ones, and they kept the remembered password.
+        QCOMPARE(service->requestsTo(QStringLiteral("member")).size(), memberReads);
+        QCOMPARE(service->requestsTo(QStringLiteral("token")).size(), staleToken ? 1 : 0);
         QCOMPARE(Member::getSavedPassword(), account.password);
 
         // A later change of the member (here the sign-out) takes the note away.
         Member::remove();
         QCOMPARE(shell->connectionNote(), QString());
+        Utils::state().setTokenRepairer(nullptr);
     }
 
     void backAction_data()
@@ -562,6 +579,8 @@ private slots:
         QTest::newRow("norms") << Route::balance << QStringLiteral("ManagerBalanceV2.qml");
         QTest::newRow("sale plan") << Route::productPlan << QStringLiteral("DailySalePlan.qml");
         QTest::newRow("availability") << Route::products << QStringLiteral("ManagerProducts.qml");
+        // The ordering menu's product layouts of a group, found the same way.
+        QTest::newRow("product layouts") << Routes::productSketches << QStringLiteral("ProductSketches.qml");
     }
 
     void managerRowsReachTheirPages()

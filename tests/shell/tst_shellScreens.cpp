@@ -14,8 +14,13 @@
 #include "navigator.h"
 #include "overlayBridge.h"
 #include "preferences.h"
+#include "managerScreens.h"
+#include "restaurantRoads.h"
 #include "restaurantScreens.h"
+#include "routePages.h"
 #include "screenHarness.h"
+#include "shellScreens.h"
+#include "sharedRoutes.h"
 #include "shellWindow.h"
 #include "silentSound.h"
 #include "splashProvider.h"
@@ -235,33 +240,75 @@ private slots:
         save(QStringLiteral("user-tabs"));
     }
 
+    // Every view and tab screen the shell can show is a route that its area resolves to a page
+    // that loads with the arguments the shell hands it.
     void everyTabScreenHasItsPage()
     {
         QQuickItem *myApp = findShown(QStringLiteral("myApp"));
         QVERIFY(myApp);
+        QQmlEngine *engine = qmlEngine(myApp);
+        QVERIFY(engine);
+        QList<HomeShell::Source> sources;
+        for (const HomeShell::View view : {HomeShell::View::NoInternet, HomeShell::View::Splash, HomeShell::View::QrScreen})
+            sources << HomeShell::sourceOf(view, HomeShell::Screen::None);
         for (bool owner : {false, true}) {
             for (int mode = 0; mode < enumCount<AppMode>(); ++mode) {
                 for (bool pickup : {false, true}) {
-                    const auto tabs = HomeShell::mainWidgets(owner, AppMode(mode), pickup);
-                    for (const HomeShell::Screen screen : tabs.screens) {
-                        QVariant made;
-                        QVERIFY(QMetaObject::invokeMethod(myApp, "screenSource", Q_RETURN_ARG(QVariant, made),
-                                                          Q_ARG(QVariant, QVariant::fromValue(int(screen)))));
-                        const QVariantMap source = made.toMap();
-                        const QByteArray name = QMetaEnum::fromType<HomeShell::Screen>().valueToKey(int(screen));
-                        const QUrl url(source.value(QStringLiteral("url")).toString());
-                        QVERIFY2(url.isValid() && !url.isEmpty(), name.constData());
-                        QQmlEngine *engine = qmlEngine(myApp);
-                        QVERIFY(engine);
-                        QQmlComponent component(engine, url);
-                        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-                        std::unique_ptr<QObject> page(component.createWithInitialProperties(
-                            source.value(QStringLiteral("properties")).toMap()));
-                        QVERIFY2(page, qPrintable(component.errorString()));
-                        QVERIFY(!page->objectName().isEmpty());
-                    }
+                    for (const HomeShell::Screen screen : HomeShell::mainWidgets(owner, AppMode(mode), pickup).screens)
+                        sources << HomeShell::sourceOf(HomeShell::View::Tabs, screen);
                 }
             }
+        }
+        for (const HomeShell::Source &source : std::as_const(sources)) {
+            const QUrl url = ShellScreens::pageOf(source.route);
+            QVERIFY2(url.isValid() && !url.isEmpty(), qPrintable(source.route));
+            QQmlComponent component(engine, url);
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+            std::unique_ptr<QObject> page(component.createWithInitialProperties(source.arguments));
+            QVERIFY2(page, qPrintable(component.errorString()));
+            QVERIFY(!page->objectName().isEmpty());
+        }
+        // The shell shows the page of its own route.
+        auto *shell = myApp->property("shell").value<HomeShell *>();
+        QVERIFY(shell);
+        QCOMPARE(shell->page(), ShellScreens::pageOf(HomeShell::sourceOf(shell->view(), shell->currentScreen()).route));
+    }
+
+    // The routes that one area opens and another resolves find their pages through the shell,
+    // and the pages compile.
+    void routesOpenedElsewhereFindTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("products") << Routes::products << QStringLiteral("Products.qml");
+        QTest::newRow("product order") << RestaurantScreens::menuSortSettingsRoute << QStringLiteral("MenuSortSettings.qml");
+        QTest::newRow("menu settings") << SharedRoutes::menuSettings << QStringLiteral("MenuSettings.qml");
+        QTest::newRow("loyalty menu") << SharedRoutes::loyaltyMenu << QStringLiteral("LoyaltyWidget.qml");
+        QTest::newRow("salaries") << SharedRoutes::salaries << QStringLiteral("EmployeesSalary.qml");
+        QTest::newRow("ordering menu") << RestaurantScreens::menuWidgetRoute << QStringLiteral("MenuWidget.qml");
+        QTest::newRow("kitchen orders") << ManagerScreens::Route::allChefOrders << QStringLiteral("AllChefOrders.qml");
+    }
+
+    void routesOpenedElsewhereFindTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, file);
+        const QUrl page = ShellScreens::pageOf(route);
+        QCOMPARE(page.fileName(), file);
+        QQmlEngine *engine = qmlEngine(window);
+        QVERIFY(engine);
+        const QString errors = RoutePages::compileErrors(*engine, page);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+
+    // The root lets the restaurant screen find the pages of the areas above it.
+    void restaurantPagesAreFound()
+    {
+        using P = RestaurantRoads::Page;
+        for (const P page : {P::products, P::loyalty, P::salary, P::menuSettings, P::branchEditor}) {
+            const QUrl url = RestaurantRoads::instance().page(page);
+            QVERIFY2(!url.isEmpty(), qPrintable(RestaurantRoads::route(page)));
+            QCOMPARE(url, ShellScreens::pageOf(RestaurantRoads::route(page)));
         }
     }
 

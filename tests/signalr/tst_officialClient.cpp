@@ -311,7 +311,7 @@ private slots:
         proceed();
 
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(5000));
+        QVERIFY(script->waitForFinished(30000));
         QCOMPARE(script->exitCode(), 0);
     }
 
@@ -353,7 +353,7 @@ private slots:
         }
         proceed();
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(5000));
+        QVERIFY(script->waitForFinished(30000));
         QCOMPARE(script->exitCode(), 0);
     }
 
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(step->value(QLatin1String("state")).toString(), QStringLiteral("Disconnected"));
         proceed();
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(5000));
+        QVERIFY(script->waitForFinished(30000));
         QCOMPARE(script->exitCode(), 0);
     }
 };

@@ -7,6 +7,9 @@
 #include "loadingOverlay.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
+#include "restaurantRoads.h"
+#include "routePages.h"
+#include "staffScreens.h"
 #include "testSupport.h"
 #include "theme.h"
 
@@ -73,6 +76,33 @@ private slots:
     }
 
     void cleanupTestCase() { closeWindow(); }
+
+    // Each route of the staff pages' sheets finds its page, in C++ and through the QML singleton's
+    // constant, and the page compiles; another route finds none.
+    void routesFindTheirPages_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("constant");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("salaries") << StaffScreens::Route::salaries << QStringLiteral("salaries") << QStringLiteral("EmployeesSalary.qml");
+        // The restaurant screen pushes the salaries by their route.
+        QTest::newRow("restaurant's salaries") << RestaurantRoads::route(RestaurantRoads::Page::salary)
+                                               << QStringLiteral("salaries") << QStringLiteral("EmployeesSalary.qml");
+        QTest::newRow("position sheet") << StaffScreens::Route::positionSheet << QStringLiteral("positionSheet") << QStringLiteral("PositionSheet.qml");
+        QTest::newRow("balance sheet") << StaffScreens::Route::balanceSheet << QStringLiteral("balanceSheet") << QStringLiteral("BalanceSheet.qml");
+        QTest::newRow("employee sheet") << StaffScreens::Route::employeeSheet << QStringLiteral("employeeSheet") << QStringLiteral("EmployeeSheet.qml");
+        QTest::newRow("elsewhere") << QStringLiteral("Elsewhere") << QString() << QString();
+    }
+
+    void routesFindTheirPages()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, constant);
+        QFETCH(QString, file);
+        const QString fault = RoutePages::fault(qmlEngine(window), &StaffScreens::forRoute, QStringLiteral("Vurn.Staff"),
+                                                QStringLiteral("StaffScreens"), route, constant, file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 
     void init()
     {

@@ -1,7 +1,11 @@
 #include "overlayBridge.h"
+#include "overlayKinds.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 
+#include <QFile>
+#include <QJSValue>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -142,6 +146,35 @@ private slots:
         QMetaObject::invokeMethod(window, "reset");
         QTRY_COMPARE(currentPage(), s("page-home"));
         window->setProperty("taps", 0);
+    }
+
+    // The host makes a dialog file's component only when a dialog of it first opens (the
+    // window's first frame waits for none), and keeps it for the next one.
+    void dialogComponentIsMadeOnFirstOpen()
+    {
+        QObject *host = find(s("overlayHost"));
+        QVERIFY(host);
+        const QString info = OverlayKinds::source(s("info"));
+        QVERIFY(info.endsWith(s("/InfoDialog.qml")));
+        const QJSValue before = host->property("components").value<QJSValue>();
+        QVERIFY(before.isObject());
+        QVERIFY(!before.hasOwnProperty(info));
+        QVERIFY(openDialog("first"));
+        QVERIFY(host->property("components").value<QJSValue>().hasOwnProperty(info));
+    }
+
+    // Every kind of the kit names a dialog file that the program holds; any other kind is the
+    // address of its own file.
+    void everyKitKindHasItsFile()
+    {
+        const QMetaEnum kinds = QMetaEnum::fromType<OverlayBridge::Kind>();
+        for (int i = 0; i < kinds.keyCount(); ++i) {
+            const QString source = OverlayKinds::source(OverlayBridge::kindName(OverlayBridge::Kind(kinds.value(i))));
+            QVERIFY2(source.startsWith(s("qrc:/")), kinds.key(i));
+            QVERIFY2(QFile::exists(source.mid(3)), qPrintable(source));
+        }
+        const QString own = s("qrc:/Vurn/Ui/qml/FilterSheet.qml");
+        QCOMPARE(OverlayKinds::source(own), own);
     }
 
     void pushedPageCoversAndPopShowsAgain_data()

@@ -554,7 +554,9 @@ private slots:
 
         SvgIconsModel picker;
         picker.setSearchText(QStringLiteral("a"));
-        QVERIFY(await(picker.load(), 3000));
+        picker.refresh();
+        QTRY_COMPARE(service.requestsTo(QStringLiteral("svgs")).size(), 1);
+        QTRY_VERIFY(!picker.busy());
         QVERIFY(picker.error().isEmpty());
         QCOMPARE(service.last().path, QStringLiteral("svgs"));
         // The load ignores the search text until it changes.
@@ -567,9 +569,10 @@ private slots:
         QCOMPARE(picker.shownIcons().size(), 3);
 
         // A failed load keeps the list.
-        QVERIFY(await(picker.load(), 3000));
+        picker.refresh();
+        QVERIFY(picker.busy());
+        QTRY_VERIFY(!picker.busy());
         QCOMPARE(picker.shownIcons().size(), 3);
-        QVERIFY(!picker.busy());
         QCOMPARE(picker.error(), QStringLiteral("down"));
 
         // The answer carries the icon.

@@ -34,12 +34,31 @@ public:
              channel);
     }
     void drop() { dropLoads(); }
+    // A flow of two steps (each a pause) awaited through the base; records how far it came.
+    QCoro::Task<> flow(int firstMs, int secondMs)
+    {
+        auto first = whileBusy(QCoro::sleepFor(std::chrono::milliseconds(firstMs)));
+        if (!co_await std::move(first))
+            co_return;
+        steps.append("first");
+        auto second = whileBusy(pause(secondMs));
+        const std::optional<int> waited = co_await std::move(second);
+        if (!waited)
+            co_return;
+        steps.append("second");
+    }
+    QStringList steps;
     bool loadingNow(int channel = 0) const { return loading(channel); }
 
     // Replies finished, whether or not anybody took them.
     static inline int finished = 0;
 
 private:
+    static QCoro::Task<int> pause(int ms)
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+        co_return ms;
+    }
     static QCoro::Task<MyResult> answer(QString day, int delayMs, bool refuse)
     {
         co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
@@ -142,6 +161,33 @@ private slots:
         model->choose("mon");
         delete model;
         QTRY_COMPARE(DayModel::finished, before + 1);
+    }
+
+    // A flow's steps hold busy while they run and release it after; a step that ends after the
+    // view model died hands back nothing and touches nothing.
+    void flowStepsHoldBusy_data()
+    {
+        QTest::addColumn<bool>("dies");
+        QTest::newRow("lives") << false;
+        QTest::newRow("dies during a step") << true;
+    }
+    void flowStepsHoldBusy()
+    {
+        QFETCH(bool, dies);
+        auto model = std::make_unique<DayModel>();
+        bool ended = false;
+        QCoro::connect(model->flow(1, 200), this, [&ended]() { ended = true; });
+        QVERIFY(model->busy());
+        if (dies) {
+            QTRY_COMPARE(model->steps, QStringList{"first"});
+            QVERIFY(model->busy());
+            model.reset();
+            QTRY_VERIFY(ended);
+            return;
+        }
+        QTRY_VERIFY(ended);
+        QVERIFY(!model->busy());
+        QCOMPARE(model->steps, (QStringList{"first", "second"}));
     }
 };
 

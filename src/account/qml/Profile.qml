@@ -105,7 +105,7 @@ Page {
                     border.width: 2
                     SvgIcon {
                         anchors.centerIn: parent
-                        visible: !profile.uploading
+                        visible: !profile.busy
                         size: 18
                         source: Icons.camera
                         color: "white"
@@ -115,11 +115,11 @@ Page {
                         anchors.centerIn: parent
                         width: 18
                         height: 18
-                        visible: profile.uploading
+                        visible: profile.busy
                         color: "white"
                     }
                     TapHandler {
-                        enabled: !profile.uploading
+                        enabled: !profile.busy
                         onTapped: profile.changePicture()
                     }
                 }
@@ -128,7 +128,7 @@ Page {
             // A failed upload: said under the picture, with the way to send it again.
             Column {
                 objectName: "profileUploadFailed"
-                visible: profile.uploadFailed && !profile.uploading
+                visible: profile.uploadFailed && !profile.busy
                 width: parent.width
                 topPadding: 12
                 spacing: 4

@@ -17,7 +17,7 @@ ListSheet {
     bottom: CatalogueSheets.bottom(CatalogueSheets.BranchPicker, root.rowsCount)
     share: CatalogueSheets.share(CatalogueSheets.BranchPicker, root.rowsCount)
     minShare: CatalogueSheets.minShare(CatalogueSheets.BranchPicker, root.rowsCount)
-    model: root.sheetModel ? root.sheetModel.rows : []
+    model: root.sheetModel ? root.sheetModel.rows : null
     list.objectName: "branchPickerList"
 
     Connections {
@@ -26,14 +26,16 @@ ListSheet {
     }
 
     delegate: DefaultTile {
-        required property var modelData
+        id: branchRow
+        required property string name
+        required property bool chosen
         required property int index
         objectName: "branchPickerRow_" + index
         width: ListView.view.width
         height: root.rowHeight
         tileWidth: width
         horizontalInset: 0
-        title: modelData.name
+        title: branchRow.name
         leadingType: "icon"
         leadingIcon: Icons.asset("location")
         leadingSize: 48
@@ -46,11 +48,11 @@ ListSheet {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    isSelected: modelData.chosen
+                    isSelected: branchRow.chosen
                 }
             }
         }
-        onTapped: root.sheetModel.tap(index)
+        onTapped: root.sheetModel.tap(branchRow.index)
     }
 
     NextButton {

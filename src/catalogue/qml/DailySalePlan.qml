@@ -49,20 +49,20 @@ Page {
         }
     }
 
-    Flickable {
+    // The calendar and the chips scroll away above the rows; rows are made as they scroll in. The
+    // chips come with the plan, and a list at its top stays there when they do.
+    HeaderListView {
         id: body
         objectName: "planBody"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 24
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
         clip: true
+        visible: !plan.loading
+        model: plan.rows
 
-        Column {
-            id: column
+        header: Column {
             width: body.width
-            visible: !plan.loading
             spacing: 0
 
             Item { width: 1; height: 8 }
@@ -127,31 +127,36 @@ Page {
             }
 
             Item { width: 1; height: 8 }
+        }
 
-            Repeater {
-                model: plan.rows
-                delegate: DefaultTile {
-                    required property var modelData
-                    required property int index
-                    objectName: "planRow_" + index
-                    x: 16
-                    width: column.width - 32
-                    title: modelData.name
-                    subTitle: modelData.subTitle
-                    note: modelData.note
-                    leadingType: modelData.image !== "" ? "networkImageFilled" : "none"
-                    image: modelData.image
-                    trailingWidth: 80
-                    trailing: Component {
-                        TileTrailingText {
-                            objectName: "planRemaining"
-                            text: modelData.remaining
-                            tileColor: modelData.remainingColour
-                        }
-                    }
-                    onTapped: plan.openProduct(modelData.row)
+        delegate: DefaultTile {
+            id: planRow
+            required property int row
+            required property string name
+            required subTitle
+            required note
+            required image
+            required property string remaining
+            required property color remainingColour
+            required property int index
+            objectName: "planRow_" + index
+            x: 16
+            width: body.width - 32
+            title: planRow.name
+            leadingType: planRow.image !== "" ? "networkImageFilled" : "none"
+            trailingWidth: 80
+            trailing: Component {
+                TileTrailingText {
+                    objectName: "planRemaining"
+                    text: planRow.remaining
+                    tileColor: planRow.remainingColour
                 }
             }
+            onTapped: plan.openProduct(planRow.row)
+        }
+
+        footer: Column {
+            width: body.width
 
             Item {
                 width: parent.width
@@ -167,6 +172,8 @@ Page {
                     fontSize: 16
                 }
             }
+
+            Item { width: 1; height: 24 }
         }
     }
 

@@ -20,7 +20,7 @@ ListSheet {
     bottom: CatalogueSheets.bottom(CatalogueSheets.ProductPicker, root.rowsCount)
     share: CatalogueSheets.share(CatalogueSheets.ProductPicker, root.rowsCount)
     minShare: CatalogueSheets.minShare(CatalogueSheets.ProductPicker, root.rowsCount)
-    model: root.sheetModel ? root.sheetModel.rows : []
+    model: root.sheetModel ? root.sheetModel.rows : null
     list.objectName: "productPickerList"
 
     Connections {
@@ -67,14 +67,16 @@ ListSheet {
     }
 
     delegate: DefaultTile {
-        required property var modelData
+        id: productRow
+        required property string name
+        required property bool chosen
         required property int index
         objectName: "productPickerRow_" + index
         width: ListView.view.width
         height: root.rowHeight
         tileWidth: width
         horizontalInset: 0
-        title: modelData.name
+        title: productRow.name
         trailingWidth: 40
         trailing: Component {
             Item {
@@ -84,11 +86,11 @@ ListSheet {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    isSelected: modelData.chosen
+                    isSelected: productRow.chosen
                 }
             }
         }
-        onTapped: root.sheetModel.tap(index)
+        onTapped: root.sheetModel.tap(productRow.index)
     }
 
     NextButton {

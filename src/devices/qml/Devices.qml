@@ -83,16 +83,19 @@ Page {
 
         delegate: DefaultTile {
             id: row
-            required property var modelData
             required property int index
+            required property string deviceTitle
+            required property string branchName
+            required property string platformName
+            required property bool isCurrent
             objectName: "deviceRow_" + index
             width: ListView.view.width
-            title: modelData.title
-            subTitle: modelData.subTitle
-            leadingType: modelData.current ? "icon" : "none"
+            title: deviceTitle
+            subTitle: branchName
+            leadingType: isCurrent ? "icon" : "none"
             leadingIcon: Icons.phone
             trailingWidth: 96
-            trailing: Component { TileTrailingText { text: row.modelData.platform } }
+            trailing: Component { TileTrailingText { text: row.platformName } }
             onTapped: devicesModel.open(index)
         }
     }

@@ -128,16 +128,19 @@ Page {
         model: products.rows
         delegate: DefaultTile {
             id: row
-            required property var modelData
             required property int index
+            required property string productName
+            required property string priceText
+            required property bool isMatched
+            required property bool isLoading
             objectName: "productRow_" + index
             width: ListView.view.width
-            title: modelData.name
-            leadingType: modelData.isLoading ? "loading" : "checkBox"
-            isChecked: modelData.isMatched
+            title: productName
+            leadingType: isLoading ? "loading" : "checkBox"
+            isChecked: isMatched
             leadingSize: 48
             trailingWidth: 120
-            trailing: Component { TileTrailingText { text: row.modelData.price } }
+            trailing: Component { TileTrailingText { text: row.priceText } }
             onTapped: products.toggle(index)
         }
     }

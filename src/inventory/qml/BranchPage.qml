@@ -75,7 +75,7 @@ Page {
             clip: true
             topMargin: 12
             spacing: 12
-            model: vm.branchGroups
+            model: vm.branchModel
             delegate: DefaultTileGrouped {
                 id: group
                 required property var modelData
@@ -85,8 +85,8 @@ Page {
                 title: modelData.title
                 upperCaseTitle: false
                 collapsible: true
-                // The list is rebuilt on every change: the row's state comes from its branch's
-                // display flag (set: folded).
+                // A row opens folded as its branch's display flag says (set: folded); the
+                // model keeps the flag when a row is folded or unfolded.
                 initiallyExpanded: !modelData.folded
                 showLeadingIcon: modelData.folded
                 leadingIcon: Icons.asset("folder")
@@ -131,7 +131,7 @@ Page {
             height: parent.height - titleRow.height - (bringIn.visible ? bringIn.height + 16 : 0)
             clip: true
             topMargin: 12
-            model: vm.newBranchRows
+            model: vm.newBranchModel
             delegate: DefaultTile {
                 required property var modelData
                 required property int index

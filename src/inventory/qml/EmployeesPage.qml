@@ -63,7 +63,7 @@ Page {
             height: parent.height - titleRow.height - addButton.height - 32
             clip: true
             topMargin: 12
-            model: vm.page === 0 ? vm.employeeRows : vm.staffRows
+            model: vm.rowModel
             delegate: DefaultTile {
                 required property var modelData
                 required property int index

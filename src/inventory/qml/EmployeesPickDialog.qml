@@ -25,7 +25,7 @@ OverlayPopup {
             anchors.fill: parent
             anchors.margins: 12
             clip: true
-            model: root.sheetModel.employeeRows
+            model: root.sheetModel.rowModel
             footer: Item { width: 1; height: root.sheetModel.pickedCount > 0 ? 72 : 0 }
             delegate: DefaultTile {
                 required property var modelData

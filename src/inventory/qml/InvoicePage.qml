@@ -61,39 +61,41 @@ Page {
         onClicked: root.forceActiveFocus()
     }
 
-    Flickable {
+    // The lines, then the failure or the prompt and the note.
+    ListView {
         id: scroller
         objectName: "invoiceBody"
         anchors.fill: parent
-        contentHeight: body.height + 80
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        topMargin: 10
+        bottomMargin: 80
+        spacing: 8
+        model: document.lineModel
+        readonly property real columnWidth: Math.min(width - 32, 600)
 
-        Column {
-            id: body
+        delegate: ParentItemWidget {
+            required property var modelData
+            required property int index
+            objectName: "invoiceLine_" + index
             x: (scroller.width - width) / 2
-            width: Math.min(scroller.width - 32, 600)
-            topPadding: 10
-            spacing: 8
+            width: scroller.columnWidth
+            line: modelData.line
+            readOnly: !document.isCreate
+            showPrice: modelData.showPrice
+            showQuantity: modelData.showQuantity
+            isCount: false
+            hasRemove: document.isCreate
+            onTapped: if (document.isCreate) document.chooseVariant(index)
+            onRemoveTapped: document.removeLine(index)
+            onEdited: (qty, price) => document.setLineValues(index, qty, price)
+        }
 
-            Repeater {
-                model: document.rows
-                delegate: ParentItemWidget {
-                    required property var modelData
-                    required property int index
-                    objectName: "invoiceLine_" + index
-                    width: body.width
-                    line: modelData.line
-                    readOnly: !document.isCreate
-                    showPrice: modelData.showPrice
-                    showQuantity: modelData.showQuantity
-                    isCount: false
-                    hasRemove: document.isCreate
-                    onTapped: if (document.isCreate) document.chooseVariant(index)
-                    onRemoveTapped: document.removeLine(index)
-                    onEdited: (qty, price) => document.setLineValues(index, qty, price)
-                }
-            }
+        footer: Column {
+            x: (scroller.width - width) / 2
+            width: scroller.columnWidth
+            topPadding: 8
+            spacing: 8
 
             MyText {
                 objectName: "invoiceError"

@@ -93,7 +93,7 @@ Page {
 
     // The materials under a header of the group chips, the category strip and the search field
     // with its suggestions; the rows come from a list model changed row by row.
-    ListView {
+    HeaderListView {
         id: scroller
         objectName: "materialsList"
         anchors.fill: parent
@@ -104,6 +104,8 @@ Page {
         spacing: 12
         bottomMargin: 24
         model: materials.rowModel
+        // The header grows and shrinks with the choices (the categories, the search field, its
+        // suggestions); a list left at its top stays there, so the group chips stay in reach.
 
         header: Component {
             Column {

@@ -205,7 +205,7 @@ Page {
                     clip: true
                     topMargin: 4
                     bottomMargin: 16
-                    model: vm.newProductRows
+                    model: vm.newProductModel
                     delegate: DefaultTile {
                         required property var modelData
                         required property int index

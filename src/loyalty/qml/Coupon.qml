@@ -20,10 +20,10 @@ Page {
     }
 
     // Pushes a page whose closing may reload the list.
-    function push(file, properties) {
+    function push(route, properties) {
         if (!root.StackView.view)
             return
-        const page = root.StackView.view.push(Qt.resolvedUrl(file), properties)
+        const page = root.StackView.view.push(LoyaltyScreens.page(route), properties)
         if (page && page.closed)
             page.closed.connect(result => coupons.pageClosed(result))
     }
@@ -39,7 +39,7 @@ Page {
             MyIconButton {
                 objectName: "couponAdd"
                 icon.source: Icons.add
-                onTapped: root.push("CouponCreate.qml", {masterId: root.masterId})
+                onTapped: root.push(LoyaltyScreens.couponCreate, {masterId: root.masterId})
             }
         ]
     }
@@ -67,7 +67,7 @@ Page {
             leadingIcon: Icons.card
             valueText: value
             valueWidth: Math.min(180, width * 0.35)
-            onRowTapped: root.push("CouponDetail.qml", {group: coupons.groupAt(index)})
+            onRowTapped: root.push(LoyaltyScreens.couponDetail, {group: coupons.groupAt(index)})
             onDeleteTapped: coupons.remove(index)
         }
     }

@@ -106,17 +106,20 @@ Page {
 
         delegate: DefaultTile {
             id: row
-            required property var modelData
+            required title
+            required property string stateText
+            required property color stateColor
+            required property string amount
+            required property bool marked
             required property int index
             objectName: "cardRow_" + index
             x: 16
             width: list.width - 32
             leadingType: cards.selecting ? "checkBox" : "none"
-            isChecked: modelData.marked
-            title: modelData.title
-            subTitle: modelData.state
-            subTitleColor: modelData.stateColor
-            backgroundColor: modelData.marked ? Qt.rgba(0.62, 0.62, 0.62, 0.3) : Theme.onBackground
+            isChecked: row.marked
+            subTitle: row.stateText
+            subTitleColor: row.stateColor
+            backgroundColor: row.marked ? Qt.rgba(0.62, 0.62, 0.62, 0.3) : Theme.onBackground
             trailingWidth: 170
             trailing: Component {
                 Column {
@@ -124,7 +127,7 @@ Page {
                         objectName: "cardAmount"
                         width: parent.width
                         horizontalAlignment: Text.AlignRight
-                        text: row.modelData.amount
+                        text: row.amount
                         fontSize: 16
                         fontWeight: 500
                         maxLines: 1

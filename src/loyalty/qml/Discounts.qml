@@ -20,10 +20,10 @@ Page {
         masterId: root.masterId
     }
 
-    function push(file, properties) {
+    function push(route, properties) {
         if (!root.StackView.view)
             return
-        const page = root.StackView.view.push(Qt.resolvedUrl(file), properties)
+        const page = root.StackView.view.push(LoyaltyScreens.page(route), properties)
         if (page && page.closed)
             page.closed.connect(result => discounts.pageClosed(result))
     }
@@ -42,7 +42,7 @@ Page {
             MyIconButton {
                 objectName: "discountAdd"
                 icon.source: Icons.add
-                onTapped: root.push("DiscountCreate.qml", {masterId: root.masterId})
+                onTapped: root.push(LoyaltyScreens.discountCreate, {masterId: root.masterId})
             }
         ]
     }
@@ -69,7 +69,7 @@ Page {
             leadingIcon: Icons.asset("receipt")
             valueText: value
             valueColor: Theme.grey
-            onRowTapped: root.push("DiscountDetail.qml", {record: discounts.recordAt(index)})
+            onRowTapped: root.push(LoyaltyScreens.discountDetail, {record: discounts.recordAt(index)})
             onDeleteTapped: discounts.remove(index)
         }
     }

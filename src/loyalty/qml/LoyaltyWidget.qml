@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vurn.Core
 import Vurn.Ui
+import Vurn.Loyalty
 
 // A restaurant's loyalty menu: its product discounts and its gift cards.
 Page {
@@ -11,9 +12,9 @@ Page {
     // The restaurant whose loyalty tools open.
     property string masterId: ""
 
-    function open(file) {
+    function open(route) {
         if (root.StackView.view)
-            root.StackView.view.push(Qt.resolvedUrl(file), {masterId: root.masterId})
+            root.StackView.view.push(LoyaltyScreens.page(route), {masterId: root.masterId})
     }
 
     background: Rectangle { color: Theme.screenBackground }
@@ -42,7 +43,7 @@ Page {
                 leadingSize: 44
                 title: Lang.get("product_discount", Lang.language)
                 showTrailingIcon: true
-                onTapped: root.open("Discounts.qml")
+                onTapped: root.open(LoyaltyScreens.discounts)
             }
             DefaultTile {
                 objectName: "loyaltyCoupons"
@@ -52,7 +53,7 @@ Page {
                 leadingSize: 44
                 title: Lang.get("coupon", Lang.language)
                 showTrailingIcon: true
-                onTapped: root.open("Coupon.qml")
+                onTapped: root.open(LoyaltyScreens.coupons)
             }
         }
     }

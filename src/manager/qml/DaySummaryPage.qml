@@ -61,65 +61,66 @@ Page {
             // The rows in one rounded group.
             Rectangle {
                 objectName: "daySummaryGroup"
-                visible: rows.count > 0
+                visible: rowColumn.count > 0
                 width: Math.min(list.width, 640) - 32
                 x: (list.width - width) / 2
-                height: rowColumn.implicitHeight
+                height: rowColumn.height
                 radius: 8
                 color: Theme.onBackground
-                Column {
+                // The whole day in the page's scrolling column: the list itself does not scroll.
+                ListView {
                     id: rowColumn
+                    objectName: "daySummaryRows"
                     width: parent.width
-                    Repeater {
-                        id: rows
-                        model: root.summary.rows
-                        delegate: Item {
-                            id: row
-                            required property var modelData
-                            required property int index
-                            objectName: "daySummaryRow-" + index
-                            width: rowColumn.width
-                            height: Math.max(56, texts.implicitHeight + 24)
-                            Column {
-                                id: texts
-                                x: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 32 - trailingText.width - 8
-                                MyText {
-                                    width: parent.width
-                                    text: row.modelData.title
-                                    fontWeight: 500
-                                    color: Theme.outline
-                                    elide: Text.ElideRight
-                                }
-                                MyText {
-                                    visible: root.showSubtitles
-                                    width: parent.width
-                                    text: row.modelData.subtitle
-                                    fontSize: 12
-                                    lineHeightPx: 16
-                                    color: Theme.outline
-                                    elide: Text.ElideRight
-                                }
-                            }
+                    height: contentHeight
+                    interactive: false
+                    model: root.summary.rows
+                    delegate: Item {
+                        id: row
+                        required property var record
+                        required property int index
+                        objectName: "daySummaryRow-" + index
+                        width: rowColumn.width
+                        height: Math.max(56, texts.implicitHeight + 24)
+                        Column {
+                            id: texts
+                            x: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 32 - trailingText.width - 8
                             MyText {
-                                id: trailingText
-                                objectName: "daySummaryTrailing"
-                                anchors.right: parent.right
-                                anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.trailing
+                                width: parent.width
+                                text: row.record.title
                                 fontWeight: 500
                                 color: Theme.outline
+                                elide: Text.ElideRight
                             }
-                            Rectangle {
-                                visible: row.index < rows.count - 1
-                                anchors.bottom: parent.bottom
-                                x: 16
-                                width: parent.width - 32
-                                height: 1
-                                color: Qt.rgba(0, 0.2235, 0.302, 0.08)
+                            MyText {
+                                visible: root.showSubtitles
+                                width: parent.width
+                                text: row.record.subtitle
+                                fontSize: 12
+                                lineHeightPx: 16
+                                color: Theme.outline
+                                elide: Text.ElideRight
                             }
+                        }
+                        MyText {
+                            id: trailingText
+                            objectName: "daySummaryTrailing"
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.record.trailing
+                            fontWeight: 500
+                            color: Theme.outline
+                        }
+                        Rectangle {
+                            visible: row.index < rowColumn.count - 1
+                            anchors.bottom: parent.bottom
+                            x: 16
+                            width: parent.width - 32
+                            height: 1
+                            color: Qt.rgba(0, 0.2235, 0.302, 0.08)
                         }
                     }
                 }

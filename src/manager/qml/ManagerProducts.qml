@@ -151,7 +151,7 @@ Page {
 
         delegate: Item {
             id: row
-            required property var modelData
+            required property var record
             required property int index
             objectName: "managerProduct-" + index
             width: Math.min(list.width, 720)
@@ -164,22 +164,22 @@ Page {
                 width: row.width - 32
                 tileWidth: row.width - 32
                 marginBottom: 6
-                leadingType: row.modelData.imageUrl !== "" ? "networkImageFilled" : "none"
-                image: row.modelData.imageUrl
+                leadingType: row.record.imageUrl !== "" ? "networkImageFilled" : "none"
+                image: row.record.imageUrl
                 leadingSize: 56
-                title: row.modelData.name
-                subTitle: row.modelData.priceText
+                title: row.record.name
+                subTitle: row.record.priceText
                 titlePaddingTop: 10
                 titlePaddingBottom: 10
                 trailingWidth: 64
                 trailing: Component {
                     MySwitch {
                         objectName: "managerProductSwitch"
-                        value: row.modelData.isActive
-                        onToggledTo: value => products.setActive(row.modelData.id, value)
+                        value: row.record.isActive
+                        onToggledTo: value => products.setActive(row.record.productId, value)
                     }
                 }
-                onTapped: products.openEditor(row.modelData.id)
+                onTapped: products.openEditor(row.record.productId)
             }
         }
 

@@ -27,15 +27,16 @@ Page {
         onScrollToTop: durationMs => {
             scrollUp.duration = durationMs
             scrollUp.from = list.contentY
-            scrollUp.to = 0
+            scrollUp.to = list.originY
             scrollUp.restart()
         }
-        onDetailRequested: saleId => root.openDetail(saleId)
         onMenuRequested: id => root.openMenu(id)
     }
 
     // The first load once the first frame is drawn.
     Component.onCompleted: Qt.callLater(board.refresh)
+    // Back from an order's detail: the board reloads.
+    StackView.onActivated: board.becameCurrent()
 
     // The nearest screen stack above this page.
     function stackView() {
@@ -46,33 +47,11 @@ Page {
         return null
     }
 
-    function openDetail(saleId) {
-        const stack = root.stackView()
-        if (!stack)
-            return
-        const before = stack.depth
-        const page = stack.push("qrc:/Vurn/Manager/qml/ManagerMemberSaleDetail.qml", {saleId: saleId})
-        if (!page)
-            return
-        if (page.closed) {
-            page.closed.connect(() => board.detailClosed())
-            return
-        }
-        // A detail without an answer: it closed when the stack is back to where it was.
-        const watch = () => {
-            if (stack.depth > before)
-                return
-            stack.depthChanged.disconnect(watch)
-            board.detailClosed()
-        }
-        stack.depthChanged.connect(watch)
-    }
-
     function openMenu(branchId) {
         const stack = root.stackView()
         if (!stack)
             return
-        const page = stack.push("qrc:/Vurn/Ordering/qml/MenuWidget.qml",
+        const page = stack.push(ManagerScreens.page(ManagerScreens.menuWidget),
                                 {branchId: branchId, showBackButton: true, isKiosk: false})
         if (page)
             page.closed.connect(answer => board.menuClosed(answer))
@@ -103,21 +82,23 @@ Page {
 
     readonly property var gridShape: board.grid(root.width)
 
-    Flickable {
+    GridView {
         id: list
         objectName: "vipSalesList"
         anchors.fill: parent
         anchors.bottomMargin: 72
         boundsBehavior: Flickable.DragOverBounds
-        flickableDirection: Flickable.VerticalFlick
         clip: true
-        contentWidth: width
-        contentHeight: content.implicitHeight
+        // A cell is a tile with the grid's spacing: half of it on each side, so the tiles stand
+        // 16 apart with 8 around them.
+        cellWidth: root.gridShape.tileWidth + 16
+        cellHeight: Math.max(root.gridShape.tileHeight, 64) + 16
+        model: board.tiles
 
-        Column {
-            id: content
+        // The filter chips, 16 in from the sides.
+        header: Item {
             width: list.width
-
+            height: 40
             Flickable {
                 objectName: "vipSalesChips"
                 x: 16
@@ -143,95 +124,105 @@ Page {
                     }
                 }
             }
+        }
 
-            Flow {
-                id: grid
-                objectName: "vipSalesGrid"
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string saleId
+            required property string title
+            required property string subtitle
+            required property string trailing
+            required property color borderColor
+            required property int position
+            width: list.cellWidth
+            height: list.cellHeight
+
+            Item {
+                id: tile
+                objectName: "vipSale-" + cell.index
                 x: 8
-                width: parent.width - 16
-                topPadding: 8
-                bottomPadding: 8
-                spacing: 16
-                Repeater {
-                    model: board.tiles
-                    delegate: Item {
-                        id: tile
-                        required property var modelData
-                        required property int index
-                        objectName: "vipSale-" + index
-                        width: root.gridShape.tileWidth
-                        height: Math.max(root.gridShape.tileHeight, 64)
+                y: 8
+                width: root.gridShape.tileWidth
+                height: Math.max(root.gridShape.tileHeight, 64)
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 8
-                            color: Theme.onBackground
-                            border.width: 1
-                            border.color: tile.modelData.borderColor
-                        }
-                        Column {
-                            objectName: "vipSaleTexts"
-                            x: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            // The texts end before the day number, and before the badge of a
-                            // picked order, so neither is drawn over the amount.
-                            width: Math.max(0, (badge.visible ? badge.x : dayNo.x) - 8 - x)
-                            MyText {
-                                objectName: "vipSaleTitle"
-                                width: parent.width
-                                text: tile.modelData.title
-                                color: "#F4841A"
-                                fontWeight: 500
-                                elide: Text.ElideRight
-                            }
-                            MyText {
-                                width: parent.width
-                                text: tile.modelData.subtitle
-                                fontSize: 12
-                                lineHeightPx: 16
-                                color: Theme.outline
-                                elide: Text.ElideRight
-                            }
-                        }
-                        MyText {
-                            id: dayNo
-                            anchors.right: parent.right
-                            anchors.rightMargin: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: tile.modelData.trailing
-                            fontWeight: 500
-                            color: Theme.outline
-                        }
-                        // The place of a picked order in the selection.
-                        Rectangle {
-                            id: badge
-                            objectName: "vipSaleBadge"
-                            visible: tile.modelData.position > 0
-                            width: 40
-                            height: 40
-                            y: Math.max(0, Math.min(13, (parent.height - height) / 2))
-                            x: parent.width - 70 - width
-                            radius: 8
-                            color: Qt.rgba(0, 0, 0, 0.2)
-                            border.width: 1
-                            border.color: Qt.rgba(0xEF / 255, 0x97 / 255, 0x2C / 255, 0.5)
-                            MyText {
-                                anchors.centerIn: parent
-                                text: tile.modelData.position
-                                color: "#F4841A"
-                                fontWeight: 700
-                                fontSize: 18
-                            }
-                        }
-                        TapHandler {
-                            objectName: "vipSaleTap"
-                            onTapped: board.tap(tile.modelData.id)
-                            onLongPressed: board.longPress(tile.modelData.id)
-                        }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: Theme.onBackground
+                    border.width: 1
+                    border.color: cell.borderColor
+                }
+                Column {
+                    objectName: "vipSaleTexts"
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    // The texts end before the day number, and before the badge of a picked
+                    // order, so neither is drawn over the amount.
+                    width: Math.max(0, (badge.visible ? badge.x : dayNo.x) - 8 - x)
+                    MyText {
+                        objectName: "vipSaleTitle"
+                        width: parent.width
+                        text: cell.title
+                        color: "#F4841A"
+                        fontWeight: 500
+                        elide: Text.ElideRight
+                    }
+                    MyText {
+                        width: parent.width
+                        text: cell.subtitle
+                        fontSize: 12
+                        lineHeightPx: 16
+                        color: Theme.outline
+                        elide: Text.ElideRight
+                    }
+                }
+                MyText {
+                    id: dayNo
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: cell.trailing
+                    fontWeight: 500
+                    color: Theme.outline
+                }
+                // The place of a picked order in the selection.
+                Rectangle {
+                    id: badge
+                    objectName: "vipSaleBadge"
+                    visible: cell.position > 0
+                    width: 40
+                    height: 40
+                    y: Math.max(0, Math.min(13, (parent.height - height) / 2))
+                    x: parent.width - 70 - width
+                    radius: 8
+                    color: Qt.rgba(0, 0, 0, 0.2)
+                    border.width: 1
+                    border.color: Qt.rgba(0xEF / 255, 0x97 / 255, 0x2C / 255, 0.5)
+                    MyText {
+                        anchors.centerIn: parent
+                        text: cell.position
+                        color: "#F4841A"
+                        fontWeight: 700
+                        fontSize: 18
+                    }
+                }
+                TapHandler {
+                    objectName: "vipSaleTap"
+                    // A long press picks; the release that ends it is not also a tap.
+                    property bool held: false
+                    onPressedChanged: if (pressed) held = false
+                    onTapped: if (!held) board.tap(cell.saleId)
+                    onLongPressed: {
+                        held = true
+                        board.longPress(cell.saleId)
                     }
                 }
             }
+        }
 
+        footer: Column {
+            width: list.width
             Pagination {
                 anchors.horizontalCenter: parent.horizontalCenter
                 paging: board.paging
@@ -243,7 +234,7 @@ Page {
             Item {
                 objectName: "vipSalesSpacer"
                 width: 1
-                height: (root.height, board.tiles, board.spacerHeight())
+                height: (root.height, board.tiles.count, board.spacerHeight())
             }
         }
     }
@@ -251,7 +242,7 @@ Page {
     PullToRefresh {
         objectName: "vipSalesPull"
         flickable: list
-        refreshing: board.refreshing
+        refreshing: board.busy
         onRefresh: board.refresh()
     }
 

@@ -104,10 +104,10 @@ Page {
 
         delegate: Item {
             id: row
-            required property var modelData
-            readonly property string key: modelData.key
-            readonly property string kind: modelData.kind
-            readonly property bool inGroup: modelData.group !== ""
+            required property var record
+            readonly property string key: record.key
+            readonly property string kind: record.kind
+            readonly property bool inGroup: record.group !== ""
 
             objectName: "managerRow-" + key
             width: Math.min(list.width, 640)
@@ -126,14 +126,14 @@ Page {
                 leadingType: "icon"
                 leadingSize: 44
                 leadingGap: 12
-                leadingIcon: root.iconOf(row.key, row.modelData.checked)
+                leadingIcon: root.iconOf(row.key, row.record.checked)
                 leadingIconColor: row.kind === "danger" ? root.danger : Theme.orange
                 title: root.titleOf(row.key)
                 titleColor: row.kind === "danger" ? root.danger : Theme.outline
                 titlePaddingTop: 12
                 titlePaddingBottom: 12
                 showTrailingIcon: row.kind === "link" || row.kind === "group"
-                trailingIcon: row.kind === "group" ? (row.modelData.open ? Icons.chevronUp : Icons.chevronDown)
+                trailingIcon: row.kind === "group" ? (row.record.open ? Icons.chevronUp : Icons.chevronDown)
                                                    : Icons.chevronRight
                 trailingWidth: row.kind === "hours" ? 130
                              : row.kind === "language" ? 60
@@ -148,14 +148,14 @@ Page {
                     id: valueText
                     TileTrailingText {
                         objectName: "managerValue-" + row.key
-                        text: row.kind === "language" ? Lang.language.toUpperCase() : row.modelData.trailing
+                        text: row.kind === "language" ? Lang.language.toUpperCase() : row.record.trailing
                     }
                 }
                 Component {
                     id: intakeSwitch
                     MySwitch {
                         objectName: "managerSwitch-" + row.key
-                        value: row.modelData.checked
+                        value: row.record.checked
                         onToggledTo: on => row.key === "isPickup" ? home.setPickup(on) : home.setDelivery(on)
                     }
                 }

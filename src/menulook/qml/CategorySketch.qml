@@ -75,7 +75,7 @@ Rectangle {
         onClicked: root.tapped(root.index)
         onPressAndHold: {
             if (root.isSmall && root.longPressable)
-                OverlayBridge.open("qrc:/Vurn/Menulook/qml/SketchViewDialog.qml", {
+                OverlayBridge.open(MenulookScreens.page(MenulookScreens.sketchView), {
                     "kind": "group", "index": root.index, "cornerRadius": root.cornerRadius, "sketchPadding": root.padding })
         }
     }

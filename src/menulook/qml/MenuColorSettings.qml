@@ -15,7 +15,7 @@ Page {
     function openPicker(field) {
         if (!root.StackView.view)
             return
-        const picker = root.StackView.view.push("qrc:/Vurn/Menulook/qml/MenuColorPicker.qml",
+        const picker = root.StackView.view.push(MenulookScreens.page(MenulookScreens.colourPicker),
                                                 { "startColor": root.record.pickerStart(field) })
         if (picker)
             picker.closed.connect(colour => { if (colour !== undefined && colour !== null) root.record.chooseColour(field, colour) })

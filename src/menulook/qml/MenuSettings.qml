@@ -18,9 +18,9 @@ Page {
     MenuLookRecord { id: record }
     Component.onCompleted: record.load(root.master)
 
-    function openPage(file, properties) {
+    function openPage(route, properties) {
         if (root.StackView.view)
-            root.StackView.view.push("qrc:/Vurn/Menulook/qml/" + file, properties)
+            root.StackView.view.push(MenulookScreens.page(route), properties)
     }
 
     background: Rectangle { color: Theme.background }
@@ -53,12 +53,12 @@ Page {
 
             Repeater {
                 model: [
-                    { "header": "product_and_group_choose_sketches", "key": "product_sketches", "page": "ProductSketches.qml" },
-                    { "header": "", "key": "category_sketches", "page": "CategorySketches.qml" },
-                    { "header": "-", "key": "color", "page": "MenuColorSettings.qml" },
-                    { "header": "", "key": "padding", "page": "MenuPaddingSettings.qml" },
-                    { "header": "", "key": "border_radius", "page": "MenuRadiusSettings.qml" },
-                    { "header": "menu_products_view_sort", "key": "sort", "page": "" }
+                    { "header": "product_and_group_choose_sketches", "key": "product_sketches", "route": MenulookScreens.productSketches },
+                    { "header": "", "key": "category_sketches", "route": MenulookScreens.categorySketches },
+                    { "header": "-", "key": "color", "route": MenulookScreens.colours },
+                    { "header": "", "key": "padding", "route": MenulookScreens.paddings },
+                    { "header": "", "key": "border_radius", "route": MenulookScreens.radii },
+                    { "header": "menu_products_view_sort", "key": "sort", "route": "" }
                 ]
                 delegate: Column {
                     required property var modelData
@@ -80,10 +80,10 @@ Page {
                         title: Lang.get(modelData.key, Lang.language)
                         showTrailingIcon: true
                         onTapped: {
-                            if (modelData.page === "")
+                            if (modelData.route === "")
                                 MenuLookRoads.openProductOrderBranches(record.masterId)
                             else
-                                root.openPage(modelData.page, modelData.page === "ProductSketches.qml"
+                                root.openPage(modelData.route, modelData.route === MenulookScreens.productSketches
                                               ? { "record": record, "groupId": "", "groupName": "" }
                                               : { "record": record })
                         }

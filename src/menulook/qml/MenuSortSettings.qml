@@ -149,91 +149,94 @@ Page {
         }
     }
 
-    Flickable {
+    // The products, made as they scroll into view (a group can hold hundreds).
+    ListView {
         id: body
         objectName: "sortBody"
         anchors.fill: parent
         anchors.topMargin: pinned.height
-        contentHeight: rows.implicitHeight + 32
+        topMargin: 16
+        bottomMargin: 16
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
-        interactive: !rows.dragging
+        interactive: !dragging
         clip: true
+        model: order.products
 
-        Column {
-            id: rows
-            objectName: "sortRows"
+        property bool dragging: false
+
+        // Where a row whose centre stands at y (in the list's content) would go, counted before
+        // it is taken out: the row under the centre, or the one after it when the centre is past
+        // that row's middle. The row under a finger is always made; a centre beyond the shown
+        // part is taken at the nearest shown row.
+        function dropIndex(from, centre) {
+            if (centre < 0)
+                return 0
+            const x = width / 2
+            let at = indexAt(x, centre)
+            if (at < 0) {
+                at = indexAt(x, Math.max(contentY, Math.min(centre, contentY + height - 1)))
+                if (at < 0)
+                    return count
+            }
+            if (at === from)
+                return from
+            const under = itemAtIndex(at)
+            return under && centre > under.y + under.height / 2 ? at + 1 : at
+        }
+
+        delegate: Item {
+            id: row
+            required property string name
+            required property double price
+            required property double discountedPrice
+            required property int index
+            objectName: "sortRow_" + index
             x: 16
-            y: 16
             width: body.width - 32
-            property bool dragging: false
+            height: card.implicitHeight
+            // The dragged row is drawn over the rows after it.
+            z: grab.moved ? 2 : 0
 
-            // Where a row whose centre stands at y would go, counted before it is taken out.
-            function dropIndex(from, centre) {
-                let place = 0
-                for (let i = 0; i < productRows.count; ++i) {
-                    if (i === from)
-                        continue
-                    const row = productRows.itemAt(i)
-                    if (row && row.y + row.height / 2 < centre)
-                        place = i + 1
-                }
-                return place
+            ProductListOrder {
+                id: card
+                width: parent.width
+                y: grab.offset
+                product: row
+                position: row.index + 1
+                cardRadius: order.productRadius
+                bottomMargin: order.productPadding
+                opacity: grab.pressed && grab.moved ? 0.85 : 1
             }
 
-            Repeater {
-                id: productRows
-                model: order.products
-                delegate: Item {
-                    id: row
-                    required property var modelData
-                    required property int index
-                    objectName: "sortRow_" + index
-                    width: rows.width
-                    height: card.implicitHeight
-                    z: grab.drag.active ? 2 : 0
-
-                    ProductListOrder {
-                        id: card
-                        width: parent.width
-                        y: grab.offset
-                        product: row.modelData
-                        position: row.index + 1
-                        cardRadius: order.productRadius
-                        bottomMargin: order.productPadding
-                        opacity: grab.pressed && grab.moved ? 0.85 : 1
-                    }
-
-                    MouseArea {
-                        id: grab
-                        objectName: "sortRowHandle"
-                        anchors.fill: parent
-                        property real startY: 0
-                        property real offset: 0
-                        property bool moved: false
-                        preventStealing: true
-                        onPressed: mouse => { startY = mapToItem(rows, mouse.x, mouse.y).y; moved = false; offset = 0 }
-                        onPositionChanged: mouse => {
-                            const now = mapToItem(rows, mouse.x, mouse.y).y
-                            if (!moved && Math.abs(now - startY) < 8)
-                                return
-                            moved = true
-                            rows.dragging = true
-                            offset = now - startY
-                        }
-                        onReleased: {
-                            rows.dragging = false
-                            if (moved) {
-                                const to = rows.dropIndex(row.index, row.y + offset + row.height / 2)
-                                offset = 0
-                                moved = false
-                                order.move(row.index, to)
-                            }
-                        }
-                        onCanceled: { rows.dragging = false; offset = 0; moved = false }
-                        onClicked: order.tapProduct(row.index)
+            MouseArea {
+                id: grab
+                objectName: "sortRowHandle"
+                anchors.fill: parent
+                property real startY: 0
+                property real offset: 0
+                property bool moved: false
+                preventStealing: true
+                onPressed: mouse => { startY = mapToItem(body.contentItem, mouse.x, mouse.y).y; moved = false; offset = 0 }
+                onPositionChanged: mouse => {
+                    const now = mapToItem(body.contentItem, mouse.x, mouse.y).y
+                    if (!moved && Math.abs(now - startY) < 8)
+                        return
+                    moved = true
+                    body.dragging = true
+                    offset = now - startY
+                }
+                onReleased: {
+                    body.dragging = false
+                    if (moved) {
+                        const to = body.dropIndex(row.index, row.y + offset + row.height / 2)
+                        offset = 0
+                        moved = false
+                        order.move(row.index, to)
                     }
                 }
+                onCanceled: { body.dragging = false; offset = 0; moved = false }
+                onClicked: order.tapProduct(row.index)
             }
         }
     }

@@ -68,7 +68,7 @@ Rectangle {
         onClicked: root.tapped(root.index)
         onPressAndHold: {
             if (root.isSmall && root.longPressable)
-                OverlayBridge.open("qrc:/Vurn/Menulook/qml/SketchViewDialog.qml", {
+                OverlayBridge.open(MenulookScreens.page(MenulookScreens.sketchView), {
                     "kind": "product", "index": root.index, "cornerRadius": root.cornerRadius,
                     "sketchPadding": root.padding, "columns": root.columns, "aspectRatio": root.aspectRatio,
                     "cardCount": root.cardCount, "dynamicLayout": root.dynamicLayout })

@@ -7,21 +7,28 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product1x1"
+    bare: picture.painted
     overlayFont: 32
     overlayLine: 40
     crossSize: 20
     crossMargin: 6
 
     ProductPicture {
+        id: picture
         anchors.fill: parent
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        backed: true
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         anchors.fill: parent
         radius: root.cardRadius
         strength: 0.38
+        visible: !picture.painted
     }
     MyText {
         objectName: "productName"

@@ -8,24 +8,41 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product2x3b"
+    bare: picture.painted
 
     readonly property real imageWidth: ProductRules.imageWidth(safeWidth, gap)
     readonly property real pictureHeight: Math.max(0, height - imageWidth)
     readonly property color ink: ProductRules.defaultTextColor
 
+    // The white box below the picture while the picture paints its part; its upper corners lie
+    // under the picture's square lower edge.
+    Rectangle {
+        visible: picture.painted
+        y: Math.max(0, root.pictureHeight - root.radius)
+        width: parent.width
+        height: parent.height - y
+        radius: root.radius
+        color: "white"
+    }
     ProductPicture {
+        id: picture
         width: parent.width
         height: root.pictureHeight
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
         roundBottom: false
+        backed: true
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         width: parent.width
         height: root.pictureHeight
         radius: root.cardRadius
         strength: 0.38
+        visible: !picture.painted
     }
 
     ColumnLayout {

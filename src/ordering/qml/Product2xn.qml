@@ -8,17 +8,24 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product2xn"
+    bare: picture.painted
 
     ProductPicture {
+        id: picture
         anchors.fill: parent
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        backed: true
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         anchors.fill: parent
         radius: root.cardRadius
         strength: 0.45
+        visible: !picture.painted
     }
 
     ColumnLayout {

@@ -7,21 +7,28 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product3xn"
+    bare: picture.painted
     overlayFont: 48
     overlayLine: 60
     crossSize: 20
     crossMargin: 10
 
     ProductPicture {
+        id: picture
         anchors.fill: parent
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        backed: true
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         anchors.fill: parent
         radius: root.cardRadius
         strength: 0.45
+        visible: !picture.painted
     }
     MyText {
         objectName: "productName"

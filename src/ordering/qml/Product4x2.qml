@@ -14,18 +14,23 @@ ProductCardBase {
     readonly property color ink: ProductRules.defaultTextColor
 
     ProductPicture {
+        id: picture
         x: 0
         width: root.pictureWidth
         height: parent.height
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         width: root.pictureWidth
         height: parent.height
         radius: root.cardRadius
         strength: 0.38
+        visible: !picture.painted
     }
 
     ColumnLayout {

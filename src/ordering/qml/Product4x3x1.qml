@@ -8,18 +8,26 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product4x3x1"
+    bare: picture.painted
 
     ProductPicture {
+        id: picture
         anchors.fill: parent
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        backed: true
+        shade: shading.strength
+        shadeFromLeft: shading.fromLeft
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         anchors.fill: parent
         radius: root.cardRadius
         fromLeft: true
         strength: 0.87
+        visible: !picture.painted
     }
 
     Column {

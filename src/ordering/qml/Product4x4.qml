@@ -9,18 +9,25 @@ import Vurn.Ordering
 ProductCardBase {
     id: root
     objectName: "product4x4"
+    bare: picture.painted
     buttonsInset: 12
 
     ProductPicture {
+        id: picture
         anchors.fill: parent
         visible: !root.product.isNoImage
         source: root.product.imageUrlText ?? ""
         radius: root.cardRadius
+        backed: true
+        shade: shading.strength
+        shadeRadius: shading.radius
     }
     ProductShade {
+        id: shading
         anchors.fill: parent
         radius: root.cardRadius
         strength: 0.45
+        visible: !picture.painted
     }
 
     RowLayout {

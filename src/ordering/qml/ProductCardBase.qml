@@ -36,16 +36,23 @@ Rectangle {
     signal removed()
     signal removedAll()
 
-    radius: cardRadius
-    color: "white"
+    // The card's picture paints the whole box, its white included (a card sets it while its
+    // picture does): no white box is drawn under it.
+    property bool bare: false
 
-    // The faint shadow.
+    radius: cardRadius
+    color: bare ? "transparent" : "white"
+
+    // The faint shadow: the one-pixel ring around the card (only the ring is drawn: a filled
+    // box under the card would blend every pixel of the card once more while it scrolls).
     Rectangle {
         z: -1
         anchors.fill: parent
         anchors.margins: -1
         radius: root.radius + 1
-        color: Qt.rgba(0, 0, 0, 0.04)
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.rgba(0, 0, 0, 0.04)
     }
 
     MouseArea {

@@ -15,6 +15,14 @@ Item {
     property bool roundBottom: true
     property int fillMode: Image.PreserveAspectCrop
     readonly property bool ready: image.status === Image.Ready
+    // A card's shading over the picture (ProductShade's strength, direction and corner radius)
+    // and the card's white under it, drawn with the picture while the shader draws it (`painted`);
+    // otherwise the card draws its own shade and white box.
+    property real shade: 0
+    property bool shadeFromLeft: false
+    property real shadeRadius: 0
+    property bool backed: false
+    readonly property bool painted: root.visible && root.shaded && root.ready
 
     Rectangle {
         id: placeholder
@@ -84,6 +92,10 @@ Item {
         readonly property real radius: root.radius
         readonly property real roundTop: root.roundTop ? 1 : 0
         readonly property real roundBottom: root.roundBottom ? 1 : 0
+        readonly property real backed: root.backed ? 1 : 0
+        readonly property real shade: root.shade
+        readonly property real shadeFromLeft: root.shadeFromLeft ? 1 : 0
+        readonly property real shadeRadius: root.shadeRadius
         vertexShader: "qrc:/vurn/ordering/shaders/roundedPicture.vert.qsb"
         fragmentShader: "qrc:/vurn/ordering/shaders/roundedPicture.frag.qsb"
     }

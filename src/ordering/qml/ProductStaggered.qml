@@ -32,14 +32,20 @@ Rectangle {
     readonly property color ink: ProductRules.defaultTextColor
 
     radius: cardRadius
-    color: "white"
+    // The white box; while the picture paints its part (its white and shade included), only the
+    // part below it is drawn (textBacking).
+    color: picture.painted ? "transparent" : "white"
 
+    // The faint shadow: the one-pixel ring around the card (only the ring is drawn: a filled
+    // box under the card would blend every pixel of the card once more while it scrolls).
     Rectangle {
         z: -1
         anchors.fill: parent
         anchors.margins: -1
         radius: root.radius + 1
-        color: Qt.rgba(0, 0, 0, 0.04)
+        color: "transparent"
+        border.width: 1
+        border.color: Qt.rgba(0, 0, 0, 0.04)
     }
 
     MouseArea {
@@ -54,20 +60,36 @@ Rectangle {
         onDoubleClicked: root.added()
     }
 
+    // The white box below the picture; its upper corners lie under the picture's square lower
+    // edge.
+    Rectangle {
+        visible: picture.painted
+        y: Math.max(0, pictureZone.height - root.radius)
+        width: parent.width
+        height: parent.height - y
+        radius: root.radius
+        color: "white"
+    }
+
     Item {
         id: pictureZone
         width: parent.width
         height: parent.height * 2 / 3
 
         ProductPicture {
+            id: picture
             anchors.fill: parent
             visible: !root.product.isNoImage
             source: root.product.imageUrlText ?? ""
             radius: root.cardRadius
             roundBottom: false
+            backed: true
+            shade: shading.strength
         }
         ProductShade {
+            id: shading
             anchors.fill: parent
+            visible: !picture.painted
             strength: 0.38
         }
     }

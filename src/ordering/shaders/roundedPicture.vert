@@ -13,6 +13,10 @@ layout(std140, binding = 0) uniform buf {
     float radius;
     float roundTop;
     float roundBottom;
+    float backed;
+    float shade;
+    float shadeFromLeft;
+    float shadeRadius;
 };
 
 void main()

@@ -63,7 +63,7 @@ Item {
 
             MyText {
                 objectName: "categoryNoData"
-                visible: root.tab.showChart && root.tab.rows.length === 0 && !root.tab.loading
+                visible: root.tab.showChart && root.tab.rows.count === 0 && !root.tab.loading
                 width: parent.width
                 padding: 32
                 horizontalAlignment: Text.AlignHCenter
@@ -83,34 +83,37 @@ Item {
 
             MyText {
                 objectName: "categoryEmpty"
-                visible: root.tab.rows.length === 0 && !root.tab.loading
+                visible: root.tab.rows.count === 0 && !root.tab.loading
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Lang.get("no_category_data_to_list", Lang.language)
                 color: Theme.outlineVariant
             }
 
-            Column {
+            // Every row is laid out in the page's scrolling column: the list itself does not
+            // scroll.
+            ListView {
                 objectName: "categoryRows"
                 x: 16
                 width: parent.width - 32
-                Repeater {
-                    model: root.tab.rows
-                    delegate: DefaultTile {
-                        required property var modelData
-                        required property int index
-                        objectName: "categoryRow_" + index
-                        width: parent.width
-                        tileWidth: parent.width
-                        horizontalInset: 0
-                        title: modelData.title
-                        subTitle: modelData.subTitle
-                        backgroundColor: modelData.touched ? Qt.tint(Theme.onBackground, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.3))
-                                                           : Theme.onBackground
-                        trailingWidth: 130
-                        trailing: Component { TileTrailingText { text: modelData.value } }
-                        onTapped: root.tab.tapRow(index)
-                    }
+                height: contentHeight
+                interactive: false
+                model: root.tab.rows
+                delegate: DefaultTile {
+                    id: row
+                    required property var record
+                    required property int index
+                    objectName: "categoryRow_" + row.index
+                    width: ListView.view.width
+                    tileWidth: ListView.view.width
+                    horizontalInset: 0
+                    title: row.record.title
+                    subTitle: row.record.subTitle
+                    backgroundColor: row.record.touched ? Qt.tint(Theme.onBackground, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.3))
+                                                    : Theme.onBackground
+                    trailingWidth: 130
+                    trailing: Component { TileTrailingText { text: row.record.value } }
+                    onTapped: root.tab.tapRow(row.index)
                 }
             }
 

@@ -9,15 +9,16 @@ Column {
     objectName: "reportProductList"
 
     property string title
-    // ReportListRow values.
-    property var rows: []
+    // A list model of ReportListRow rows.
+    property var rows: null
+    readonly property int rowCount: root.rows ? root.rows.count : 0
 
     topPadding: 8
     spacing: 0
 
     MyText {
         objectName: "listTitle"
-        visible: root.rows.length > 0
+        visible: root.rowCount > 0
         leftPadding: 24
         bottomPadding: 8
         width: root.width
@@ -29,34 +30,36 @@ Column {
     }
 
     Rectangle {
-        visible: root.rows.length > 0
+        visible: root.rowCount > 0
         x: 16
         width: root.width - 32
         height: rowsColumn.height
         radius: 8
         color: Theme.onBackground
 
-        Column {
+        // Every row is laid out in the page's scrolling column: the list itself does not scroll.
+        ListView {
             id: rowsColumn
+            objectName: "listRows"
             width: parent.width
-            Repeater {
-                objectName: "listRows"
-                model: root.rows
-                delegate: DefaultTile {
-                    required property var modelData
-                    required property int index
-                    objectName: "productRow_" + index
-                    width: rowsColumn.width
-                    tileWidth: rowsColumn.width
-                    horizontalInset: 0
-                    marginBottom: 0
-                    hasBackgroundColor: false
-                    title: modelData.title
-                    subTitle: modelData.subTitle
-                    trailingWidth: 120
-                    trailing: Component { TileTrailingText { text: modelData.value } }
-                    showDivider: !modelData.last
-                }
+            height: contentHeight
+            interactive: false
+            model: root.rows
+            delegate: DefaultTile {
+                id: row
+                required property var record
+                required property int index
+                objectName: "productRow_" + row.index
+                width: rowsColumn.width
+                tileWidth: rowsColumn.width
+                horizontalInset: 0
+                marginBottom: 0
+                hasBackgroundColor: false
+                title: row.record.title
+                subTitle: row.record.subTitle
+                trailingWidth: 120
+                trailing: Component { TileTrailingText { text: row.record.value } }
+                showDivider: !row.record.last
             }
         }
     }

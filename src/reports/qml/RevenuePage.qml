@@ -18,18 +18,20 @@ Item {
     // The report screen's width, which the chart's zoom tap is taken against.
     property real screenWidth: width
 
-    Flickable {
+    // The total, the chart and the notes scroll away above the rows, which are made as they
+    // scroll in.
+    HeaderListView {
         id: flick
         objectName: "revenueFlick"
         anchors.fill: parent
-        contentHeight: Math.max(height + 1, content.height)
         boundsBehavior: Flickable.DragOverBounds
         flickableDirection: Flickable.VerticalFlick
+        model: root.tab.rows
 
-        Column {
-            id: content
+        header: Column {
             width: flick.width
             topPadding: 8
+            bottomPadding: 12
             spacing: 12
 
             ReportErrorBanner {
@@ -73,42 +75,35 @@ Item {
 
             MyText {
                 objectName: "revenueEmpty"
-                visible: !(root.tab.loading && !root.tab.loaded) && root.tab.rows.length === 0
+                visible: !(root.tab.loading && !root.tab.loaded) && root.tab.rows.count === 0
                 width: parent.width
                 topPadding: 32
                 horizontalAlignment: Text.AlignHCenter
                 text: Lang.get("no_revenue_data", Lang.language)
                 color: Theme.outlineVariant
             }
-
-            Column {
-                objectName: "revenueRows"
-                x: 16
-                width: parent.width - 32
-                spacing: 0
-                Repeater {
-                    model: root.tab.rows
-                    delegate: DefaultTile {
-                        required property var modelData
-                        required property int index
-                        objectName: "revenueRow_" + index
-                        width: parent.width
-                        tileWidth: parent.width
-                        horizontalInset: 0
-                        title: modelData.title
-                        subTitle: modelData.subTitle
-                        note: modelData.note
-                        trailingWidth: 130
-                        trailing: Component { TileTrailingText { text: modelData.value } }
-                        showTrailingIcon: true
-                        onTapped: root.tab.openRow(index)
-                    }
-                }
-            }
-
-            // Clear of the floating tab bar, when there is one.
-            Item { objectName: "revenuePageFoot"; width: 1; height: 24 + root.bottomReserve }
         }
+
+        delegate: DefaultTile {
+            id: revenueRow
+            required title
+            required subTitle
+            required note
+            required property string value
+            required property int index
+            objectName: "revenueRow_" + index
+            x: 16
+            width: flick.width - 32
+            tileWidth: width
+            horizontalInset: 0
+            trailingWidth: 130
+            trailing: Component { TileTrailingText { text: revenueRow.value } }
+            showTrailingIcon: true
+            onTapped: root.tab.openRow(revenueRow.index)
+        }
+
+        // Clear of the floating tab bar, when there is one.
+        footer: Item { objectName: "revenuePageFoot"; width: 1; height: 24 + root.bottomReserve }
     }
 
     PullToRefresh {

@@ -15,41 +15,16 @@ Page {
         id: shell
     }
 
-    // The file of each tab screen (HomeShell.Screen) and its starting values. A screen's file,
-    // and every type it uses, loads only when the screen is first shown: the window's first
-    // frame waits for the splash alone.
-    function screenSource(screen) {
-        switch (screen) {
-        case HomeShell.HomeNew: return { url: "qrc:/Vurn/Ordering/qml/HomeNew.qml", properties: {} }
-        case HomeShell.RestaurantWidget: return { url: "qrc:/Vurn/Restaurants/qml/RestaurantWidget.qml", properties: {} }
-        case HomeShell.ReportWidgetV2: return { url: "qrc:/Vurn/Reports/qml/ReportWidgetV2.qml", properties: { showBackButton: false } }
-        case HomeShell.Notifications: return { url: "qrc:/Vurn/Account/qml/Notifications.qml", properties: { showBackButton: false } }
-        case HomeShell.Settings: return { url: "qrc:/Vurn/Account/qml/Settings.qml", properties: { showBackButton: false, branchId: "", text: "" } }
-        case HomeShell.ManagerWidget: return { url: "qrc:/Vurn/Manager/qml/ManagerWidget.qml", properties: {} }
-        case HomeShell.ChefWidget: return { url: "qrc:/Vurn/Devices/qml/ChefWidget.qml", properties: {} }
-        case HomeShell.MenuWidget: return { url: "qrc:/Vurn/Ordering/qml/MenuWidget.qml", properties: { branchId: "", memberSale: null, showBackButton: false, isKiosk: true } }
-        default: return { url: "", properties: {} }
-        }
-    }
-
-    function sourceOf(view, screen) {
-        switch (view) {
-        case HomeShell.NoInternet: return { url: "qrc:/Vurn/Shell/qml/NoInternet.qml", properties: {} }
-        case HomeShell.Splash: return { url: "qrc:/Vurn/Shell/qml/SplashWidget.qml", properties: {} }
-        case HomeShell.QrScreen: return { url: "qrc:/Vurn/Ordering/qml/QrScreen.qml", properties: {} }
-        default: return root.screenSource(screen)
-        }
-    }
-
-    // Loads the screen of the shell's view, when it is another one than the loader holds.
+    // Loads the page of what the shell shows, when it is another one than the loader holds. A
+    // screen's file, and every type it uses, loads only when the screen is first shown: the
+    // window's first frame waits for the splash alone.
     function showCurrent() {
-        const next = root.sourceOf(shell.view, shell.currentScreen)
-        if (String(content.source) === next.url)
+        if (String(content.source) === String(shell.page))
             return
-        if (next.url === "")
+        if (String(shell.page) === "")
             content.source = ""
         else
-            content.setSource(next.url, next.properties)
+            content.setSource(shell.page, shell.pageProperties)
     }
 
     background: Rectangle { color: Theme.screenBackground }
@@ -59,6 +34,7 @@ Page {
         objectName: "shellContent"
         anchors.fill: parent
         Component.onCompleted: root.showCurrent()
+        onLoaded: root.reserveFoot()
     }
 
     Connections {
@@ -85,14 +61,16 @@ Page {
         }
     }
 
-    // A screen that keeps its foot clear of the bar learns what the bar covers. Whether it has
-    // the property is asked without reading it, so the value written does not wake "when" again.
-    Binding {
-        target: content.item
-        property: "bottomReserve"
-        value: bottomBarLoader.item && shell.icons.length > 0 ? bottomBarLoader.item.height : 0
-        when: content.item !== null && ("bottomReserve" in content.item)
+    // A screen that keeps its foot clear of the bar learns what the bar covers. A screen without
+    // the property is left alone (it is asked whether it has one, never written to), and the
+    // value is written, not bound, so writing it wakes nothing here again.
+    readonly property real barReserve: bottomBarLoader.item && shell.icons.length > 0 ? bottomBarLoader.item.height : 0
+    function reserveFoot() {
+        const item = content.item
+        if (item && ("bottomReserve" in item))
+            item.bottomReserve = root.barReserve
     }
+    onBarReserveChanged: root.reserveFoot()
 
     // The device's connection state over whatever the shell shows (the sign-in waiting for the
     // service to answer).

@@ -16,7 +16,7 @@ Page {
 
     BalanceModel {
         id: balance
-        onSheetRequested: root.sheetId = OverlayBridge.open("qrc:/Vurn/Staff/qml/BalanceSheet.qml",
+        onSheetRequested: root.sheetId = OverlayBridge.open(StaffScreens.page(StaffScreens.balanceSheet),
                                                              {sheetModel: balance}, true)
         onTodayChosen: dayStrip.strip.selectedDate = DayStrip.today(0)
     }

@@ -15,7 +15,7 @@ Page {
 
     EmployeesModel {
         id: employees
-        onSheetRequested: root.sheetId = OverlayBridge.open("qrc:/Vurn/Staff/qml/EmployeeSheet.qml",
+        onSheetRequested: root.sheetId = OverlayBridge.open(StaffScreens.page(StaffScreens.employeeSheet),
                                                              {sheetModel: employees}, true)
     }
 

@@ -16,7 +16,7 @@ Page {
 
     PositionsModel {
         id: positions
-        onSheetRequested: root.sheetId = OverlayBridge.open("qrc:/Vurn/Staff/qml/PositionSheet.qml",
+        onSheetRequested: root.sheetId = OverlayBridge.open(StaffScreens.page(StaffScreens.positionSheet),
                                                              {sheetModel: positions}, true)
     }
 

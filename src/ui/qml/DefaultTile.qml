@@ -151,7 +151,9 @@ Item {
                             anchors.centerIn: parent
                             size: 24
                             isNetwork: root.leadingType === "svgNetwork"
-                            source: root.leadingType === "svg" ? Icons.asset(root.svg) : root.svg
+                            // Nothing is asked for while the tile leads with something else.
+                            source: root.leadingType === "svg" ? Icons.asset(root.svg)
+                                    : root.leadingType === "svgNetwork" ? root.svg : ""
                         }
                         SvgIcon {
                             objectName: "tileLeadingIcon"

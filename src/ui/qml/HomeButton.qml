@@ -21,12 +21,36 @@ T.AbstractButton {
     implicitHeight: tileHeight
     onClicked: root.tapped()
 
+    // The tile's colour is opaque, so its elevation shadows (Material's elevation 4, as its
+    // ElevationEffect draws them) are drawn straight beneath it instead of through an effect
+    // layer, which costs two textures and two render passes a tile.
     background: Rectangle {
         radius: 8
         color: Theme.onSecondary
-        layer.enabled: true
-        layer.effect: MaterialImpl.ElevationEffect {
-            elevation: 4
+
+        MaterialImpl.BoxShadow {
+            z: -1
+            offsetY: 2
+            blurRadius: 4
+            spreadRadius: -1
+            color: Qt.rgba(0, 0, 0, 0.2)
+            source: parent
+        }
+        MaterialImpl.BoxShadow {
+            z: -1
+            offsetY: 4
+            blurRadius: 5
+            spreadRadius: 0
+            color: Qt.rgba(0, 0, 0, 0.14)
+            source: parent
+        }
+        MaterialImpl.BoxShadow {
+            z: -1
+            offsetY: 1
+            blurRadius: 10
+            spreadRadius: 0
+            color: Qt.rgba(0, 0, 0, 0.12)
+            source: parent
         }
         Rectangle {
             anchors.fill: parent

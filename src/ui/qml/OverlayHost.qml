@@ -14,18 +14,9 @@ Item {
 
     property var popups: ({})
 
-    readonly property var kinds: ({
-        "info": infoDialog,
-        "yesNo": yesNoDialog,
-        "loading": loadingDialog,
-        "loadingDtb": loadingDialogDtb,
-        "number": numberDialog,
-        "conus": conusNumberDialog,
-        "pin": pinDialog,
-        "languageSheet": languageSheet,
-        "masterSheet": masterSheet,
-        "update": updateDialog
-    })
+    // The component of each dialog file, made when a dialog of it first opens: the window's
+    // first frame waits for no dialog (nor for what their files import).
+    property var components: ({})
 
     // The update's progress dialog, open while the shared UpdateProgress state says so.
     property int updateDialogId: 0
@@ -93,7 +84,13 @@ Item {
     }
 
     function show(id, kind, properties, barrierDismissible) {
-        let component = root.kinds[kind] ?? Qt.createComponent(kind)
+        const source = OverlayKinds.source(kind)
+        let component = root.components[source]
+        if (!component) {
+            component = Qt.createComponent(source)
+            if (component.status === Component.Ready)
+                root.components[source] = component
+        }
         if (component.status !== Component.Ready) {
             console.warn("overlay: cannot open", kind, component.errorString())
             OverlayBridge.answer(id, "")
@@ -144,15 +141,4 @@ Item {
             root.followUpdate()
         }
     }
-
-    Component { id: infoDialog; InfoDialog {} }
-    Component { id: yesNoDialog; YesNoDialog {} }
-    Component { id: loadingDialog; LoadingDialog {} }
-    Component { id: loadingDialogDtb; LoadingDialogDtb {} }
-    Component { id: numberDialog; NumberDialog {} }
-    Component { id: conusNumberDialog; ConusNumberDialog {} }
-    Component { id: pinDialog; PinDialog {} }
-    Component { id: languageSheet; LanguageSheet {} }
-    Component { id: masterSheet; MasterSheet {} }
-    Component { id: updateDialog; UpdateDialog {} }
 }
