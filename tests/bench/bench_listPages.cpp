@@ -587,6 +587,14 @@ private:
             }
         }
         save(s("kitchen"));
+        int cards = 0;
+        QList<QQuickItem *> items{page};
+        while (!items.isEmpty()) {
+            QQuickItem *item = items.takeLast();
+            cards += item->objectName().startsWith(s("chefTile_")) ? 1 : 0;
+            items << item->childItems();
+        }
+        out << QStringLiteral("kitchen grid of 300 orders: %1 cards made\n").arg(cards);
         for (const bool one : {true, false}) {
             const PushFigures &f = figures[one];
             out << QStringLiteral("kitchen push of 300 orders, %1: reading and applying %2 ms of processor time "

@@ -186,20 +186,24 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        // Orders enough for the grid to scroll.
+        // Orders enough for the grid to scroll several screens.
         if (DemoKitchen::rowsIn(service, DemoKitchen::paid).size() < 20) {
-            for (int no = 200; no < 215; ++no)
+            for (int no = 200; no < 250; ++no)
                 DemoKitchen::addOrder(service, DemoKitchen::orderRows(no, 1 + no % 3, QString::number(no % 20), 1));
         }
         service.script("POST", s("device/members"), FakeReply::envelope(QJsonArray{chefRole(s("Гал тогоо 1"))}));
         const auto roles = await(DeviceHub::instance()->reqMembers());
         QVERIFY(roles && roles->status);
         QVERIFY2(open(windowQml(width, height), s("tst_kitchenCardFit")), qPrintable(failure()));
-        QVERIFY(waitFor(s("chefTile_19"), 10000));
+        QVERIFY(waitFor(s("chefTile_0"), 10000));
         QQuickItem *grid = find(s("chefGrid"));
         QQuickItem *button = find(s("chefStatusButton"));
         QVERIFY(grid);
         QVERIFY(button);
+        QObject *model = grid->property("grid").value<QObject *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->property("count").toInt() >= 50);
+        const int orders = model->property("count").toInt();
         QStringList faults;
 
         // Scrolled to its end, the grid shows no card under the button.
@@ -207,13 +211,22 @@ private slots:
         QVERIFY(end > 0);
         grid->setProperty("contentY", end);
         QVERIFY(waitForFrame());
+        // Cards are made only near the view: at the end, the last order's card is there and
+        // the first order's is not.
+        QTRY_VERIFY(find(QStringLiteral("chefTile_%1").arg(orders - 1)));
+        QTRY_VERIFY(!find(s("chefTile_0")));
         int tiles = 0;
-        for (QQuickItem *tile = find(s("chefTile_0")); tile; tile = find(QStringLiteral("chefTile_%1").arg(++tiles))) {
+        for (int i = 0; i < orders; ++i) {
+            QQuickItem *tile = find(QStringLiteral("chefTile_%1").arg(i));
+            if (!tile)
+                continue;
+            ++tiles;
             const QRectF shown = LayoutProbe::sceneRect(tile).intersected(LayoutProbe::sceneRect(grid));
             if (shown.intersects(LayoutProbe::sceneRect(button)))
                 faults << QStringLiteral("%1 lies under the state button").arg(LayoutProbe::nameOf(tile));
         }
-        QVERIFY(tiles >= 20);
+        QVERIFY(tiles > 0);
+        QVERIFY(tiles < orders);
         save(s("chooser-end-") + QString::fromLatin1(QTest::currentDataTag()));
 
         // Open: the entries stand on the veil, which covers the grid and lies under them.

@@ -34,20 +34,31 @@ Flickable {
         visible: running
     }
 
-    // One card per row of the grid's tile model, at the place the model computed. The rows
-    // change one by one, so a push makes and removes only the cards of orders that came or
-    // went; a card whose order stays keeps living (and a dialog it opened with it).
+    // The tiles that reach into the view and a screen's height around it: a busy kitchen's
+    // hundreds of orders make cards only near what is shown.
+    TileBand {
+        id: band
+        objectName: "chefGridBand"
+        source: root.grid.tiles
+        top: root.contentY
+        bottom: root.contentY + root.height
+        margin: Math.max(root.height, 400)
+    }
+
+    // One card per tile of the band, at the place the model computed. The rows change one by
+    // one, so a push makes and removes only the cards of orders that came or went; a card whose
+    // order stays keeps living (and a dialog it opened with it).
     Repeater {
         objectName: "chefGridTiles"
-        model: root.grid.tiles
+        model: band
         delegate: ChefOrderWidget {
             required property var order
             required property real tileX
             required property real tileY
             required property real tileWidth
             required property real tileHeight
-            required property int index
-            objectName: "chefTile_" + index
+            required property int tileIndex
+            objectName: "chefTile_" + tileIndex
             x: tileX
             y: tileY
             width: tileWidth
