@@ -2,7 +2,10 @@
 
 #include "devicesLogging.h"
 
+#include <QLibrary>
 #include <QMetaObject>
+
+#include <type_traits>
 
 #if __has_include(<cups/cups.h>)
 #include <cups/cups.h>
@@ -30,49 +33,120 @@ LocalPrinter::Kind kindOfUri(const QString &uri)
 }
 
 #ifdef VURN_HAVE_CUPS
+// The CUPS library, loaded by its system name on the first printer call: the program does not
+// link it, so a kiosk that never lists a printer never loads it (nor what it brings along:
+// Kerberos, GnuTLS, Avahi).
+class CupsLibrary
+{
+public:
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+
+    // The library once loaded, or null when it cannot be (said once in the log); tried again
+    // only when the name to load it by changed.
+    static const CupsLibrary *get()
+    {
+        static QString triedName;
+        static const CupsLibrary *loaded = nullptr;
+        const QString name = LocalPrinters::cupsLibraryName();
+        if (name != triedName) {
+            triedName = name;
+            loaded = load(name);
+        }
+        return loaded;
+    }
+
+private:
+    static const CupsLibrary *load(const QString &name)
+    {
+        // The system's library by its name and version, as the dynamic loader finds it.
+        QLibrary library(name, 2);
+        if (!library.load()) {
+            qCWarning(lcDevices) << "no printer can be listed or used: CUPS could not be loaded:"
+                                 << library.errorString();
+            return nullptr;
+        }
+        static CupsLibrary cups;
+        cups = CupsLibrary();
+        bool complete = true;
+        const auto resolve = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            complete = complete && function;
+        };
+        resolve(cups.getDests, "cupsGetDests2");
+        resolve(cups.getOption, "cupsGetOption");
+        resolve(cups.freeDests, "cupsFreeDests");
+        resolve(cups.createJob, "cupsCreateJob");
+        resolve(cups.startDocument, "cupsStartDocument");
+        resolve(cups.writeRequestData, "cupsWriteRequestData");
+        resolve(cups.finishDocument, "cupsFinishDocument");
+        resolve(cups.cancelJob, "cupsCancelJob2");
+        resolve(cups.lastErrorString, "cupsLastErrorString");
+        if (!complete) {
+            qCWarning(lcDevices) << "no printer can be listed or used: the CUPS library lacks a function";
+            return nullptr;
+        }
+        // The library stays loaded for the rest of the run (QLibrary does not unload on its own).
+        return &cups;
+    }
+};
+
 // The printers of the local CUPS server. Every call is short and local; a server that is not
-// running answers at once with nothing.
+// running answers at once with nothing, and so does a system without the library.
 class CupsPrinters final : public LocalPrinters
 {
 public:
     QList<LocalPrinter> list() override
     {
         QList<LocalPrinter> out;
+        const CupsLibrary *cups = CupsLibrary::get();
+        if (!cups)
+            return out;
         cups_dest_t *dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        const int n = cups->getDests(CUPS_HTTP_DEFAULT, &dests);
         for (int i = 0; i < n; ++i) {
             if (dests[i].instance)
                 continue;
             LocalPrinter printer;
             printer.name = QString::fromUtf8(dests[i].name);
-            const char *uri = cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
+            const char *uri = cups->getOption("device-uri", dests[i].num_options, dests[i].options);
             printer.kind = kindOfUri(uri ? QString::fromUtf8(uri) : QString());
             out.append(printer);
         }
-        cupsFreeDests(n, dests);
+        cups->freeDests(n, dests);
         return out;
     }
 
     bool printRaw(const QString &printer, const QByteArray &bytes, const QString &jobName) override
     {
+        const CupsLibrary *cups = CupsLibrary::get();
+        if (!cups)
+            return false;
         const QByteArray name = printer.toUtf8();
         const QByteArray title = jobName.toUtf8();
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
+        const int job = cups->createJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
         if (job <= 0) {
-            qCWarning(lcDevices) << "printer" << printer << "took no job:" << cupsLastErrorString();
+            qCWarning(lcDevices) << "printer" << printer << "took no job:" << cups->lastErrorString();
             return false;
         }
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
+        if (cups->startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE) {
-            qCWarning(lcDevices) << "printer" << printer << "refused the document:" << cupsLastErrorString();
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+            qCWarning(lcDevices) << "printer" << printer << "refused the document:" << cups->lastErrorString();
+            cups->cancelJob(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
             return false;
         }
-        const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size()))
+        const bool written = cups->writeRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size()))
             == HTTP_STATUS_CONTINUE;
-        const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
+        const bool finished = cups->finishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
         if (!written || !finished)
-            qCWarning(lcDevices) << "printer" << printer << "did not take the job:" << cupsLastErrorString();
+            qCWarning(lcDevices) << "printer" << printer << "did not take the job:" << cups->lastErrorString();
         return written && finished;
     }
 };
@@ -86,6 +160,7 @@ public:
 };
 #endif
 
+QString cupsName = QStringLiteral("cups");
 LocalPrinters *installed = nullptr;
 } // namespace
 
@@ -98,6 +173,16 @@ LocalPrinters &LocalPrinters::instance()
 void LocalPrinters::install(LocalPrinters *printers)
 {
     installed = printers;
+}
+
+QString LocalPrinters::cupsLibraryName()
+{
+    return cupsName;
+}
+
+void LocalPrinters::setCupsLibraryName(const QString &name)
+{
+    cupsName = name;
 }
 
 PrinterService::PrinterService(QObject *parent)

@@ -45,6 +45,12 @@ public:
     static LocalPrinters &instance();
     // Installs an implementation (not owned); null goes back to CUPS.
     static void install(LocalPrinters *printers);
+
+    // The name the CUPS library is loaded by on the first printer call ("cups", version 2: the
+    // system's libcups.so.2, found as the dynamic loader finds a linked library). Tests set a
+    // name that does not exist before the first call to see a system without it.
+    static QString cupsLibraryName();
+    static void setCupsLibraryName(const QString &name);
 };
 
 // The receipt-printer service of the printer test page: one shared instance that lists the

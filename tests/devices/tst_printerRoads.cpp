@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -54,6 +56,13 @@ public:
     }
 };
 
+// Whether the CUPS library is mapped into this process.
+bool cupsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so");
+}
+
 // A port on 127.0.0.1 where nothing listens (connections are refused at once).
 quint16 closedPort()
 {
@@ -84,6 +93,25 @@ private slots:
     }
 
     void init() { sink.clear(); }
+
+    // The program does not link CUPS: the library comes in with the first printer call.
+    void cupsLoadsOnTheFirstCall()
+    {
+        QVERIFY2(!cupsMapped(), "CUPS was loaded before any printer call");
+        // Whatever the machine's CUPS server answers (none may run here), the call ends.
+        (void)LocalPrinters::instance().list();
+        QVERIFY2(cupsMapped(), "the first printer call did not load CUPS");
+    }
+
+    // Without the library, no printer is listed and no job is taken, and the log says why.
+    void noCupsLibraryListsNothingAndTakesNoJob()
+    {
+        LocalPrinters::setCupsLibraryName(s("vurn-no-such-cups"));
+        const auto restore = qScopeGuard([] { LocalPrinters::setCupsLibraryName(s("cups")); });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(s("CUPS could not be loaded")));
+        QVERIFY(LocalPrinters::instance().list().isEmpty());
+        QVERIFY(!LocalPrinters::instance().printRaw(s("Kitchen"), QByteArray("x"), PrinterService::jobName));
+    }
 
     void networkPrintReachesThePrinter()
     {
