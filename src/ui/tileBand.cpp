@@ -88,6 +88,15 @@ void TileBand::setMargin(double margin)
     emit bandChanged();
 }
 
+void TileBand::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    invalidateFilter();
+    emit bandChanged();
+}
+
 void TileBand::follow(bool force)
 {
     const double from = m_top - m_margin;
@@ -120,7 +129,7 @@ void TileBand::findRoles()
 
 bool TileBand::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (!sourceModel() || m_yRole < 0)
+    if (!m_active || !sourceModel() || m_yRole < 0 || sourceParent.isValid())
         return false;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     const double y = index.data(m_yRole).toDouble();

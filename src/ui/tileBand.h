@@ -11,7 +11,7 @@
 // holds; as the view scrolls, the tiles that come near are made and those left far behind go.
 // The band follows the view in steps of half its margin, so a scroll moves no tile in or out
 // until the view has gone that far. Rows keep the source's order and roles, and add "tileIndex",
-// the tile's row in the source.
+// the tile's row in the source. While not active (its view is hidden) it holds no rows.
 class TileBand : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ class TileBand : public QSortFilterProxyModel
     Q_PROPERTY(double top READ top WRITE setTop NOTIFY bandChanged)
     Q_PROPERTY(double bottom READ bottom WRITE setBottom NOTIFY bandChanged)
     Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY bandChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY bandChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -38,6 +39,8 @@ public:
     void setBottom(double bottom);
     double margin() const { return m_margin; }
     void setMargin(double margin);
+    bool active() const { return m_active; }
+    void setActive(bool active);
     int count() const { return rowCount(); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -67,6 +70,7 @@ private:
     double m_top = 0;
     double m_bottom = 0;
     double m_margin = 400;
+    bool m_active = true;
     // The band the rows are filtered by: the view's edges when it was last set, widened by the
     // margin.
     double m_from = 0;

@@ -2,7 +2,7 @@
 #include "productCardRules.h"
 #include "productCards.h"
 #include "productGridModel.h"
-#include "productGridWindow.h"
+#include "tileBand.h"
 #include "productTile.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -330,11 +330,13 @@ private slots:
         grid.setProducts(products);
         QCOMPARE(grid.rowCount(), 10);
 
-        ProductGridWindow band;
+        TileBand band;
         QAbstractItemModelTester tester(&band, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // No margin: the band is exactly [top, bottom].
+        band.setMargin(0);
         band.setTop(fromTop);
         band.setBottom(fromBottom);
-        band.setGrid(&grid);
+        band.setSource(&grid);
         const auto rows = [&band] {
             QList<int> held;
             for (int i = 0; i < band.rowCount(); ++i)
@@ -377,9 +379,10 @@ private slots:
             products.append(product(QStringLiteral("P-%1").arg(i), MenuModel::r1W1H1));
         grid.setProducts(products);
 
-        ProductGridWindow band;
+        TileBand band;
         QAbstractItemModelTester tester(&band, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        band.setGrid(&grid);
+        band.setMargin(0);
+        band.setSource(&grid);
         band.setTop(0);
         band.setBottom(1500);
         QCOMPARE(band.rowCount(), 2);

@@ -5,8 +5,8 @@ import Vurn.Ordering
 
 // The products of a category: each as the card its layout names, at its tile's place in the
 // grid (ProductGridModel); or, when the category has list products, as a column of rows.
-// Cards and rows are made only near the view: the tiles of the band that reaches one view
-// height above and below it (ProductGridWindow), the rows as the list view makes them. A hidden
+// Cards and rows are made only near the view: the tiles of a band that reaches half a view
+// height to one above and below it (TileBand), the rows as the list view makes them. A hidden
 // product area makes none.
 ListView {
     id: root
@@ -70,12 +70,13 @@ ListView {
     onWidthChanged: root.grid.width = width
     Component.onCompleted: root.grid.width = width
 
-    ProductGridWindow {
+    TileBand {
         id: band
-        grid: root.grid
+        source: root.grid
         active: root.active && !root.grid.isList
-        top: root.contentY - root.ahead
-        bottom: root.contentY + root.height + root.ahead
+        top: root.contentY
+        bottom: root.contentY + root.height
+        margin: root.ahead
     }
 
     Component {
