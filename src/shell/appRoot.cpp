@@ -49,6 +49,8 @@
 #include <QVariantAnimation>
 #include <QWindow>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -315,8 +317,13 @@ void AppRoot::applyStoredSettings()
 void AppRoot::registerAfterFirstFrame(QQuickWindow *window)
 {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, instance(), [connection] {
+    auto registered = std::make_shared<bool>(false);
+    // The signal comes from the render thread, queued: a second frame's call may already wait
+    // in the queue when the first one disconnects.
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, instance(), [connection, registered] {
         QObject::disconnect(*connection);
+        if (std::exchange(*registered, true))
+            return;
         registerDevice();
     });
 }

@@ -15,9 +15,23 @@
 
 #include <QSignalSpy>
 #include <QWindow>
+#include <QQuickWindow>
 #include <QtTest>
+#include <thread>
 
 using TestSupport::await;
+
+// A version check that counts its runs: one a registration.
+class CountingVersionCheck final : public VersionCheck
+{
+public:
+    int runs = 0;
+    QCoro::Task<> check() override
+    {
+        ++runs;
+        co_return;
+    }
+};
 
 // The root hears the news of the layers below (signals, no stored functions) and acts on it.
 class TestRootWiring : public QObject
@@ -89,6 +103,27 @@ private slots:
         QVERIFY(await(DeviceHub::instance()->switchAppMode(AppMode::chef)));
         QCOMPARE(Utils::state().appMode(), AppMode::chef);
         QTRY_COMPARE(home.count(), 1);
+    }
+
+    // The first-frame signal comes from the render thread: a second frame may be queued before
+    // the first is handled. The installation is still registered once.
+    void registersOnceThoughFramesQueueUp()
+    {
+        TestSupport::RecordingDialogs dialogs;
+        CountingVersionCheck check;
+        AppRoot::setVersionCheck(&check);
+        // Never shown: its only frames are the ones sent here.
+        QQuickWindow frames;
+        AppRoot::registerAfterFirstFrame(&frames);
+        std::thread render([&frames] {
+            emit frames.frameSwapped();
+            emit frames.frameSwapped();
+        });
+        render.join();
+        QTRY_COMPARE(check.runs, 1);
+        // A second registration would have started beside the first (both calls were queued).
+        QVERIFY(!QTest::qWaitFor([&check] { return check.runs > 1; }, 1000));
+        AppRoot::setVersionCheck(nullptr);
     }
 
     void theFullScreenFlagFollowsTheWindow()
