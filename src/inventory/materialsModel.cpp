@@ -44,6 +44,23 @@ MaterialsModel::MaterialsModel(QObject *parent)
     // The rows follow every change that alters them; only the rows that read differently are
     // redrawn.
     connect(this, &MaterialsModel::changed, this, &MaterialsModel::updateRows);
+    connect(this, &MaterialsModel::changed, this, &MaterialsModel::updateShownLists);
+    updateShownLists();
+}
+
+void MaterialsModel::updateShownLists()
+{
+    const auto follow = [this](QVariantList &shown, QVariantList now, void (MaterialsModel::*told)()) {
+        if (now == shown)
+            return;
+        shown = std::move(now);
+        emit(this->*told)();
+    };
+    follow(m_shown.chips, chips(), &MaterialsModel::chipsChanged);
+    follow(m_shown.categories, categoryTiles(), &MaterialsModel::categoriesChanged);
+    follow(m_shown.suggestions, suggestionRows(), &MaterialsModel::suggestionsChanged);
+    follow(m_shown.drawerGroups, drawerGroups(), &MaterialsModel::drawerGroupsChanged);
+    follow(m_shown.lines, lineRows(), &MaterialsModel::linesChanged);
 }
 
 QString MaterialsModel::masterId() const

@@ -34,10 +34,10 @@ class MaterialsModel : public ViewModel
     Q_PROPERTY(bool isDialog READ isDialog NOTIFY changed)
     Q_PROPERTY(bool isManagement READ isManagement NOTIFY changed)
     // {"id", "name", "selected"} per group of the restaurant.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QVariantList chips READ shownChips NOTIFY chipsChanged)
     Q_PROPERTY(bool showChips READ showChips NOTIFY changed)
     // {"id", "name", "selected"} per category of the selected group.
-    Q_PROPERTY(QVariantList categories READ categoryTiles NOTIFY changed)
+    Q_PROPERTY(QVariantList categories READ shownCategories NOTIFY categoriesChanged)
     Q_PROPERTY(bool showCategories READ showCategories NOTIFY changed)
     Q_PROPERTY(bool showSearchField READ showSearchField NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
@@ -45,18 +45,18 @@ class MaterialsModel : public ViewModel
     Q_PROPERTY(QString searchButton READ searchButton NOTIFY changed)
     Q_PROPERTY(bool showSearch READ showSearch NOTIFY changed)
     // {"name", "used"} per suggestion.
-    Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY changed)
+    Q_PROPERTY(QVariantList suggestions READ shownSuggestions NOTIFY suggestionsChanged)
     // The material rows, {"title", "subtitle", "trailing" ("arrow", "tick", "box", "edit")} each
     // (rows()), as a list model changed row by row.
     Q_PROPERTY(InventoryRowModel *rowModel READ rowModel CONSTANT)
     // {"id", "name", "ticked", "linked", "categories": [{"id", "name", "ticked"}]} per catalogue
     // group; categories only for a ticked group.
-    Q_PROPERTY(QVariantList drawerGroups READ drawerGroups NOTIFY changed)
+    Q_PROPERTY(QVariantList drawerGroups READ shownDrawerGroups NOTIFY drawerGroupsChanged)
     // Pickers: the line view, its lines {"name", "subtitle", "sizeText", "qtyText", "showQty",
     // "isNew", "line" (the line as the line editor ParentItemWidget reads it)} and the bottom
     // button's label.
     Q_PROPERTY(bool showLines READ showLines NOTIFY changed)
-    Q_PROPERTY(QVariantList lines READ lineRows NOTIFY changed)
+    Q_PROPERTY(QVariantList lines READ shownLines NOTIFY linesChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
     Q_PROPERTY(bool hasNewLines READ hasNewLines NOTIFY changed)
 
@@ -140,8 +140,21 @@ public:
     // The material sheet of a material (a row, a suggestion or a new one); done when it closed.
     QCoro::Task<> openMaterialSheet(IMaterial material);
 
+    // The short lists as the screen shows them: each tells its own change, and only when it reads
+    // differently (a letter typed changes the suggestions, not every chip and tile).
+    QVariantList shownChips() const { return m_shown.chips; }
+    QVariantList shownCategories() const { return m_shown.categories; }
+    QVariantList shownSuggestions() const { return m_shown.suggestions; }
+    QVariantList shownDrawerGroups() const { return m_shown.drawerGroups; }
+    QVariantList shownLines() const { return m_shown.lines; }
+
 signals:
     void changed();
+    void chipsChanged();
+    void categoriesChanged();
+    void suggestionsChanged();
+    void drawerGroupsChanged();
+    void linesChanged();
     // History use: a material was tapped; its movement history opens over the screen.
     void movementRequested(const QString &materialId);
     // A short note at the foot of the screen.
@@ -184,6 +197,17 @@ private:
     QVariantMap rowOf(const IMaterial &material) const;
     // Makes the rows again when what they show changed (see RowsSource).
     void updateRows();
+    // Reads the short lists again and tells those that read differently.
+    void updateShownLists();
+    struct ShownLists
+    {
+        QVariantList chips;
+        QVariantList categories;
+        QVariantList suggestions;
+        QVariantList drawerGroups;
+        QVariantList lines;
+    };
+    ShownLists m_shown;
 
     // What the rows were made from: the shown materials, the use, the materials of the picked
     // lines (ticked rows) and the words of the subtitle. Most changes (a letter typed while the

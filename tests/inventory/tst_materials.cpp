@@ -298,6 +298,32 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // The screen's short lists each tell their own change, and only when they read differently:
+    // a letter typed changes the suggestions, not every chip and category tile.
+    void shortListsTellOnlyTheirOwnChanges()
+    {
+        QVERIFY(openCategory(0, 0));
+        QVERIFY(!model->property("chips").toList().isEmpty());
+        QCOMPARE(model->property("chips").toList(), model->chips());
+        QCOMPARE(model->property("categories").toList(), model->categoryTiles());
+        QSignalSpy chips(model.get(), &MaterialsModel::chipsChanged);
+        QSignalSpy categories(model.get(), &MaterialsModel::categoriesChanged);
+        QSignalSpy suggestions(model.get(), &MaterialsModel::suggestionsChanged);
+        QSignalSpy drawer(model.get(), &MaterialsModel::drawerGroupsChanged);
+        model->setSearchFocused(true);
+        model->setSearchText(s("мах"));
+        QVERIFY(suggestions.count() > 0);
+        QCOMPARE(model->property("suggestions").toList(), model->suggestionRows());
+        QVERIFY(!model->property("suggestions").toList().isEmpty());
+        // A letter more: still no change of the chips, the tiles or the drawer.
+        model->setSearchText(s("мах "));
+        model->setSearchText(QString());
+        QCOMPARE(chips.count(), 0);
+        QCOMPARE(categories.count(), 0);
+        QCOMPARE(drawer.count(), 0);
+        QCOMPARE(model->property("suggestions").toList(), model->suggestionRows());
+    }
+
     void plusPreparesANewMaterialOfTheCategory()
     {
         QVERIFY(openCategory(0, 0));
