@@ -1,7 +1,8 @@
 # vurn_area(<name> URI <Qml.Uri> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 #
 # Builds src/<name> as the static library vurn_<name>, which is also the QML module <Qml.Uri>.
-# Sources are every .h/.cpp of the folder and its subfolders (except qml/); screens are every
+# Sources are every .h/.cpp of the folder and its subfolders (except qml/ and a subfolder with a
+# CMakeLists.txt of its own, which the top level adds itself); screens are every
 # .qml file under qml/. New files are picked up on the next configure.
 #
 # DEPS are linked PUBLIC: the areas (and libraries) that a header of this area includes.
@@ -14,6 +15,13 @@ function(vurn_area name)
     RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "^qml/")
+  # A subfolder with a CMakeLists.txt of its own builds a target of its own (a module the
+  # program loads at run time): its sources are not the area's.
+  file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(own_list ${own_lists})
+    get_filename_component(own_folder ${own_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_folder}/")
+  endforeach()
   file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS
     RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml)

@@ -4,18 +4,20 @@
 #include "devicesLogging.h"
 #include "httpPeer.h"
 #include "lifetime.h"
+#include "mediaSoundModule.h"
 #include "request.h"
 
-#include <QAudioOutput>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QLibraryInfo>
-#include <QMediaPlayer>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QVersionNumber>
 #include <chrono>
 #include <optional>
@@ -23,35 +25,61 @@
 
 namespace {
 
-// How long the media player's start of a fetched file may take before it counts as failed.
+// How long the media player's start of a fetched file may take before it counts as failed (the
+// module's player gives up after the same time).
 constexpr std::chrono::seconds startLimit(5);
 
-// Tells how one play ends: its sound plays (the file was fetched, read, decoded and reached the
-// audio output: buffered, or already played to its end), or why not. The first answer counts.
-class StartWatch final : public QObject
+// Says in the log why the sounds stay silent, once per reason.
+void tellSilent(const QString &why)
+{
+    static QSet<QString> told;
+    if (told.contains(why))
+        return;
+    told.insert(why);
+    qCWarning(lcDevices).noquote() << QStringLiteral("Sounds stay silent: %1.").arg(why);
+}
+
+// The media module at a path, loaded once per process and never unloaded (plays of its players
+// may still be under way): its entry point, or why there is none.
+struct LoadedModule
+{
+    MediaSoundModule::MakePlayer make = nullptr;
+    QString problem;
+};
+
+LoadedModule loadModule(const QString &path)
+{
+    static QHash<QString, LoadedModule> loaded;
+    if (const auto found = loaded.constFind(path); found != loaded.constEnd())
+        return *found;
+    LoadedModule module;
+    if (path.isEmpty()) {
+        module.problem = QStringLiteral("the sound module %1 is neither beside the program nor in a lib folder above it")
+                             .arg(QString::fromLatin1(MediaSoundModule::fileName));
+    } else {
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) {
+            module.problem = QStringLiteral("the sound module cannot be loaded (%1)").arg(library.errorString());
+        } else {
+            module.make = reinterpret_cast<MediaSoundModule::MakePlayer>(library.resolve(MediaSoundModule::entryPoint));
+            if (!module.make)
+                module.problem = QStringLiteral("the sound module %1 lacks its entry point %2")
+                                     .arg(path, QString::fromLatin1(MediaSoundModule::entryPoint));
+        }
+    }
+    loaded.insert(path, module);
+    return module;
+}
+
+// Tells how one play ends: its sound plays, or why not (the fetch failed, the module's player
+// said why, another sound took its place). The first answer counts.
+class PlayWatch final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit StartWatch(QObject *parent)
-        : QObject(parent)
-    {
-    }
-
-    // From here on the media player's answers count, within the start limit.
-    void watch(QMediaPlayer *player)
-    {
-        connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            decide(text.isEmpty() ? QStringLiteral("the sound cannot be played") : text);
-        });
-        connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia)
-                decide(QString());
-            else if (status == QMediaPlayer::InvalidMedia)
-                decide(player->errorString().isEmpty() ? QStringLiteral("the file cannot be played") : player->errorString());
-        });
-        QTimer::singleShot(startLimit, this, [this] { decide(QStringLiteral("the sound did not start in time")); });
-    }
+    using QObject::QObject;
 
     std::optional<QString> verdict() const { return m_verdict; }
 
@@ -70,41 +98,49 @@ private:
     std::optional<QString> m_verdict;
 };
 
-// The player of the program: one QMediaPlayer on the default audio output, playing each sound
-// from a file of its own once it was fetched whole.
-class MediaSoundPlayer final : public QObject, public SoundPlayer
+// The player of the program. At its first sound it makes the Qt Multimedia player of the media
+// module (loading the module, once per process) or, when the media back end cannot play or the
+// module cannot be loaded, stays silent from then on. A sound at an http(s) address is fetched
+// first and handed to the module's player as a file of its own once it was fetched whole.
+class ModuleSoundPlayer final : public QObject, public SoundPlayer
 {
 public:
-    MediaSoundPlayer()
-        : m_output(new QAudioOutput(this))
-        , m_player(new QMediaPlayer(this))
+    explicit ModuleSoundPlayer(QString modulePath)
+        : m_modulePath(std::move(modulePath))
     {
-        m_player->setAudioOutput(m_output);
+    }
+
+    ~ModuleSoundPlayer() override
+    {
+        // The play under way ends as closed before the module's player goes, which would
+        // otherwise answer it.
+        delete m_watch.data();
     }
 
     QCoro::Task<QString> play(QUrl url, bool lowLatency) override
     {
-        Q_UNUSED(lowLatency); // the media player starts short WAV files without a noticeable delay
+        if (!media())
+            co_return QString();
         // A play still waiting for its answer ends here: this sound takes its place.
         if (m_watch)
             m_watch->decide(QStringLiteral("another sound took its place"));
-        auto *watch = new StartWatch(this);
+        auto *watch = new PlayWatch(this);
         m_watch = watch;
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
             // Fetched on its own: the answer reaches the player only while this play is still
             // the one waiting (the watch is gone, or decided, otherwise).
-            Lifetime::deliver(SoundPlayer::fetch(url), watch, [this, watch](const Fetched &sound) {
+            Lifetime::deliver(SoundPlayer::fetch(url), watch, [this, watch, lowLatency](const Fetched &sound) {
                 if (watch->verdict())
                     return;
                 if (!sound.error.isEmpty()) {
                     watch->decide(sound.error);
                     return;
                 }
-                startFile(watch, sound.bytes);
+                startFile(watch, sound.bytes, lowLatency);
             });
         } else {
-            startSource(watch, url);
+            start(watch, url, lowLatency);
         }
 
         std::optional<QString> verdict = watch->verdict();
@@ -114,7 +150,7 @@ public:
             // has a bound of its own all the same.
             const std::chrono::milliseconds bound =
                 std::chrono::milliseconds(qMax(0, AppSettings::instance().callDeadlineMs)) + 2 * startLimit;
-            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &StartWatch::decided, bound));
+            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &PlayWatch::decided, bound));
             const std::optional<std::optional<QString>> waited = co_await std::move(decided);
             if (!waited)
                 co_return QStringLiteral("the player was closed");
@@ -126,11 +162,29 @@ public:
     }
 
 private:
-    // Plays fetched bytes from a file of this player's (the one before is let go).
-    void startFile(StartWatch *watch, const QByteArray &bytes)
+    // The module's player, made at the first sound; none when the sounds stay silent.
+    SoundPlayer *media()
     {
-        m_player->stop();
-        m_player->setSource(QUrl());
+        if (m_media || m_silent)
+            return m_media.get();
+        QString problem = SoundPlayer::backEndProblem();
+        if (problem.isEmpty()) {
+            const LoadedModule module = loadModule(m_modulePath);
+            problem = module.problem;
+            if (module.make)
+                m_media.reset(module.make());
+        }
+        if (!m_media) {
+            m_silent = true;
+            tellSilent(problem.isEmpty() ? QStringLiteral("the sound module made no player") : problem);
+        }
+        return m_media.get();
+    }
+
+    // Plays fetched bytes from a file of this player's (the one before is let go once the
+    // module's player moved on from it).
+    void startFile(PlayWatch *watch, const QByteArray &bytes, bool lowLatency)
+    {
         auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vurn-sound-XXXXXX.wav"));
         if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
             watch->decide(QStringLiteral("the sound could not be kept for playing: ") + file->errorString());
@@ -138,24 +192,21 @@ private:
         }
         file->close();
         const QUrl local = QUrl::fromLocalFile(file->fileName());
+        start(watch, local, lowLatency);
         m_file = std::move(file);
-        startSource(watch, local);
     }
 
-    void startSource(StartWatch *watch, const QUrl &source)
+    // Hands the address to the module's player, whose answer decides the play.
+    void start(PlayWatch *watch, const QUrl &source, bool lowLatency)
     {
-        m_player->stop();
-        watch->watch(m_player);
-        m_player->setSource(source);
-        m_player->play();
-        if (m_player->error() != QMediaPlayer::NoError)
-            watch->decide(m_player->errorString());
+        Lifetime::deliver(m_media->play(source, lowLatency), watch, [watch](const QString &why) { watch->decide(why); });
     }
 
-    QAudioOutput *m_output;
-    QMediaPlayer *m_player;
+    const QString m_modulePath;
+    std::unique_ptr<SoundPlayer> m_media;
+    bool m_silent = false;
     // The watch of the play under way, if any.
-    QPointer<StartWatch> m_watch;
+    QPointer<PlayWatch> m_watch;
     // The file of the sound played last.
     std::unique_ptr<QTemporaryFile> m_file;
 };
@@ -225,16 +276,28 @@ std::unique_ptr<SoundPlayer> SoundPlayer::make()
 {
     if (factory())
         return factory()();
-    const QString problem = backEndProblem();
-    if (!problem.isEmpty()) {
-        static const bool told = [&problem] {
-            qCWarning(lcDevices).noquote() << QStringLiteral("Sounds stay silent: %1.").arg(problem);
-            return true;
-        }();
-        Q_UNUSED(told);
-        return makeSilent();
+    return makeFromModule(mediaModulePath());
+}
+
+std::unique_ptr<SoundPlayer> SoundPlayer::makeFromModule(const QString &modulePath)
+{
+    return std::make_unique<ModuleSoundPlayer>(modulePath);
+}
+
+QString SoundPlayer::mediaModulePath()
+{
+    // The program's own folder, then lib/ one or two levels above it (bin/ and lib/ of an
+    // installation; app/ or tests/ and lib/ of the build folder). Never the working folder or a
+    // folder the environment names: the module runs as the program.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString name = QString::fromLatin1(MediaSoundModule::fileName);
+    for (const QString &candidate : {programFolder.filePath(name), programFolder.filePath(QStringLiteral("../lib/") + name),
+                                     programFolder.filePath(QStringLiteral("../../lib/") + name)}) {
+        const QFileInfo file(candidate);
+        if (file.isFile())
+            return file.canonicalFilePath();
     }
-    return std::make_unique<MediaSoundPlayer>();
+    return QString();
 }
 
 void SoundPlayer::setFactory(Factory f)

@@ -7,9 +7,12 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -74,6 +77,28 @@ QString gstreamerPluginFolder()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + s("/gstreamer-1.0");
 }
 
+// Whether the process has the shared library loaded (a path, or a library's own name).
+bool isLoaded(const QString &library)
+{
+    void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// Qt Multimedia, as the dynamic loader names it.
+const QString multimediaLibrary = s("libQt6Multimedia.so.6");
+
+// The library that holds Qt Core's own functions (a library without the media module's entry
+// point).
+QString qtCoreLibrary()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void *>(&qVersion), &info) || !info.dli_fname)
+        return QString();
+    return QString::fromLocal8Bit(info.dli_fname);
+}
+
 // The child: makes players as the kitchen display and its cards do, and plays through them.
 int unusableBackEndChild()
 {
@@ -86,6 +111,9 @@ int unusableBackEndChild()
         if (!played || !played->isEmpty())
             return 2;
     }
+    // The back end's check comes first: the module and Qt Multimedia stay out of the process.
+    if (isLoaded(multimediaLibrary) || isLoaded(SoundPlayer::mediaModulePath()))
+        return 3;
     std::printf("%s\n", childDone);
     std::fflush(stdout);
     return 0;
@@ -93,8 +121,9 @@ int unusableBackEndChild()
 } // namespace
 
 // The program's own sound player: a real WAV file served on 127.0.0.1 plays through Qt
-// Multimedia to a null audio sink; a machine whose media back end cannot make a player (the
-// GStreamer plug-ins missing) stays silent and says so once in the log, without crashing.
+// Multimedia (the media module, loaded at the first sound) to a null audio sink; a machine whose
+// media back end cannot make a player (the GStreamer plug-ins missing), or whose media module
+// cannot be loaded, stays silent and says so once in the log, without crashing.
 class TestSoundPlayer : public QObject
 {
     Q_OBJECT
@@ -120,6 +149,83 @@ private slots:
     void init() { audio.clearRequests(); }
 
     void theBackEndCanPlayHere() { QCOMPARE(SoundPlayer::backEndProblem(), QString()); }
+
+    // Qt Multimedia comes with the media module, which the first sound loads (this is the first
+    // sound of the process): not the program's start, nor a player being made.
+    void theFirstSoundLoadsTheMediaModule()
+    {
+        const QString module = SoundPlayer::mediaModulePath();
+        QVERIFY2(!module.isEmpty(), "the media module was not found beside the test or in a lib folder above it");
+        QVERIFY2(!isLoaded(module), qPrintable(module));
+        QVERIFY(!isLoaded(multimediaLibrary));
+
+        const QString path = s("audios/others/first.wav");
+        serve(path, FakeReply::raw(200, wav, "audio/x-wav"));
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        QVERIFY(!isLoaded(module));
+        QVERIFY(!isLoaded(multimediaLibrary));
+
+        const auto played = await(player->play(SoundPlayer::audioUrl(path), false), 20000);
+        QVERIFY2(played, "the play call did not end");
+        QCOMPARE(*played, QString());
+        QVERIFY(isLoaded(module));
+        QVERIFY(isLoaded(multimediaLibrary));
+        QCOMPARE(audio.requestsTo(path).size(), 1);
+    }
+
+    // A media module that is not there or cannot be loaded leaves the sounds silent, plays end at
+    // once without fetching anything, and the log says why once.
+    void aModuleThatCannotLoadLeavesTheSoundsSilent_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("none found") << QString() << s("is neither beside the program nor in a lib folder");
+        QTest::newRow("a missing file") << s("missing/libvurn_mediasound.so") << s("cannot be loaded");
+        QTest::newRow("not a library") << s("text/libvurn_mediasound.so") << s("cannot be loaded");
+        QTest::newRow("a library without the entry point") << s("qtcore") << s("lacks its entry point");
+    }
+
+    void aModuleThatCannotLoadLeavesTheSoundsSilent()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, why);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QString module;
+        if (file == s("qtcore")) {
+            module = qtCoreLibrary();
+            QVERIFY2(QFileInfo(module).isFile(), qPrintable(module));
+        } else if (!file.isEmpty()) {
+            module = folder.filePath(file);
+            if (file.startsWith(s("text/"))) {
+                QVERIFY(QDir(folder.path()).mkpath(s("text")));
+                QFile text(module);
+                QVERIFY(text.open(QIODevice::WriteOnly));
+                QVERIFY(text.write("not a library\n") > 0);
+            }
+        }
+        const QString path = s("audios/others/silent.wav");
+        serve(path, FakeReply::raw(200, wav, "audio/x-wav"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(s("^Sounds stay silent: .*") + QRegularExpression::escape(why)));
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::makeFromModule(module);
+        QVERIFY(player);
+        const auto played = await(player->play(SoundPlayer::audioUrl(path), false), 5000);
+        QVERIFY2(played, "the play call did not end");
+        QCOMPARE(*played, QString());
+
+        // Told once: another player and another sound say nothing more.
+        QTest::failOnWarning(QRegularExpression(s("Sounds stay silent")));
+        std::unique_ptr<SoundPlayer> another = SoundPlayer::makeFromModule(module);
+        QVERIFY(another);
+        for (int i = 0; i < 2; ++i) {
+            const auto again = await(another->play(SoundPlayer::audioUrl(path), true), 5000);
+            QVERIFY2(again, "the play call did not end");
+            QCOMPARE(*again, QString());
+        }
+        QVERIFY(audio.requestsTo(path).isEmpty());
+    }
 
     void aServedFilePlaysOrSaysWhyNot_data()
     {
