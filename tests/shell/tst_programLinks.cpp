@@ -146,6 +146,8 @@ private slots:
             << program << true << QStringLiteral("libQt6Multimedia") << false;
         QTest::newRow("nor GStreamer") << program << true << QStringLiteral("libgst") << false;
         QTest::newRow("nor the sound server's client") << program << true << QStringLiteral("libpulse") << false;
+        // CUPS is loaded at the first printer call.
+        QTest::newRow("nor CUPS") << program << true << QStringLiteral("libcups") << false;
         // The media module is loaded at the first sound, never at the start.
         QTest::newRow("nor the media module") << program << false << QStringLiteral("libvurn_mediasound") << false;
         QTest::newRow("the media module brings Qt Multimedia")
