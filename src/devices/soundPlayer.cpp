@@ -2,6 +2,7 @@
 
 #include "appSettings.h"
 #include "devicesLogging.h"
+#include "firstAnswer.h"
 #include "httpPeer.h"
 #include "lifetime.h"
 #include "mediaSoundModule.h"
@@ -72,31 +73,9 @@ LoadedModule loadModule(const QString &path)
     return module;
 }
 
-// Tells how one play ends: its sound plays, or why not (the fetch failed, the module's player
-// said why, another sound took its place). The first answer counts.
-class PlayWatch final : public QObject
-{
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    std::optional<QString> verdict() const { return m_verdict; }
-
-    void decide(const QString &why)
-    {
-        if (m_verdict)
-            return;
-        m_verdict = why;
-        emit decided(why);
-    }
-
-signals:
-    void decided(const QString &why);
-
-private:
-    std::optional<QString> m_verdict;
-};
+// A play's answer: its sound plays, or why not (the fetch failed, the module's player said why,
+// another sound took its place).
+using PlayWatch = FirstAnswer;
 
 // The player of the program. At its first sound it makes the Qt Multimedia player of the media
 // module (loading the module, once per process) or, when the media back end cannot play or the
@@ -343,5 +322,3 @@ QCoro::Task<SoundPlayer::Fetched> SoundPlayer::fetch(QUrl url)
     out.bytes = reply.body;
     co_return out;
 }
-
-#include "soundPlayer.moc"

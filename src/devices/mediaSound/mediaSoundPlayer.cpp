@@ -1,6 +1,7 @@
 // The program's Qt Multimedia player, built as the module libvurn_mediasound.so (see
 // mediaSoundModule.h): one QMediaPlayer on the default audio output.
 
+#include "firstAnswer.h"
 #include "lifetime.h"
 #include "mediaSoundModule.h"
 #include "soundPlayer.h"
@@ -22,13 +23,11 @@ constexpr std::chrono::seconds startLimit(5);
 
 // Tells how one play ends: its sound plays (the file was read, decoded and reached the audio
 // output: buffered, or already played to its end), or why not. The first answer counts.
-class StartWatch final : public QObject
+class StartWatch final : public FirstAnswer
 {
-    Q_OBJECT
-
 public:
     explicit StartWatch(QObject *parent)
-        : QObject(parent)
+        : FirstAnswer(parent)
     {
     }
 
@@ -46,22 +45,6 @@ public:
         });
         QTimer::singleShot(startLimit, this, [this] { decide(QStringLiteral("the sound did not start in time")); });
     }
-
-    std::optional<QString> verdict() const { return m_verdict; }
-
-    void decide(const QString &why)
-    {
-        if (m_verdict)
-            return;
-        m_verdict = why;
-        emit decided(why);
-    }
-
-signals:
-    void decided(const QString &why);
-
-private:
-    std::optional<QString> m_verdict;
 };
 
 // Plays each address it is given (a local file: the program fetched the sound before) on the
@@ -122,5 +105,3 @@ extern "C" Q_DECL_EXPORT SoundPlayer *vurn_make_media_sound_player()
 
 // The entry point's name and type are the ones the program looks up.
 static_assert(std::is_same_v<decltype(&vurn_make_media_sound_player), MediaSoundModule::MakePlayer>);
-
-#include "mediaSoundPlayer.moc"
