@@ -163,7 +163,10 @@ public:
         out.flush();
         if (onlyRound >= 0 && round != onlyRound)
             continue;
-        // Scroll the product area to its end, one step per frame.
+        // Scroll the product area from its top to its end, one step per frame. The area may still
+        // be where the round before left it: it goes back to the top before the clock starts.
+        grid->setProperty("contentY", 0.0);
+        (void)nextFrame();
         (void)nextFrame();
         // The end as the area knows it at each step: a list measures its rows as it makes them.
         const auto endNow = [grid] {
@@ -185,17 +188,21 @@ public:
             gaps.append((t - before) / 1e6);
             before = t;
         }
+        // Which frame of the scroll was the longest (1 is the first).
+        const auto longest = std::max_element(gaps.cbegin(), gaps.cend());
+        const qsizetype longestFrame = longest == gaps.cend() ? 0 : longest - gaps.cbegin() + 1;
         std::sort(gaps.begin(), gaps.end());
         if (gaps.isEmpty()) {
             out << "no frames while scrolling\n";
             return 1;
         }
         out << QStringLiteral("scrolling %1 px in %2 frames: median frame %3 ms, 95th percentile %4 ms, worst %5 ms, "
-                              "frames over 33 ms: %6\n")
+                              "frames over 33 ms: %6; the longest was frame %7\n")
                    .arg(endNow(), 0, 'f', 0).arg(gaps.size()).arg(gaps.at(gaps.size() / 2), 0, 'f', 1)
                    .arg(gaps.at(std::min<qsizetype>(gaps.size() - 1, gaps.size() * 95 / 100)), 0, 'f', 1)
                    .arg(gaps.last(), 0, 'f', 1)
-                   .arg(std::count_if(gaps.cbegin(), gaps.cend(), [](double g) { return g > 33; }));
+                   .arg(std::count_if(gaps.cbegin(), gaps.cend(), [](double g) { return g > 33; }))
+                   .arg(longestFrame);
         out.flush();
         save(QStringLiteral("end-%1").arg(round));
         }

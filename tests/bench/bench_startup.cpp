@@ -230,5 +230,7 @@ int main(int argc, char *argv[])
     out << "  program on the kiosk's home   " << median(programPeak) << "   runs: " << joined(programPeak) << "\n";
     out << "  bare Material window          " << median(barePeak) << "   runs: " << joined(barePeak) << "\n";
     out << "  ratio " << ratio(median(programPeak), median(barePeak)) << "\n";
+    service.terminate();
+    service.waitForFinished(5000);
     return 0;
 }
