@@ -2,12 +2,12 @@
 
 class SoundPlayer;
 
-// The program's Qt Multimedia player lives in a shared module of its own, libvurn_mediasound.so
-// (src/devices/mediaSound), so that the program starts without Qt Multimedia and the media stack
-// under it (GStreamer, the sound server's client): the first sound loads it. The module exports
-// one C function that makes a player (the caller owns it). That player plays addresses Qt
-// Multimedia opens itself (the program gives it local files: sounds at http(s) addresses are
-// fetched by the program first).
+// The program's media player (GStreamer's playbin) lives in a shared module of its own,
+// libvurn_mediasound.so (src/devices/mediaSound), so that the program starts without the media
+// stack (GStreamer, the sound server's client): the first sound loads it. The module exports one
+// C function that makes a player (the caller owns it). That player plays addresses GStreamer
+// opens itself (the program gives it local files: sounds at http(s) addresses are fetched by the
+// program first).
 namespace MediaSoundModule {
 
 // The module's file name, looked for beside the program and in a lib/ folder above it.

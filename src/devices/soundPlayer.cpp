@@ -14,12 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
-#include <QLibraryInfo>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <QVersionNumber>
 #include <chrono>
 #include <optional>
 #include <qcoro/qcorosignal.h>
@@ -197,25 +195,18 @@ public:
     QCoro::Task<QString> play(QUrl, bool) override { co_return QString(); }
 };
 
-// The GStreamer elements that Qt Multimedia's GStreamer back end (Qt 6.4) makes for an audio
-// output and a media player. Without "uridecodebin" (the base plug-ins' playback plug-in) the
-// media player's constructor crashes; without the others the pipeline is broken from the start.
+// The GStreamer elements the sound module's playbin is made of for a WAV file: the playback
+// bins (base plug-ins), the file source and queue (core), the WAV reader and the automatic audio
+// output (good plug-ins), and the audio filters playbin puts before the output (base plug-ins).
 constexpr const char *backEndElements[] = {
-    "uridecodebin", "decodebin",     "typefind", "input-selector", "queue",        "fakesink",
-    "videoconvert", "audioconvert", "audioresample", "volume",      "autoaudiosink",
+    "playbin", "uridecodebin", "decodebin", "typefind",      "filesrc",       "queue",
+    "wavparse", "audioconvert", "audioresample", "volume", "autoaudiosink",
 };
 
-// Asks GStreamer's registry, through the library Qt's back end loads itself (by name, without
-// GStreamer's headers), for every element of the back end.
+// Asks GStreamer's registry, through its library loaded by name (the program does not link it),
+// for every element the module's pipeline needs.
 QString gstreamerProblem()
 {
-    const QString chosen = qEnvironmentVariable("QT_MEDIA_BACKEND");
-    if (!chosen.isEmpty() && chosen != QStringLiteral("gstreamer"))
-        return QString();
-    // From Qt 6.5 on, the default back end on Linux is FFmpeg's.
-    if (chosen.isEmpty() && QLibraryInfo::version() >= QVersionNumber(6, 5))
-        return QString();
-
     QLibrary library(QStringLiteral("gstreamer-1.0"), 0);
     if (!library.load())
         return QStringLiteral("the GStreamer library cannot be loaded (%1)").arg(library.errorString());

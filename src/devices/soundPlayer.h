@@ -8,10 +8,9 @@
 #include <qcoro/qcorotask.h>
 
 // Plays one sound file by address. The kitchen display announces new orders with it and the
-// order card calls orders out. The program plays through Qt Multimedia, whose player is in a
-// module of its own (mediaSoundModule.h) that the first sound loads: the program starts without
-// Qt Multimedia and the media stack under it. Tests install a player that records what it was
-// asked to play.
+// order card calls orders out. The program plays through GStreamer, whose player is in a module
+// of its own (mediaSoundModule.h) that the first sound loads: the program starts without the
+// media stack. Tests install a player that records what it was asked to play.
 //
 // A sound at an http(s) address is fetched first through the program's download client (the
 // one pictures use: its time-outs, the whole-call deadline, redirects within the same origin)
@@ -19,10 +18,9 @@
 // played, from a file of its own. A body past the limit (announced or streamed) is cut there and
 // nothing plays.
 //
-// A machine whose media back end cannot make a player (GStreamer without the plug-ins Qt's
-// back end builds its pipeline from), or where the module is missing or cannot be loaded, stays
-// silent instead: the program says why once in the log and carries on without sound, where Qt
-// Multimedia would have crashed.
+// A machine whose GStreamer lacks the plug-ins the module's pipeline is made of, or where the
+// module is missing or cannot be loaded, stays silent instead: the program says why once in the
+// log and carries on without sound.
 class SoundPlayer
 {
 public:
@@ -39,23 +37,22 @@ public:
     static std::unique_ptr<SoundPlayer> make();
     // A player that, at its first sound, checks the media back end (backEndProblem()) and loads
     // the media module at modulePath (once per process; "" when there is none), then plays
-    // through the module's Qt Multimedia player; when either cannot play, it stays silent (every
+    // through the module's GStreamer player; when either cannot play, it stays silent (every
     // play ends at once with "") and the log says why, once per reason.
     static std::unique_ptr<SoundPlayer> makeFromModule(const QString &modulePath);
     // The program's media module: the first of its own folder, ../lib and ../../lib (from the
     // program's folder) that holds it, "" when none does.
     static QString mediaModulePath();
-    // Installs the kind of player made from now on; an empty factory goes back to Qt Multimedia.
+    // Installs the kind of player made from now on; an empty factory goes back to the module's.
     static void setFactory(Factory factory);
     // The silent player: it plays nothing and every play ends at once with "" (the reason for
     // the silence is told once, in the log, not at every sound). Tests that want no sound
     // install it with setFactory(&SoundPlayer::makeSilent).
     static std::unique_ptr<SoundPlayer> makeSilent();
 
-    // Why Qt Multimedia cannot make a player on this machine, "" when it can. Found out once per
-    // process, at the first sound, before the media module is loaded: with the GStreamer back end
-    // (Qt 6.4's default), every element that back end builds an audio output and a media player
-    // from must be registered.
+    // Why the media module's player cannot play on this machine, "" when it can. Found out once
+    // per process, at the first sound, before the media module is loaded: every GStreamer element
+    // the module's pipeline is made of must be registered.
     static QString backEndProblem();
 
     // The audio base address (a setting) followed by the path, as the address of a sound file.

@@ -64,7 +64,7 @@ void useNullAudioSink()
             "openalsink:NONE,sdlaudiosink:NONE");
 }
 
-// The folder of GStreamer's own plug-ins, beside the library Qt's back end loads.
+// The folder of GStreamer's own plug-ins, beside its library.
 QString gstreamerPluginFolder()
 {
     QLibrary library(s("gstreamer-1.0"), 0);
@@ -86,8 +86,9 @@ bool isLoaded(const QString &library)
     return handle != nullptr;
 }
 
-// Qt Multimedia, as the dynamic loader names it.
+// Qt Multimedia and GStreamer, as the dynamic loader names them.
 const QString multimediaLibrary = s("libQt6Multimedia.so.6");
+const QString gstreamerLibrary = s("libgstreamer-1.0.so.0");
 
 // The library that holds Qt Core's own functions (a library without the media module's entry
 // point).
@@ -120,10 +121,10 @@ int unusableBackEndChild()
 }
 } // namespace
 
-// The program's own sound player: a real WAV file served on 127.0.0.1 plays through Qt
-// Multimedia (the media module, loaded at the first sound) to a null audio sink; a machine whose
-// media back end cannot make a player (the GStreamer plug-ins missing), or whose media module
-// cannot be loaded, stays silent and says so once in the log, without crashing.
+// The program's own sound player: a real WAV file served on 127.0.0.1 plays through GStreamer
+// (the media module, loaded at the first sound) to a null audio sink; a machine whose GStreamer
+// lacks the plug-ins the player is made of, or whose media module cannot be loaded, stays silent
+// and says so once in the log, without crashing.
 class TestSoundPlayer : public QObject
 {
     Q_OBJECT
@@ -150,27 +151,26 @@ private slots:
 
     void theBackEndCanPlayHere() { QCOMPARE(SoundPlayer::backEndProblem(), QString()); }
 
-    // Qt Multimedia comes with the media module, which the first sound loads (this is the first
-    // sound of the process): not the program's start, nor a player being made.
+    // The media module is loaded by the first sound (this is the first sound of the process):
+    // not by the program's start, nor by a player being made. Qt Multimedia is never loaded.
     void theFirstSoundLoadsTheMediaModule()
     {
         const QString module = SoundPlayer::mediaModulePath();
         QVERIFY2(!module.isEmpty(), "the media module was not found beside the test or in a lib folder above it");
         QVERIFY2(!isLoaded(module), qPrintable(module));
-        QVERIFY(!isLoaded(multimediaLibrary));
 
         const QString path = s("audios/others/first.wav");
         serve(path, FakeReply::raw(200, wav, "audio/x-wav"));
         std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
         QVERIFY(player);
         QVERIFY(!isLoaded(module));
-        QVERIFY(!isLoaded(multimediaLibrary));
 
         const auto played = await(player->play(SoundPlayer::audioUrl(path), false), 20000);
         QVERIFY2(played, "the play call did not end");
         QCOMPARE(*played, QString());
         QVERIFY(isLoaded(module));
-        QVERIFY(isLoaded(multimediaLibrary));
+        QVERIFY(isLoaded(gstreamerLibrary));
+        QVERIFY(!isLoaded(multimediaLibrary));
         QCOMPARE(audio.requestsTo(path).size(), 1);
     }
 
@@ -237,6 +237,8 @@ private slots:
         QTest::newRow("new-order sound") << s("audios/others/newOrder.wav") << 200 << wav << false << true;
         QTest::newRow("call-out number") << s("audios/numbers/table12.wav") << 200 << wav << true << true;
         QTest::newRow("missing file") << s("audios/numbers/77.wav") << 404 << QByteArray("Not Found") << true << false;
+        QTest::newRow("not a sound") << s("audios/numbers/78.wav") << 200 << QByteArray("<html>moved</html>") << true
+                                     << false;
     }
 
     void aServedFilePlaysOrSaysWhyNot()
@@ -272,6 +274,41 @@ private slots:
             QCOMPARE(*played, QString());
         }
         QVERIFY(!audio.requestsTo(path).isEmpty());
+    }
+
+    // Sounds in quick succession, each one given while the one before still starts or already
+    // plays: every call ends, the newest sound plays, the one it replaced says why it did not.
+    void soundsInQuickSuccessionAllEnd()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QList<QUrl> files;
+        for (const QString &name : {s("a.wav"), s("b.wav")}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(wav), qint64(wav.size()));
+            files << QUrl::fromLocalFile(file.fileName());
+        }
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        for (int round = 0; round < 40; ++round) {
+            QCoro::Task<QString> first = player->play(files[0], false);
+            // Every other round the first sound plays before the second is given.
+            std::optional<QString> firstEnded;
+            if (round % 2 == 1) {
+                firstEnded = await(std::move(first), 20000);
+                QVERIFY2(firstEnded, "the first play call did not end");
+                QCOMPARE(*firstEnded, QString());
+            }
+            const auto played = await(player->play(files[1], true), 20000);
+            QVERIFY2(played, qPrintable(s("the second play call of round %1 did not end").arg(round)));
+            QCOMPARE(*played, QString());
+            if (round % 2 == 0) {
+                firstEnded = await(std::move(first), 1000);
+                QVERIFY2(firstEnded, "the replaced play call did not end");
+                QCOMPARE(*firstEnded, s("another sound took its place"));
+            }
+        }
     }
 
     void aNewSoundEndsAStartStillWaiting()
@@ -358,7 +395,7 @@ private slots:
     {
         QTest::addColumn<bool>("coreElements");
         // No plug-in at all, and GStreamer's core elements alone (a machine without the base and
-        // good plug-ins, where Qt's media player crashed while it was made).
+        // good plug-ins).
         QTest::newRow("no plug-ins") << false;
         QTest::newRow("core elements only") << true;
     }

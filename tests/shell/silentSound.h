@@ -5,8 +5,8 @@
 #include <memory>
 
 // The shell's tests make the kitchen's screens as the program does; they play through this
-// double, which plays nothing and says it played, instead of Qt Multimedia (which needs a sound
-// system and its plug-ins on the test machine).
+// double, which plays nothing and says it played, instead of the media module's GStreamer player
+// (which needs GStreamer's plug-ins on the test machine).
 namespace SilentSound {
 class Player final : public SoundPlayer
 {

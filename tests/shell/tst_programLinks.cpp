@@ -11,8 +11,9 @@
 #include <optional>
 
 // What the built program needs from the dynamic loader at its start: the DT_NEEDED entries of
-// its dynamic section. Qt Multimedia (and the media stack under it) is not among them: a kiosk
-// starts without it, and only the first sound loads it, with the sounds' media module.
+// its dynamic section. The media stack (GStreamer, the sound server's client) is not among them: a
+// kiosk starts without it, and only the first sound loads it, with the sounds' media module. Qt
+// Multimedia is needed by neither.
 namespace {
 
 // The libraries an ELF file names as DT_NEEDED, or why they cannot be read.
@@ -150,8 +151,9 @@ private slots:
         QTest::newRow("nor CUPS") << program << true << QStringLiteral("libcups") << false;
         // The media module is loaded at the first sound, never at the start.
         QTest::newRow("nor the media module") << program << false << QStringLiteral("libvurn_mediasound") << false;
-        QTest::newRow("the media module brings Qt Multimedia")
-            << module << false << QStringLiteral("libQt6Multimedia.so") << true;
+        QTest::newRow("the media module brings GStreamer")
+            << module << false << QStringLiteral("libgstreamer-1.0.so") << true;
+        QTest::newRow("but not Qt Multimedia") << module << true << QStringLiteral("libQt6Multimedia") << false;
     }
 
     void neededLibraries()
