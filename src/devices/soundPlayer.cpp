@@ -20,7 +20,6 @@
 #include <QTemporaryFile>
 #include <chrono>
 #include <optional>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -71,11 +70,7 @@ LoadedModule loadModule(const QString &path)
     return module;
 }
 
-// A play's answer: its sound plays, or why not (the fetch failed, the module's player said why,
-// another sound took its place).
-using PlayWatch = FirstAnswer;
-
-// The player of the program. At its first sound it makes the Qt Multimedia player of the media
+// The player of the program. At its first sound it makes the GStreamer player of the media
 // module (loading the module, once per process) or, when the media back end cannot play or the
 // module cannot be loaded, stays silent from then on. A sound at an http(s) address is fetched
 // first and handed to the module's player as a file of its own once it was fetched whole.
@@ -91,18 +86,16 @@ public:
     {
         // The play under way ends as closed before the module's player goes, which would
         // otherwise answer it.
-        delete m_watch.data();
+        FirstAnswer::close(m_watch);
     }
 
     QCoro::Task<QString> play(QUrl url, bool lowLatency) override
     {
         if (!media())
             co_return QString();
-        // A play still waiting for its answer ends here: this sound takes its place.
-        if (m_watch)
-            m_watch->decide(QStringLiteral("another sound took its place"));
-        auto *watch = new PlayWatch(this);
-        m_watch = watch;
+        // A play's answer: its sound plays, or why not (the fetch failed, the module's player
+        // said why, another sound took its place).
+        FirstAnswer *watch = FirstAnswer::start(m_watch, this);
         const QString scheme = url.scheme().toLower();
         if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
             // Fetched on its own: the answer reaches the player only while this play is still
@@ -120,22 +113,9 @@ public:
             start(watch, url, lowLatency);
         }
 
-        std::optional<QString> verdict = watch->verdict();
-        if (!verdict) {
-            // The watch is a child of this player: gone, the player was closed meanwhile.
-            // Every road decides in time (the fetch's deadline, then the start limit); the wait
-            // has a bound of its own all the same.
-            const std::chrono::milliseconds bound =
-                std::chrono::milliseconds(qMax(0, AppSettings::instance().callDeadlineMs)) + 2 * startLimit;
-            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &PlayWatch::decided, bound));
-            const std::optional<std::optional<QString>> waited = co_await std::move(decided);
-            if (!waited)
-                co_return QStringLiteral("the player was closed");
-            verdict = waited->value_or(QStringLiteral("the sound did not start in time"));
-            watch->decide(*verdict);
-        }
-        watch->deleteLater();
-        co_return *verdict;
+        // Every road decides in time: the fetch's deadline, then the start limit.
+        co_return co_await FirstAnswer::outcome(
+            watch, std::chrono::milliseconds(qMax(0, AppSettings::instance().callDeadlineMs)) + 2 * startLimit);
     }
 
 private:
@@ -160,7 +140,7 @@ private:
 
     // Plays fetched bytes from a file of this player's (the one before is let go once the
     // module's player moved on from it).
-    void startFile(PlayWatch *watch, const QByteArray &bytes, bool lowLatency)
+    void startFile(FirstAnswer *watch, const QByteArray &bytes, bool lowLatency)
     {
         auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vurn-sound-XXXXXX.wav"));
         if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
@@ -174,7 +154,7 @@ private:
     }
 
     // Hands the address to the module's player, whose answer decides the play.
-    void start(PlayWatch *watch, const QUrl &source, bool lowLatency)
+    void start(FirstAnswer *watch, const QUrl &source, bool lowLatency)
     {
         Lifetime::deliver(m_media->play(source, lowLatency), watch, [watch](const QString &why) { watch->decide(why); });
     }
@@ -183,7 +163,7 @@ private:
     std::unique_ptr<SoundPlayer> m_media;
     bool m_silent = false;
     // The watch of the play under way, if any.
-    QPointer<PlayWatch> m_watch;
+    QPointer<FirstAnswer> m_watch;
     // The file of the sound played last.
     std::unique_ptr<QTemporaryFile> m_file;
 };

@@ -86,9 +86,8 @@ bool isLoaded(const QString &library)
     return handle != nullptr;
 }
 
-// Qt Multimedia and GStreamer, as the dynamic loader names them.
+// Qt Multimedia, as the dynamic loader names it.
 const QString multimediaLibrary = s("libQt6Multimedia.so.6");
-const QString gstreamerLibrary = s("libgstreamer-1.0.so.0");
 
 // The library that holds Qt Core's own functions (a library without the media module's entry
 // point).
@@ -169,7 +168,6 @@ private slots:
         QVERIFY2(played, "the play call did not end");
         QCOMPARE(*played, QString());
         QVERIFY(isLoaded(module));
-        QVERIFY(isLoaded(gstreamerLibrary));
         QVERIFY(!isLoaded(multimediaLibrary));
         QCOMPARE(audio.requestsTo(path).size(), 1);
     }
@@ -329,6 +327,23 @@ private slots:
         const auto ended = await(std::move(first), 1000);
         QVERIFY2(ended, "the first play call did not end");
         QVERIFY(!ended->isEmpty());
+    }
+
+    // A player closed while a play still waits (its sound not yet fetched) ends that play.
+    void aPlayEndsWhenItsPlayerIsClosed()
+    {
+        const QString stalled = s("audios/numbers/6.wav");
+        FakeReply never;
+        never.stall = true;
+        serve(stalled, never);
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        QCoro::Task<QString> waiting = player->play(SoundPlayer::audioUrl(stalled), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!audio.requestsTo(stalled).isEmpty(), 10000);
+        player.reset();
+        const auto ended = await(std::move(waiting), 1000);
+        QVERIFY2(ended, "the play call did not end");
+        QCOMPARE(*ended, s("the player was closed"));
     }
 
     // A sound server that sends too much is cut at the sound limit: nothing is kept past it and

@@ -12,7 +12,6 @@
 #include <gst/gst.h>
 
 #include "firstAnswer.h"
-#include "lifetime.h"
 #include "mediaSoundModule.h"
 #include "soundPlayer.h"
 
@@ -22,8 +21,6 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <optional>
-#include <qcoro/qcorosignal.h>
 #include <type_traits>
 
 namespace {
@@ -56,6 +53,7 @@ public:
 
     ~MediaSoundPlayer() override
     {
+        FirstAnswer::close(m_watch);
         if (!m_pipeline)
             return;
         // The streaming threads have stopped once the pipeline is at NULL; only then does the
@@ -70,11 +68,7 @@ public:
     QCoro::Task<QString> play(QUrl url, bool lowLatency) override
     {
         Q_UNUSED(lowLatency); // playbin starts short WAV files without a noticeable delay
-        // A play still waiting for its answer ends here: this sound takes its place.
-        if (m_watch)
-            m_watch->decide(QStringLiteral("another sound took its place"));
-        auto *watch = new FirstAnswer(this);
-        m_watch = watch;
+        FirstAnswer *watch = FirstAnswer::start(m_watch, this);
         if (!m_pipeline) {
             watch->decide(QStringLiteral("GStreamer's playbin cannot be made"));
         } else {
@@ -91,19 +85,8 @@ public:
             QTimer::singleShot(startLimit, watch, [watch] { watch->decide(QStringLiteral("the sound did not start in time")); });
         }
 
-        std::optional<QString> verdict = watch->verdict();
-        if (!verdict) {
-            // The watch is a child of this player: gone, the player was closed meanwhile. The
-            // start limit decides in time; the wait has a bound of its own all the same.
-            auto decided = Lifetime::whileAlive(watch, qCoro(watch, &FirstAnswer::decided, 2 * startLimit));
-            const std::optional<std::optional<QString>> waited = co_await std::move(decided);
-            if (!waited)
-                co_return QStringLiteral("the player was closed");
-            verdict = waited->value_or(QStringLiteral("the sound did not start in time"));
-            watch->decide(*verdict);
-        }
-        watch->deleteLater();
-        co_return *verdict;
+        // The start limit decides in time.
+        co_return co_await FirstAnswer::outcome(watch, 2 * startLimit);
     }
 
 private:
