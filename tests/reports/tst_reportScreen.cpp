@@ -227,14 +227,22 @@ private slots:
         QVERIFY(waitFor(s("pieChart")));
         QQuickItem *flick = find(s("dashboardFlick"));
         QVERIFY(flick);
-        QTRY_VERIFY(flick->property("contentHeight").toReal() > flick->height());
-        QVERIFY(flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height()));
+        QQuickItem *last = nullptr;
+        QRectF row;
+        // The chart and its legend lay out after they appear and the content grows with them, so
+        // the flick is scrolled to its end again until the layout has settled.
+        const auto scrolledToEnd = [&] {
+            flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+            last = shown(s("productRow_7"));
+            if (!last)
+                return false;
+            row = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+            return flick->property("contentHeight").toReal() > flick->height()
+                && row.bottom() <= window->height() - reserve;
+        };
+        QTRY_VERIFY2(scrolledToEnd(),
+                     qPrintable(QStringLiteral("row ends at %1 of %2").arg(row.bottom()).arg(window->height())));
         QVERIFY(waitForFrame());
-        QQuickItem *last = shown(s("productRow_7"));
-        QVERIFY(last);
-        const QRectF row = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
-        QVERIFY2(row.bottom() <= window->height() - reserve,
-                 qPrintable(QStringLiteral("row ends at %1 of %2").arg(row.bottom()).arg(window->height())));
         save(s("dashboard-end-light"));
         Theme::instance()->setDark(true);
         QVERIFY(waitForFrame());

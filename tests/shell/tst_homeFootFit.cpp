@@ -179,16 +179,21 @@ private slots:
         QQuickItem *pill = findShown(QStringLiteral("bottomBarPill"));
         QVERIFY(footer);
         QVERIFY(pill);
-        // Scrolled to the end.
-        QTRY_VERIFY(body->property("contentHeight").toReal() > 0);
-        body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toReal() - body->height()));
+        // Scrolled to the end, again until the page's layout has settled (its content may still
+        // grow after it is first shown).
+        QRectF foot;
+        QRectF bar;
+        const auto footClearsBar = [&] {
+            body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toReal() - body->height()));
+            foot = LayoutProbe::sceneRect(footer);
+            bar = LayoutProbe::sceneRect(pill);
+            return body->property("contentHeight").toReal() > 0 && foot.bottom() <= bar.top() + LayoutProbe::slack;
+        };
+        QTRY_VERIFY2(footClearsBar(),
+                     qPrintable(QStringLiteral("the footer %1 reaches under the bar %2")
+                                    .arg(LayoutProbe::describe(foot), LayoutProbe::describe(bar))));
         QVERIFY(waitForFrame());
-        const QRectF foot = LayoutProbe::sceneRect(footer);
-        const QRectF bar = LayoutProbe::sceneRect(pill);
         save(QStringLiteral("settings-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
-        QVERIFY2(foot.bottom() <= bar.top() + LayoutProbe::slack,
-                 qPrintable(QStringLiteral("the footer %1 reaches under the bar %2")
-                                .arg(LayoutProbe::describe(foot), LayoutProbe::describe(bar))));
         QVERIFY2(LayoutProbe::unclipped(footer).isEmpty(), qPrintable(LayoutProbe::unclipped(footer)));
 
         // Back to the first tab: the splash-free home again, still without a warning.
