@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -80,11 +81,18 @@ private:
 const char *const addressVariables[] = {"VURN_DEMO_PORT", "VURN_DEMO_HUB_PORT", "VURN_DEMO_PROCESSOR_PORT",
                                         "VURN_DEMO_READER_SOCKET", "VURN_DEMO_PROCESSOR_SILENT"};
 
-// A port of 127.0.0.1 that was free a moment ago.
+// A port of 127.0.0.1 that was free a moment ago. It is taken below the system's range of
+// ephemeral ports (32768 and up on Linux), where the outgoing connections of the tests running
+// beside this one could take it before the service listens on it.
 quint16 freePort()
 {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        QTcpServer probe;
+        const auto port = quint16(QRandomGenerator::global()->bounded(20000, 32000));
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
 }
 
 QString uniqueSocketName()
@@ -424,6 +432,15 @@ private slots:
         const quint16 port = freePort();
         const quint16 hubPort = freePort();
         const quint16 processorPort = freePort();
+        // Every other peer's port too: on a default port another test's demo may be listening,
+        // and the service then fails to start or, for the Drive and its sign-in, moves them to
+        // any free port, run by run.
+        QList<std::pair<const char *, quint16>> otherPorts;
+        for (const char *name : {"VURN_DEMO_TILE_PORT", "VURN_DEMO_INVENTORY_PORT", "VURN_LOCAL_SERVICE_PORT",
+                                 "VURN_DEMO_DRIVE_PORT", "VURN_DEMO_GOOGLE_AUTH_PORT"}) {
+            otherPorts.append({name, freePort()});
+            QVERIFY(otherPorts.constLast().second);
+        }
         QVERIFY(port && hubPort && processorPort);
         QTemporaryDir data;
         QVERIFY(data.isValid());
@@ -438,6 +455,8 @@ private slots:
         environment.insert(s("VURN_DEMO_HUB_PORT"), QString::number(hubPort));
         environment.insert(s("VURN_DEMO_PROCESSOR_PORT"), QString::number(processorPort));
         environment.insert(s("VURN_DEMO_READER_SOCKET"), socket);
+        for (const auto &[name, otherPort] : std::as_const(otherPorts))
+            environment.insert(QString::fromLatin1(name), QString::number(otherPort));
         environment.remove(s("VURN_DEMO_ROLES"));
 
         QStringList firstRun;
