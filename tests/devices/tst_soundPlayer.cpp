@@ -2,6 +2,7 @@
 #include "chefOrderCard.h"
 #include "chefWidget.h"
 #include "fakeMainService.h"
+#include "logCapture.h"
 #include "soundPlayer.h"
 #include "testSupport.h"
 
@@ -119,6 +120,33 @@ int unusableBackEndChild()
     return 0;
 }
 } // namespace
+
+// For a test whose sound the fake service never answers: the fetch gets a short deadline, and
+// the test waits until it ran out, so that no call is left in flight (its connection closing
+// while the process ends) once the test is over.
+class LeftNothingInFlight
+{
+public:
+    LeftNothingInFlight()
+        : m_deadline(AppSettings::instance().callDeadlineMs)
+    {
+        AppSettings::instance().callDeadlineMs = 5000;
+    }
+    ~LeftNothingInFlight() { AppSettings::instance().callDeadlineMs = m_deadline; }
+    LeftNothingInFlight(const LeftNothingInFlight &) = delete;
+    LeftNothingInFlight &operator=(const LeftNothingInFlight &) = delete;
+
+    // Whether the fetch of the path ended (the log tells why it was not fetched).
+    [[nodiscard]] bool fetchEnded(const QString &path) const
+    {
+        const QString line = QLatin1Char('/') + path + s(" was not fetched");
+        return QTest::qWaitFor([&] { return m_log.contains(line); }, 20000);
+    }
+
+private:
+    const int m_deadline;
+    LogCapture m_log;
+};
 
 // The program's own sound player: a real WAV file served on 127.0.0.1 plays through GStreamer
 // (the media module, loaded at the first sound) to a null audio sink; a machine whose GStreamer
@@ -311,6 +339,7 @@ private slots:
 
     void aNewSoundEndsAStartStillWaiting()
     {
+        const LeftNothingInFlight ends;
         const QString stalled = s("audios/numbers/5.wav");
         FakeReply never;
         never.stall = true;
@@ -327,11 +356,13 @@ private slots:
         const auto ended = await(std::move(first), 1000);
         QVERIFY2(ended, "the first play call did not end");
         QVERIFY(!ended->isEmpty());
+        QVERIFY(ends.fetchEnded(stalled));
     }
 
     // A player closed while a play still waits (its sound not yet fetched) ends that play.
     void aPlayEndsWhenItsPlayerIsClosed()
     {
+        const LeftNothingInFlight ends;
         const QString stalled = s("audios/numbers/6.wav");
         FakeReply never;
         never.stall = true;
@@ -344,6 +375,7 @@ private slots:
         const auto ended = await(std::move(waiting), 1000);
         QVERIFY2(ended, "the play call did not end");
         QCOMPARE(*ended, s("the player was closed"));
+        QVERIFY(ends.fetchEnded(stalled));
     }
 
     // A sound server that sends too much is cut at the sound limit: nothing is kept past it and
