@@ -136,7 +136,7 @@ QDateTime lastMoment(QDate day)
 
 bool rangeInOrder(const QDateTime &start, const QDateTime &end)
 {
-    return start.isValid() && end.isValid() && start <= end;
+    return start.isValid() && end.isValid() && start < end;
 }
 
 bool hoursInOrder(Duration start, Duration end)

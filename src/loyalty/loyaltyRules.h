@@ -60,7 +60,8 @@ std::optional<double> readPercent(const QString &text);
 // end (23:59:59), so a range that ends on the day it starts covers that day.
 QDateTime firstMoment(QDate day);
 QDateTime lastMoment(QDate day);
-// Whether a validity range may be sent: the end, as sent, is not before the start as sent.
+// Whether a validity range may be sent: the end, as sent, is after the start as sent (a range
+// left as the form opened, start and end the same moment, is valid for no time at all).
 bool rangeInOrder(const QDateTime &start, const QDateTime &end);
 // Whether daily hours may be sent: the end after the start, or both at midnight (the whole day).
 bool hoursInOrder(Duration start, Duration end);

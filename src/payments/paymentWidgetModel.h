@@ -158,6 +158,9 @@ private:
     MemberSale m_order;
     std::optional<AppMode> m_creationMode;
     int m_paymentMode = 0;
+    // A tapped method's flow is under way, from the tap to the road's answer: the guard that keeps
+    // a second tap from charging again, kept apart from busy so that nothing else busy counts can
+    // lift it.
     bool m_handling = false;
     bool m_paidAtLastBuild = false;
     bool m_started = false;

@@ -8,6 +8,7 @@
 #include "loadingOverlay.h"
 #include "recordCall.h"
 #include "staffChooser.h"
+#include "timeText.h"
 #include "utils.h"
 
 #include <QVariantMap>
@@ -109,7 +110,7 @@ void AttendanceLogsModel::setNoBalance(bool value)
 void AttendanceLogsModel::setArrivalText(const QString &text)
 {
     // A refused edit leaves the field as it was.
-    const std::optional<QString> masked = StaffTime::mask(text);
+    const std::optional<QString> masked = TimeText::mask(text);
     if (!masked || *masked == m_arrival)
         return;
     m_arrival = *masked;
@@ -120,7 +121,7 @@ void AttendanceLogsModel::setArrivalText(const QString &text)
 
 void AttendanceLogsModel::setDepartureText(const QString &text)
 {
-    const std::optional<QString> masked = StaffTime::mask(text);
+    const std::optional<QString> masked = TimeText::mask(text);
     if (!masked || *masked == m_departure)
         return;
     m_departure = *masked;
@@ -281,12 +282,12 @@ void AttendanceLogsModel::selectPosition(int positionIndex)
 
 void AttendanceLogsModel::completeArrival()
 {
-    setArrivalText(StaffTime::complete(m_arrival));
+    setArrivalText(TimeText::complete(m_arrival));
 }
 
 void AttendanceLogsModel::completeDeparture()
 {
-    setDepartureText(StaffTime::complete(m_departure));
+    setDepartureText(TimeText::complete(m_departure));
 }
 
 void AttendanceLogsModel::openLog(const QString &oid)

@@ -5,27 +5,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QValidator>
-#include <optional>
-#include <qqmlintegration.h>
 
-// The time rules of the attendance screens: the "HH:mm" fields, where a shift's ends fall, and
-// the sums of a list of shifts.
+// The time rules of the attendance screens: where a shift's ends fall and the sums of a list of
+// shifts. The fields' mask and completion are the kit's (TimeText).
 namespace StaffTime {
 
 // The text of an empty time field.
 inline const QString noTime = QStringLiteral("00:00");
-
-// The mask of a time field: hours 00 to 23, the colon put in by the mask, minutes 00 to 59, at
-// most five characters. A first digit from 3 to 9 can only be an hour of its own and is written
-// "0" and the digit. None when a character is refused by its place: the edit that brought it is
-// refused as a whole, so that "29:30" never becomes another time without a word.
-std::optional<QString> mask(const QString &text);
-// What a field's text becomes when it loses the focus: "" gives "00:00", "7" "07:00", "12"
-// "12:00", "12:" "12:00", "12:3" "12:03"; five characters stay.
-QString complete(const QString &text);
 
 // A field's text read leniently: the hour from its first two characters, the minute from the
 // fourth on (unreadable parts give 0).
@@ -68,15 +55,3 @@ QString fieldText(const QDateTime &value);
 QString lengthText(qint64 minutes);
 
 } // namespace StaffTime
-
-// The staff time field's validator: an edit is written as StaffTime::mask puts it, or refused
-// (the field keeps its text) when the mask refuses a character of it.
-class StaffTimeValidator : public QValidator
-{
-    Q_OBJECT
-    QML_ELEMENT
-
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override;
-};

@@ -3,41 +3,54 @@
 #include "extensions.h"
 
 namespace {
-bool fits(QChar c, QChar place)
+bool digit(QChar c)
 {
-    if (!c.isDigit() || c.unicode() > '9')
-        return false;
-    switch (place.unicode()) {
-    case 'h':
-        return c <= QLatin1Char('2');
-    case 'm':
-        return c <= QLatin1Char('5');
-    default:
-        return true;
-    }
+    return c.unicode() >= '0' && c.unicode() <= '9';
 }
 } // namespace
 
-QString TimeText::mask(const QString &text)
+std::optional<QString> TimeText::mask(const QString &text)
 {
-    static const QString places = QStringLiteral("ht:ms");
     QString out;
     for (const QChar c : text) {
-        if (out.size() >= maxLength)
+        switch (out.size()) {
+        case 0:
+            if (!digit(c))
+                return std::nullopt;
+            if (c.unicode() > '2')
+                out += QLatin1Char('0');
+            out += c;
             break;
-        const QChar place = places.at(out.size());
-        if (place == QLatin1Char(':')) {
+        case 1:
+            if (!digit(c) || (out.at(0) == QLatin1Char('2') && c.unicode() > '3'))
+                return std::nullopt;
+            out += c;
+            break;
+        case 2:
             // The colon comes with the first minute digit, or when it is typed.
             if (c == QLatin1Char(':')) {
                 out += c;
-            } else if (fits(c, QLatin1Char('m'))) {
+            } else if (digit(c) && c.unicode() <= '5') {
                 out += QLatin1Char(':');
                 out += c;
+            } else {
+                return std::nullopt;
             }
-            continue;
-        }
-        if (fits(c, place))
+            break;
+        case 3:
+            if (!digit(c) || c.unicode() > '5')
+                return std::nullopt;
             out += c;
+            break;
+        case 4:
+            if (!digit(c))
+                return std::nullopt;
+            out += c;
+            break;
+        default:
+            // No sixth character.
+            return std::nullopt;
+        }
     }
     return out;
 }
@@ -81,8 +94,11 @@ QString TimeText::toHHmm(Duration duration)
 
 QValidator::State TimeMaskValidator::validate(QString &input, int &pos) const
 {
+    const std::optional<QString> masked = TimeText::mask(input);
+    if (!masked)
+        return Invalid;
     const int before = int(input.size());
-    input = TimeText::mask(input);
+    input = *masked;
     pos = std::clamp(pos + int(input.size()) - before, 0, int(input.size()));
     return Acceptable;
 }

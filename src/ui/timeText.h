@@ -5,12 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QValidator>
+#include <optional>
 #include <qqmlintegration.h>
 
-// The rules of the "HH:mm" time fields.
+// The rules of the "HH:mm" time fields, every time field of the program's.
 //
-// The mask "ht:ms": "h" a digit from 0 to 2, "t" any digit, the colon put in by the mask, "m" a
-// digit from 0 to 5, "s" any digit. A character that its place refuses is dropped.
 // A time is complete when it reads as hours and minutes, writes back as the same "HH:mm" text
 // and is less than 24 hours.
 class TimeText : public QObject
@@ -25,7 +24,12 @@ public:
     static constexpr int maxLength = 5;
     static inline const QString hint = QStringLiteral("00:00");
 
-    Q_INVOKABLE static QString mask(const QString &text);
+    // The mask of a time field: hours 00 to 23, the colon put in by the mask (with the first minute
+    // digit, or when it is typed), minutes 00 to 59, at most five characters. A first digit from 3
+    // to 9 can only be an hour of its own and is written "0" and the digit. None when a character
+    // is refused by its place: the edit that brought it is refused as a whole, so that "29:30"
+    // never stands in a field, nor becomes another time without a word.
+    static std::optional<QString> mask(const QString &text);
     // What a field's text becomes when the field loses the focus: "" → "00:00", "1" → "01:00",
     // "08" → "08:00", "08:" → "08:00", "08:3" → "08:03"; five characters stay.
     Q_INVOKABLE static QString complete(const QString &text);
@@ -35,7 +39,8 @@ public:
     static QString toHHmm(Duration duration);
 };
 
-// The mask of a time field as the field's validator: every edit is rewritten by the mask.
+// The mask of a time field as the field's validator: an edit is written as TimeText::mask puts it,
+// or refused (the field keeps its text) when the mask refuses a character of it.
 class TimeMaskValidator : public QValidator
 {
     Q_OBJECT

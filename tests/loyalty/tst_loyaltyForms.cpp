@@ -92,7 +92,8 @@ private slots:
         clock.reset();
     }
 
-    // A discount saved without touching its dates, weekdays and hours.
+    // A discount saved without touching its first day, weekdays and hours; its last day is
+    // picked, since a range left as the form opened is refused.
     void untouchedDiscountBody()
     {
         DiscountEditorModel form;
@@ -103,6 +104,9 @@ private slots:
         prompts->productAnswers.enqueue(firstProductId());
         form.chooseProduct();
         QTRY_COMPARE(form.discount().productId, firstProductId());
+        prompts->dayTaps.enqueue({opening.date()});
+        form.pickDate(DiscountEditorModel::endTarget);
+        QTRY_COMPARE(form.discount().endDate, LoyaltyRules::lastMoment(opening.date()));
         form.save();
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), s("refresh"));
@@ -119,7 +123,7 @@ private slots:
         QCOMPARE(body.value(s("startHours")).toString(), s("0:00:00.000000"));
         QCOMPARE(body.value(s("endHours")).toString(), s("0:00:00.000000"));
         QCOMPARE(body.value(s("startDate")).toString(), s("2026-12-16 09:41:07.000"));
-        QCOMPARE(body.value(s("endDate")).toString(), s("2026-12-16 09:41:07.000"));
+        QCOMPARE(body.value(s("endDate")).toString(), s("2026-12-16 23:59:59.000"));
         QCOMPARE(body.value(s("branches")).toArray(), QJsonArray());
         QVERIFY(body.contains(s("weekdaysMask")));
         QVERIFY(body.value(s("weekdaysMask")).isNull());
@@ -173,6 +177,9 @@ private slots:
             prompts->texts.enqueue(s("20"));
             form.editPercent();
             QTRY_COMPARE(form.discount().percent, 20.0);
+            prompts->dayTaps.enqueue({opening.date()});
+            form.pickDate(DiscountEditorModel::endTarget);
+            QTRY_COMPARE(form.discount().endDate, LoyaltyRules::lastMoment(opening.date()));
         } else {
             DiscountRecord *record = firstDiscount(list);
             QVERIFY(record);
@@ -243,6 +250,9 @@ private slots:
         coupon.editAmount();
         QTRY_COMPARE(prompts->infos, QStringList{Lang::get(s("amount_not_negative"))});
         QCOMPARE(coupon.group().amount, 20000.0);
+        prompts->dayTaps.enqueue({opening.date()});
+        coupon.pickDate(CouponCreateModel::endTarget);
+        QTRY_COMPARE(coupon.group().endDate, LoyaltyRules::lastMoment(opening.date()));
         QSignalSpy finished(&coupon, &CouponCreateModel::finished);
         coupon.save();
         QTRY_COMPARE(finished.size(), 1);
@@ -295,7 +305,7 @@ private slots:
     }
 
     // The moments a batch and a discount are sent with: a picked first day from its start, a
-    // picked last day to its end; a range whose end as sent comes before its start as sent is
+    // picked last day to its end; a range whose end as sent is not after its start as sent is
     // refused with a message and nothing is sent.
     void sentRangeMoments_data()
     {
@@ -307,8 +317,8 @@ private slots:
         const QDate today = opening.date();
         for (const bool discount : {false, true}) {
             const char *kind = discount ? "discount: " : "batch: ";
-            QTest::addRow("%sboth left", kind) << discount << QDate() << QDate() << s("2026-12-16 09:41:07.000")
-                                                << s("2026-12-16 09:41:07.000");
+            // Both left as the form opened: the same moment, valid for no time.
+            QTest::addRow("%sboth left", kind) << discount << QDate() << QDate() << QString() << QString();
             QTest::addRow("%send today, start left", kind) << discount << QDate() << today
                                                            << s("2026-12-16 09:41:07.000")
                                                            << s("2026-12-16 23:59:59.000");

@@ -145,7 +145,9 @@ private slots:
     void rangesAndHours()
     {
         const QDateTime day(QDate(2026, 12, 10), QTime(15, 30));
-        QVERIFY(LoyaltyRules::rangeInOrder(day, day));
+        // The same moment twice is a range of no time.
+        QVERIFY(!LoyaltyRules::rangeInOrder(day, day));
+        QVERIFY(LoyaltyRules::rangeInOrder(day, day.addSecs(1)));
         // The moments count, not the days: the start of the day is before 15:30, its end after.
         QVERIFY(!LoyaltyRules::rangeInOrder(day, QDateTime(QDate(2026, 12, 10), QTime(0, 0))));
         QVERIFY(LoyaltyRules::rangeInOrder(day, LoyaltyRules::lastMoment(QDate(2026, 12, 10))));

@@ -319,6 +319,40 @@ private slots:
             QTRY_COMPARE(vm->order().posApiBillType, EbarimtType::company);
     }
 
+    // A paid order's e-receipt line writes the registered amount in the program's money format,
+    // for a citizen's receipt and for a company's alike.
+    void receiptAmount_data()
+    {
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("citizen, whole") << "1" << "30000.00" << "30,000₮";
+        QTest::newRow("citizen, with a fraction") << "1" << "1500.50" << "1,500.5₮";
+        QTest::newRow("company, whole") << "3" << "30000.00" << "30,000₮";
+    }
+    void receiptAmount()
+    {
+        QFETCH(QString, billType);
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        MemberSale paid = withStatus(order(), OrderStatus::paid);
+        MemberSalePosApi result;
+        result.success = true;
+        result.billType = billType;
+        result.amount = amount;
+        result.lottery = QStringLiteral("AB 12345678");
+        paid.posapis = {result};
+        paid.posApiCustomerNo = QStringLiteral("5317878");
+        paid.posApiCustomerName = QStringLiteral("Демо ХХК");
+        DataProvider::instance()->setMemberSale(paid);
+        auto vm = screen();
+        QCOMPARE(vm->receiptKind(), billType == QStringLiteral("1") ? QStringLiteral("citizen") : QStringLiteral("other"));
+        const QString text = vm->receiptText();
+        QVERIFY2(text.contains(QStringLiteral(": ") + shown) || text.contains(QStringLiteral("-д\n") + shown),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(amount), qPrintable(text));
+    }
+
     // The summary: "total_pay" without a service charge, the balance only after a payment.
     void summaryRows_data()
     {

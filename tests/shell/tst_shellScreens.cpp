@@ -29,12 +29,14 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 #include <qcoro/qcorotimer.h>
 
@@ -187,6 +189,26 @@ private slots:
         QCOMPARE(note->property("text").toString(), Lang::get(QStringLiteral("service_unreachable_signing_in")));
         QTRY_VERIFY(waitForFrame());
         save(QStringLiteral("kiosk-service-stopped"));
+        // The note reads on its bar in both themes: the contrast of the text's colour with the
+        // bar's, as drawn beside the text, is that of body text at least (4.5 to 1).
+        const auto contrast = [this, note] {
+            const auto luminance = [](const QColor &c) {
+                const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+            };
+            const QImage shot = window->grabWindow();
+            const QPointF beside = note->mapToScene(QPointF(-8, note->height() / 2));
+            const double bar = luminance(shot.pixelColor(beside.toPoint()));
+            const double text = luminance(note->property("color").value<QColor>());
+            return (std::max(bar, text) + 0.05) / (std::min(bar, text) + 0.05);
+        };
+        for (const bool dark : {false, true}) {
+            Theme::instance()->setDark(dark);
+            QTRY_VERIFY(waitForFrame());
+            QTRY_VERIFY2(contrast() >= 4.5, qPrintable(QString::number(contrast())));
+            save(dark ? QStringLiteral("kiosk-service-stopped-dark") : QStringLiteral("kiosk-service-stopped-light"));
+        }
+        Theme::instance()->setDark(false);
 
         const qsizetype memberCalls = service->requestsTo(QStringLiteral("member")).size();
         const qsizetype bannerCalls = service->requestsTo(QStringLiteral("banners")).size();

@@ -2,6 +2,7 @@
 #include "attendanceLogsModel.h"
 #include "staffChooser.h"
 #include "staffTime.h"
+#include "timeText.h"
 #include "testSupport.h"
 
 #include <QtTest>
@@ -24,52 +25,9 @@ class TestStaffTime : public QObject
 private slots:
     void initTestCase() { TestSupport::isolate(); }
 
-    void maskAndCompletion_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("masked");
-        QTest::addColumn<QString>("completed");
-
-        QTest::newRow("empty") << "" << "" << "00:00";
-        QTest::newRow("one digit") << "1" << "1" << "01:00";
-        QTest::newRow("a lone hour digit above 2") << "7" << "07" << "07:00";
-        QTest::newRow("two digits") << "12" << "12" << "12:00";
-        QTest::newRow("colon typed") << "12:" << "12:" << "12:00";
-        QTest::newRow("the colon comes with a minute") << "123" << "12:3" << "12:03";
-        QTest::newRow("whole time") << "1230" << "12:30" << "12:30";
-        QTest::newRow("typed with its colon") << "08:45" << "08:45" << "08:45";
-        QTest::newRow("a short hour with its colon") << "8:45" << "08:45" << "08:45";
-        QTest::newRow("23 is the last hour") << "2359" << "23:59" << "23:59";
-    }
-    void maskAndCompletion()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, masked);
-        QFETCH(QString, completed);
-        QCOMPARE(StaffTime::mask(typed), std::optional<QString>(masked));
-        QCOMPARE(StaffTime::complete(masked), completed);
-    }
-
-    // Texts with a character that its place refuses: the mask gives none.
-    void maskRefuses_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("hour 24") << "24";
-        QTest::newRow("29:30") << "29:30";
-        QTest::newRow("minutes from 60") << "1275";
-        QTest::newRow("a letter") << "a1b2";
-        QTest::newRow("a second colon") << "12::";
-        QTest::newRow("a sixth character") << "123456";
-    }
-    void maskRefuses()
-    {
-        QFETCH(QString, text);
-        QCOMPARE(StaffTime::mask(text), std::optional<QString>());
-    }
-
     // An edit of a time field, typed (the field's text after one key) or pasted (a whole text
-    // over the field): the field shows the edit as the mask writes it, or keeps its text when a
-    // character of the edit is refused. The field's validator and the editor's text agree.
+    // over the field): the field shows the edit as the kit's time mask writes it, or keeps its text
+    // when a character of the edit is refused. The field's validator and the editor's text agree.
     void fieldEdits_data()
     {
         QTest::addColumn<QString>("before");
@@ -86,6 +44,11 @@ private slots:
         QTest::newRow("pasted: 29:30 is refused") << "" << "29:30" << "";
         QTest::newRow("pasted: 29:30 over a time is refused") << "08:15" << "29:30" << "08:15";
         QTest::newRow("pasted: 24:00 is refused") << "00:00" << "24:00" << "00:00";
+        QTest::newRow("pasted: a refused first character") << "" << "x930" << "";
+        QTest::newRow("pasted: a refused first character over a time") << "08:15" << "x930" << "08:15";
+        QTest::newRow("typed: 4 after 2 is refused") << "2" << "24" << "2";
+        QTest::newRow("typed: 3 after 2") << "2" << "23" << "23";
+        QTest::newRow("pasted: 23:59") << "00:00" << "23:59" << "23:59";
         QTest::newRow("pasted: a valid time") << "00:00" << "21:45" << "21:45";
         QTest::newRow("pasted: a valid time without its colon") << "" << "0930" << "09:30";
     }
@@ -96,7 +59,7 @@ private slots:
         QFETCH(QString, shown);
 
         // The field: a refused edit is undone, an accepted one is written as the validator puts it.
-        StaffTimeValidator validator;
+        TimeMaskValidator validator;
         QString input = edited;
         int pos = int(input.size());
         const QValidator::State state = validator.validate(input, pos);
@@ -108,14 +71,6 @@ private slots:
         QCOMPARE(model.arrivalText(), before);
         model.setArrivalText(edited);
         QCOMPARE(model.arrivalText(), shown);
-    }
-
-    void maskKeepsEveryHourOfTheDay()
-    {
-        for (int hour = 0; hour < 24; ++hour) {
-            const QString text = QStringLiteral("%1:15").arg(hour, 2, 10, QLatin1Char('0'));
-            QCOMPARE(StaffTime::mask(text), std::optional<QString>(text));
-        }
     }
 
     void dayPlacement_data()

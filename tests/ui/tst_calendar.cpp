@@ -301,49 +301,88 @@ private slots:
         QCOMPARE(CalendarModel::singleWidthRatio(1000), 0.4);
     }
 
+    // The one rule of every time field. An edit with a character its place refuses is refused
+    // whole ("refused"): the field keeps the text it had.
     void timeRules_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("masked");
         QTest::addColumn<QString>("completed");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("empty") << "" << "" << "00:00" << false << false;
-        QTest::newRow("first hour digit above 2") << "3" << "" << "00:00" << false << false;
-        QTest::newRow("one digit") << "1" << "1" << "01:00" << false << false;
-        QTest::newRow("two digits") << "08" << "08" << "08:00" << false << false;
-        QTest::newRow("hours and colon") << "08:" << "08:" << "08:00" << false << false;
-        QTest::newRow("colon put in") << "083" << "08:3" << "08:03" << true << false;
-        QTest::newRow("minute tens above 5 refused") << "0860" << "08:0" << "08:00" << true << false;
-        QTest::newRow("whole") << "0930" << "09:30" << "09:30" << true << true;
-        QTest::newRow("typed colon kept") << "09:30" << "09:30" << "09:30" << true << true;
-        QTest::newRow("sixth character dropped") << "123456" << "12:34" << "12:34" << true << true;
-        QTest::newRow("letters dropped") << "a1b2c" << "12" << "12:00" << false << false;
-        QTest::newRow("last minute of the day") << "2359" << "23:59" << "23:59" << true << true;
-        QTest::newRow("24:00 is not a time of day") << "2400" << "24:00" << "24:00" << true << false;
-        QTest::newRow("29:59") << "2959" << "29:59" << "29:59" << true << false;
+        QTest::newRow("empty") << "" << false << "" << "00:00" << false << false;
+        QTest::newRow("a lone hour digit above 2") << "3" << false << "03" << "03:00" << false << false;
+        QTest::newRow("a lone hour digit 7") << "7" << false << "07" << "07:00" << false << false;
+        QTest::newRow("one digit") << "1" << false << "1" << "01:00" << false << false;
+        QTest::newRow("hour 12") << "12" << false << "12" << "12:00" << false << false;
+        QTest::newRow("hour 12 and colon") << "12:" << false << "12:" << "12:00" << false << false;
+        QTest::newRow("the colon comes with a minute") << "123" << false << "12:3" << "12:03" << true << false;
+        QTest::newRow("12:30") << "1230" << false << "12:30" << "12:30" << true << true;
+        QTest::newRow("two digits") << "08" << false << "08" << "08:00" << false << false;
+        QTest::newRow("hours and colon") << "08:" << false << "08:" << "08:00" << false << false;
+        QTest::newRow("colon put in") << "083" << false << "08:3" << "08:03" << true << false;
+        QTest::newRow("whole") << "0930" << false << "09:30" << "09:30" << true << true;
+        QTest::newRow("typed colon kept") << "09:30" << false << "09:30" << "09:30" << true << true;
+        QTest::newRow("a short hour with its colon") << "8:45" << false << "08:45" << "08:45" << true << true;
+        QTest::newRow("2 then 3") << "23" << false << "23" << "23:00" << false << false;
+        QTest::newRow("last minute of the day") << "2359" << false << "23:59" << "23:59" << true << true;
+        QTest::newRow("23:59 typed with its colon") << "23:59" << false << "23:59" << "23:59" << true << true;
+        QTest::newRow("2 then 4") << "24" << true << "" << "" << false << false;
+        QTest::newRow("24:00") << "24:00" << true << "" << "" << false << false;
+        QTest::newRow("2400") << "2400" << true << "" << "" << false << false;
+        QTest::newRow("29:30") << "29:30" << true << "" << "" << false << false;
+        QTest::newRow("2959") << "2959" << true << "" << "" << false << false;
+        QTest::newRow("a refused first character") << "x930" << true << "" << "" << false << false;
+        QTest::newRow("a colon first") << ":30" << true << "" << "" << false << false;
+        QTest::newRow("a letter for the second hour digit") << "1x" << true << "" << "" << false << false;
+        QTest::newRow("minute tens above 5") << "0860" << true << "" << "" << false << false;
+        QTest::newRow("minutes from 60") << "1275" << true << "" << "" << false << false;
+        QTest::newRow("a second colon") << "12::" << true << "" << "" << false << false;
+        QTest::newRow("a letter for the last digit") << "08:4x" << true << "" << "" << false << false;
+        QTest::newRow("a sixth character") << "123456" << true << "" << "" << false << false;
+        QTest::newRow("letters among digits") << "a1b2c" << true << "" << "" << false << false;
+        QTest::newRow("a letter first, then digits") << "a1b2" << true << "" << "" << false << false;
     }
 
     void timeRules()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, refused);
         QFETCH(QString, masked);
         QFETCH(QString, completed);
         QFETCH(bool, readable);
         QFETCH(bool, complete);
-        QCOMPARE(TimeText::mask(typed), masked);
-        QCOMPARE(TimeText::complete(masked), completed);
-        QCOMPARE(TimeText::isReadable(masked), readable);
-        QCOMPARE(TimeText::isComplete(masked), complete);
-        QVERIFY(TimeText::isComplete(TimeText::complete(masked)) || masked.startsWith(QLatin1Char('2')));
 
-        // The field's validator rewrites the edit the same way and keeps the cursor after it.
+        // The field's validator refuses the same edits, and rewrites the others the same way with
+        // the cursor after them.
         TimeMaskValidator validator;
         QString input = typed;
         int pos = int(typed.size());
-        QCOMPARE(validator.validate(input, pos), QValidator::Acceptable);
+        const QValidator::State state = validator.validate(input, pos);
+        if (refused) {
+            QCOMPARE(TimeText::mask(typed), std::optional<QString>());
+            QCOMPARE(state, QValidator::Invalid);
+            return;
+        }
+        QCOMPARE(TimeText::mask(typed), std::optional<QString>(masked));
+        QCOMPARE(TimeText::complete(masked), completed);
+        QCOMPARE(TimeText::isReadable(masked), readable);
+        QCOMPARE(TimeText::isComplete(masked), complete);
+        // Whatever the mask lets stand completes to a time of the day.
+        QVERIFY(TimeText::isComplete(TimeText::complete(masked)));
+        QCOMPARE(state, QValidator::Acceptable);
         QCOMPARE(input, masked);
         QCOMPARE(pos, int(masked.size()));
+    }
+
+    // Every hour of the day stands in a time field.
+    void timeMaskKeepsEveryHourOfTheDay()
+    {
+        for (int hour = 0; hour < 24; ++hour) {
+            const QString text = QStringLiteral("%1:15").arg(hour, 2, 10, QLatin1Char('0'));
+            QCOMPARE(TimeText::mask(text), std::optional<QString>(text));
+        }
     }
 
     void timeSheetAnswer_data()

@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(close->property("text").toString(), QStringLiteral("22:00"));
         click(find(QStringLiteral("closeTimeClear")));
         QTRY_VERIFY(close->hasActiveFocus());
-        // The mask refuses a first digit above 2 and puts the colon in.
-        type(QStringLiteral("92130"));
+        // The mask refuses the 9 that would make the hour 29 at once, and puts the colon in.
+        type(QStringLiteral("29130"));
         QCOMPARE(close->property("text").toString(), QStringLiteral("21:30"));
         save(QStringLiteral("time-sheet"));
         click(find(QStringLiteral("timeRangeSave")));
@@ -151,6 +151,11 @@ private slots:
         // Five characters hand the focus to the end time; leaving "17" there completes it.
         QTRY_VERIFY(find(QStringLiteral("endTimeInput")));
         QTRY_VERIFY(find(QStringLiteral("endTimeInput"))->hasActiveFocus());
+        // An hour that cannot be is refused as it is typed, not at "Бүртгэх".
+        type(QStringLiteral("29"));
+        QCOMPARE(textOf(QStringLiteral("endTimeInput")), QStringLiteral("2"));
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QCOMPARE(textOf(QStringLiteral("endTimeInput")), QString());
         type(QStringLiteral("17"));
         save(QStringLiteral("date-time-sheet"));
         click(find(QStringLiteral("dateTimeRegister")));

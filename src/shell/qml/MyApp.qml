@@ -92,7 +92,8 @@ Page {
             width: Math.min(implicitWidth, root.width - 64)
             horizontalAlignment: Text.AlignHCenter
             text: shell.connectionNote
-            color: Theme.onError
+            // White reads on the error red of either theme.
+            color: "white"
             fontSize: 14
             lineHeightPx: 20
             fontWeight: Font.Medium

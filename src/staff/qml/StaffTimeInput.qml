@@ -16,7 +16,7 @@ MyTextField {
     hintText: "00:00"
     maxLength: 5
     horizontalAlignment: TextInput.AlignRight
-    validator: StaffTimeValidator {}
+    validator: TimeMaskValidator {}
     keyboardType: Qt.ImhDigitsOnly
     filled: false
     contentLeftPadding: 0
