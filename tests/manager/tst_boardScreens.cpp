@@ -1,15 +1,26 @@
+#include "clock.h"
+#include "demoSales.h"
 #include "demoService.h"
+#include "fakeMainService.h"
+#include "gadgetListModel.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "layoutProbe.h"
 #include "logCapture.h"
+#include "managerSales.h"
 #include "managerScreens.h"
+#include "memberSale.h"
+#include "memberSaleItem.h"
 #include "navigator.h"
 #include "screenHarness.h"
 #include "testSupport.h"
+#include "theme.h"
 #include "utils.h"
 #include "vipSales.h"
 
 #include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -60,6 +71,12 @@ public:
         co_return true;
     }
 };
+
+// How far apart two colours lie (the largest difference of their red, green and blue).
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::max({qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+}
 
 // The number of rows of a view model's list model property.
 int rowsOf(QObject *model, const char *property)
@@ -263,6 +280,48 @@ private slots:
         QCOMPARE(price->property("text").toString(), s("9,500"));
         QVERIFY(waitForFrame());
         save(s("availability-editor"));
+    }
+
+    // The category chips in either theme: the chosen one is the one that stands out from the
+    // page, and the highlight follows a tap to another category.
+    void categoryChips_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void categoryChips()
+    {
+        QFETCH(bool, dark);
+        Theme::instance()->setDark(dark);
+        const auto lightAgain = qScopeGuard([] { Theme::instance()->setDark(false); });
+        QObject *products = show(ManagerScreens::Route::products, {{s("branchId"), s("B1")}});
+        QVERIFY(products);
+        QTRY_VERIFY_WITH_TIMEOUT(products->property("hasMenu").toBool(), 10000);
+        QVERIFY(products->property("categories").toList().size() >= 2);
+        const QColor page = Theme::instance()->background();
+        for (int chosen : {0, 1}) {
+            QQuickItem *tapped = waitFor(QStringLiteral("managerProductsCategory-%1").arg(chosen));
+            QVERIFY(tapped);
+            if (chosen > 0) {
+                click(tapped);
+                QTRY_VERIFY(products->property("categories").toList().value(chosen).toMap().value("selected").toBool());
+            }
+            QVERIFY(waitForFrame());
+            QQuickItem *on = find(QStringLiteral("managerProductsCategory-%1").arg(chosen));
+            QQuickItem *off = find(QStringLiteral("managerProductsCategory-%1").arg(1 - chosen));
+            QVERIFY(on && off);
+            const QColor onColour = on->property("color").value<QColor>();
+            const QColor offColour = off->property("color").value<QColor>();
+            // The chosen chip stands out from the page far more than the others.
+            QVERIFY2(colourDistance(onColour, page) >= 96 && colourDistance(onColour, page) > 2 * colourDistance(offColour, page),
+                     qPrintable(QStringLiteral("chosen %1, other %2 on page %3")
+                                    .arg(onColour.name(), offColour.name(), page.name())));
+            // An unchosen chip keeps the theme's own chip colour.
+            QCOMPARE(offColour, Theme::instance()->onBackground());
+        }
+        save(s("categories-") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // The day summaries of today.
