@@ -214,6 +214,79 @@ private slots:
         save(s("board-picked"));
     }
 
+    // A picked table whose table number, amount and day number are far longer than usual: every
+    // text of its tile stays inside the tile, and none runs under the pick's badge.
+    void pickedTableWithLongTexts()
+    {
+        const QString longTable = s("Дээд давхрын цонхны дэргэдэх том ширээ, гэр бүлийн өрөөний хажууд, тайзны урд, "
+                                    "гал тогооны хаалганаас хамгийн хол байгаа ширээ 1234567890");
+        QJsonArray &orders = demo->service().collection(s("memberSales"));
+        QJsonObject order = DemoSales::makeOrder(demo->service(), s("S-LONG"), 2999, s("B1"), 4, 4,
+                                                 DemoSales::earlierToday(Clock::now(), 3),
+                                                 {{"P-STEAK", 120}, {"P-SALMON", 90}});
+        order.insert(s("saleDeviceType"), 0);
+        order.insert(s("tableNo"), longTable);
+        order.insert(s("dayNo"), 123456789);
+        orders.append(order);
+        const auto removeIt = qScopeGuard([this] {
+            QJsonArray &all = demo->service().collection(s("memberSales"));
+            for (qsizetype i = all.size() - 1; i >= 0; --i) {
+                if (all.at(i).toObject().value("id").toString() == s("S-LONG"))
+                    all.removeAt(i);
+            }
+        });
+        QObject *board = openBoard();
+        QVERIFY(board);
+        // The long table's tile among those drawn, or null.
+        const auto longTile = [&]() -> QQuickItem * {
+            for (int i = 0; i < rowsOf(board, "tiles"); ++i) {
+                QQuickItem *candidate = find(QStringLiteral("vipSale-%1").arg(i));
+                QQuickItem *title = candidate ? find(s("vipSaleTitle"), candidate) : nullptr;
+                if (title && title->property("text").toString().contains(longTable))
+                    return candidate;
+            }
+            return nullptr;
+        };
+        QQuickItem *tile = longTile();
+        QVERIFY2(tile, "the long table's tile is not drawn");
+        longPress(tile);
+        QTRY_COMPARE(board->property("selectedCount").toInt(), 1);
+        QVERIFY(waitForFrame());
+        // The grid is drawn again for the pick: the tile is looked up afresh.
+        tile = longTile();
+        QVERIFY(tile);
+        QQuickItem *badge = find(s("vipSaleBadge"), tile);
+        QVERIFY(badge);
+        const QRectF tileBox = LayoutProbe::sceneRect(tile);
+        const QRectF badgeBox = LayoutProbe::sceneRect(badge);
+        QStringList faults;
+        QList<QQuickItem *> pending{tile};
+        int texts = 0;
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            pending << item->childItems();
+            if (!item->inherits("QQuickText") || !item->isVisible() || item->property("text").toString().isEmpty())
+                continue;
+            ++texts;
+            // What the text draws: its box, or more when its text runs beyond it.
+            const QRectF drawn = item->mapRectToScene(
+                QRectF(0, 0, std::max(item->width(), item->property("contentWidth").toReal()),
+                       std::max(item->height(), item->property("contentHeight").toReal())));
+            const QString text = item->property("text").toString();
+            if (!tileBox.adjusted(-LayoutProbe::slack, -LayoutProbe::slack, LayoutProbe::slack, LayoutProbe::slack)
+                     .contains(drawn))
+                faults << QStringLiteral("\"%1\" %2 reaches out of the tile %3")
+                              .arg(text, LayoutProbe::describe(drawn), LayoutProbe::describe(tileBox));
+            const QRectF common = drawn.intersected(badgeBox);
+            if (!badge->isAncestorOf(item) && common.width() > LayoutProbe::slack && common.height() > LayoutProbe::slack)
+                faults << QStringLiteral("\"%1\" %2 runs under the badge %3")
+                              .arg(text, LayoutProbe::describe(drawn), LayoutProbe::describe(badgeBox));
+        }
+        QCOMPARE(texts, 4);
+        save(s("board-picked-long"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A tap on a table opens its detail on the stack; back on the board, it reloads.
     void boardDetailAndBack()
     {
