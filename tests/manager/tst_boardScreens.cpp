@@ -159,7 +159,8 @@ private slots:
     {
         QStringList warnings;
         for (const QString &message : log->messages()) {
-            for (const char *page : {"ManagerVipSales.qml", "ManagerProducts.qml", "DaySummaryPage.qml"}) {
+            for (const char *page : {"ManagerVipSales.qml", "ManagerProducts.qml", "DaySummaryPage.qml",
+                                     "ManagerMemberSales.qml"}) {
                 if (message.contains(s(page)))
                     warnings << message;
             }
@@ -305,6 +306,65 @@ private slots:
         QVERIFY(waitNoOverlay(5000));
         QVERIFY(rowsOf(board, "tiles") >= 3);
         QVERIFY(waitFor(s("vipSale-0")));
+    }
+
+    // Back from an order's detail in which a line was returned, the sales history shows the order
+    // as the service now holds it.
+    void salesShowAReturnOnceBack()
+    {
+        QObject *sales = show(ManagerScreens::Route::memberSales);
+        QVERIFY(sales);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsOf(sales, "tiles") > 0 && !sales->property("busy").toBool(), 10000);
+        auto *tiles = sales->property("tiles").value<GadgetListModel *>();
+        QVERIFY(tiles);
+        const auto tileAt = [tiles](int row) {
+            return tiles->data(tiles->index(row, 0), GadgetListModel::recordRole).value<SaleTile>();
+        };
+        const auto orderOf = [this](const QString &id) {
+            for (const QJsonValue &v : demo->service().collection(s("memberSales"))) {
+                if (v.toObject().value("id").toString() == id)
+                    return v.toObject();
+            }
+            return QJsonObject();
+        };
+        // One of the first orders shown with two lines still to return: one goes back.
+        int shown = -1;
+        QJsonObject line;
+        for (int row = 0; row < std::min(4, tiles->rowCount()) && shown < 0; ++row) {
+            QJsonArray open;
+            for (const QJsonValue &v : orderOf(tileAt(row).id).value("items").toArray()) {
+                const QJsonObject item = v.toObject();
+                if (item.value("qty").toDouble() + item.value("returnedQty").toDouble() > 0)
+                    open.append(item);
+            }
+            if (open.size() >= 2) {
+                shown = row;
+                line = open.first().toObject();
+            }
+        }
+        QVERIFY2(shown >= 0, "no order shown has two lines to return");
+        const SaleTile before = tileAt(shown);
+        QQuickItem *row = waitFor(QStringLiteral("managerSale-%1").arg(shown));
+        QVERIFY(row);
+        QQuickItem *tap = find(s("tileTap"), row);
+        QVERIFY(tap);
+        click(tap);
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("managerMemberSaleDetail"));
+        // The return, as the detail sends it.
+        const std::optional<MemberSaleItem> item = MemberSaleItem::fromJson(line);
+        QVERIFY(item);
+        const std::optional<MyResult> returned = TestSupport::await(item->requestReturn(1, QString()));
+        QVERIFY(returned);
+        QVERIFY2(returned->status, qPrintable(returned->messageWS()));
+        const std::optional<MemberSale> now = MemberSale::fromJson(orderOf(before.id));
+        QVERIFY(now);
+        const SaleTile expected = SaleTile::of(*now, true);
+        QVERIFY(expected.title != before.title);
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(page() ? page()->objectName() : QString(), s("managerMemberSales"));
+        QTRY_COMPARE_WITH_TIMEOUT(tileAt(shown).title, expected.title, 10000);
+        QTRY_VERIFY(!sales->property("busy").toBool());
+        QVERIFY(waitNoOverlay(5000));
     }
 
     // A new order opens the branch's menu on the stack; its "refresh" answer reloads the board.
