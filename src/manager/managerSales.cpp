@@ -199,5 +199,14 @@ void ManagerMemberSalesModel::openSale(const QString &id)
 {
     if (id.isEmpty())
         return;
+    m_detailOpen = true;
     Navigator::instance().open(Routes::managerMemberSaleDetail, {{QStringLiteral("saleId"), id}});
+}
+
+void ManagerMemberSalesModel::becameCurrent()
+{
+    if (!m_detailOpen)
+        return;
+    m_detailOpen = false;
+    refresh();
 }

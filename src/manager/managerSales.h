@@ -111,6 +111,9 @@ public:
     QCoro::Task<bool> chooseFilterTask(Filter filter);
     // A tap on an order: its detail.
     Q_INVOKABLE void openSale(const QString &id);
+    // The list is the current page again: after an order's detail, where the order may have
+    // changed (a line returned, a payment), the page in force is loaded again.
+    Q_INVOKABLE void becameCurrent();
 
 signals:
     void changed();
@@ -123,4 +126,6 @@ private:
     int m_type = 0;
     SalesPages m_pages{.pageSize = 20};
     GadgetListModel *m_tiles;
+    // An order's detail was opened: the list reloads when it is current again.
+    bool m_detailOpen = false;
 };

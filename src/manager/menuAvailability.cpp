@@ -326,15 +326,13 @@ void ManagerProductDetailModel::setActive(bool value)
 
 QCoro::Task<bool> ManagerProductDetailModel::setActiveTask(bool value)
 {
-    // One change at a time: the switch does not move while one is on its way.
-    if (m_switching || m_product.id.isEmpty() || value == m_product.isActive)
+    // One change at a time: the editor is busy while one is on its way, and the switch does not
+    // move meanwhile.
+    if (busy() || m_product.id.isEmpty() || value == m_product.isActive)
         co_return false;
-    m_switching = true;
-    auto sending = Menu::requestItemVisible(m_product.id, value);
-    const std::optional<MyResult> result = co_await Lifetime::whileAlive(this, std::move(sending));
+    const std::optional<MyResult> result = co_await whileBusy(Menu::requestItemVisible(m_product.id, value));
     if (!result)
         co_return false;
-    m_switching = false;
     if (!result->status) {
         setError(result->messageWS());
         emit changed();

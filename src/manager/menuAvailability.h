@@ -164,7 +164,8 @@ public:
     // An edit of the price or bonus field: the number read and kept, and the text the field shows.
     Q_INVOKABLE QString editPrice(const QString &typed);
     Q_INVOKABLE QString editBonus(const QString &typed);
-    // The switch: it moves after the service took the change; a refusal is told.
+    // The switch: it moves after the service took the change; a refusal is told. The editor is
+    // busy while the change is on its way, and another change asked meanwhile is not sent.
     Q_INVOKABLE void setActive(bool value);
     QCoro::Task<bool> setActiveTask(bool value);
     // PUT "branch/menu/item/update?branchId=" with the copy's id, price and bonus, in the overlay.
@@ -181,5 +182,4 @@ private:
     QString m_productId;
     QString m_branchId;
     Product m_product;
-    bool m_switching = false;
 };

@@ -461,9 +461,13 @@ QCoro::Task<bool> SaleDetailModel::changeTableTask()
     const std::optional<DialogAnswer> answer = co_await std::move(asking);
     if (!answer || *answer != DialogAnswer::yes)
         co_return false;
-    // The sheet saves the number itself; the new number shows after the next reload.
+    // The sheet saves the number itself; once it did, the order is read again to show it.
     auto sheet = Lifetime::whileAlive(this, saleNoChange(tableNo, saleId));
-    co_await std::move(sheet);
+    const std::optional<std::optional<TableNoAnswer>> saved = co_await std::move(sheet);
+    if (!saved)
+        co_return false;
+    if (*saved && (*saved)->changedOnService)
+        refresh();
     co_return true;
 }
 

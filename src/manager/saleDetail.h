@@ -157,7 +157,8 @@ public:
     QCoro::Task<bool> tapTileTask(int index);
     // The menu of the order's branch, adding to this order.
     QCoro::Task<bool> addLinesTask();
-    // A long press on the number row: the question, then the table-number sheet.
+    // A long press on the number row: the question, then the table-number sheet; once the sheet
+    // changed the number on the service, the order is read again.
     Q_INVOKABLE void changeTable();
     QCoro::Task<bool> changeTableTask();
     // A payment row: a refund opens the returned lines.

@@ -195,6 +195,40 @@ private slots:
         save(s("ready-dark"));
         Theme::instance()->setDark(false);
     }
+
+    // A tap on an entry's label chooses that state, as its round icon does: the chooser closes
+    // and the state's orders are asked of the service.
+    void aStateIsChosenByItsLabel_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("status");
+        QTest::newRow("completed") << s("completed") << 7;
+        QTest::newRow("ready") << s("ready") << 6;
+    }
+
+    void aStateIsChosenByItsLabel()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, status);
+        const auto asked = [&] {
+            qsizetype n = 0;
+            for (const RecordedRequest &r : service.requestsTo(s("chef/orders")))
+                n += r.queryValue(s("orderStatus")) == QString::number(status) ? 1 : 0;
+            return n;
+        };
+        const qsizetype before = asked();
+        QQuickItem *button = find(s("chefStatusButton"));
+        QVERIFY(button);
+        click(button);
+        QQuickItem *label = waitFor(s("chefStatusLabel_") + key);
+        QVERIFY(label);
+        QVERIFY(waitForFrame());
+        click(label);
+        QTRY_VERIFY(!find(s("chefStatusVeil")));
+        QTRY_COMPARE(asked(), before + 1);
+        QTRY_COMPARE(textOf(s("appBarTitleText")), Lang::get(key));
+        QVERIFY(waitNoOverlay(5000));
+    }
 };
 
 QTEST_MAIN(TestKitchenScreen)

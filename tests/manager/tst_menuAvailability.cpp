@@ -296,6 +296,30 @@ private slots:
         QCOMPARE(list.product(s("P-BUUZ"))->isActive, refused);
         QCOMPARE(dialogs.infos, refused ? QStringList{s("Хаах эрхгүй байна.")} : QStringList{});
     }
+
+    // The editor is busy while its switch's change is on its way; a tap meanwhile sends nothing.
+    void editorSwitchIsBusyUntilAnswered()
+    {
+        ManagerProductsModel list;
+        load(list);
+        ManagerProductDetailModel editor;
+        editor.setList(&list);
+        editor.setProductId(s("P-BUUZ"));
+        QSignalSpy busyChanges(&editor, &ViewModel::busyChanged);
+        FakeReply slow = FakeReply::envelope();
+        slow.delayMs = 400;
+        service->script("GET", s("branch/menu/item/visible"), slow);
+        editor.setActive(false);
+        QVERIFY(editor.busy());
+        QTRY_COMPARE(visibles().size(), 1);
+        editor.setActive(false);
+        QVERIFY(editor.isActive());
+        QTRY_VERIFY(!editor.busy());
+        QCOMPARE(busyChanges.size(), 2);
+        QVERIFY(!editor.isActive());
+        QVERIFY(!list.product(s("P-BUUZ"))->isActive);
+        QCOMPARE(visibles().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestMenuAvailability)

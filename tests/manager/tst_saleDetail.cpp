@@ -675,6 +675,61 @@ private slots:
         QCOMPARE(dialogs.questions.size(), 2);
     }
 
+    // Once the table-number sheet changed the number on the service, the order is read again and
+    // shows the new number; a dismissed sheet reads nothing.
+    void tableNumberSaved_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("dismissed") << false;
+    }
+
+    void tableNumberSaved()
+    {
+        QFETCH(bool, saved);
+        installDemo();
+        RecordingDialogs dialogs;
+        Utils::state().setAppMode(AppMode::waiter);
+        auto model = loaded(s("S2501"));
+        QVERIFY(model);
+        const auto numberShown = [&model] {
+            for (const QVariant &row : model->orderRows()) {
+                if (row.toMap().value("key").toString() == s("number"))
+                    return row.toMap().value("value").toString();
+            }
+            return s("<none>");
+        };
+        QCOMPARE(numberShown(), s("#10"));
+        const qsizetype reads = service->requestsTo(s("member/sale/get")).size();
+        dialogs.yesNoAnswers = {DialogAnswer::yes};
+        answering = [this, saved](const Opened &o) {
+            if (!saved || !o.kind.contains(TextEntrySheets::tableNoSheet))
+                return QString();
+            // The sheet's save changes the table on the service, then closes.
+            QJsonArray &orders = service->collection(s("memberSales"));
+            for (qsizetype i = 0; i < orders.size(); ++i) {
+                QJsonObject order = orders.at(i).toObject();
+                if (order.value("id").toString() == s("S2501")) {
+                    order.insert("tableNo", s("12"));
+                    orders.replace(i, order);
+                }
+            }
+            return TableNoEntry::refreshAnswer;
+        };
+        const auto changed = await(model->changeTableTask());
+        QVERIFY(changed && *changed);
+        QCOMPARE(openedOf(TextEntrySheets::tableNoSheet).size(), 1);
+        if (saved) {
+            QTRY_COMPARE(numberShown(), s("#12"));
+            QTRY_VERIFY(!model->busy());
+            QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
+        } else {
+            QVERIFY(!model->busy());
+            QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads);
+            QCOMPARE(numberShown(), s("#10"));
+        }
+    }
+
     // A dismissed recipient sheet ends the re-issue: nothing is sent.
     void reissueDismissed()
     {

@@ -113,28 +113,48 @@ Page {
                 { status: 6, key: "ready", icon: "qrc:/icons/chef-hat.svg" },
                 { status: 7, key: "completed", icon: "qrc:/icons/done.svg" }
             ]
-            delegate: Row {
+            // One entry: a round icon and its label; a tap anywhere on the entry chooses it.
+            delegate: Item {
+                id: entry
                 required property var modelData
+                objectName: "chefStatusEntry_" + modelData.key
                 visible: dial.open
                 anchors.right: parent.right
-                spacing: 8
-                layoutDirection: Qt.RightToLeft
-                RoundButton {
-                    objectName: "chefStatus_" + modelData.key
-                    width: 48
-                    height: 48
-                    icon.source: modelData.icon
-                    highlighted: chef.status === modelData.status
-                    onClicked: { dial.open = false; chef.chooseStatus(modelData.status) }
+                width: entryRow.implicitWidth
+                height: entryRow.implicitHeight
+
+                function choose() {
+                    dial.open = false
+                    chef.chooseStatus(entry.modelData.status)
                 }
-                Label {
-                    objectName: "chefStatusLabel_" + modelData.key
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Lang.get(modelData.key, Lang.language)
-                    color: Theme.onSurface
-                    font.pixelSize: 16
-                    padding: 6
-                    background: Rectangle { color: Theme.surface; radius: 4 }
+
+                // Under the icon and the label: a press on the label or between them lands here
+                // rather than on the veil.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: entry.choose()
+                }
+                Row {
+                    id: entryRow
+                    spacing: 8
+                    layoutDirection: Qt.RightToLeft
+                    RoundButton {
+                        objectName: "chefStatus_" + entry.modelData.key
+                        width: 48
+                        height: 48
+                        icon.source: entry.modelData.icon
+                        highlighted: chef.status === entry.modelData.status
+                        onClicked: entry.choose()
+                    }
+                    Label {
+                        objectName: "chefStatusLabel_" + entry.modelData.key
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Lang.get(entry.modelData.key, Lang.language)
+                        color: Theme.onSurface
+                        font.pixelSize: 16
+                        padding: 6
+                        background: Rectangle { color: Theme.surface; radius: 4 }
+                    }
                 }
             }
         }

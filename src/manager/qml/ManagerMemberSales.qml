@@ -5,7 +5,8 @@ import Vurn.Ui
 import Vurn.Manager
 
 // The sales history: filter chips (date, status, type), the orders of the page in force, the
-// pager. Pulling, the refresh button, the chips and the pager reload through the model.
+// pager. Pulling, the refresh button, the chips, the pager and coming back from an order's detail
+// reload through the model.
 Page {
     id: root
     objectName: "managerMemberSales"
@@ -24,6 +25,8 @@ Page {
 
     // The first load once the first frame is drawn.
     Component.onCompleted: Qt.callLater(sales.refresh)
+    // Back from an order's detail: the orders as they now stand.
+    StackView.onActivated: sales.becameCurrent()
 
     background: Rectangle { color: Theme.background }
 

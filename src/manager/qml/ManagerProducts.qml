@@ -136,12 +136,18 @@ Page {
                     height: 36
                     width: categoryText.implicitWidth + 24
                     radius: 18
-                    color: modelData.selected ? Theme.darkTeal : Theme.onBackground
+                    // The chosen category is filled with the accent, the others are outlined in
+                    // it on the theme's own chip colour, so the chosen one stands out in either
+                    // theme.
+                    color: modelData.selected ? Theme.orange : Theme.onBackground
+                    border.width: 1
+                    border.color: Theme.orange
                     MyText {
                         id: categoryText
                         anchors.centerIn: parent
                         text: category.modelData.name
                         fontSize: 14
+                        fontWeight: category.modelData.selected ? Font.Bold : Font.Normal
                         color: category.modelData.selected ? "white" : Theme.outline
                     }
                     TapHandler { onTapped: products.chooseCategory(category.modelData.id) }

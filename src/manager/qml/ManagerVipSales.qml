@@ -160,31 +160,42 @@ Page {
                     // The texts end before the day number, and before the badge of a picked
                     // order, so neither is drawn over the amount.
                     width: Math.max(0, (badge.visible ? badge.x : dayNo.x) - 8 - x)
+                    // One line each: a long one ends in an ellipsis inside the tile.
                     MyText {
                         objectName: "vipSaleTitle"
                         width: parent.width
                         text: cell.title
                         color: "#F4841A"
                         fontWeight: 500
+                        maxLines: 1
                         elide: Text.ElideRight
                     }
                     MyText {
+                        objectName: "vipSaleSubtitle"
                         width: parent.width
                         text: cell.subtitle
                         fontSize: 12
                         lineHeightPx: 16
                         color: Theme.outline
+                        maxLines: 1
                         elide: Text.ElideRight
                     }
                 }
+                // The day number keeps to the tile's right end, clear of a picked order's badge
+                // (which stands 70 in from the right).
                 MyText {
                     id: dayNo
+                    objectName: "vipSaleDayNo"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, 70 - 16 - 8)
+                    horizontalAlignment: Text.AlignRight
                     text: cell.trailing
                     fontWeight: 500
                     color: Theme.outline
+                    maxLines: 1
+                    elide: Text.ElideRight
                 }
                 // The place of a picked order in the selection.
                 Rectangle {
