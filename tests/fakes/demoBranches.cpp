@@ -130,6 +130,10 @@ void install(FakeMainService &service)
     for (qsizetype i = 0; i < branches.size(); ++i) {
         QJsonObject b = branches.at(i).toObject();
         const QString id = b.value(s("id")).toString();
+        // The demo's staff (DemoStaff) work at the first branch on daily working-time norms, so
+        // its manager keeps the norms and registers the time of one day at a time.
+        if (id == QLatin1String("B1"))
+            b.insert(s("isCalcBalance"), true);
         if (id == QLatin1String("B2")) {
             b.insert(s("openHour"), s("10:00:00"));
             b.insert(s("closedHour"), s("23:00:00"));

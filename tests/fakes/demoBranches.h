@@ -18,7 +18,8 @@ class FakeMainService;
 // - DELETE "branch/floor?id=": removes the floor.
 //
 // Install after DemoOrders (its GET "branch" is replaced). The demo branches get believable
-// hours, prices and floors: "B2" (Зайсан салбар) has two floors and takes delivery orders.
+// hours, prices and floors: "B1" (Төв салбар) keeps daily working-time norms for its staff
+// ("isCalcBalance"), "B2" (Зайсан салбар) has two floors and takes delivery orders.
 namespace DemoBranches {
 
 void install(FakeMainService &service);

@@ -348,8 +348,10 @@ struct Sold
 
 void addLines(const QJsonObject &order, const QString &groupId, QMap<QString, Sold> &into)
 {
-    for (const QJsonValue &v : order.value(s("items")).toArray()) {
-        const QJsonObject line = v.toObject();
+    const QJsonArray lines = order.value(s("items")).toArray();
+    const QList<double> amounts = lineAmounts(order);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = lines.at(i).toObject();
         if (!groupId.isEmpty() && line.value(s("groupId")).toString() != groupId)
             continue;
         const QString id = line.value(s("productId")).toString();
@@ -357,7 +359,7 @@ void addLines(const QJsonObject &order, const QString &groupId, QMap<QString, So
         sold.id = id;
         sold.name = line.value(s("itemName")).toString();
         sold.qty += line.value(s("qty")).toDouble();
-        sold.price += line.value(s("qty")).toDouble() * line.value(s("discountedPrice")).toDouble();
+        sold.price += amounts.at(i);
     }
 }
 
@@ -415,15 +417,17 @@ QJsonObject dashboard(FakeMainService &service, const RecordedRequest &request)
             continue;
         total += o.value(s("pricePay")).toDouble();
         addLines(o, QString(), sold);
-        for (const QJsonValue &v : o.value(s("items")).toArray()) {
-            const QJsonObject line = v.toObject();
+        const QJsonArray lines = o.value(s("items")).toArray();
+        const QList<double> amounts = lineAmounts(o);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QJsonObject line = lines.at(i).toObject();
             if (line.value(s("qty")).toDouble() >= 0)
                 continue;
             Sold &r = back[line.value(s("productId")).toString()];
             r.id = line.value(s("productId")).toString();
             r.name = line.value(s("itemName")).toString();
             r.qty += line.value(s("qty")).toDouble();
-            r.price += line.value(s("qty")).toDouble() * line.value(s("discountedPrice")).toDouble();
+            r.price += amounts.at(i);
         }
     }
     const QDate month = (start.isValid() ? start : Clock::now()).date();
@@ -545,6 +549,34 @@ void payInFull(QJsonObject &order, int type, const QDateTime &at, double cashPar
     QJsonArray receipts = order.value(s("posapis")).toArray();
     receipts.append(receipt(order.value(s("pricePay")).toDouble(), std::min(at, Clock::now()), order.value(s("no")).toInt()));
     order.insert(s("posapis"), receipts);
+}
+
+QList<double> lineAmounts(const QJsonObject &order)
+{
+    const QJsonArray lines = order.value(s("items")).toArray();
+    QList<double> amounts;
+    double sum = 0;
+    for (const QJsonValue &v : lines) {
+        const QJsonObject line = v.toObject();
+        amounts.append(line.value(s("qty")).toDouble() * line.value(s("discountedPrice")).toDouble());
+        sum += amounts.last();
+    }
+    const double charge = order.value(s("priceService")).toDouble();
+    if (charge == 0 || amounts.isEmpty())
+        return amounts;
+    if (std::abs(sum) < 0.005) {
+        // Nothing of the lines is left to share it by: the first line takes it.
+        amounts.first() += charge;
+        return amounts;
+    }
+    double shared = 0;
+    for (qsizetype i = 0; i + 1 < amounts.size(); ++i) {
+        const double part = std::round(charge * amounts.at(i) / sum);
+        amounts[i] += part;
+        shared += part;
+    }
+    amounts.last() += charge - shared;
+    return amounts;
 }
 
 bool counts(const QJsonObject &order)

@@ -17,8 +17,10 @@ class FakeMainService;
 //
 // A sale counts in the summaries once it is settled: paid, ready, completed, or returned (whose
 // lines and refunds then cancel out). Its amount is its "pricePay", its products' quantities are
-// its lines' quantities (returned portions negative), and its money is its payments by the name
-// of their type (a refund under DemoOrders::refundName()).
+// its lines' quantities (returned portions negative), its products' amounts are its lines' with
+// its service charge shared among them (lineAmounts), so that the products of any period add up
+// to its sales, and its money is its payments by the name of their type (a refund under
+// DemoOrders::refundName()).
 namespace DemoSales {
 
 // One product and quantity of an order to build.
@@ -41,6 +43,11 @@ void payPart(QJsonObject &order, int type, double amount, const QDateTime &at);
 
 // Whether the order counts in the summaries (settled, see above).
 bool counts(const QJsonObject &order);
+// What each line of the order (in order) counts for in the product summaries: its quantity at
+// its price, and a part of the order's service charge by the line's amount, in whole tögrög with
+// the rest on the last line (all of it on the first line when the lines cancel out). The amounts
+// add up to the order's "pricePay".
+QList<double> lineAmounts(const QJsonObject &order);
 // The order's time, as the service sent it.
 QDateTime timeOf(const QJsonObject &order);
 

@@ -1,5 +1,6 @@
 #include "demoService.h"
 
+#include "clock.h"
 #include "demoBoard.h"
 #include "demoBranches.h"
 #include "demoCatalogue.h"
@@ -185,7 +186,7 @@ bool DemoService::start(const DemoServiceSettings &settings, QString *error)
     DemoSales::install(m_service);
     // The branch's staff, positions, norms and attendance sheets around today.
     DemoStaff::install(m_service);
-    DemoStaff::seedUpTo(m_service, QDateTime::currentDateTime());
+    DemoStaff::seedUpTo(m_service, Clock::now());
     // Role changes reach the device live on its device hub; an unpaired device that joins is
     // given a kiosk role pairAfterMs later (0: never).
     DemoDevices::pushRoleChanges(m_service, m_hubs, settings.pairAfterMs);

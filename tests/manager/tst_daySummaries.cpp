@@ -357,7 +357,6 @@ private slots:
         const QDate last = QDate::currentDate();
         const QDate first = last.addDays(-daysBack);
         double amount = 0;
-        double lines = 0;
         double quantity = 0;
         for (const QJsonValue &v : demo->service().collection(s("memberSales"))) {
             const QJsonObject order = v.toObject();
@@ -366,7 +365,6 @@ private slots:
                 || (!branchId.isEmpty() && order.value("branchId").toString() != branchId))
                 continue;
             amount += order.value("pricePay").toDouble();
-            lines += linesOf(order);
             quantity += quantityOf(order);
         }
         QVERIFY(amount > 0);
@@ -387,7 +385,8 @@ private slots:
             QCOMPARE(sumOf(detail, "price"), amount);
         }
         const QJsonObject products = get("report/products", place + s("&productId=null&allMaster=false&allBranch=false&") + days).toObject();
-        QCOMPARE(sumOf(products.value("days").toArray(), "price"), lines);
+        // The products add up to the sales, service charges included.
+        QCOMPARE(sumOf(products.value("days").toArray(), "price"), amount);
         QCOMPARE(sumOf(products.value("days").toArray(), "qty"), quantity);
         QCOMPARE(sumOf(products.value("years").toArray(), "qty"), quantity);
         // The category tab: the product groups of the choice, then each group's products.
@@ -400,7 +399,7 @@ private slots:
                                          .toObject();
             byGroups += sumOf(rows.value("days").toArray(), "price");
         }
-        QCOMPARE(byGroups, lines);
+        QCOMPARE(byGroups, amount);
         // Every row names the demo restaurant.
         for (const QJsonValue &row : products.value("days").toArray())
             QCOMPARE(row.toObject().value("masterName").toString(), s("Демо ресторан"));

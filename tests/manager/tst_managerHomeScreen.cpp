@@ -1,13 +1,18 @@
 #include <QAbstractItemModel>
 #include "appSettings.h"
+#include "attendanceLogsModel.h"
 #include "dataProvider.h"
 #include "demoService.h"
 #include "deviceHub.h"
 #include "fakePlatform.h"
+#include "fixedClock.h"
 #include "lang.h"
 #include "loadingOverlay.h"
+#include "managerHome.h"
 #include "managerScreens.h"
+#include "navigator.h"
 #include "overlayBridge.h"
+#include "recordingNavigator.h"
 #include "screenHarness.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -38,6 +43,19 @@ QByteArray windowQml(const char *page)
     items += " { anchors.fill: parent }\n";
     return ScreenHarness::kitWindow(1000, 800, items.constData(), "import Vurn.Manager");
 }
+
+// The home and the one-day time registration, each shown alone on a stack.
+const QByteArray homeAndRegistrationQml = ScreenHarness::stackWindow({
+    .width = 1000,
+    .height = 800,
+    .imports = "import Vurn.Manager\nimport Vurn.Staff",
+    .items = R"(    function showHome() { return show(home, {}) }
+    function showRegistration() { return show(registration, {}) }
+
+    Component { id: home; ManagerWidget {} }
+    Component { id: registration; TimeRegistration {} }
+)",
+});
 } // namespace
 
 // The manager's home, the sales history and the return dialog on the demo service, as the
@@ -128,7 +146,9 @@ private slots:
         QCOMPARE(bool(find(s("managerRow-human_resources"))), role == s("manager"));
         save(role + s("-home"));
         const int closedRows = rowCountOf(home);
-        for (const QString &group : groups) {
+        // The lowest group first: a group opened above would push the ones below out of view.
+        for (auto it = groups.crbegin(); it != groups.crend(); ++it) {
+            const QString &group = *it;
             QQuickItem *row = find(s("managerTile-") + group);
             QVERIFY2(row, qPrintable(group));
             QQuickItem *tap = find(s("tileTap"), row);
@@ -141,11 +161,58 @@ private slots:
         if (role == s("manager")) {
             QQuickItem *list = find(s("managerList"));
             QVERIFY(list);
-            list->setProperty("contentY", list->property("contentHeight").toDouble());
+            // Down to the intake switches (the rows' heights are known only once they are made).
+            auto *homeModel = qobject_cast<ManagerHomeModel *>(home);
+            QVERIFY(homeModel);
+            const int pickupRow = int(homeModel->rowKeys().indexOf(s("isPickup")));
+            QVERIFY(pickupRow >= 0);
+            const int center = 1; // ListView.Center
+            QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, pickupRow), Q_ARG(int, center)));
             QVERIFY(waitFor(s("managerSwitch-isPickup")));
             QVERIFY(waitForFrame());
             save(role + s("-settings"));
         }
+    }
+
+    // The demo's branch keeps daily working-time norms: the manager's time registration is the
+    // one-day registration, whose day shows the branch's staff with their times.
+    void oneDayRegistrationOnTheDemo()
+    {
+        // At noon the day's first shifts have begun.
+        FixedClock clock(QDateTime(QDate::currentDate(), QTime(12, 0)));
+        startDemo(s("manager"), AppMode::manager);
+        RecordingNavigator navigator;
+        QVERIFY2(open(homeAndRegistrationQml, s("tst_managerRegistration")), qPrintable(failure()));
+        QMetaObject::invokeMethod(window, "showHome");
+        QObject *home = pageModel("managerWidget");
+        QVERIFY(home);
+        QTRY_VERIFY_WITH_TIMEOUT(home->property("hasBranch").toBool(), 10000);
+        QQuickItem *group = waitFor(s("managerTile-human_resources"));
+        QVERIFY(group);
+        QQuickItem *openGroup = find(s("tileTap"), group);
+        QVERIFY(openGroup);
+        click(openGroup);
+        QVERIFY(waitFor(s("managerTile-time_balance")));
+        QQuickItem *registration = waitFor(s("managerTile-time_registration"));
+        QVERIFY(registration);
+        QQuickItem *tap = find(s("tileTap"), registration);
+        QVERIFY(tap);
+        QVERIFY(waitForFrame());
+        save(s("registration-home"));
+        click(tap);
+        QTRY_COMPARE(navigator.opened.size(), 1);
+        QCOMPARE(navigator.opened.first().route, Routes::timeRegistration);
+
+        QMetaObject::invokeMethod(window, "showRegistration");
+        QQuickItem *page = find(s("timeRegistration"));
+        QVERIFY(page);
+        auto *day = page->property("model").value<TimeRegistrationModel *>();
+        QVERIFY(day);
+        QTRY_VERIFY_WITH_TIMEOUT(!day->busy() && day->sheetsCount() > 0 && day->logRowModel()->rowCount() > 0, 10000);
+        QCOMPARE(day->date().date(), QDate::currentDate());
+        QVERIFY(waitFor(s("logRow_0_0")));
+        QVERIFY(waitForFrame());
+        save(s("registration-day"));
     }
 
     // The history of today's paid orders, as the manager sees it.

@@ -14,6 +14,7 @@
 #include "theme.h"
 #include "utils.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -57,6 +58,22 @@ private:
             return nullptr;
         model->setTickSource(new ManualTicker(model));
         return model;
+    }
+
+    // The menu page, once its own load of the branch's menu has come back (null when it did not
+    // in time). The shared state still holds the menu of an earlier test when the page opens; the
+    // page's load, which starts after it is shown, empties it and makes every card again.
+    MenuWidgetModel *showLoadedMenu()
+    {
+        const qsizetype asked = service->requestsTo(QStringLiteral("branch/menu")).size();
+        const QPointer<MenuWidgetModel> model = showMenu();
+        if (!model)
+            return nullptr;
+        const bool loaded = QTest::qWaitFor([&] {
+            return model && service->requestsTo(QStringLiteral("branch/menu")).size() > asked && !model->busy()
+                && !DataProvider::instance()->menu().products.isEmpty();
+        }, 10000);
+        return loaded ? model.data() : nullptr;
     }
 
     void resize(int width, int height)
@@ -119,12 +136,11 @@ private slots:
         QFETCH(bool, dark);
         resize(width, height);
         Theme::instance()->setDark(dark);
-        MenuWidgetModel *model = showMenu();
+        MenuWidgetModel *model = showLoadedMenu();
         QVERIFY(model);
-        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty());
-        QTRY_VERIFY(!model->busy());
-        QCOMPARE(service->requestsTo(QStringLiteral("branch/menu")).first().queryValue(QStringLiteral("branchId")),
-                 QStringLiteral("B1"));
+        const QList<RecordedRequest> menus = service->requestsTo(QStringLiteral("branch/menu"));
+        QVERIFY(!menus.isEmpty());
+        QCOMPARE(menus.last().queryValue(QStringLiteral("branchId")), QStringLiteral("B1"));
         QVERIFY(waitFor(QStringLiteral("menuGroups")));
         QTRY_VERIFY(model->searchVisible());
         QVERIFY(waitFor(QStringLiteral("menuSearchField")));
@@ -182,9 +198,9 @@ private slots:
     {
         Utils::state().setUserToken(QString());
         resize(1280, 800);
-        MenuWidgetModel *model = showMenu();
+        MenuWidgetModel *model = showLoadedMenu();
         QVERIFY(model);
-        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty() && !model->busy());
+        QTRY_VERIFY(model->cards()->rowCount() > 0);
         model->cards()->add(0);
         QVERIFY(waitFor(QStringLiteral("menuFooterSignIn")));
         QVERIFY(!shown(QStringLiteral("menuFooterPay")));
@@ -192,18 +208,39 @@ private slots:
         QVERIFY(waitForFrame());
         save(QStringLiteral("guest-footer"));
     }
+
+    void cardButtonsTakeProductsOut_data()
+    {
+        QTest::addColumn<int>("menuDelayMs");
+        QTest::newRow("menu at once") << 0;
+        // The page's menu comes back well after its cards of the earlier menu were drawn.
+        QTest::newRow("menu late") << 500;
+    }
+
     // A card in the cart shows its cross, and its minus from two on: they take one or all of
     // the product out; a card out of the cart has neither.
     void cardButtonsTakeProductsOut()
     {
+        QFETCH(int, menuDelayMs);
+        FakeMainService *menus = &*service;
+        service->on("GET", QStringLiteral("branch/menu"), [menus, menuDelayMs](const RecordedRequest &r) {
+            FakeReply reply = FakeReply::envelope(DemoMenu::menu(*menus, r.queryValue(QStringLiteral("role")).toInt()));
+            reply.delayMs = menuDelayMs;
+            return reply;
+        });
+        const auto restore = qScopeGuard([&] { DemoMenu::install(*service); });
         resize(1280, 800);
-        MenuWidgetModel *model = showMenu();
+        MenuWidgetModel *model = showLoadedMenu();
         QVERIFY(model);
-        QTRY_VERIFY(!DataProvider::instance()->menu().products.isEmpty() && !model->busy());
         ProductGridModel *cards = model->cards();
         QTRY_VERIFY(cards->rowCount() > 0);
-        const auto qty = [cards] { return cards->data(cards->index(0), ProductGridModel::QtyRole).toInt(); };
-        QQuickItem *tile = nullptr;
+        // The first card's quantity; -1 while the cards are gone.
+        const auto qty = [cards] {
+            return cards->rowCount() > 0 ? cards->data(cards->index(0), ProductGridModel::QtyRole).toInt() : -1;
+        };
+        // The tile of the first card, once its card is made; it is watched, since a new menu
+        // makes every tile again.
+        QPointer<QQuickItem> tile;
         QTRY_VERIFY([&] {
             QQuickItem *grid = shown(QStringLiteral("productGrid"));
             const auto tiles = grid ? findAll(QStringLiteral("productTile"), grid) : QList<QQuickItem *>();
@@ -211,22 +248,30 @@ private slots:
             tile = first == tiles.cend() ? nullptr : *first;
             return tile && !findAll(QStringLiteral("productStaggered"), tile).isEmpty();
         }());
-        const auto made = [this, &tile](const char *name) { return !findAll(QString::fromLatin1(name), tile).isEmpty(); };
+        const auto made = [this, &tile](const char *name) { return tile && !findAll(QString::fromLatin1(name), tile).isEmpty(); };
+        const auto shownOnTile = [this, &tile](const char *name) {
+            return tile ? shown(QString::fromLatin1(name), tile) : nullptr;
+        };
         QVERIFY(!made("productTrashButton"));
         QVERIFY(!made("productRemoveButton"));
 
         cards->add(0);
-        QTRY_VERIFY(shown(QStringLiteral("productTrashButton"), tile));
-        QVERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
+        QTRY_VERIFY(shownOnTile("productTrashButton"));
+        QVERIFY(!shownOnTile("productRemoveButton"));
         cards->add(0);
-        QTRY_VERIFY(shown(QStringLiteral("productRemoveButton"), tile));
-        QVERIFY(shown(QStringLiteral("productTimes"), tile));
+        QTRY_VERIFY(shownOnTile("productRemoveButton"));
+        QVERIFY(shownOnTile("productTimes"));
 
-        click(shown(QStringLiteral("productRemoveButton"), tile));
+        QQuickItem *minus = shownOnTile("productRemoveButton");
+        QVERIFY(minus);
+        click(minus);
         QTRY_COMPARE(qty(), 1);
-        QTRY_VERIFY(!shown(QStringLiteral("productRemoveButton"), tile));
-        click(shown(QStringLiteral("productTrashButton"), tile));
+        QTRY_VERIFY(tile && !shownOnTile("productRemoveButton"));
+        QQuickItem *cross = shownOnTile("productTrashButton");
+        QVERIFY(cross);
+        click(cross);
         QTRY_COMPARE(qty(), 0);
+        QVERIFY(tile);
         QTRY_VERIFY(!made("productTrashButton"));
         QVERIFY(!made("productTimes"));
     }
