@@ -372,6 +372,8 @@ private slots:
         QTest::newRow("an invocation without target") << QStringList{QStringLiteral("{\"type\":1,\"arguments\":[1]}") + rs};
         QTest::newRow("a completion without invocation id")
             << QStringList{QStringLiteral("{\"type\":3,\"result\":7}") + rs};
+        QTest::newRow("a completion with both a result and an error")
+            << QStringList{QStringLiteral("{\"type\":3,\"invocationId\":\"0\",\"result\":7,\"error\":\"Order is closed.\"}") + rs};
     }
 
     void protocolErrorsEndTheConnection()
