@@ -471,6 +471,13 @@ private slots:
         // Every record of a message is read before any is handled: none of it is.
         QTest::newRow("a bad record between good ones")
             << QStringList{countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8)} << QList<int>{};
+        QTest::newRow("an invocation without target between good ones")
+            << QStringList{countRecord(7) + QStringLiteral("{\"type\":1,\"arguments\":[\"SECRET-4321\"]}") + rs
+                           + countRecord(8)}
+            << QList<int>{};
+        QTest::newRow("a completion without invocation id between good ones")
+            << QStringList{countRecord(7) + QStringLiteral("{\"type\":3,\"result\":\"SECRET-4321\"}") + rs + countRecord(8)}
+            << QList<int>{};
     }
 
     void protocolErrorsEndTheConnection()
