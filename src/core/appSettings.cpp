@@ -55,6 +55,7 @@ const Field fields[] = {
     {"maxGrantReplyBytes", "VURN_MAX_GRANT_REPLY_BYTES", nullptr, &AppSettings::maxGrantReplyBytes},
     {"maxPictureBytes", "VURN_MAX_PICTURE_BYTES", nullptr, &AppSettings::maxPictureBytes},
     {"maxSoundBytes", "VURN_MAX_SOUND_BYTES", nullptr, &AppSettings::maxSoundBytes},
+    {"soundDeadlineMs", "VURN_SOUND_DEADLINE_MS", nullptr, &AppSettings::soundDeadlineMs},
     {"maxUpdateBytes", "VURN_MAX_UPDATE_BYTES", nullptr, &AppSettings::maxUpdateBytes},
     {"localServiceMaxReplyBytes", "VURN_LOCAL_SERVICE_MAX_REPLY_BYTES", nullptr, &AppSettings::localServiceMaxReplyBytes},
     {"localServiceTerminalTimeoutMs", "VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS", nullptr, &AppSettings::localServiceTerminalTimeoutMs},

@@ -70,6 +70,8 @@ struct AppSettings
     int maxPictureBytes = 16 * 1024 * 1024;   // picture download   VURN_MAX_PICTURE_BYTES
     // A kitchen sound (a call-out word is a few hundred kilobytes).    VURN_MAX_SOUND_BYTES
     int maxSoundBytes = 2 * 1024 * 1024;
+    // The whole fetch of a kitchen sound: a call-out heard later is worth nothing.
+    int soundDeadlineMs = 5000;   // VURN_SOUND_DEADLINE_MS
     int maxUpdateBytes = 512 * 1024 * 1024;   // update archive     VURN_MAX_UPDATE_BYTES
     int localServiceMaxReplyBytes = 1024 * 1024; // local service  VURN_LOCAL_SERVICE_MAX_REPLY_BYTES
     // A card purchase or settlement on the local service program waits for the terminal (and

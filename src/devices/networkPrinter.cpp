@@ -10,6 +10,11 @@
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcoroiodevice.h>
 
+namespace {
+// The most a printer's answer holds in the program at a time.
+constexpr qint64 readBufferBytes = 64 * 1024;
+} // namespace
+
 NetworkPrinter::NetworkPrinter(QString host, quint16 port, std::optional<int> timeoutMs)
     : m_host(std::move(host))
     , m_port(port)
@@ -29,6 +34,10 @@ QCoro::Task<bool> NetworkPrinter::connect()
         m_socket->abort();
     m_socket = std::make_unique<QTcpSocket>();
     QTcpSocket *socket = m_socket.get();
+    // What a printer sends back (status bytes, or a stream without end) is never read here: it
+    // is let go as it comes, a small buffer at a time.
+    socket->setReadBufferSize(readBufferBytes);
+    QObject::connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
     QDeadlineTimer deadline(m_timeoutMs);
     socket->connectToHost(m_host, m_port);
     // Until it is connected, refused (back to unconnected) or the time is up.

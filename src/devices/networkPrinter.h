@@ -8,7 +8,8 @@
 #include <qcoro/qcorotask.h>
 
 // A receipt printer on the network, reached directly by address and port (raw TCP, usually port
-// 9100). Every step waits at most the time-out; no step throws.
+// 9100). Every step waits at most the time-out; no step throws. Whatever the printer sends back
+// is discarded as it arrives, so a printer that answers without end costs no memory.
 class NetworkPrinter
 {
 public:

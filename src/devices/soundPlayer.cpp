@@ -70,10 +70,24 @@ LoadedModule loadModule(const QString &path)
     return module;
 }
 
+// Whether the program fetches the sound at the address itself (http or https).
+bool isFetched(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Whether the address names a file of this machine ("file:" without a host, or "localhost").
+bool isLocalFile(const QUrl &url)
+{
+    return url.isLocalFile() && (url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
+}
+
 // The player of the program. At its first sound it makes the GStreamer player of the media
 // module (loading the module, once per process) or, when the media back end cannot play or the
 // module cannot be loaded, stays silent from then on. A sound at an http(s) address is fetched
-// first and handed to the module's player as a file of its own once it was fetched whole.
+// first and handed to the module's player as a file of its own once it was fetched whole; a local
+// file is handed over as it is; any other address is refused.
 class ModuleSoundPlayer final : public QObject, public SoundPlayer
 {
 public:
@@ -93,11 +107,20 @@ public:
     {
         if (!media())
             co_return QString();
+        // Only a sound it fetches itself or a local file goes to the module's player: GStreamer
+        // would fetch any other address on its own, past the size limit and the deadline. The
+        // play under way, if any, goes on.
+        const bool fetched = isFetched(url);
+        if (!fetched && !isLocalFile(url)) {
+            const QString why = QStringLiteral("the sound's address is neither http(s) nor a local file");
+            qCWarning(lcDevices).noquote() << QStringLiteral("Sound refused (address scheme \"%1\"): %2.")
+                                                  .arg(url.scheme().left(32), why);
+            co_return why;
+        }
         // A play's answer: its sound plays, or why not (the fetch failed, the module's player
         // said why, another sound took its place).
         FirstAnswer *watch = FirstAnswer::start(m_watch, this);
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (fetched) {
             // Fetched on its own: the answer reaches the player only while this play is still
             // the one waiting (the watch is gone, or decided, otherwise).
             Lifetime::deliver(SoundPlayer::fetch(url), watch, [this, watch, lowLatency](const Fetched &sound) {
@@ -115,7 +138,7 @@ public:
 
         // Every road decides in time: the fetch's deadline, then the start limit.
         co_return co_await FirstAnswer::outcome(
-            watch, std::chrono::milliseconds(qMax(0, AppSettings::instance().callDeadlineMs)) + 2 * startLimit);
+            watch, std::chrono::milliseconds(qMax(0, AppSettings::instance().soundDeadlineMs)) + 2 * startLimit);
     }
 
 private:
@@ -276,7 +299,7 @@ QCoro::Task<SoundPlayer::Fetched> SoundPlayer::fetch(QUrl url)
     HttpCall call;
     call.url = url;
     call.maxReplyBytes = qMax(1, AppSettings::instance().maxSoundBytes);
-    call.deadlineMs = AppSettings::instance().callDeadlineMs;
+    call.deadlineMs = AppSettings::instance().soundDeadlineMs;
     const HttpReply reply = co_await downloadPeer().send(std::move(call));
     Fetched out;
     out.peakBuffered = reply.peakBuffered;

@@ -13,10 +13,11 @@
 // media stack. Tests install a player that records what it was asked to play.
 //
 // A sound at an http(s) address is fetched first through the program's download client (the
-// one pictures use: its time-outs, the whole-call deadline, redirects within the same origin)
-// with a size limit of its own (AppSettings::maxSoundBytes), and only what was fetched whole is
-// played, from a file of its own. A body past the limit (announced or streamed) is cut there and
-// nothing plays.
+// one pictures use: its time-outs, redirects within the same origin) with a size limit and a
+// whole-fetch deadline of its own (AppSettings::maxSoundBytes, soundDeadlineMs), and only what
+// was fetched whole is played, from a file of its own. A body past the limit (announced or
+// streamed) is cut there and nothing plays. A local file plays as it is; an address of any other
+// scheme is refused (the log says so) and never reaches the media player.
 //
 // A machine whose GStreamer lacks the plug-ins the module's pipeline is made of, or where the
 // module is missing or cannot be loaded, stays silent instead: the program says why once in the
@@ -66,6 +67,6 @@ public:
         qint64 peakBuffered = 0; // the most body bytes held at one time while it arrived
     };
     // Fetches the sound at an http(s) address through the download client, within the sound
-    // size limit and the call deadline.
+    // size limit and the sound deadline.
     static QCoro::Task<Fetched> fetch(QUrl url);
 };

@@ -727,9 +727,16 @@ std::optional<QJsonObject> HubConnection::readRecord(const QByteArray &bytes, QS
             *why = QStringLiteral("an invocation has an empty invocation id");
             return std::nullopt;
         }
-    } else if (type.toDouble() == double(CompletionMessage) && !nonEmptyText(message.value(QLatin1String("invocationId")))) {
-        *why = QStringLiteral("a completion has no invocation id");
-        return std::nullopt;
+    } else if (type.toDouble() == double(CompletionMessage)) {
+        if (!nonEmptyText(message.value(QLatin1String("invocationId")))) {
+            *why = QStringLiteral("a completion has no invocation id");
+            return std::nullopt;
+        }
+        // A completion answers with a result or an error, never both.
+        if (isGiven(message.value(QLatin1String("result"))) && isGiven(message.value(QLatin1String("error")))) {
+            *why = QStringLiteral("a completion has both a result and an error");
+            return std::nullopt;
+        }
     }
     return message;
 }

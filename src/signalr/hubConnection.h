@@ -55,7 +55,8 @@ struct HubResult
 // reconnect rules apply) and fails its pending invocations: a WebSocket message that does not
 // end with a record separator, a record that is not a JSON object, one without a numeric
 // "type", an invocation without a target (or with an empty invocation id), a completion without
-// an invocation id. Every record of a message is read before any is handled, so none of such a
+// an invocation id or with both a result and an error (each as the official clients count a
+// member as given). Every record of a message is read before any is handled, so none of such a
 // message's records is handled. Records of types this client does not know are skipped.
 // Why a connection ended ("message over the limit of N bytes", "server closed: <error>",
 // "handshake failed: ...", "protocol error: ...", the server time-out, the WebSocket's close) is
@@ -172,7 +173,8 @@ private:
     void failOversizedMessage();
     // A record as the official clients read it: a JSON object with a numeric "type"; an
     // invocation with a target (and an invocation id, when it has one, that is not empty), a
-    // completion with an invocation id. Nothing (and why) otherwise.
+    // completion with an invocation id and not both a result and an error. Nothing (and why)
+    // otherwise.
     static std::optional<QJsonObject> readRecord(const QByteArray &bytes, QString *why);
     // Handles one record that was read; false once the connection ended or closes.
     bool handleMessage(const QJsonObject &message, int size);

@@ -16,6 +16,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
+#include <algorithm>
+#include <unistd.h>
 
 using TestSupport::await;
 
@@ -61,6 +63,16 @@ bool cupsMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so");
+}
+
+// The bytes of this process's memory that are resident, 0 when unknown.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 // A port on 127.0.0.1 where nothing listens (connections are refused at once).
@@ -142,6 +154,45 @@ private slots:
         // The page waits five seconds unless the settings say otherwise.
         QCOMPARE(AppSettings().networkPrinterTimeoutMs, 5000);
         QCOMPARE(NetworkPrinter(s("printer"), 9100).timeoutMs(), AppSettings::instance().networkPrinterTimeoutMs);
+    }
+
+    // A printer that sends back without end while it is sent a large page: what it sends is not
+    // kept, so the program's memory stays flat, and the print still ends with an answer.
+    void aFloodingPrinterCostsNoMemory_data()
+    {
+        QTest::addColumn<qint64>("readBytesPerTick");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("a printer that reads slowly") << qint64(32 * 1024) << true;
+        QTest::newRow("a printer that never reads") << qint64(0) << false;
+    }
+
+    void aFloodingPrinterCostsNoMemory()
+    {
+        QFETCH(qint64, readBytesPerTick);
+        QFETCH(bool, printed);
+        const qint64 floodBytes = qint64(256) * 1024 * 1024;
+        FloodingPrinter printer(readBytesPerTick, floodBytes);
+        QVERIFY(printer.start());
+        const QByteArray page(8 * 1024 * 1024, '\x1b');
+        const qint64 before = residentBytes();
+        QVERIFY(before > 0);
+        qint64 peak = before;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak, residentBytes()); });
+        sampler.start(5);
+
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(printer.port()), page, 1000), 30000);
+        sampler.stop();
+        QVERIFY2(sent.has_value(), "the print did not end");
+        QCOMPARE(*sent, printed);
+        if (printed)
+            QVERIFY(printer.taken() > 0);
+        const qint64 bound = 48 * 1024 * 1024;
+        QVERIFY2(peak - before < bound, qPrintable(s("grew by %1 bytes while %2 bytes came back")
+                                                        .arg(peak - before)
+                                                        .arg(printer.sent())));
+        // The printer sent more than the bound while it was connected.
+        QVERIFY2(printer.sent() > bound, qPrintable(QString::number(printer.sent())));
     }
 
     void portThatIsNoNumberPrintsNothing_data()

@@ -9,11 +9,14 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -127,12 +130,12 @@ int unusableBackEndChild()
 class LeftNothingInFlight
 {
 public:
-    LeftNothingInFlight()
-        : m_deadline(AppSettings::instance().callDeadlineMs)
+    explicit LeftNothingInFlight(int deadlineMs = 5000)
+        : m_deadline(AppSettings::instance().soundDeadlineMs)
     {
-        AppSettings::instance().callDeadlineMs = 5000;
+        AppSettings::instance().soundDeadlineMs = deadlineMs;
     }
-    ~LeftNothingInFlight() { AppSettings::instance().callDeadlineMs = m_deadline; }
+    ~LeftNothingInFlight() { AppSettings::instance().soundDeadlineMs = m_deadline; }
     LeftNothingInFlight(const LeftNothingInFlight &) = delete;
     LeftNothingInFlight &operator=(const LeftNothingInFlight &) = delete;
 
@@ -142,10 +145,34 @@ public:
         const QString line = QLatin1Char('/') + path + s(" was not fetched");
         return QTest::qWaitFor([&] { return m_log.contains(line); }, 20000);
     }
+    // What was logged while it lives.
+    const LogCapture &log() const { return m_log; }
 
 private:
     const int m_deadline;
     LogCapture m_log;
+};
+
+// A server on 127.0.0.1 that accepts every connection and never answers; it counts them.
+class MuteServer
+{
+public:
+    MuteServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                ++m_connections;
+            }
+        });
+    }
+    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server.serverPort(); }
+    int connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    int m_connections = 0;
 };
 
 // The program's own sound player: a real WAV file served on 127.0.0.1 plays through GStreamer
@@ -436,6 +463,97 @@ private slots:
         QVERIFY2(!requests.first().header("User-Agent").startsWith("GStreamer")
                      && !requests.first().header("User-Agent").contains("souphttpsrc"),
                  requests.first().header("User-Agent").constData());
+    }
+
+    // Only sounds the program fetches itself (http, https) and local files reach the media
+    // player: GStreamer would fetch an address of any other scheme on its own, past the sound's
+    // size limit and deadline. A refused address is answered at once and logged.
+    void onlyFetchedSoundsAndLocalFilesArePlayed_data()
+    {
+        QTest::addColumn<QString>("address");  // {port}: the mute server's, {wav}: a WAV file's path
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("icy") << s("icy://127.0.0.1:{port}/audios/numbers/1.wav") << false << false;
+        QTest::newRow("ftp") << s("ftp://127.0.0.1:{port}/audios/numbers/1.wav") << false << false;
+        QTest::newRow("rtsp") << s("rtsp://127.0.0.1:{port}/audios/numbers/1.wav") << false << false;
+        QTest::newRow("data")
+            << s("data:audio/x-wav;base64,") + QString::fromLatin1(wavFile(300).toBase64()) << false << false;
+        QTest::newRow("a file on another host") << s("file://127.0.0.1{wav}") << false << false;
+        QTest::newRow("a path without a scheme") << s("{wav}") << false << false;
+        QTest::newRow("a local file") << s("file://{wav}") << true << true;
+        QTest::newRow("http") << QString() << true << true;
+        // Fetched from the mute server: taken, and failed once the sound's deadline ran out.
+        QTest::newRow("https") << s("https://127.0.0.1:{port}/audios/numbers/2.wav") << true << false;
+    }
+
+    void onlyFetchedSoundsAndLocalFilesArePlayed()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, taken);
+        QFETCH(bool, plays);
+        const LeftNothingInFlight ends(1000);
+        MuteServer mute;
+        QVERIFY(mute.start());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(s("call.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(wav), qint64(wav.size()));
+        file.close();
+        const QString served = s("audios/numbers/3.wav");
+        serve(served, FakeReply::raw(200, wav, "audio/x-wav"));
+        const QUrl url = address.isEmpty() ? SoundPlayer::audioUrl(served)
+                                           : QUrl(QString(address)
+                                                      .replace(s("{port}"), QString::number(mute.port()))
+                                                      .replace(s("{wav}"), file.fileName()));
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        const auto played = await(player->play(url, true), 20000);
+        QVERIFY2(played, "the play call did not end");
+        const QString refused = s("the sound's address is neither http(s) nor a local file");
+        const QString logged = ends.log().messages().join(QLatin1Char('\n'));
+        if (!taken) {
+            // Answered by the program, not by GStreamer, which was never given the address.
+            QCOMPARE(*played, refused);
+            QVERIFY2(logged.contains(s("Sound refused (address scheme \"%1\")").arg(url.scheme())), qPrintable(logged));
+            QCOMPARE(mute.connections(), 0);
+            return;
+        }
+        QVERIFY2(!logged.contains(s("Sound refused")), qPrintable(logged));
+        if (plays) {
+            QCOMPARE(*played, QString());
+        } else {
+            QVERIFY(!played->isEmpty());
+            QVERIFY(*played != refused);
+            QCOMPARE(mute.connections(), 1);
+            QVERIFY(ends.fetchEnded(url.path().mid(1)));
+        }
+    }
+
+    // A sound server that takes the request and never answers: the play ends as failed once the
+    // sound's own deadline ran out (a call-out heard later is worth nothing).
+    void aSoundNeverAnsweredFailsAtItsDeadline()
+    {
+        const int deadlineMs = 1000;
+        const LeftNothingInFlight ends(deadlineMs);
+        const QString stalled = s("audios/numbers/9.wav");
+        FakeReply never;
+        never.stall = true;
+        serve(stalled, never);
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        QElapsedTimer clock;
+        clock.start();
+        const auto played = await(player->play(SoundPlayer::audioUrl(stalled), true), 10 * deadlineMs);
+        QVERIFY2(played, "the play call did not end within ten times the sound's deadline");
+        QVERIFY(!played->isEmpty());
+        QVERIFY2(clock.elapsed() >= deadlineMs - 50, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(audio.requestsTo(stalled).size(), 1);
+        QVERIFY(ends.fetchEnded(stalled));
+        // Five seconds unless the settings say otherwise.
+        QCOMPARE(AppSettings().soundDeadlineMs, 5000);
     }
 
     void anUnusableBackEndStaysSilent_data()

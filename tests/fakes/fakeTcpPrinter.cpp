@@ -47,6 +47,54 @@ void FakeTcpPrinter::clear()
     m_closed = 0;
 }
 
+FloodingPrinter::FloodingPrinter(qint64 readBytesPerTick, qint64 floodBytes, QObject *parent)
+    : QObject(parent)
+    , m_readBytesPerTick(readBytesPerTick)
+    , m_floodBytes(floodBytes)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            // Never reading, it still takes a little into its buffer before the system's window
+            // closes on the sender.
+            socket->setReadBufferSize(m_readBytesPerTick > 0 ? m_readBytesPerTick : 4096);
+            m_sockets.append(socket);
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { flood(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_flooded.remove(socket);
+                socket->deleteLater();
+            });
+            m_flooded.insert(socket, 0);
+            flood(socket);
+        }
+    });
+    connect(&m_reader, &QTimer::timeout, this, [this] {
+        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
+            if (socket && socket->isReadable())
+                m_taken += socket->read(m_readBytesPerTick).size();
+        }
+    });
+}
+
+bool FloodingPrinter::start()
+{
+    if (m_readBytesPerTick > 0)
+        m_reader.start(10);
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+void FloodingPrinter::flood(QTcpSocket *socket)
+{
+    static const QByteArray chunk(64 * 1024, '\x15');
+    while (socket->state() == QAbstractSocket::ConnectedState && m_flooded.contains(socket)
+           && socket->bytesToWrite() < 2 * chunk.size() && m_flooded.value(socket) < m_floodBytes) {
+        if (socket->write(chunk) != chunk.size())
+            return;
+        m_flooded[socket] += chunk.size();
+        m_sent += chunk.size();
+    }
+}
+
 SilentPort::~SilentPort()
 {
     for (int fd : m_fillers)

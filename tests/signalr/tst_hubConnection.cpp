@@ -465,9 +465,19 @@ private slots:
         QTest::newRow("a completion without invocation id")
             << QStringList{QStringLiteral("{\"type\":3,\"result\":\"SECRET-4321\"}") + rs} << QList<int>{};
         QTest::newRow("an empty record") << QStringList{QString(rs)} << QList<int>{};
+        QTest::newRow("a completion with both a result and an error")
+            << QStringList{QStringLiteral("{\"type\":3,\"invocationId\":\"0\",\"result\":7,\"error\":\"SECRET-4321\"}") + rs}
+            << QList<int>{};
         // Every record of a message is read before any is handled: none of it is.
         QTest::newRow("a bad record between good ones")
             << QStringList{countRecord(7) + QStringLiteral("{oops SECRET-4321") + rs + countRecord(8)} << QList<int>{};
+        QTest::newRow("an invocation without target between good ones")
+            << QStringList{countRecord(7) + QStringLiteral("{\"type\":1,\"arguments\":[\"SECRET-4321\"]}") + rs
+                           + countRecord(8)}
+            << QList<int>{};
+        QTest::newRow("a completion without invocation id between good ones")
+            << QStringList{countRecord(7) + QStringLiteral("{\"type\":3,\"result\":\"SECRET-4321\"}") + rs + countRecord(8)}
+            << QList<int>{};
     }
 
     void protocolErrorsEndTheConnection()
@@ -479,9 +489,12 @@ private slots:
         server->setNoAnswer(QStringLiteral("Pending"));
         QSignalSpy closed(hub, &HubConnection::closed);
         QVERIFY(startHub().ok);
+        // Two invocations wait: every one fails, whatever the message names.
         std::optional<HubResult> pending;
+        std::optional<HubResult> another;
         QCoro::connect(hub->invoke(QStringLiteral("Pending"), {}), this, [&pending](const HubResult &r) { pending = r; });
-        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Pending")).size(), 1);
+        QCoro::connect(hub->invoke(QStringLiteral("Pending"), {}), this, [&another](const HubResult &r) { another = r; });
+        QTRY_COMPARE(server->invocationsOf(QStringLiteral("Pending")).size(), 2);
         QCOMPARE(server->invocationsOf(QStringLiteral("Pending")).first().invocationId, QStringLiteral("0"));
         logs.clear();
 
@@ -491,8 +504,11 @@ private slots:
         QVERIFY2(closed.at(0).at(0).toString().startsWith(QStringLiteral("protocol error: ")),
                  qPrintable(closed.at(0).at(0).toString()));
         QCOMPARE(hub->state(), State::Disconnected);
-        QTRY_VERIFY(pending.has_value());
-        QVERIFY(!pending->ok);
+        QTRY_VERIFY(pending.has_value() && another.has_value());
+        for (const HubResult &result : {*pending, *another}) {
+            QVERIFY(!result.ok);
+            QVERIFY2(result.error.contains(QStringLiteral("canceled")), qPrintable(result.error));
+        }
         QCOMPARE(calls, counted);
         QVERIFY2(logged(QStringLiteral("connection ended: protocol error: ")), qPrintable(logs.join(QLatin1Char('\n'))));
         QVERIFY2(!logged(QStringLiteral("SECRET")), qPrintable(logs.join(QLatin1Char('\n'))));

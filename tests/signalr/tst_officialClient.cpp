@@ -372,6 +372,13 @@ private slots:
         QTest::newRow("an invocation without target") << QStringList{QStringLiteral("{\"type\":1,\"arguments\":[1]}") + rs};
         QTest::newRow("a completion without invocation id")
             << QStringList{QStringLiteral("{\"type\":3,\"result\":7}") + rs};
+        QTest::newRow("a completion with both a result and an error")
+            << QStringList{QStringLiteral("{\"type\":3,\"invocationId\":\"0\",\"result\":7,\"error\":\"Order is closed.\"}") + rs};
+        const QString count = QStringLiteral("{\"type\":1,\"target\":\"Count\",\"arguments\":[1]}") + rs;
+        QTest::newRow("an invocation without target between good ones")
+            << QStringList{count + QStringLiteral("{\"type\":1,\"arguments\":[1]}") + rs + count};
+        QTest::newRow("a completion without invocation id between good ones")
+            << QStringList{count + QStringLiteral("{\"type\":3,\"result\":7}") + rs + count};
     }
 
     void protocolErrorsEndTheConnection()
