@@ -498,4 +498,6 @@ void InvoicePageModel::applySaved(const MyResult &result, const IInvoice &sent)
     }
     m_saved = true;
     emit changed();
+    // The list behind this screen shows what was stored.
+    InventoryProvider::instance()->tellInvoiceStored(static_cast<int>(m_kind));
 }
