@@ -267,7 +267,8 @@ private slots:
         QCOMPARE(items.at(0).toObject().value(s("qty")).toDouble(), 12.0);
         QCOMPARE(items.at(0).toObject().value(s("price")).toDouble(), 18000.0);
         QCOMPARE(items.at(2).toObject().value(s("color")).toString(), s("Хар"));
-        QCOMPARE(service->requestsTo(s("invoices")).size(), 0);
+        // The list behind reads its documents again, once.
+        QTRY_COMPARE(service->requestsTo(s("invoices")).size(), 1);
         QVERIFY(!shown(s("invoiceSaveButton")));
         QVERIFY(!shown(s("invoiceAddMaterials")));
         QVERIFY(!shown(s("invoiceBranchButton")));
