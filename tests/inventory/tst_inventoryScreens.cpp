@@ -306,9 +306,14 @@ private slots:
         QQuickItem *newTab = waitFor(s("titleTab_1"), 10000);
         QVERIFY(newTab);
         click(newTab);
+        QTRY_VERIFY(shown(s("newBranches")));
         QQuickItem *first = waitFor(s("newBranch_0"), 10000);
         QVERIFY(first);
+        // The list has been laid out before its row is tapped.
+        QVERIFY(waitForFrame());
+        QVERIFY(waitForFrame());
         click(first);
+        QTRY_VERIFY(first->property("isChecked").toBool());
         QQuickItem *bringIn = waitFor(s("bringIn"));
         QVERIFY(bringIn);
         QTRY_VERIFY(bringIn->property("isActive").toBool());
