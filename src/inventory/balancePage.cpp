@@ -190,25 +190,21 @@ void BalancePageModel::chooseBranch(const QString &oid)
 
 QCoro::Task<> BalancePageModel::changeBranch(QString oid)
 {
-    if (state() == State::savedCount || busy())
+    // A saved count has no branch to change; a save or a close under way keeps its branch. A
+    // choice made while a balance loads is loaded after it (the newest choice wins).
+    if (state() == State::savedCount || (busy() && !ViewModel::loading()))
         co_return;
     InventoryProvider *provider = InventoryProvider::instance();
-    const std::optional<QString> before = m_branchOid;
-    if (before == oid && m_record)
+    if (m_branchOid == oid && m_record && !ViewModel::loading())
         co_return;
     if (state() == State::newCount && m_lines.anyCounted()) {
         QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(langText("stock_count_discard"));
         const auto answer = co_await Lifetime::whileAlive(this, std::move(asking));
-        if (!answer)
+        // "no" keeps the count and the branch it was made for (still the chosen one).
+        if (!answer || *answer != DialogAnswer::yes)
             co_return;
-        if (*answer != DialogAnswer::yes) {
-            // The chooser may have made the branch the chosen one already: the count's branch
-            // stays the chosen one.
-            if (before && provider->branchOid() != *before)
-                provider->chooseBranch(*before);
-            co_return;
-        }
     }
+    // Taken: the branch becomes the chosen one as its balance is asked for.
     if (provider->branchOid() != oid && !provider->chooseBranch(oid))
         co_return;
     QCoro::Task<bool> loading = loadBalance(oid, true);

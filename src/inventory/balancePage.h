@@ -88,7 +88,9 @@ public:
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
     // The branch chooser's choice (the branch's oid). In a new count with typed quantities the
-    // page asks first; "no" keeps the count and the branch it was made for.
+    // page asks first; "no" keeps the count and the branch it was made for. A choice the page
+    // takes becomes InventoryProvider's chosen branch and is loaded through the shared load (one
+    // made while a balance loads is loaded after it); during a save or a close none is taken.
     Q_INVOKABLE void chooseBranch(const QString &oid);
     QCoro::Task<> changeBranch(QString oid);
     // "Хадгалах" and "Хаалт хийх".

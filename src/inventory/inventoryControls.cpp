@@ -131,7 +131,6 @@ QCoro::Task<std::optional<IBranch>> chooseBranch(QList<IBranch> branches, std::o
     for (const IBranch &branch : branches) {
         if (branch.oid.value_or(QString()) != key.toString())
             continue;
-        InventoryProvider::instance()->setBranch(branch);
         if (onChange)
             co_await onChange(branch);
         co_return branch;

@@ -75,14 +75,16 @@ QCoro::Task<std::optional<QVariantMap>> chooseRadioButtonModal(QVariantList item
                                                               QString title = QString());
 
 // The branch chooser's road: the choice sheet with one row per branch and the chosen one marked;
-// when the sheet closes with another branch, that branch becomes InventoryProvider's chosen one
-// and onChange runs with it (awaited). Gives the newly chosen branch, or none when nothing
-// changed (dismissed, or the same branch confirmed).
+// when the sheet closes with another branch, onChange runs with it (awaited). Gives the newly
+// chosen branch, or none when nothing changed (dismissed, or the same branch confirmed). The
+// chooser never changes InventoryProvider's chosen branch: the page that takes the choice does,
+// so a choice a page refuses or postpones never shows as chosen.
 QCoro::Task<std::optional<IBranch>> chooseBranch(QList<IBranch> branches, std::optional<IBranch> chosen,
                                                  std::function<QCoro::Task<>(IBranch)> onChange = {});
 
 // The branch chooser button's logic: choose() runs chooseBranch over InventoryProvider's branches
-// and chosen branch, then says chosen(oid) once when the branch changed.
+// and chosen branch, then says chosen(oid) once when another branch was picked (the page makes it
+// the chosen one when it takes it).
 class BranchChooser : public QObject
 {
     Q_OBJECT

@@ -12,8 +12,10 @@
 #include "request.h"
 #include "utils.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <qcoro/qcorosignal.h>
 
 namespace {
 QString salesBase()
@@ -125,88 +127,108 @@ QVariantList InventoryHomeModel::entries() const
 
 void InventoryHomeModel::start()
 {
-    Lifetime::deliver(load(), this, [] {});
+    Lifetime::deliver(fetch(), this, [] {});
 }
 
 void InventoryHomeModel::refresh()
 {
     auto run = showLoadingWithRequest([this]() -> QCoro::Task<MyResult> {
         // The overlay awaits the load on this model's behalf: nothing is read once it is gone.
-        co_await Lifetime::whileAlive(this, load());
+        co_await Lifetime::whileAlive(this, fetch());
         co_return MyResult::success();
     });
     Lifetime::deliver(std::move(run), this, [](const std::optional<MyResult> &) {});
 }
 
-QCoro::Task<> InventoryHomeModel::load()
-{
-    auto loading = whileBusy(loadSteps());
-    co_await std::move(loading);
-}
-
-QCoro::Task<> InventoryHomeModel::loadSteps()
+QCoro::Task<> InventoryHomeModel::fetch()
 {
     m_errorText.clear();
-    const IMaster unregistered = IMaster::fromMaster(m_master);
-    const QString code = m_master.code;
+    emit changed();
+    const Master master = m_master;
+    Loaded held;
+    held.iMaster = m_iMaster;
+    held.employee = m_employee;
+    held.branches = m_branches;
+    load([master, held] { return readAll(master, held); },
+         [this](const Result<Loaded> &result) { applyLoaded(result); });
+    while (loading()) {
+        auto applied = qCoro(this, &InventoryHomeModel::loadApplied);
+        co_await std::move(applied);
+    }
+}
 
-    const auto checked = co_await Lifetime::whileAlive(this, IMaster::checkMaster(code));
-    if (!checked)
-        co_return;
-    if (checked->status && checked->data.isObject()
-        && !checked->data.toObject().value(QStringLiteral("hasInventory")).toBool(true)) {
-        const auto created = co_await Lifetime::whileAlive(this, IMaster::createMaster(unregistered));
-        if (!created)
-            co_return;
-        if (!created->status) {
+QCoro::Task<Result<InventoryHomeModel::Loaded>> InventoryHomeModel::readAll(Master master, Loaded held)
+{
+    Loaded read = std::move(held);
+    const IMaster unregistered = IMaster::fromMaster(master);
+    const QString code = master.code;
+
+    QCoro::Task<MyResult> checking = IMaster::checkMaster(code);
+    const MyResult checked = co_await std::move(checking);
+    if (checked.status && checked.data.isObject()
+        && !checked.data.toObject().value(QStringLiteral("hasInventory")).toBool(true)) {
+        QCoro::Task<MyResult> creating = IMaster::createMaster(unregistered);
+        const MyResult created = co_await std::move(creating);
+        if (!created.status) {
             // The restaurant is not in the inventory: nothing below can load; say why now.
-            m_errorText = created->message && !created->message->isEmpty() ? *created->message
-                                                                            : Lang::get(QStringLiteral("error_occurred"));
-            emit changed();
-            co_return;
+            read.failure = created.message && !created.message->isEmpty() ? *created.message
+                                                                          : Lang::get(QStringLiteral("error_occurred"));
+            co_return read;
         }
     }
 
-    const auto fail = Lifetime::bound(this, [this](const QString &why) { m_errorText = why; });
+    // The callbacks run while this frame awaits their request.
+    const auto fail = [&read](const QString &why) { read.failure = why; };
     QCoro::Task<> gettingMaster = noReturnRequest(
         [code] { return IMaster::getMaster(code); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            const QJsonArray list = result.data.toArray();
-                            const auto read = list.isEmpty() ? std::nullopt : IMaster::fromJson(list.first().toObject());
-                            if (read)
-                                m_iMaster = read;
-                            else
-                                m_errorText = Lang::get(QStringLiteral("inventory_no_inventory_master"));
-                        }),
+        [&read](const MyResult &result) {
+            const QJsonArray list = result.data.toArray();
+            const auto master = list.isEmpty() ? std::nullopt : IMaster::fromJson(list.first().toObject());
+            if (master)
+                read.iMaster = master;
+            else
+                read.failure = Lang::get(QStringLiteral("inventory_no_inventory_master"));
+        },
         fail);
-    if (!co_await Lifetime::whileAlive(this, std::move(gettingMaster)))
-        co_return;
-    const std::optional<QString> masterId = m_iMaster ? std::optional<QString>(m_iMaster->oid) : std::nullopt;
+    co_await std::move(gettingMaster);
+    const std::optional<QString> masterId = read.iMaster ? std::optional<QString>(read.iMaster->oid) : std::nullopt;
     QCoro::Task<> gettingEmployee = noReturnRequest(
         [masterId] { return IEmployee::getEmployee(masterId.value_or(QStringLiteral("null"))); },
-        Lifetime::bound(this,
-                        [this](const MyResult &result) {
-                            const auto read = IEmployee::fromJson(result.data.toObject());
-                            if (read)
-                                m_employee = read;
-                            else
-                                m_errorText = Lang::get(QStringLiteral("server_reply_unreadable"));
-                        }),
+        [&read](const MyResult &result) {
+            const auto employee = IEmployee::fromJson(result.data.toObject());
+            if (employee)
+                read.employee = employee;
+            else
+                read.failure = Lang::get(QStringLiteral("server_reply_unreadable"));
+        },
         fail);
-    if (!co_await Lifetime::whileAlive(this, std::move(gettingEmployee)))
-        co_return;
+    co_await std::move(gettingEmployee);
     QCoro::Task<> gettingBranches = fetchBranches(
-        masterId.value_or(QStringLiteral("null")),
-        Lifetime::bound(this, [this](const QList<IBranch> &branches) { m_branches = branches; }), fail);
-    if (!co_await Lifetime::whileAlive(this, std::move(gettingBranches)))
-        co_return;
-    InventoryProvider *provider = InventoryProvider::instance();
-    provider->setMaster(m_iMaster);
-    provider->setIBranches(m_branches);
-    if ((!m_employee || !m_employee->isAdmin()) && m_branches.isEmpty())
-        m_errorText = Lang::get(QStringLiteral("inventory_no_branch_for_you"));
+        masterId.value_or(QStringLiteral("null")), [&read](const QList<IBranch> &branches) { read.branches = branches; },
+        fail);
+    co_await std::move(gettingBranches);
+    read.complete = true;
+    co_return read;
+}
+
+void InventoryHomeModel::applyLoaded(const Result<Loaded> &result)
+{
+    if (result) {
+        const Loaded &read = result.value();
+        m_iMaster = read.iMaster;
+        m_employee = read.employee;
+        m_branches = read.branches;
+        m_errorText = read.failure;
+        if (read.complete) {
+            InventoryProvider *provider = InventoryProvider::instance();
+            provider->setMaster(m_iMaster);
+            provider->setIBranches(m_branches);
+            if ((!m_employee || !m_employee->isAdmin()) && m_branches.isEmpty())
+                m_errorText = Lang::get(QStringLiteral("inventory_no_branch_for_you"));
+        }
+    }
     emit changed();
+    emit loadApplied();
 }
 
 void InventoryHomeModel::openEntry(const QString &key)
@@ -241,14 +263,16 @@ void InventoryHomeModel::push(const QString &route, QVariantMap properties)
 
 QCoro::Task<bool> InventoryHomeModel::branchGate()
 {
-    if (m_branches.isEmpty()) {
+    // The provider's list: the branch screen hands it the branches it brings in.
+    InventoryProvider *provider = InventoryProvider::instance();
+    if (provider->iBranches().isEmpty()) {
         InfoDialogOptions options;
         options.title = Lang::get(QStringLiteral("inventory_no_branch_title"));
         options.note = Lang::get(QStringLiteral("inventory_no_branch_note"));
         co_await Dialogs::instance().showInfo(options);
         co_return false;
     }
-    InventoryProvider::instance()->setDefaultBranch();
+    provider->setDefaultBranch();
     co_return true;
 }
 

@@ -35,8 +35,11 @@ public:
 // The inventory's home menu (InventoryHomePage.qml). Its load registers the restaurant on the
 // inventory service when the service does not know it, then loads the inventory restaurant, the
 // signed-in employee and the branches, one after the other, and publishes them in
-// InventoryProvider. The entries open the other inventory screens (through the route registry);
-// those with a branch gate need a branch first. busy (loading for the page) while it loads.
+// InventoryProvider. The load goes through the base's shared load: a refresh during a load is
+// loaded after it and only the newest load is shown. The entries open the other inventory
+// screens (through the route registry); those with a branch gate need a branch of
+// InventoryProvider's list first (the branch screen hands it the branches it brings in). busy
+// (loading for the page) while it loads.
 class InventoryHomeModel : public ViewModel
 {
     Q_OBJECT
@@ -72,8 +75,8 @@ public:
     // An entry's tap, by its key.
     Q_INVOKABLE void openEntry(const QString &key);
 
-    // The load's steps, busy while they run.
-    QCoro::Task<> load();
+    // Loads everything through the shared load; done when the newest load is shown.
+    QCoro::Task<> fetch();
     QCoro::Task<> runEntry(QString key);
     QCoro::Task<> salesIssue();
     QCoro::Task<> changePassword();
@@ -84,10 +87,25 @@ signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties);
     // The sign-out closes the page.
     void closeRequested();
+    // The newest load has been shown.
+    void loadApplied();
 
 private:
-    QCoro::Task<> loadSteps();
-    // False (after the "no branch" dialog) when the page has no branch.
+    // What a load read; what a step did not read stays as it was held.
+    struct Loaded
+    {
+        std::optional<IMaster> iMaster;
+        std::optional<IEmployee> employee;
+        QList<IBranch> branches;
+        // The last failing step's text ("" when none failed).
+        QString failure;
+        // Every step ran: the restaurant and branches go to InventoryProvider.
+        bool complete = false;
+    };
+    // The load's steps, one after the other, from what is held.
+    static QCoro::Task<Result<Loaded>> readAll(Master master, Loaded held);
+    void applyLoaded(const Result<Loaded> &result);
+    // False (after the "no branch" dialog) when InventoryProvider holds no branch.
     QCoro::Task<bool> branchGate();
     void push(const QString &route, QVariantMap properties);
     QVariantMap iMasterMap() const;

@@ -107,3 +107,8 @@ void InventoryProvider::reset()
     m_branch.reset();
     emit changed();
 }
+
+void InventoryProvider::tellInvoiceStored(int kind)
+{
+    emit invoiceStored(kind);
+}

@@ -67,9 +67,14 @@ public:
     Q_INVOKABLE bool chooseBranch(const QString &oid);
     // The inventory's sign-out: no restaurant, no branches, no chosen branch, no tokens; notifies.
     Q_INVOKABLE void reset();
+    // A stock document of the kind (InvoiceType index) was stored: says invoiceStored.
+    void tellInvoiceStored(int kind);
 
 signals:
     void changed();
+    // The document screen stored a stock document of the kind: the lists of that kind behind it
+    // read their documents again.
+    void invoiceStored(int kind);
 
 private:
     InventoryRowModel m_branchModel;

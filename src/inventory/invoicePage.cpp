@@ -267,9 +267,12 @@ void InvoicePageModel::chooseBranch(const QString &oid)
 {
     if (!isCreate())
         return;
-    for (const IBranch &b : InventoryProvider::instance()->iBranches()) {
+    InventoryProvider *provider = InventoryProvider::instance();
+    for (const IBranch &b : provider->iBranches()) {
         if (b.oid && *b.oid == oid) {
+            // Taken: the document's branch, and the chosen one of the stock screens.
             m_branch = b;
+            provider->setBranch(b);
             emit changed();
             return;
         }
@@ -495,4 +498,6 @@ void InvoicePageModel::applySaved(const MyResult &result, const IInvoice &sent)
     }
     m_saved = true;
     emit changed();
+    // The list behind this screen shows what was stored.
+    InventoryProvider::instance()->tellInvoiceStored(static_cast<int>(m_kind));
 }

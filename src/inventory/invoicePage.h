@@ -103,7 +103,8 @@ public:
     // model's load); the task is done when they are applied.
     Q_INVOKABLE void start();
     QCoro::Task<> startTask();
-    // The branch chooser's choice (it is already InventoryProvider's chosen branch).
+    // The branch chooser's choice: in create mode, the document's branch and InventoryProvider's
+    // chosen one.
     Q_INVOKABLE void chooseBranch(const QString &oid);
     // The add icon: the materials picker, then its lines.
     Q_INVOKABLE void addMaterials();

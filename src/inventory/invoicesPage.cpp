@@ -14,6 +14,13 @@
 InvoicesPageModel::InvoicesPageModel(QObject *parent)
     : StockListModel(parent)
 {
+    // A document of this kind stored on the document screen shows when the user comes back.
+    connect(InventoryProvider::instance(), &InventoryProvider::invoiceStored, this, [this](int kind) {
+        if (kind != static_cast<int>(m_kind))
+            return;
+        m_period.followClock();
+        reload(false);
+    });
 }
 
 void InvoicesPageModel::setKindIndex(int kind)

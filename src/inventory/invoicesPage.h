@@ -18,8 +18,9 @@
 // (InventoryProvider) over a period: the kind's word as the title, a band with the period that
 // opens the range calendar, one row per document (its code; its note, or its date without one),
 // the branch chooser, a refresh, and "Шинэ бүртгэл" for a new document. A row opens the
-// document screen (InvoicePage) on that document; neither coming back from it nor saving there
-// reloads the list (the refresh does).
+// document screen (InvoicePage) on that document. A document of the list's kind stored there
+// reloads the list behind it (the branch chosen now, the period as it stands), so coming back
+// shows it; coming back without a save reloads nothing.
 //
 // Opening loads the restaurant's materials (handed on to the document screen), then the
 // documents. The period opens on today so far (from the start of today to now, the end

@@ -101,7 +101,7 @@ void MaterialSheetModel::tellUpdated()
 
 void MaterialSheetModel::primary()
 {
-    if (busy() || m_asking)
+    if (busy())
         return;
     m_material.name = m_name;
     m_material.measure = m_measure;
@@ -163,21 +163,17 @@ void MaterialSheetModel::applyStored(const MyResult &sent, const IMaterial &prev
 
 void MaterialSheetModel::remove()
 {
-    if (busy() || m_asking)
+    if (busy())
         return;
     Lifetime::deliver(removeTask(), this, [] {});
 }
 
 QCoro::Task<> MaterialSheetModel::removeTask()
 {
-    m_asking = true;
-    auto asking = MaterialsPrompts::instance().askDelete();
-    auto guarded = Lifetime::whileAlive(this, std::move(asking));
-    const auto yes = co_await std::move(guarded);
-    if (!yes)
-        co_return;
-    m_asking = false;
-    if (!*yes)
+    // Busy from the question to the screen's answer: other taps wait for them.
+    auto asking = whileBusy(MaterialsPrompts::instance().askDelete());
+    const auto yes = co_await std::move(asking);
+    if (!yes || !*yes)
         co_return;
     if (!m_material.id) {
         // Never stored: there is nothing to delete on the service.
@@ -187,36 +183,29 @@ QCoro::Task<> MaterialSheetModel::removeTask()
     if (!m_callbacks.onDeleted)
         co_return;
     // The screen deletes it (under its overlay) and tells whether it went.
-    m_asking = true;
-    auto deleting = m_callbacks.onDeleted(m_material);
-    auto held = Lifetime::whileAlive(this, std::move(deleting));
-    const auto deleted = co_await std::move(held);
+    auto deleting = whileBusy(m_callbacks.onDeleted(m_material));
+    const auto deleted = co_await std::move(deleting);
     if (!deleted)
         co_return;
-    m_asking = false;
     if (*deleted)
         emit closeRequested();
 }
 
 void MaterialSheetModel::addVariant()
 {
-    if (busy() || m_asking || isGlobal())
+    if (busy() || isGlobal())
         return;
     Lifetime::deliver(addVariantTask(), this, [] {});
 }
 
 QCoro::Task<> MaterialSheetModel::addVariantTask()
 {
-    m_asking = true;
     auto *dialog = new MaterialItemDialogModel(std::nullopt, m_material);
-    auto asking = MaterialsPrompts::instance().variantDialog(dialog);
-    auto guarded = Lifetime::whileAlive(this, std::move(asking));
-    const auto answer = co_await std::move(guarded);
+    // Busy while the dialog is open: other taps wait for it.
+    auto asking = whileBusy(MaterialsPrompts::instance().variantDialog(dialog));
+    const auto answer = co_await std::move(asking);
     dialog->deleteLater();
-    if (!answer)
-        co_return;
-    m_asking = false;
-    if (!*answer)
+    if (!answer || !*answer)
         co_return;
     items() << **answer;
     tellUpdated();
@@ -225,7 +214,7 @@ QCoro::Task<> MaterialSheetModel::addVariantTask()
 
 void MaterialSheetModel::tapVariant(int index)
 {
-    if (busy() || m_asking || !rowsTappable() || index < 0 || index >= items().size())
+    if (busy() || !rowsTappable() || index < 0 || index >= items().size())
         return;
     const Imaterialitem variant = items().at(index);
     if (!isGlobal()) {
@@ -267,15 +256,13 @@ void MaterialSheetModel::tapVariant(int index)
 QCoro::Task<> MaterialSheetModel::editVariantTask(int index)
 {
     const Imaterialitem variant = items().at(index);
-    m_asking = true;
     auto *dialog = new MaterialItemDialogModel(variant, m_material);
-    auto asking = MaterialsPrompts::instance().variantDialog(dialog);
-    auto guarded = Lifetime::whileAlive(this, std::move(asking));
-    const auto answer = co_await std::move(guarded);
+    // Busy while the dialog is open: other taps wait for it.
+    auto asking = whileBusy(MaterialsPrompts::instance().variantDialog(dialog));
+    const auto answer = co_await std::move(asking);
     dialog->deleteLater();
     if (!answer)
         co_return;
-    m_asking = false;
     const int at = indexOfId(items(), variant.id, index);
     if (!*answer || at < 0)
         co_return;
@@ -286,7 +273,7 @@ QCoro::Task<> MaterialSheetModel::editVariantTask(int index)
 
 void MaterialSheetModel::deleteVariant(int index)
 {
-    if (busy() || m_asking || isGlobal() || index < 0 || index >= items().size())
+    if (busy() || isGlobal() || index < 0 || index >= items().size())
         return;
     const Imaterialitem variant = items().at(index);
     if (!variant.id) {

@@ -22,7 +22,9 @@ struct MaterialSheetCallbacks
 // The material sheet (MaterialBottomModal.qml): a material created, edited, taken up from the
 // catalogue or deleted, with its variants. The sheet works on its own copy of the material: the
 // screen's list changes only through the callbacks, after the service stored a change, so a
-// refused save leaves the list as it was (the loading overlay tells why).
+// refused save leaves the list as it was (the loading overlay tells why). The sheet is busy while
+// a send, a question, a variant dialog or the screen's deletion is under way (each through the
+// base), and its taps do nothing meanwhile.
 class MaterialSheetModel : public ViewModel
 {
     Q_OBJECT
@@ -91,7 +93,4 @@ private:
     MaterialSheetCallbacks m_callbacks;
     QString m_name;
     IMeasureType m_measure = IMeasureType::kilogram;
-    // A question or dialog of the sheet is open (or the screen is deleting the material): other
-    // taps wait for it, as they wait while a send is under way (busy).
-    bool m_asking = false;
 };

@@ -24,6 +24,8 @@ public:
         MaterialsPrompts::install(nullptr);
         for (OverlayWaiter *w : std::as_const(waiters))
             delete w;
+        for (OverlayWaiter *w : std::as_const(held))
+            delete w;
     }
 
     int loadings = 0;
@@ -59,9 +61,18 @@ public:
         }
         co_return result;
     }
+    // While set, the delete question and the variant dialog stay open until releaseHeld().
+    bool holdPrompts = false;
+    void releaseHeld()
+    {
+        for (OverlayWaiter *w : std::as_const(held))
+            w->finish(QString());
+    }
+
     QCoro::Task<bool> askDelete() override
     {
         ++deleteQuestions;
+        co_await untilReleased();
         co_return deleteAnswers.isEmpty() ? false : deleteAnswers.dequeue();
     }
     QCoro::Task<> info(QString title, QString note) override
@@ -81,6 +92,7 @@ public:
     QCoro::Task<std::optional<Imaterialitem>> variantDialog(MaterialItemDialogModel *model) override
     {
         dialogs << qMakePair(model->title(), model->buttonLabel());
+        co_await untilReleased();
         co_return dialogAnswers.isEmpty() ? std::nullopt : dialogAnswers.dequeue();
     }
     QCoro::Task<std::optional<QList<Imaterialitem>>> variantsSheet(MaterialItemsSheetModel *model) override
@@ -95,5 +107,15 @@ public:
     }
 
 private:
+    QCoro::Task<> untilReleased()
+    {
+        if (!holdPrompts)
+            co_return;
+        auto *waiter = new OverlayWaiter;
+        held << waiter;
+        co_await qCoro(waiter, &OverlayWaiter::done);
+    }
+
     QList<OverlayWaiter *> waiters;
+    QList<OverlayWaiter *> held;
 };

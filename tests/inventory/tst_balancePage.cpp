@@ -3,11 +3,13 @@
 #include "fakeInventoryService.h"
 #include "fixedClock.h"
 #include "inventoriesPage.h"
+#include "inventoryControls.h"
 #include "inventoryCore.h"
 #include "inventoryProvider.h"
 #include "lang.h"
 #include "loading.h"
 #include "loadingOverlay.h"
+#include "overlayBridge.h"
 #include "recordingNavigator.h"
 #include "inventoryRowModel.h"
 #include "testSupport.h"
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -325,8 +328,7 @@ private slots:
         page->lines()->setQty(0, s("3"));
         InventoryProvider *provider = InventoryProvider::instance();
 
-        // The chooser has already made the branch the chosen one; "no" puts the count's back.
-        QVERIFY(provider->chooseBranch(s("IB2")));
+        // "no" keeps the count's branch the chosen one.
         dialogs->yesNoAnswers = {DialogAnswer::no};
         QVERIFY(await(page->changeBranch(s("IB2"))));
         QCOMPARE(dialogs->questions, QStringList{Lang::get(s("stock_count_discard"))});
@@ -345,6 +347,52 @@ private slots:
         QCOMPARE(role(*page->lines(), 0, CountLinesModel::IdentityRole).toString(), s("IB2"));
         QCOMPARE(page->lines()->qtyText(0), QString());
         QCOMPARE(page->subTitle(), s("Зайсан салбар"));
+    }
+
+    // A branch picked in the app bar while the first balance is still on its way: once the lines
+    // show they are that branch's, and the count saved from them is sent for it.
+    void branchPickedDuringTheFirstLoadIsTheOneCounted()
+    {
+        FakeReply slow = FakeReply::envelope(QJsonObject{
+            {s("branchId"), s("IB1")},
+            {s("items"), QJsonArray{QJsonObject{{s("oid"), s("SLOW1")}, {s("materialName"), s("Сүү")}, {s("balance"), 5}}}}});
+        slow.delayMs = 400;
+        service->script("GET", s("balance"), slow);
+        auto page = std::make_unique<BalancePageModel>();
+        page->setCountMode(true);
+        page->start();
+        QTRY_COMPARE(sent(s("balance")).size(), 1);
+        QVERIFY(page->loading());
+
+        // The chooser of the app bar, wired as the page wires it; its sheet answers the second branch.
+        BranchChooser chooser;
+        connect(&chooser, &BranchChooser::chosen, page.get(), &BalancePageModel::chooseBranch);
+        const QMetaObject::Connection answering = connect(
+            OverlayBridge::instance(), &OverlayBridge::openRequested, this, [](int id, const QString &, const QVariantMap &) {
+                auto *bridge = OverlayBridge::instance();
+                QMetaObject::invokeMethod(bridge, [bridge, id] { bridge->answer(id, s(R"({"key":"IB2"})")); },
+                                          Qt::QueuedConnection);
+            });
+        const auto stopAnswering = qScopeGuard([answering] { disconnect(answering); });
+        chooser.choose();
+
+        QTRY_COMPARE(sent(s("balance")).size(), 2);
+        QTRY_VERIFY(!page->busy());
+        QCOMPARE(sent(s("balance")).at(1).queryValue(s("branchId")), s("IB2"));
+        QCOMPARE(page->subTitle(), s("Зайсан салбар"));
+        QCOMPARE(page->lines()->rowCount(), 2);
+        QCOMPARE(role(*page->lines(), 0, CountLinesModel::IdentityRole).toString(), s("IB2"));
+
+        for (int row = 0; row < page->lines()->rowCount(); ++row)
+            page->lines()->setQty(row, s("1"));
+        QVERIFY(await(page->saveTask()));
+        const auto posted = sent(s("Inventory"));
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.at(0).queryValue(s("branchId")), s("IB2"));
+        const QJsonArray items = posted.at(0).json().toObject().value(s("items")).toArray();
+        QCOMPARE(items.size(), 2);
+        for (const QJsonValue &item : items)
+            QVERIFY(item.toObject().value(s("oid")).toString() != s("SLOW1"));
     }
 
     void branchChangeWithNothingTypedDoesNotAsk()

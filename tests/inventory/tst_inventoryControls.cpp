@@ -264,11 +264,14 @@ private slots:
             QCOMPARE((*chosen)->value(s("key")).toString(), key.toString());
     }
 
+    // The chooser only tells the choice: the page that takes it makes it the chosen branch.
     void branchChooserRunsItsChangeOnce()
     {
         OverlayScript overlay;
         overlay.answers << s("{\"key\":\"IB2\"}");
         const QList<IBranch> branches{branch("IB1", "Төв"), branch("IB2", "Зайсан")};
+        InventoryProvider::instance()->setIBranches(branches);
+        QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB1"));
         int runs = 0;
         QString ranWith;
         auto chosen = await(chooseBranch(branches, std::nullopt, [&](IBranch b) -> QCoro::Task<> {
@@ -282,7 +285,7 @@ private slots:
                 || overlay.properties.constFirst().value(s("selectedKey")).isNull());
         QCOMPARE(runs, 1);
         QCOMPARE(ranWith, s("IB2"));
-        QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB2"));
+        QCOMPARE(InventoryProvider::instance()->branchOid(), s("IB1"));
     }
 
     void branchChooserIgnoresTheSameBranchAndDismissal_data()

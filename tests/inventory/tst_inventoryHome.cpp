@@ -194,6 +194,63 @@ private slots:
         QCOMPARE(home.entries().constFirst().toMap().value(s("key")).toString(), s("branch"));
     }
 
+    // A refresh pulled while the first load is slow is loaded after it, and the newer answer is
+    // the one shown, although the older one ends later.
+    void refreshDuringASlowLoadShowsTheNewerAnswer()
+    {
+        signInAs(adminPhone);
+        FakeReply slow = FakeReply::envelope(QJsonArray{
+            QJsonObject{{s("oid"), s("IM1")}, {s("name"), s("Хуучин нэр")}, {s("code"), s("DEMO")}}});
+        slow.delayMs = 400;
+        inventory->script("GET", s("master"), slow);
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        home.start();
+        QTRY_COMPARE(inventory->requestsTo(s("master")).size(), 1);
+        home.refresh();
+        QVERIFY(home.busy());
+        QTRY_VERIFY(!home.busy());
+        QCOMPARE(inventory->requestsTo(s("master")).size(), 2);
+        QCOMPARE(home.subTitle(), s("Демо ресторан"));
+        QCOMPARE(InventoryProvider::instance()->masterName(), s("Демо ресторан"));
+        QVERIFY(home.errorText().isEmpty());
+    }
+
+    // Branches brought in on the branch screen open the gated entries at once, without a
+    // refresh of the home.
+    void branchesBroughtInOpenTheGate()
+    {
+        signInAs(adminPhone);
+        inventory->collection(s("branches")) = QJsonArray();
+        AppSettings::instance().baseUrl = main->baseUrl();
+        main->on("GET", s("branches"), [](const RecordedRequest &) {
+            return FakeReply::envelope(QJsonArray{QJsonObject{{s("id"), s("B9")}, {s("name"), s("Шинэ салбар")},
+                                                              {s("code"), s("NEW-9")}, {s("masterId"), s("M1")}}});
+        });
+        InventoryHomeModel home;
+        home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        home.setHasMaster(true);
+        QVERIFY(await(home.fetch()));
+        QVERIFY(InventoryProvider::instance()->iBranches().isEmpty());
+
+        BranchPageModel branches;
+        branches.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        branches.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        QVERIFY(await(branches.startTask()));
+        QCOMPARE(branches.newBranchRows().size(), 1);
+        branches.toggleNew(0);
+        QVERIFY(await(branches.runBringIn()));
+        QCOMPARE(branches.branchGroups().size(), 1);
+
+        QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
+        QVERIFY(await(home.runEntry(s("purchase"))));
+        QVERIFY(dialogs->infos.isEmpty());
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(0).toUrl(), InventoryScreens::pageFile(InventoryScreens::invoicesPage));
+        QCOMPARE(InventoryProvider::instance()->branchName(), s("Шинэ салбар"));
+    }
+
     // A refused registration of the restaurant is told at once, and nothing else is asked.
     void refusedRegistrationIsToldAtOnce()
     {
@@ -221,7 +278,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QCOMPARE(pathsSent(), QStringList({s("GET master/check"), s("GET master"), s("GET employee"), s("GET branches")}));
         QStringList keys;
         for (const QVariant &e : home.entries())
@@ -242,7 +299,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QVERIFY(InventoryProvider::instance()->chooseBranch(s("IB2")));
         dialogs->yesNoAnswers << DialogAnswer::yes;
         QVERIFY(await(home.runEntry(s("salesIssue"))));
@@ -266,7 +323,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         dialogs->yesNoAnswers << DialogAnswer::no;
         QVERIFY(await(home.runEntry(s("salesIssue"))));
         QVERIFY(main->requestsTo(s("invoice/products")).isEmpty());
@@ -296,7 +353,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
         QVERIFY(await(home.runEntry(s("balance"))));
         QCOMPARE(pushed.count(), 0);
@@ -323,7 +380,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
         QVERIFY(await(home.runEntry(key)));
         QCOMPARE(pushed.count(), 1);
@@ -353,7 +410,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
         QVERIFY(await(home.runEntry(key)));
         QCOMPARE(pushed.count(), 1);
@@ -399,7 +456,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QVERIFY(InventoryProvider::instance()->isSignedIn());
         QSignalSpy closed(&home, &InventoryHomeModel::closeRequested);
         QVERIFY(await(home.runEntry(s("logout"))));

@@ -26,6 +26,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QJsonArray>
 #include <QtTest>
 #include <memory>
 
@@ -280,6 +281,61 @@ private slots:
         QVERIFY(pageSettled());
         QVERIFY(waitNoOverlay(10000));
         QVERIFY(waitForFrame());
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+    }
+
+    // A restaurant whose inventory has no branch yet: a branch brought in on the branch screen
+    // opens the purchases from the home at once (pictures of both).
+    void branchBroughtInOpensThePurchases()
+    {
+        QVERIFY(InventoryProvider::instance()->isSignedIn());
+        inventory.collection(s("branches")) = QJsonArray();
+        Master demo;
+        demo.id = s("M1");
+        demo.code = s("DEMO");
+        demo.name = s("Демо ресторан");
+        navigator.open(Routes::inventoryPage, {{s("master"), QVariant::fromValue(demo)}});
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+        QVERIFY(waitFor(s("entry_branch"), 10000));
+        QTRY_VERIFY(InventoryProvider::instance()->iBranches().isEmpty());
+
+        click(waitFor(s("entry_branch")));
+        QTRY_COMPARE(pageName(), s("branchPage"));
+        QVERIFY(pageSettled());
+        QQuickItem *newTab = waitFor(s("titleTab_1"), 10000);
+        QVERIFY(newTab);
+        click(newTab);
+        QTRY_VERIFY(shown(s("newBranches")));
+        QQuickItem *first = waitFor(s("newBranch_0"), 10000);
+        QVERIFY(first);
+        // The list has been laid out before its row is tapped.
+        QVERIFY(waitForFrame());
+        QVERIFY(waitForFrame());
+        click(first);
+        QTRY_VERIFY(first->property("isChecked").toBool());
+        QQuickItem *bringIn = waitFor(s("bringIn"));
+        QVERIFY(bringIn);
+        QTRY_VERIFY(bringIn->property("isActive").toBool());
+        click(bringIn);
+        QTRY_COMPARE_WITH_TIMEOUT(InventoryProvider::instance()->iBranches().size(), qsizetype(1), 10000);
+        QVERIFY(waitNoOverlay(10000));
+        click(waitFor(s("titleTab_0")));
+        QVERIFY(waitFor(s("branchGroup_0"), 10000));
+        QVERIFY(waitForFrame());
+        save(s("branch-brought-in"));
+
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+        QQuickItem *purchases = waitFor(s("entry_purchase"), 10000);
+        QVERIFY(purchases);
+        click(purchases);
+        QTRY_COMPARE_WITH_TIMEOUT(pageName(), s("invoicesPage"), 10000);
+        QVERIFY(pageSettled());
+        QVERIFY(waitNoOverlay(10000));
+        QCOMPARE(textOf(s("appBarSubTitle")), InventoryProvider::instance()->branchName());
+        QVERIFY(waitForFrame());
+        save(s("purchases-after-bring-in"));
         QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
     }

@@ -506,7 +506,7 @@ private slots:
         QCOMPARE(items.at(1).toObject().value(s("qty")).toDouble(), 0.0);
         QCOMPARE(items.at(1).toObject().value(s("price")).toDouble(), milkPrice);
 
-        // View mode on the stored document; the list behind is not asked again.
+        // View mode on the stored document; with no list open, nothing is asked again.
         QVERIFY(!page->isCreate());
         QVERIFY(!page->showSave());
         QCOMPARE(page->title(), invoiceTypeWord(InvoiceType(kind)) + Lang::get(s("invoice_title_view")));
@@ -517,6 +517,39 @@ private slots:
         page->addMaterials();
         page->chooseVariant(0);
         QCOMPARE(prompts->variantSheets, 0);
+    }
+
+    // A document saved on the document screen shows in the list of its kind behind it, without a
+    // refresh; a list of another kind is not asked again.
+    void savedDocumentShowsInTheListBehind()
+    {
+        auto purchases = openList(InvoiceType::purchase);
+        auto sales = openList(InvoiceType::sale);
+        // The stored document is dated by the service's own clock.
+        QVERIFY(await(purchases->setPeriod(QDate(2000, 1, 1), QDate(2100, 1, 1))));
+        const qsizetype shownBefore = purchases->rows().size();
+        auto page = newDocument(InvoiceType::purchase);
+        page->addLines({picked(beef)});
+        page->setLineValues(0, 5, 18000);
+        service->clearRequests();
+        QVERIFY(await(page->saveTask()));
+        QVERIFY(page->saved() && page->saved()->code);
+        const QString code = *page->saved()->code;
+
+        QTRY_COMPARE(purchases->rows().size(), shownBefore + 1);
+        QTRY_VERIFY(!purchases->busy());
+        const auto codes = [&purchases] {
+            QStringList out;
+            for (const QVariant &row : purchases->rows())
+                out << row.toMap().value(s("title")).toString();
+            return out;
+        };
+        QVERIFY2(codes().contains(code), qPrintable(codes().join(s(", "))));
+        const auto asked = sent(s("invoices"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).queryValue(s("type")), QString::number(int(InvoiceType::purchase)));
+        QCOMPARE(asked.at(0).queryValue(s("branchId")), s("IB1"));
+        QVERIFY(!sales->busy());
     }
 
     // What is saved stays with the inventory: the lines become movements of their material and

@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "vurnPlugins.h"
@@ -32,6 +33,9 @@ const QByteArray windowQml = ScreenHarness::stackWindow({
     }
     function push(url, properties) {
         return stack.push(url, properties, StackView.Immediate)
+    }
+    function pop() {
+        stack.pop(StackView.Immediate)
     }
 )",
 });
@@ -263,13 +267,74 @@ private slots:
         QCOMPARE(items.at(0).toObject().value(s("qty")).toDouble(), 12.0);
         QCOMPARE(items.at(0).toObject().value(s("price")).toDouble(), 18000.0);
         QCOMPARE(items.at(2).toObject().value(s("color")).toString(), s("Хар"));
-        QCOMPARE(service->requestsTo(s("invoices")).size(), 0);
+        // The list behind reads its documents again, once.
+        QTRY_COMPARE(service->requestsTo(s("invoices")).size(), 1);
         QVERIFY(!shown(s("invoiceSaveButton")));
         QVERIFY(!shown(s("invoiceAddMaterials")));
         QVERIFY(!shown(s("invoiceBranchButton")));
         QCOMPARE(textOf(s("appBarTitleText")), document->title());
         QVERIFY(waitForFrame());
         save(s("saved-") + theme);
+    }
+
+    // Coming back from a purchase saved on the document screen, the list shows it at once.
+    void aSavedPurchaseShowsInTheListOnReturn_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void aSavedPurchaseShowsInTheListOnReturn()
+    {
+        QFETCH(bool, dark);
+        const QString theme = dark ? s("dark") : s("light");
+        Theme::instance()->setDark(dark);
+        RecordingNavigator navigator;
+
+        QMetaObject::invokeMethod(window, "showList", Q_ARG(QVariant, int(InvoiceType::purchase)));
+        auto *list = modelOf<InvoicesPageModel>(page());
+        QVERIFY(list);
+        QTRY_VERIFY(shown(s("invoiceRow_0")));
+        QTRY_VERIFY(!list->busy());
+        const qsizetype before = list->rows().size();
+
+        QVERIFY(tap(s("newInvoiceButton")));
+        QCOMPARE(navigator.opened.size(), 1);
+        const auto opening = InventoryScreens::resolve(navigator.opened.at(0).route, navigator.opened.at(0).arguments);
+        QVERIFY(opening.has_value());
+        QMetaObject::invokeMethod(window, "push", Q_ARG(QVariant, opening->page), Q_ARG(QVariant, opening->properties));
+        QTRY_VERIFY(page() && page()->objectName() == s("invoicePage"));
+        auto *document = modelOf<InvoicePageModel>(page());
+        QVERIFY(document);
+        QTRY_VERIFY(!document->busy() && !document->materials().isEmpty());
+
+        // One material by the kilogram, its quantity and price typed.
+        const auto weighed = std::find_if(document->materials().cbegin(), document->materials().cend(),
+                                          [](const IMaterial &m) { return m.measure && *m.measure != IMeasureType::unit; });
+        QVERIFY(weighed != document->materials().cend());
+        IProductMaterial line;
+        line.materialId = weighed->id;
+        line.name = weighed->name;
+        line.measure = weighed->measure;
+        line.size = 1;
+        document->addLines({line});
+        QCOMPARE(document->lines().size(), 1);
+        document->setLineValues(0, 4, 21000);
+        QVERIFY(tap(s("invoiceSaveButton")));
+        QTRY_VERIFY(!document->isCreate());
+        QVERIFY(waitNoOverlay());
+        QVERIFY(document->saved() && document->saved()->code);
+        const QString code = *document->saved()->code;
+
+        // Back on the list: the saved purchase is among its rows.
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_VERIFY(page() && page()->objectName() == s("invoicesPage"));
+        QTRY_COMPARE(list->rows().size(), before + 1);
+        QTRY_VERIFY(!list->busy());
+        QTRY_VERIFY(listRow(s("invoicesList"), [&code](QQuickItem *row) { return row->property("title").toString() == code; }));
+        QVERIFY(waitForFrame());
+        save(s("list-after-save-") + theme);
     }
 };
 

@@ -527,6 +527,44 @@ private slots:
         QVERIFY(!listed(s("MT4")));
     }
 
+    // While the sheet's question or variant dialog is open the sheet is busy, and its other taps
+    // ask nothing and send nothing.
+    void sheetIsBusyWhileItAsks_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("delete question") << true;
+        QTest::newRow("variant dialog") << false;
+    }
+
+    void sheetIsBusyWhileItAsks()
+    {
+        QFETCH(bool, deleting);
+        QVERIFY(openCategory(0, 0));
+        model->tapRow(rowOf(s("Хонины мах")));
+        MaterialSheetModel *sheet = prompts->sheet();
+        QVERIFY(sheet);
+        service->clearRequests();
+        prompts->holdPrompts = true;
+        if (deleting)
+            sheet->remove();
+        else
+            sheet->addVariant();
+        QTRY_COMPARE(prompts->deleteQuestions + int(prompts->dialogs.size()), 1);
+        QVERIFY(sheet->busy());
+
+        sheet->primary();
+        sheet->remove();
+        sheet->addVariant();
+        sheet->deleteVariant(0);
+        QCOMPARE(prompts->deleteQuestions + int(prompts->dialogs.size()), 1);
+        QCOMPARE(service->count(), 0);
+
+        prompts->releaseHeld();
+        QTRY_VERIFY(!sheet->busy());
+        QVERIFY(prompts->sheetOpen());
+        QCOMPARE(service->count(), 0);
+    }
+
     void variantOfASavedMaterialDeletedOnTheService()
     {
         QVERIFY(openCategory(0, 1));

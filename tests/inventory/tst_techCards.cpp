@@ -162,7 +162,7 @@ private slots:
         InventoryHomeModel home;
         home.setMaster(master);
         home.setHasMaster(true);
-        QVERIFY(await(home.load()));
+        QVERIFY(await(home.fetch()));
         QSignalSpy pushed(&home, &InventoryHomeModel::pushRequested);
         QVERIFY(await(home.runEntry(s("products"))));
         QCOMPARE(pushed.count(), 1);
