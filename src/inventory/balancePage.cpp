@@ -268,6 +268,8 @@ void BalancePageModel::showSaved(const MyResult &result)
     m_countMode = false;
     show(std::move(*saved));
     emit changed();
+    // The count history behind this page shows the new count.
+    InventoryProvider::instance()->tellCountStored();
 }
 
 void BalancePageModel::close()
@@ -288,6 +290,8 @@ QCoro::Task<> BalancePageModel::closeTask()
             if (result.status && m_record) {
                 m_record->isClosed = true;
                 emit changed();
+                // The history's row of this count opens it closed from now on.
+                InventoryProvider::instance()->tellCountStored();
             }
             emit sendFinished();
         });

@@ -13,6 +13,11 @@
 InventoriesPageModel::InventoriesPageModel(QObject *parent)
     : StockListModel(parent)
 {
+    // A count saved or closed on the balance page shows when the user comes back.
+    connect(InventoryProvider::instance(), &InventoryProvider::countStored, this, [this] {
+        m_period.followClock();
+        reload(false);
+    });
 }
 
 QVariantList InventoriesPageModel::rows() const

@@ -24,7 +24,9 @@ inline const QString inventoriesPage = QStringLiteral("InventoriesPage");
 
 // The stock-count history of the chosen branch (InventoryProvider) over a period: one row per
 // count (its code; its note or creation time), a band with the period that opens the range
-// calendar, the branch chooser, a refresh, and "Тооллого хийх" for a new count.
+// calendar, the branch chooser, a refresh, and "Тооллого хийх" for a new count. A count saved or
+// closed on the balance page reloads the history behind it (the branch chosen now, the period as
+// it stands), so coming back shows it.
 //
 // The period opens on today so far (from the start of today to now, the end following the
 // clock at every load until a range is picked); a picked range runs from the start of its first

@@ -112,3 +112,8 @@ void InventoryProvider::tellInvoiceStored(int kind)
 {
     emit invoiceStored(kind);
 }
+
+void InventoryProvider::tellCountStored()
+{
+    emit countStored();
+}

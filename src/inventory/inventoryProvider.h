@@ -69,12 +69,17 @@ public:
     Q_INVOKABLE void reset();
     // A stock document of the kind (InvoiceType index) was stored: says invoiceStored.
     void tellInvoiceStored(int kind);
+    // A stock count was saved or closed: says countStored.
+    void tellCountStored();
 
 signals:
     void changed();
     // The document screen stored a stock document of the kind: the lists of that kind behind it
     // read their documents again.
     void invoiceStored(int kind);
+    // The balance page saved or closed a stock count: the count history behind it reads its
+    // counts again.
+    void countStored();
 
 private:
     InventoryRowModel m_branchModel;

@@ -517,6 +517,36 @@ private slots:
         QCOMPARE(history.rows().size(), 0);
     }
 
+    // A count saved or closed on the balance page shows in the history behind it without a
+    // refresh; a failed save asks nothing again.
+    void historyShowsACountSavedBehindIt()
+    {
+        InventoriesPageModel history;
+        QVERIFY(await(history.startTask()));
+        QCOMPARE(history.rows().size(), 1);
+        auto page = open(true);
+        for (int row = 0; row < page->lines()->rowCount(); ++row)
+            page->lines()->setQty(row, s("1"));
+
+        service->script("POST", s("Inventory"), FakeReply::failure(s("Тооллого хадгалагдсангүй")));
+        QVERIFY(await(page->saveTask()));
+        QCOMPARE(page->state(), BalancePageModel::State::newCount);
+
+        QVERIFY(await(page->saveTask()));
+        QVERIFY(page->record() && page->record()->code);
+        const QString code = *page->record()->code;
+        QTRY_COMPARE(history.rows().size(), 2);
+        QTRY_VERIFY(!history.busy());
+        QCOMPARE(history.rows().at(1).toMap().value(s("title")).toString(), code);
+        QCOMPARE(sent(s("Inventories")).size(), 2);
+        QCOMPARE(sent(s("Inventories")).at(1).queryValue(s("endDate")), s("2024-05-01 15:30:00.000"));
+
+        QVERIFY(await(page->closeTask()));
+        QTRY_COMPARE(sent(s("Inventories")).size(), 3);
+        QTRY_VERIFY(!history.busy());
+        QCOMPARE(history.rows().size(), 2);
+    }
+
     void historyOpensTheBalancePage()
     {
         RecordingNavigator navigator;
