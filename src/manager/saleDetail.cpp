@@ -211,8 +211,7 @@ QVariantList ebarimtRows(const MemberSale &sale)
 
 QString ebarimtText(const MemberSalePosApi &result)
 {
-    return Lang::get(s("lottery_no")).toUpper() + s(": ") + result.lottery + s("\n ")
-        + Lang::get(s("registration_amount")).toUpper() + s(": ") + result.amount + s("₮");
+    return ebarimtLotteryText(result);
 }
 
 QUrl mapSearchUrl(double latitude, double longitude)

@@ -1,6 +1,7 @@
 #include "ebarimtSheet.h"
 
 #include "ebarimtRegiserCheck.h"
+#include "extensions.h"
 #include "lang.h"
 #include "overlayBridge.h"
 #include "paymentsLogging.h"
@@ -265,4 +266,11 @@ QCoro::Task<std::optional<EbarimtChoice>> ebarimtChoice(EbarimtType type, std::o
     // The sheet's confirm wrote its choice just before it closed.
     const AppState &state = Utils::state();
     co_return EbarimtChoice{state.ebarimtBillType(), state.posApiCustomerNo(), state.posApiCustomerName()};
+}
+
+QString ebarimtLotteryText(const MemberSalePosApi &receipt)
+{
+    return Lang::get(QStringLiteral("lottery_no")).toUpper() + QStringLiteral(": ") + receipt.lottery + QStringLiteral("\n ")
+        + Lang::get(QStringLiteral("registration_amount")).toUpper() + QStringLiteral(": ")
+        + ExtendedString::toMoney(receipt.amount) + QStringLiteral("₮");
 }

@@ -2,6 +2,7 @@
 
 #include "ebarimtRegiserCheck.h"
 #include "enums.h"
+#include "memberSalePosApi.h"
 #include "myResult.h"
 #include "viewModel.h"
 
@@ -130,3 +131,7 @@ inline const QString ebarimtConfirmedAnswer = QStringLiteral("confirmed");
 // The sheet as ebarimtModal opens it: the choice when it was confirmed, none when it was
 // dismissed.
 QCoro::Task<std::optional<EbarimtChoice>> ebarimtChoice(EbarimtType type, std::optional<QString> number);
+
+// A citizen's issued e-receipt as the paid view and the order's detail tell it: its lottery
+// number, then the registered amount in the program's money format ("30,000₮").
+QString ebarimtLotteryText(const MemberSalePosApi &receipt);

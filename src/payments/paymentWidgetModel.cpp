@@ -183,9 +183,7 @@ QString PaymentWidgetModel::receiptText() const
     if (!posApi)
         return Lang::get(QStringLiteral("tnks_using_kabrel_platform")).toUpper();
     if (posApi->billType == QStringLiteral("1"))
-        return Lang::get(QStringLiteral("lottery_no")).toUpper() + QStringLiteral(": ") + posApi->lottery + QStringLiteral("\n ")
-               + Lang::get(QStringLiteral("registration_amount")).toUpper() + QStringLiteral(": ")
-               + ExtendedString::toMoney(posApi->amount) + QStringLiteral("₮");
+        return ebarimtLotteryText(*posApi);
     return m_order.posApiCustomerNo.value_or(QString()) + QStringLiteral(" дугаартай ") + m_order.posApiCustomerName.value_or(QString())
            + QStringLiteral("-д\n") + ExtendedString::toMoney(posApi->amount) + QStringLiteral("₮ и-баримт бүртгэгдлээ");
 }

@@ -4,6 +4,7 @@
 #include "demoSaleDetail.h"
 #include "deviceHub.h"
 #include "ebarimtSheet.h"
+#include "extensions.h"
 #include "fakeLocalService.h"
 #include "itemReturn.h"
 #include "lang.h"
@@ -838,7 +839,11 @@ private slots:
         }
         QVERIFY(SaleDetailView::ebarimtText(receipts.at(0)).startsWith(Lang::get(s("lottery_no")).toUpper()
                                                                         + s(": QH 40215836\n ")));
-        QVERIFY(SaleDetailView::ebarimtText(receipts.at(0)).endsWith(receipts.at(0).amount + s("₮")));
+        QVERIFY(SaleDetailView::ebarimtText(receipts.at(0)).endsWith(ExtendedString::toMoney(receipts.at(0).amount) + s("₮")));
+        // The registered amount is written in the program's money format, as the paid view does.
+        MemberSalePosApi whole = receipts.at(0);
+        whole.amount = s("30000.00");
+        QVERIFY2(SaleDetailView::ebarimtText(whole).endsWith(s(": 30,000₮")), qPrintable(SaleDetailView::ebarimtText(whole)));
 
         auto failed = loaded(s("S2503"));
         QVERIFY(failed);
