@@ -76,12 +76,13 @@ QCoro::Task<std::optional<QString>> compressFile(QString file)
     co_return written;
 }
 
-void removePictureCopy(const QString &file)
+bool removePictureCopy(const QString &file)
 {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.absoluteFilePath().startsWith(copyStem()))
-        return;
+        return false;
     QFile::remove(info.absoluteFilePath());
+    return true;
 }
 
 QString setFileToBase64(const QString &file)

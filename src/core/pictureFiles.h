@@ -30,8 +30,9 @@ QCoro::Task<std::optional<QString>> pickImage(ImageSource source);
 // nothing gives nothing.
 QCoro::Task<std::optional<QString>> compressFile(QString file);
 
-// Removes a copy that compressFile wrote; any other file (a picked or downloaded one) stays.
-void removePictureCopy(const QString &file);
+// Removes a copy that compressFile wrote (true); any other file (a picked or downloaded one)
+// stays (false).
+bool removePictureCopy(const QString &file);
 
 // The standard Base64 text of the file's bytes; empty when the file cannot be read.
 QString setFileToBase64(const QString &file);
