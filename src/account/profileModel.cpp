@@ -106,6 +106,7 @@ QCoro::Task<> ProfileModel::runChangePicture()
     }
     const QString base64 = Utils::setFileToBase64(**picked);
     if (base64.isEmpty()) {
+        Utils::removePictureCopy(**picked);
         m_localPicture.reset();
         emit changed();
         co_return;
@@ -127,6 +128,12 @@ void ProfileModel::upload(QString base64)
     run(Member::requestImageChange(base64), [this, base64](const MyResult &reply) {
         QString why;
         const std::optional<MyImage> image = reply.status ? dataToMyImage(reply, &why) : std::nullopt;
+        // A picked picture's copy has done its work: from here on the member's address shows, or
+        // the picture before.
+        if (m_localPicture) {
+            Utils::removePictureCopy(*m_localPicture);
+            m_localPicture.reset();
+        }
         if (image) {
             DataProvider::instance()->setMemberImageUrl(image->url);
         } else {

@@ -283,7 +283,7 @@ QCoro::Task<> ProductDetailModel::openMoreTask()
 
 void ProductDetailModel::tapImage()
 {
-    if (m_imageBusy)
+    if (busy())
         return;
     Lifetime::deliver(tapImageTask(), this, [] {});
 }
@@ -326,19 +326,19 @@ QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
     const std::optional<QString> formerFile = m_pictureFile;
     const std::optional<QString> formerBase64 = m_product.imageBase64;
     m_pictureFile = file;
-    m_imageBusy = true;
     m_product.imageBase64 = base64;
     emit changed();
-    if (isNew()) {
-        m_imageBusy = false;
-        emit changed();
+    // A new product takes its picture with its first save.
+    if (isNew())
         co_return;
-    }
     const Product sent = m_product;
-    const auto reply = co_await Lifetime::whileAlive(this, sent.requestImageChange());
+    auto sending = whileBusy(sent.requestImageChange());
+    const auto reply = co_await std::move(sending);
+    // The copy has done its work: from here on the product shows the address it got, or the
+    // picture before.
+    const bool wasCopy = Utils::removePictureCopy(*file);
     if (!reply)
         co_return;
-    m_imageBusy = false;
     QString error;
     const std::optional<MyImage> image = reply->status ? dataToMyImage(*reply, &error) : std::nullopt;
     if (!image) {
@@ -353,13 +353,15 @@ QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
     m_product.imageUrl = image->url;
     m_product.imageId = newId.isEmpty() ? image->name : newId;
     m_product.imageBase64.reset();
+    if (wasCopy && m_pictureFile == file)
+        m_pictureFile.reset();
     DataProvider::instance()->setProduct(m_product);
     emit changed();
 }
 
 void ProductDetailModel::useDriveBytes(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || m_imageBusy)
+    if (bytes.isEmpty() || busy())
         return;
     Lifetime::deliver(useDrivePicture(bytes), this, [] {});
 }
@@ -387,14 +389,11 @@ QCoro::Task<> ProductDetailModel::useDrivePicture(QByteArray bytes)
 QCoro::Task<> ProductDetailModel::deletePicture()
 {
     if (!isNew() && !m_product.isNoImage()) {
-        m_imageBusy = true;
-        emit changed();
-        const auto reply = co_await Lifetime::whileAlive(this, m_product.requestImageDelete());
+        auto deleting = whileBusy(m_product.requestImageDelete());
+        const auto reply = co_await std::move(deleting);
         if (!reply)
             co_return;
-        m_imageBusy = false;
         if (!reply->status) {
-            emit changed();
             tell(reply->messageWS());
             co_return;
         }
@@ -441,6 +440,10 @@ QCoro::Task<bool> ProductDetailModel::saveTask()
         m_product = sent;
     }
     m_shared = false;
+    // A new product's picture went with its first save: its copy has done its work, and the
+    // product shows the picture the service keeps from here on.
+    if (creating && m_pictureFile && Utils::removePictureCopy(*m_pictureFile))
+        m_pictureFile.reset();
     emit changed();
     InfoDialogOptions options;
     options.title = Lang::get(QStringLiteral("success"));

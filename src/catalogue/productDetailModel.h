@@ -23,9 +23,11 @@
 //
 // The picture: a picked file is shown at once; an existing product's picture is uploaded by its
 // own request (a refusal is told and the picture stays as it was; after the upload the record
-// keeps the new image id and no longer carries the bytes), a new product's waits in imageBase64
-// for the create. The delete of a stored picture is told when refused, and the picture stays.
-// A picture from the Drive gallery is decoded and re-encoded before it takes the same road.
+// keeps the new image id, no longer carries the bytes and shows the new image's address), a new
+// product's waits in imageBase64 for the create. The picked copy is removed once it went up.
+// The delete of a stored picture is told when refused, and the picture stays. busy holds while
+// the upload or the delete runs, and a tap on the picture then does nothing. A picture from the
+// Drive gallery is decoded and re-encoded before it takes the same road.
 class ProductDetailModel : public ViewModel
 {
     Q_OBJECT
@@ -49,7 +51,6 @@ class ProductDetailModel : public ViewModel
     // The picture file when there is one, otherwise the stored picture's address; empty for none.
     Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY changed)
     Q_PROPERTY(bool pictureIsFile READ pictureIsFile NOTIFY changed)
-    Q_PROPERTY(bool imageBusy READ imageBusy NOTIFY changed)
 
 public:
     static inline const QString refreshAnswer = QStringLiteral("refresh");
@@ -80,7 +81,6 @@ public:
     QUrl pictureSource() const;
     bool pictureIsFile() const { return m_pictureFile.has_value(); }
     std::optional<QString> pictureFile() const { return m_pictureFile; }
-    bool imageBusy() const { return m_imageBusy; }
 
     // A money field's text read leniently: the value and the text written back ("" for 0).
     static QString moneyText(const QString &text, double *value);
@@ -144,7 +144,6 @@ private:
     QVariantMap m_texts;
     bool m_moreCollapsed = true;
     std::optional<QString> m_pictureFile;
-    bool m_imageBusy = false;
     // Counts the pictures chosen, so a late download never replaces a newer choice.
     int m_pictureTurn = 0;
     // The Drive pictures of this editor, removed when it closes.

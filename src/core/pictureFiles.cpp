@@ -9,24 +9,35 @@
 #include "request.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
 #include <memory>
 
 namespace Utils {
 
-std::optional<QString> compressedPath(const QString &file)
+namespace {
+const QString copyPrefix = QStringLiteral("vurn-picture-");
+
+// The folder of the copies, with the name every copy starts with.
+QString copyStem()
 {
-    const QFileInfo info(file);
-    const QString suffix = info.suffix();
+    return QDir(Folders::temporary()).absoluteFilePath(copyPrefix);
+}
+} // namespace
+
+std::optional<QString> pictureSuffix(const QString &file)
+{
+    const QString suffix = QFileInfo(file).suffix();
     const QString lower = suffix.toLower();
     if (lower != QLatin1String("jpg") && lower != QLatin1String("jpeg") && lower != QLatin1String("png"))
         return std::nullopt;
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_out.") + suffix;
+    return suffix;
 }
 
 QCoro::Task<std::optional<QString>> pickImage(ImageSource source)
@@ -40,15 +51,38 @@ QCoro::Task<std::optional<QString>> pickImage(ImageSource source)
 QCoro::Task<std::optional<QString>> compressFile(QString file)
 {
     const QString source = QFileInfo(file).absoluteFilePath();
-    const auto target = compressedPath(source);
-    if (!target) {
+    const auto suffix = pictureSuffix(source);
+    if (!suffix) {
         co_await Dialogs::instance().showInfoDialog(imageSuffixNote);
         co_return std::nullopt;
     }
-    const auto written = co_await ImageCompressor::instance().compressAndGetFile(source, *target);
+    // The name is taken (created empty, for the user alone) before the compressor writes into it,
+    // so no other pick can have it.
+    QString target;
+    {
+        QTemporaryFile reserved(copyStem() + QStringLiteral("XXXXXX.") + *suffix);
+        reserved.setAutoRemove(false);
+        if (!reserved.open()) {
+            qCWarning(lcStorage) << "cannot make a picture copy in" << Folders::temporary() << reserved.errorString();
+            co_return std::nullopt;
+        }
+        target = reserved.fileName();
+    }
+    const auto written = co_await ImageCompressor::instance().compressAndGetFile(source, target);
+    if (!written || *written != target)
+        QFile::remove(target);
     if (!written || !QFileInfo(*written).isFile())
         co_return std::nullopt;
     co_return written;
+}
+
+bool removePictureCopy(const QString &file)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.absoluteFilePath().startsWith(copyStem()))
+        return false;
+    QFile::remove(info.absoluteFilePath());
+    return true;
 }
 
 QString setFileToBase64(const QString &file)

@@ -13,19 +13,26 @@ namespace Utils {
 // The note shown when a picked file is not a JPEG or PNG picture.
 inline const QString imageSuffixNote = QStringLiteral("jpg эсвэл png өргөтгөлтэй зураг сонгоно уу");
 
-// The path of the compressed copy of a picture: "<folder>/<base name>_out.<suffix>" beside it,
-// for a file whose suffix is ".jpg", ".jpeg" or ".png" in any case (the suffix is kept as it
-// stands). Nothing for any other file; the names of the folders never matter.
-std::optional<QString> compressedPath(const QString &file);
+// The suffix of a picture the program takes: the file's own suffix as it stands when it is
+// ".jpg", ".jpeg" or ".png" in any case; nothing for any other file (the names of the folders
+// never matter).
+std::optional<QString> pictureSuffix(const QString &file);
 
 // Asks the image picker for one picture and returns its compressed copy; nothing when the pick
 // is cancelled or fails, or the copy cannot be made. Never fails.
 QCoro::Task<std::optional<QString>> pickImage(ImageSource source);
 
-// Writes the compressed copy of a picture beside it (see compressedPath) with the platform's
-// image compressor and returns it. A file of another kind shows imageSuffixNote in the info
-// dialog and gives nothing; a compressor that writes nothing gives nothing.
+// Writes a compressed copy of a picture with the platform's image compressor and returns it. The
+// copy goes into the program's temporary folder under a name of its own (the picked file is the
+// user's: nothing is written beside it), readable by the user alone, with the picture's suffix;
+// whoever holds it removes it with removePictureCopy once it is uploaded. A file of another
+// kind shows imageSuffixNote in the info dialog and gives nothing; a compressor that writes
+// nothing gives nothing.
 QCoro::Task<std::optional<QString>> compressFile(QString file);
+
+// Removes a copy that compressFile wrote (true); any other file (a picked or downloaded one)
+// stays (false).
+bool removePictureCopy(const QString &file);
 
 // The standard Base64 text of the file's bytes; empty when the file cannot be read.
 QString setFileToBase64(const QString &file);

@@ -11,6 +11,7 @@
 #include "utils.h"
 
 #include <QSet>
+#include <qcoro/qcorosignal.h>
 
 MastersModel::MastersModel(QObject *parent)
     : ViewModel(parent)
@@ -33,52 +34,54 @@ int MastersModel::count() const
 
 void MastersModel::refresh()
 {
-    refreshTask();
+    ask(false);
 }
 
 QCoro::Task<> MastersModel::refreshTask()
 {
-    m_page = 1;
-    emit pagingChanged();
-    auto task = fetch(false);
-    co_await std::move(task);
+    return fetch(false);
 }
 
 void MastersModel::fetchNext()
 {
-    fetch(true);
+    ask(true);
 }
 
 QCoro::Task<> MastersModel::fetch(bool isNext)
 {
-    if (isNext && m_page < m_paging.totalPages) {
-        ++m_page;
-        emit pagingChanged();
+    ask(isNext);
+    auto answer = answered();
+    co_await std::move(answer);
+}
+
+QCoro::Task<> MastersModel::answered()
+{
+    while (loading()) {
+        auto answer = qCoro(this, &MastersModel::pageAnswered);
+        co_await std::move(answer);
     }
-    auto request = fetchRequest(isNext);
-    auto guardedRequest = Lifetime::whileAlive(this, std::move(request));
-    const bool alive = co_await std::move(guardedRequest);
-    if (alive)
-        setAtEnd(false);
 }
 
-QCoro::Task<> MastersModel::fetchRequest(bool isAdd)
+void MastersModel::ask(bool isNext)
 {
+    // On the last page the same page is asked again.
+    const int page = !isNext ? 1 : m_page < m_paging.totalPages ? m_page + 1 : m_page;
     const QString search = m_searchText;
-    auto request = MasterPublicPaging::request(m_page, search);
-    auto guardedRequest = Lifetime::whileAlive(this, std::move(request));
-    const std::optional<MyResult> reply = co_await std::move(guardedRequest);
-    if (reply)
-        merge(*reply, isAdd, search);
+    load([page, search] { return MasterPublicPaging::request(page, search); },
+         [this, page, isNext](const MyResult &reply) {
+             merge(reply, page, isNext);
+             setAtEnd(false);
+             emit pageAnswered();
+         });
 }
 
-void MastersModel::merge(const MyResult &reply, bool isAdd, const QString &search)
+void MastersModel::merge(const MyResult &reply, int page, bool isAdd)
 {
-    if (!reply.status)
+    if (!reply.status) {
+        // A page that did not come is not told: the list waits for the next scroll.
+        clearError();
         return;
-    // The answer of a search the customer has since changed belongs to no list on screen.
-    if (search != m_searchText)
-        return;
+    }
     const std::optional<MasterPublicPaging> read = dataToMasterPublicPaging(reply);
     if (!read)
         return;
@@ -98,6 +101,7 @@ void MastersModel::merge(const MyResult &reply, bool isAdd, const QString &searc
     } else {
         list = read->items;
     }
+    m_page = page;
     m_paging = read->paging;
     emit pagingChanged();
     state->setPublicMasters(list);
@@ -120,7 +124,7 @@ void MastersModel::scrolled(double offset, double maxExtent)
     const bool reached = offset >= maxExtent;
     setAtEnd(reached);
     if (reached)
-        fetch(true);
+        ask(true);
 }
 
 void MastersModel::setSearch(const QString &text)
@@ -133,13 +137,19 @@ void MastersModel::setSearch(const QString &text)
     DataProvider::instance()->setPublicMasters({});
 }
 
-QCoro::Task<> MastersModel::search(QString text)
+void MastersModel::searchEdited(const QString &text)
 {
     if (text == m_searchText)
-        co_return;
+        return;
     setSearch(text);
-    auto task = fetch(true);
-    co_await std::move(task);
+    ask(true);
+}
+
+QCoro::Task<> MastersModel::search(QString text)
+{
+    searchEdited(text);
+    auto answer = answered();
+    co_await std::move(answer);
 }
 
 void MastersModel::clearSearch()
@@ -149,13 +159,13 @@ void MastersModel::clearSearch()
         setSearch(QString());
     else
         emit pagingChanged();
-    fetch(true);
+    ask(true);
 }
 
 void MastersModel::listTapped()
 {
     if (!m_searchText.isEmpty())
-        fetch(true);
+        ask(true);
 }
 
 void MastersModel::open(int row)

@@ -15,10 +15,13 @@
 // restaurant opens its menu for a pickup order, at once with one branch, through the branch
 // sheet with several, not at all without one.
 //
-// The list lives in DataProvider (publicMasters), so it outlives the screen. A page's reply is
-// merged into the list as it stands when the reply arrives: appended without the restaurants
-// whose id the list already holds, or replacing it on a refresh. A reply for a search text that
-// is no longer the current one is dropped. A failed page leaves the list and paging as they were.
+// The list lives in DataProvider (publicMasters), so it outlives the screen. Every page is asked
+// through the base's load: the newest ask wins (a search typed, a refresh or a further page while
+// a page is on its way waits for it, and the older reply is dropped), and busy holds until the
+// newest reply. A page's reply is merged into the list as it stands when the reply arrives:
+// appended without the restaurants whose id the list already holds, or replacing it on a
+// refresh; only then does page move to the page that answered. A failed page leaves the list and
+// paging as they were, silently, so the next ask asks the same page again.
 class MastersModel : public ViewModel
 {
     Q_OBJECT
@@ -51,7 +54,8 @@ public:
     // Pull-to-refresh: page 1 replaces the list.
     Q_INVOKABLE void refresh();
     QCoro::Task<> refreshTask();
-    // The next page (the same one again on the last page), appended.
+    // The next page (the same one again on the last page), appended; page 1, replacing the list,
+    // when not isNext. The task ends when the newest ask has answered.
     Q_INVOKABLE void fetchNext();
     QCoro::Task<> fetch(bool isNext = true);
 
@@ -59,7 +63,7 @@ public:
     // next page; leaving it clears the end mark.
     Q_INVOKABLE void scrolled(double offset, double maxExtent);
     // The search field's text changed: a new text empties the list and asks page 1 of it.
-    Q_INVOKABLE void searchEdited(const QString &text) { search(text); }
+    Q_INVOKABLE void searchEdited(const QString &text);
     QCoro::Task<> search(QString text);
     // The clear button: the search text is emptied and page 1 without search is asked.
     Q_INVOKABLE void clearSearch();
@@ -77,14 +81,20 @@ signals:
     void searchTextChanged();
     // Open the menu of the branch for a pickup order.
     void menuRequested(const QString &branchId);
+    // The newest page asked has answered (applied or failed).
+    void pageAnswered();
 
 private:
-    QCoro::Task<> fetchRequest(bool isAdd);
+    // Asks the next page (appended) or page 1 (replacing) through the load.
+    void ask(bool isNext);
+    // Until every page asked has answered.
+    QCoro::Task<> answered();
     // A page's reply merged into the list (see the class comment).
-    void merge(const MyResult &reply, bool isAdd, const QString &search);
+    void merge(const MyResult &reply, int page, bool isAdd);
     void setAtEnd(bool atEnd);
     void setSearch(const QString &text);
 
+    // The page of the last reply merged (1 before the first).
     int m_page = 1;
     // Before the first reply: two pages, so that the list starts with its loading row.
     Paging m_paging{1, pageSize, 1, 2};

@@ -19,6 +19,12 @@ RestaurantCreateModel::RestaurantCreateModel(QObject *parent)
     m_record.bussinessType = BussinessType{businessTypeId, businessTypeName};
 }
 
+RestaurantCreateModel::~RestaurantCreateModel()
+{
+    if (m_record.logoFile)
+        Utils::removePictureCopy(*m_record.logoFile);
+}
+
 QUrl RestaurantCreateModel::logoSource() const
 {
     return m_record.logoFile ? QUrl::fromLocalFile(*m_record.logoFile) : QUrl();
@@ -44,6 +50,8 @@ void RestaurantCreateModel::setMail(const QString &mail)
 
 void RestaurantCreateModel::setLogoFile(const std::optional<QString> &file)
 {
+    if (m_record.logoFile && m_record.logoFile != file)
+        Utils::removePictureCopy(*m_record.logoFile);
     m_record.logoFile = file;
     emit changed();
 }
@@ -97,7 +105,7 @@ QCoro::Task<> RestaurantCreateModel::editText(int which)
 
 void RestaurantCreateModel::pickLogo()
 {
-    if (m_pictureBusy)
+    if (busy())
         return;
     Lifetime::deliver(pickLogoTask(), this, [] {});
 }
@@ -111,13 +119,10 @@ QCoro::Task<> RestaurantCreateModel::pickLogoTask()
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
     if (!source)
         co_return;
-    m_pictureBusy = true;
-    emit changed();
-    auto pick = Utils::pickImage(*source);
-    const auto picked = co_await Lifetime::whileAlive(this, std::move(pick));
+    auto pick = whileBusy(Utils::pickImage(*source));
+    const auto picked = co_await std::move(pick);
     if (!picked)
         co_return;
-    m_pictureBusy = false;
     setLogoFile(*picked);
 }
 

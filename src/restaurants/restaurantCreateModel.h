@@ -13,7 +13,10 @@
 
 // The restaurant creation form: one new restaurant record (the fixed business type, the name,
 // the emergency contact, the e-mail address and the picked logo), the terms approval and the
-// main button's checks. The creation screen is handed this model and creates its record.
+// main button's checks. The creation screen is handed this model and creates its record. busy
+// holds while the picker and the compression of a logo run. The picked logo's copy is the form's:
+// it is removed when another pick replaces it and when the form goes, after the creation
+// screen uploaded it.
 class RestaurantCreateModel : public ViewModel
 {
     Q_OBJECT
@@ -23,13 +26,13 @@ class RestaurantCreateModel : public ViewModel
     // The picked logo as a local file address; empty before a pick.
     Q_PROPERTY(QUrl logoSource READ logoSource NOTIFY changed)
     Q_PROPERTY(bool approved READ approved NOTIFY changed)
-    Q_PROPERTY(bool pictureBusy READ pictureBusy NOTIFY changed)
 
 public:
     static inline const QString businessTypeId = QStringLiteral("74dc36e3-8901-4abe-b6fb-d8202ea8bb69");
     static inline const QString businessTypeName = QStringLiteral("Ресторан");
 
     explicit RestaurantCreateModel(QObject *parent = nullptr);
+    ~RestaurantCreateModel() override;
 
     // The record the form fills (the creation screen works on it in place).
     Master &record() { return m_record; }
@@ -39,7 +42,6 @@ public:
     QString mail() const { return m_record.mail.value_or(QString()); }
     QUrl logoSource() const;
     bool approved() const { return m_approved; }
-    bool pictureBusy() const { return m_pictureBusy; }
 
     // What the editors hand back.
     void setBusinessName(const QString &name);
@@ -73,5 +75,4 @@ private:
 
     Master m_record;
     bool m_approved = false;
-    bool m_pictureBusy = false;
 };

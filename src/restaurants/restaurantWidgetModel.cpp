@@ -217,9 +217,16 @@ QCoro::Task<> RestaurantWidgetModel::changeLogo()
     // The upload shows no overlay; its reply goes to the restaurant it was started for, whatever
     // the screen shows meanwhile and whether it still shows.
     const Lifetime::Awaited<MyResult> sent = co_await Lifetime::awaitFor(this, Master::requestLogoChange(id, base64));
+    // The copy has done its work: from here on the restaurant shows the address it got, or no
+    // logo.
+    Utils::removePictureCopy(*file);
     const MyResult reply = sent.value;
     const std::optional<MyImage> image = reply.status ? dataToMyImage(reply) : std::nullopt;
     if (image) {
+        data->changeMaster(id, [&](Master &m) {
+            if (m.logoFile == file)
+                m.logoFile.reset();
+        });
         data->setMasterLogoUrl(id, image->url);
         co_return;
     }

@@ -236,7 +236,7 @@ private slots:
         const QJsonObject body = service->requestsTo(s("product/image/change")).first().json().toObject();
         const QImage uploaded = QImage::fromData(QByteArray::fromBase64(body.value(s("imageBase64")).toString().toLatin1()));
         QVERIFY(!uploaded.isNull());
-        QTRY_VERIFY(!detail->imageBusy());
+        QTRY_VERIFY(!detail->busy());
         QVERIFY(detail->pictureIsFile());
         QQuickItem *box = find(s("productPictureImage"));
         QVERIFY(box);

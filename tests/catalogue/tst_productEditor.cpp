@@ -396,7 +396,7 @@ private slots:
         QVERIFY(p.imageId.startsWith(s("P-BUUZ-")));
         QVERIFY(!p.imageBase64);
         QCOMPARE(shared(s("P-BUUZ"))->imageUrlText(), p.imageUrlText());
-        QVERIFY(!model.imageBusy());
+        QVERIFY(!model.busy());
         QVERIFY(dialogs->infos.isEmpty());
     }
 
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(!model.pictureSource().toLocalFile().endsWith(s("refused.png")));
         QVERIFY(!model.product().imageBase64);
         QCOMPARE(model.product().imageUrlText(), buuz.imageUrlText());
-        QVERIFY(!model.imageBusy());
+        QVERIFY(!model.busy());
         // A later save sends no stale picture.
         QVERIFY(await(model.saveTask()).value_or(false));
         const QJsonValue sentPicture = calls(*service, "PUT", s("product")).first().json().toObject().value(s("imageBase64"));
@@ -439,6 +439,42 @@ private slots:
         QCOMPARE(sent.last().json().toObject().value(s("url")).toString(), buuz.imageUrlText());
         QVERIFY(model.product().isNoImage());
         QVERIFY(model.pictureSource().isEmpty());
+    }
+
+    void aPictureCallHoldsBusyAndATapWaits_data()
+    {
+        QTest::addColumn<bool>("upload"); // otherwise the delete
+        QTest::newRow("upload") << true;
+        QTest::newRow("delete") << false;
+    }
+
+    void aPictureCallHoldsBusyAndATapWaits()
+    {
+        QFETCH(bool, upload);
+        ProductDetailModel model;
+        model.setMasterId(s("M1"));
+        const Product buuz = demoProduct(s("P-BUUZ"));
+        QVERIFY(!buuz.isNoImage());
+        model.open(buuz);
+        const QByteArray method = upload ? "PUT" : "DELETE";
+        const QString path = upload ? s("product/image/change") : s("product/image");
+        FakeReply slow = upload ? FakeReply::envelope(QJsonObject{{s("name"), s("slow.png")}, {s("url"), s("https://images.invalid/slow.png")}})
+                                : FakeReply::envelope();
+        slow.delayMs = 300;
+        service->script(method, path, slow);
+        QSignalSpy busy(&model, &ProductDetailModel::busyChanged);
+        auto call = upload ? model.usePicture(pictureFile(s("slow.png"))) : model.deletePicture();
+        QVERIFY(model.busy());
+        QTRY_COMPARE(calls(*service, method, path).size(), 1);
+        // A tap on the picture meanwhile opens nothing.
+        const qsizetype opened = host->opened.size();
+        model.tapImage();
+        QCOMPARE(host->opened.size(), opened);
+        QVERIFY(await(std::move(call)));
+        QVERIFY(!model.busy());
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(calls(*service, method, path).size(), 1);
+        QCOMPARE(model.product().isNoImage(), !upload);
     }
 
     void thePictureSheetOffersTheDrive()

@@ -23,6 +23,7 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,20 +90,20 @@ private slots:
         QVERIFY(m_dir.isValid());
     }
 
-    // ---- the compressed copy's name
+    // ---- the compressed copy
 
-    void compressedPath_data()
+    void pictureSuffix_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected"); // empty: not a picture the program takes
 
-        QTest::newRow("jpg") << "/p/photo.jpg" << "/p/photo_out.jpg";
-        QTest::newRow("jpeg") << "/p/photo.jpeg" << "/p/photo_out.jpeg";
-        QTest::newRow("png") << "/p/photo.png" << "/p/photo_out.png";
-        QTest::newRow("upper PNG") << "/p/image.PNG" << "/p/image_out.PNG";
-        QTest::newRow("mixed JpEg") << "/p/a.JpEg" << "/p/a_out.JpEg";
-        QTest::newRow("dots in the name") << "/p/my.photo.jpg" << "/p/my.photo_out.jpg";
-        QTest::newRow("folder named like a picture") << "/p/shots.jpg/x.png" << "/p/shots.jpg/x_out.png";
+        QTest::newRow("jpg") << "/p/photo.jpg" << "jpg";
+        QTest::newRow("jpeg") << "/p/photo.jpeg" << "jpeg";
+        QTest::newRow("png") << "/p/photo.png" << "png";
+        QTest::newRow("upper PNG") << "/p/image.PNG" << "PNG";
+        QTest::newRow("mixed JpEg") << "/p/a.JpEg" << "JpEg";
+        QTest::newRow("dots in the name") << "/p/my.photo.jpg" << "jpg";
+        QTest::newRow("folder named like a picture") << "/p/shots.jpg/x.png" << "png";
         QTest::newRow("folder with jp, file without suffix") << "/p/ajp/notes" << "";
         QTest::newRow("folder.png, text file") << "/p/old.png/readme.txt" << "";
         QTest::newRow("gif") << "/p/anim.gif" << "";
@@ -110,38 +111,82 @@ private slots:
         QTest::newRow("jpx") << "/p/photo.jpx" << "";
     }
 
-    void compressedPath()
+    void pictureSuffix()
     {
         QFETCH(QString, file);
         QFETCH(QString, expected);
-        const auto target = Utils::compressedPath(file);
-        QCOMPARE(target.value_or(QString()), expected);
+        QCOMPARE(Utils::pictureSuffix(file).value_or(QString()), expected);
     }
 
-    void compressFileWritesBeside_data()
+    void compressFileWritesACopyOfItsOwn_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("outName");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("PNG in a .jpg folder") << "shots.jpg/Photo.PNG" << "shots.jpg/Photo_out.PNG" << QByteArray("PNG");
-        QTest::newRow("jpeg") << "a/b.jpeg" << "a/b_out.jpeg" << QByteArray("JPEG");
-        QTest::newRow("JPG") << "c/IMG_1.JPG" << "c/IMG_1_out.JPG" << QByteArray("JPEG");
+        QTest::newRow("PNG in a .jpg folder") << "shots.jpg/Photo.PNG" << QByteArray("PNG");
+        QTest::newRow("jpeg") << "a/b.jpeg" << QByteArray("JPEG");
+        QTest::newRow("JPG") << "c/IMG_1.JPG" << QByteArray("JPEG");
     }
 
-    void compressFileWritesBeside()
+    // The copy goes into the program's temporary folder with the picture's suffix, under a name
+    // that no other pick shares; the user's folder is left as it was.
+    void compressFileWritesACopyOfItsOwn()
     {
         QFETCH(QString, name);
-        QFETCH(QString, outName);
         QFETCH(QByteArray, format);
         TestSupport::RecordingDialogs dialogs;
         QVERIFY(writeFile(path(name), imageBytes(format.constData())));
-        const auto out = await(Utils::compressFile(path(name)));
-        QVERIFY(out);
-        QVERIFY(*out);
-        QCOMPARE(QFileInfo(**out).absoluteFilePath(), QFileInfo(path(outName)).absoluteFilePath());
-        const QImage written(**out);
-        QCOMPARE(written.size(), QSize(40, 30));
+        const QDir folder = QFileInfo(path(name)).absoluteDir();
+        const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const auto first = await(Utils::compressFile(path(name)));
+        QVERIFY(first && *first);
+        const auto second = await(Utils::compressFile(path(name)));
+        QVERIFY(second && *second);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QVERIFY(**first != **second);
+        for (const QString &copy : {**first, **second}) {
+            const QFileInfo info(copy);
+            QCOMPARE(info.absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+            QCOMPARE(info.suffix(), QFileInfo(name).suffix());
+            QVERIFY(!info.permissions().testFlag(QFileDevice::ReadOther));
+            QCOMPARE(QImage(copy).size(), QSize(40, 30));
+        }
         QVERIFY(dialogs.infos.isEmpty());
+        // Removing a copy removes that copy alone; the picture it came from stays.
+        Utils::removePictureCopy(**first);
+        QVERIFY(!QFile::exists(**first));
+        QVERIFY(QFile::exists(**second));
+        Utils::removePictureCopy(path(name));
+        QVERIFY(QFile::exists(path(name)));
+        Utils::removePictureCopy(**second);
+        QVERIFY(!QFile::exists(**second));
+    }
+
+    // A picture in a folder the user cannot write is taken all the same, and a file named like
+    // an old copy beside it is not touched.
+    void aPictureInAReadOnlyFolderIsTaken()
+    {
+        const QString folderPath = path(QStringLiteral("readonly"));
+        QVERIFY(writeFile(folderPath + QStringLiteral("/logo.png"), imageBytes("PNG")));
+        QVERIFY(writeFile(folderPath + QStringLiteral("/logo_out.png"), "the user's own file"));
+        QFile folderFile(folderPath);
+        const QFileDevice::Permissions was = folderFile.permissions();
+        QVERIFY(folderFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const auto restore = qScopeGuard([&] { folderFile.setPermissions(was); });
+        const QDir folder(folderPath);
+        const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(before, (QStringList{QStringLiteral("logo.png"), QStringLiteral("logo_out.png")}));
+
+        const auto out = await(Utils::compressFile(folderPath + QStringLiteral("/logo.png")));
+        QVERIFY(out && *out);
+        QVERIFY(!(*out)->startsWith(folder.absolutePath()));
+        QCOMPARE(QImage(**out).size(), QSize(40, 30));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QFile own(folderPath + QStringLiteral("/logo_out.png"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the user's own file"));
+        Utils::removePictureCopy(**out);
+        QVERIFY(!QFile::exists(**out));
     }
 
     void compressorScalesLargePictures()
@@ -166,9 +211,12 @@ private slots:
 
         // A .jpg that is no picture: the compressor writes nothing.
         QVERIFY(writeFile(path("x/fake.jpg"), "not a picture"));
+        const QStringList copiesBefore = QDir(Folders::temporary()).entryList(QDir::Files);
         out = await(Utils::compressFile(path("x/fake.jpg")));
         QVERIFY(out && !*out);
         QVERIFY(!QFile::exists(path("x/fake_out.jpg")));
+        // The name taken for the copy does not stay behind.
+        QCOMPARE(QDir(Folders::temporary()).entryList(QDir::Files), copiesBefore);
 
         // A compressor that produces nothing gives nothing.
         BrokenCompressor broken;
@@ -177,6 +225,7 @@ private slots:
         out = await(Utils::compressFile(path("x/good.png")));
         ImageCompressor::install(nullptr);
         QVERIFY(out && !*out);
+        QCOMPARE(QDir(Folders::temporary()).entryList(QDir::Files), copiesBefore);
         QCOMPARE(dialogs.infos.size(), 1);
     }
 
@@ -190,7 +239,9 @@ private slots:
 
         auto out = await(Utils::pickImage(ImageSource::camera));
         QVERIFY(out && *out);
-        QCOMPARE(**out, QFileInfo(path("pick/cam_out.Png")).absoluteFilePath());
+        QCOMPARE(QFileInfo(**out).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+        QCOMPARE(QFileInfo(**out).suffix(), QStringLiteral("Png"));
+        QVERIFY(!QFile::exists(path("pick/cam_out.Png")));
         // Cancelled.
         out = await(Utils::pickImage(ImageSource::gallery));
         QVERIFY(out && !*out);
@@ -223,7 +274,9 @@ private slots:
         *answer = [&] { request->accept(QUrl::fromLocalFile(path("desk/p.jpg"))); };
         out = await(Utils::pickImage(ImageSource::camera));
         QVERIFY(out && *out);
-        QCOMPARE(**out, QFileInfo(path("desk/p_out.jpg")).absoluteFilePath());
+        QCOMPARE(QFileInfo(**out).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+        QCOMPARE(QImage(**out).size(), QSize(40, 30));
+        QVERIFY(!QFile::exists(path("desk/p_out.jpg")));
         QVERIFY(!request->pending());
 
         // A second pick while the dialog is open gives nothing; the first still ends.

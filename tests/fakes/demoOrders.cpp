@@ -578,8 +578,12 @@ void installRestaurantHandlers(FakeMainService &service)
         master.insert(s("status"), 0);
         master.insert(s("isDefault"), false);
         master.insert(s("giveVat"), false);
-        for (const char *key : {"bankId", "bankName", "bankCode", "bankAccount", "bankAccountName"})
+        // A new restaurant has no bank account and no taxpayer of its own yet.
+        for (const char *key : {"bankId", "bankName", "bankCode", "bankAccount", "bankAccountName", "entityCode", "entityName"})
             master.insert(s(key), QJsonValue::Null);
+        master.insert(s("entityType"), 0);
+        master.insert(s("isVatPayer"), false);
+        master.insert(s("isCityPayer"), false);
         svc->collection(s("masters")).append(master);
         return FakeReply::envelope(master);
     });

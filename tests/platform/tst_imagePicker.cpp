@@ -8,6 +8,8 @@
 #include "fakeConnectivity.h"
 #include "fakeMainService.h"
 #include "fakePlatform.h"
+#include "folders.h"
+#include "imageCompressor.h"
 #include "imagePicker.h"
 #include "loadingOverlay.h"
 #include "logCapture.h"
@@ -25,6 +27,7 @@
 #include "utils.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -106,8 +109,39 @@ private:
         painter.setBrush(disc);
         painter.drawEllipse(QPointF(120, 120), 80, 80);
         painter.end();
-        const QString path = folder.filePath(name);
-        return image.save(path, "PNG") ? path : QString();
+        // The picture lies in a folder of its own that the user cannot write, beside a file of the
+        // user's named as a compressed copy once was.
+        const QString own = folder.filePath(QFileInfo(name).completeBaseName());
+        const QString path = own + QLatin1Char('/') + name;
+        QFile beside(own + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral("_out.png"));
+        if (!QDir().mkpath(own) || !image.save(path, "PNG") || !beside.open(QIODevice::WriteOnly)
+            || beside.write(besideBytes) != besideBytes.size())
+            return QString();
+        beside.close();
+        if (!QFile(own).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ExeGroup))
+            return QString();
+        return path;
+    }
+
+    static inline const QByteArray besideBytes = QByteArrayLiteral("the user's own file");
+
+    // The picture's folder holds what the user put there and nothing else, as it was.
+    static void checkUserFolder(const QString &file)
+    {
+        const QFileInfo info(file);
+        const QString beside = info.completeBaseName() + QStringLiteral("_out.png");
+        QCOMPARE(info.absoluteDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                 (QStringList{info.fileName(), beside}));
+        QFile own(info.absolutePath() + QLatin1Char('/') + beside);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), besideBytes);
+    }
+
+    // The files in the program's temporary folder.
+    static QStringList temporaryFiles()
+    {
+        return QDir(Folders::temporary()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     // The window's file dialog: it has opened; the user goes to the file's folder and chooses it.
@@ -225,14 +259,15 @@ private:
         return true;
     }
 
-    // What the program made of the picked file and sends: the picture as it wrote it next to the
-    // file ("<name>_out.png"), byte for byte.
+    // What the program makes of the picked file and sends: the picture as the desktop's
+    // compressor writes it, byte for byte.
     static QByteArray sentFile(const QString &file)
     {
-        const QFileInfo info(file);
-        QFile out(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_out.")
-                  + info.suffix());
-        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        QTemporaryDir scratch;
+        const QString target = scratch.filePath(QStringLiteral("copy.") + QFileInfo(file).suffix());
+        const auto written = TestSupport::await(QImageCompressor().compressAndGetFile(file, target));
+        QFile out(target);
+        return written && *written && out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
     }
 
     // The upload carries the picked picture: the bytes the program made of the file, which show
@@ -433,6 +468,7 @@ private slots:
         auto *model = form->property("model").value<RestaurantCreateModel *>();
         QVERIFY(model);
 
+        const QStringList copiesBefore = temporaryFiles();
         QQuickItem *logo = find(s("createLogo"), form);
         QVERIFY(logo);
         click(logo);
@@ -486,6 +522,12 @@ private slots:
         QCOMPARE(reset.count(), 0);
         QVERIFY(waitForFrame());
         save(s("restaurant-created"));
+        checkUserFolder(file);
+        // The copy goes with the form, once the owner is done.
+        QQuickItem *done = waitFor(s("createdDoneButton"));
+        QVERIFY(done);
+        click(done);
+        QTRY_COMPARE(temporaryFiles(), copiesBefore);
     }
 
     // The member's own photo from the profile, opened from the settings tab.
@@ -508,6 +550,7 @@ private slots:
         QVERIFY(page);
         QQuickItem *button = find(s("profilePictureButton"), page);
         QVERIFY(button);
+        const QStringList copiesBefore = temporaryFiles();
         click(button);
         QVERIFY(chooseGallery());
         QVERIFY(chooseInDialog(file));
@@ -518,6 +561,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY(!DataProvider::instance()->member().imageUrl.isEmpty());
+        // Once sent, the copy is gone and the user's folder is as it was.
+        QTRY_COMPARE(temporaryFiles(), copiesBefore);
+        checkUserFolder(file);
         QVERIFY(waitNoOverlay());
         QVERIFY(picturesSettled());
         QCOMPARE(reset.count(), 0);
@@ -557,6 +603,7 @@ private slots:
         QQuickItem *picture = find(s("productPicture"), detail);
         QVERIFY(picture);
         QVERIFY(waitForFrame());
+        const QStringList copiesBefore = temporaryFiles();
         click(picture);
         QVERIFY(chooseGallery());
         QVERIFY(chooseInDialog(file));
@@ -567,7 +614,9 @@ private slots:
         checkUpload(sent, file, disc);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(!model->imageBusy());
+        QTRY_VERIFY(!model->busy());
+        QTRY_COMPARE(temporaryFiles(), copiesBefore);
+        checkUserFolder(file);
         QVERIFY(waitNoOverlay());
         QCOMPARE(reset.count(), 0);
         QVERIFY(waitForFrame());

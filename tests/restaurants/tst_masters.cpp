@@ -148,6 +148,72 @@ private slots:
         QCOMPARE(ids(), before);
     }
 
+    void aFailedNextPageIsAskedAgain_data()
+    {
+        QTest::addColumn<FakeReply>("failure");
+        QTest::newRow("server error") << FakeReply::raw(500, "down");
+        QTest::newRow("refused") << FakeReply::failure(QStringLiteral("Түр хүлээнэ үү."));
+        QTest::newRow("unreadable") << FakeReply::envelope(QJsonArray{});
+    }
+
+    void aFailedNextPageIsAskedAgain()
+    {
+        QFETCH(FakeReply, failure);
+        MastersModel model;
+        QVERIFY(await(model.refreshTask()));
+        service->script("GET", QStringLiteral("masters/paging"), failure);
+        scrollToEnd(model);
+        QCOMPARE(model.page(), 1);
+        QCOMPARE(model.count(), 20);
+        // The next try asks the page that did not come, not the one after it.
+        scrollToEnd(model);
+        QTRY_COMPARE(model.count(), 40);
+        QCOMPARE(pagesAsked(), (QStringList{"1/", "2/", "2/"}));
+        QCOMPARE(model.page(), 2);
+        QVERIFY(model.error().isEmpty());
+    }
+
+    void aNewerChoiceDuringASlowPageWins_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown"); // empty: page 1 of the whole list
+        QTest::newRow("a search typed") << QStringList{QStringLiteral("Ко")} << QStringList{QStringLiteral("M2")};
+        QTest::newRow("a search typed and taken back") << QStringList{QStringLiteral("Ко"), QString()} << QStringList();
+    }
+
+    void aNewerChoiceDuringASlowPageWins()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        MastersModel model;
+        QVERIFY(await(model.refreshTask()));
+        QVERIFY(!model.busy());
+        if (shown.isEmpty()) {
+            shown = ids();
+            QCOMPARE(shown.size(), 20);
+        }
+        // Page 2 of the whole list is slow and holds a restaurant of its own.
+        FakeReply slow = FakeReply::envelope(QJsonObject{
+            {"paging", QJsonObject{{"totalItems", 45}, {"pageSize", 20}, {"currentPage", 2}, {"totalPages", 3}}},
+            {"items", QJsonArray{QJsonObject{{"id", "OLD"}, {"name", "Кофе"}}}}});
+        slow.delayMs = 400;
+        service->script("GET", QStringLiteral("masters/paging"), slow);
+        model.fetchNext();
+        QVERIFY(model.busy());
+        QTRY_COMPARE(pagesAsked().size(), 2);
+        for (const QString &text : typed) {
+            model.searchEdited(text);
+            QVERIFY(model.busy());
+        }
+        QTRY_VERIFY(!model.busy());
+        // The slow page has answered: nothing of it joins the newer list.
+        QVERIFY(QTest::qWaitFor([&] { return pagesAsked().size() >= 3; }));
+        QCOMPARE(pagesAsked().last(), QStringLiteral("1/") + typed.last());
+        QCOMPARE(model.searchText(), typed.last());
+        QCOMPARE(ids(), shown);
+        QCOMPARE(model.page(), 1);
+    }
+
     void searchStartsOver()
     {
         MastersModel model;

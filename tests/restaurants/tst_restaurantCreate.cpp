@@ -2,6 +2,9 @@
 #include "demoOrders.h"
 #include "demoOwner.h"
 #include "fakeMainService.h"
+#include "imageActions.h"
+#include "imagePicker.h"
+#include "overlayBridge.h"
 #include "lang.h"
 #include "restaurantCreateModel.h"
 #include "restaurantCreatedModel.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +74,48 @@ private slots:
         DemoOrders::installDemoData(*service);
         DemoOwner::install(*service);
         service->clearRequests();
+    }
+
+    // The logo's pick runs under busy (a tap meanwhile opens nothing); the picked copy is the
+    // form's: another pick replaces it, and it goes with the form.
+    void theLogoPickHoldsBusyAndItsCopyGoesWithTheForm()
+    {
+        int sheets = 0;
+        auto *bridge = OverlayBridge::instance();
+        const auto host = connect(bridge, &OverlayBridge::openRequested, this, [&sheets, bridge](int id, const QString &kind) {
+            if (kind != QLatin1String("qrc:/Vurn/Ui/qml/ImageActionSheet.qml"))
+                return;
+            ++sheets;
+            QMetaObject::invokeMethod(
+                bridge, [bridge, id] { bridge->answer(id, ImageActions::galleryAnswer); }, Qt::QueuedConnection);
+        });
+        ImagePickRequest *picker = ImagePickRequest::instance();
+        picker->attach();
+        const auto restore = qScopeGuard([&] {
+            picker->detach();
+            disconnect(host);
+        });
+        QSignalSpy asked(picker, &ImagePickRequest::opened);
+        auto form = std::make_unique<RestaurantCreateModel>();
+
+        QStringList copies;
+        for (int pick = 1; pick <= 2; ++pick) {
+            form->pickLogo();
+            QTRY_COMPARE(asked.size(), pick);
+            QVERIFY(form->busy());
+            form->pickLogo();
+            QCOMPARE(sheets, pick);
+            picker->accept(QUrl::fromLocalFile(logoPath));
+            QTRY_VERIFY(!form->busy());
+            copies << form->logoSource().toLocalFile();
+            QVERIFY(QFile::exists(copies.last()));
+            QVERIFY(copies.last() != logoPath);
+        }
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(!QFile::exists(copies.first()));
+        form.reset();
+        QVERIFY(!QFile::exists(copies.last()));
+        QVERIFY(QFile::exists(logoPath));
     }
 
     void termsApprovedOnlyByTrue()

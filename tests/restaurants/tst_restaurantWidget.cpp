@@ -2,6 +2,7 @@
 #include "demoOrders.h"
 #include "devicesScreens.h"
 #include "fakeMainService.h"
+#include "folders.h"
 #include "imageActions.h"
 #include "lang.h"
 #include "loadingOverlay.h"
@@ -420,7 +421,16 @@ private slots:
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(TestSupport::pngBytes(QSize(12, 12)));
+            QFile beside(dir.filePath(s("logo_out.png")));
+            QVERIFY(beside.open(QIODevice::WriteOnly));
+            beside.write("the owner's own file");
         }
+        // The picture's folder is one the user cannot write.
+        QVERIFY(QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto writable = qScopeGuard([&dir] {
+            QFile(dir.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        const QStringList copiesBefore = QDir(Folders::temporary()).entryList(QDir::Files | QDir::Hidden);
         RestaurantWidgetModel model;
         QVERIFY(loaded(model));
         RecordingDialogs dialogs;
@@ -437,10 +447,20 @@ private slots:
         QCOMPARE(posts.first().queryValue(s("masterId")), s("M1"));
         const QString base64 = posts.first().json().toObject().value(s("imageBase64")).toString();
         QVERIFY(!QByteArray::fromBase64(base64.toLatin1()).isEmpty());
+        // The picture went up from a copy of the program's own, gone once sent; the owner's folder
+        // is as it was.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                 (QStringList{s("logo.png"), s("logo_out.png")}));
+        QFile beside(dir.filePath(s("logo_out.png")));
+        QVERIFY(beside.open(QIODevice::ReadOnly));
+        QCOMPARE(beside.readAll(), QByteArray("the owner's own file"));
+        QCOMPARE(QDir(Folders::temporary()).entryList(QDir::Files | QDir::Hidden), copiesBefore);
         const Master held = DataProvider::instance()->defaultMaster();
         if (accepted) {
-            QVERIFY(held.logoFile.has_value());
-            QVERIFY(!model.logoFile().isEmpty());
+            // From here on the restaurant shows the logo's address.
+            QVERIFY(!held.logoFile.has_value());
+            QCOMPARE(model.logoFile(), QString());
+            QCOMPARE(model.logoUrl(), held.logoUrl);
             QCOMPARE(held.logoUrl, storedMaster().value(s("logoUrl")).toString());
             QVERIFY(!held.logoUrl.isEmpty());
             QCOMPARE(dialogs.infos.size(), 0);
@@ -498,7 +518,7 @@ private slots:
         QCOMPARE(held.size(), 2);
         QCOMPARE(held.at(0).id, s("M1"));
         QCOMPARE(held.at(0).logoUrl, accepted ? s("https://images.invalid/l.png") : QString());
-        QCOMPARE(held.at(0).logoFile.has_value(), accepted);
+        QVERIFY(!held.at(0).logoFile.has_value());
         QCOMPARE(held.at(1).logoUrl, QString());
         QVERIFY(!held.at(1).logoFile.has_value());
         QCOMPARE(model.masterId(), s("M2"));

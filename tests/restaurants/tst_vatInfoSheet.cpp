@@ -1,3 +1,4 @@
+#include "converters.h"
 #include "dataProvider.h"
 #include "demoOrders.h"
 #include "demoRestaurantSettings.h"
@@ -102,6 +103,49 @@ private slots:
         QCOMPARE(model.giveVat(), refused);
         QCOMPARE(heldMaster().giveVat, refused);
         QCOMPARE(service->collection(s("masters")).first().toObject().value(s("giveVat")).toBool(), refused);
+    }
+
+    // A restaurant just made has no taxpayer yet: its sheet starts empty, and switching VAT on
+    // sends no taxpayer of another restaurant.
+    void aNewRestaurantStartsWithoutTaxpayer()
+    {
+        Master form;
+        form.businessName = s("Шинэ ресторан");
+        const MyResult made = await(form.requestCreate()).value_or(MyResult());
+        QVERIFY(made.status);
+        const std::optional<Master> created = dataToMaster(made);
+        QVERIFY(created);
+        const MyResult listed = await(Master::requestMasters()).value_or(MyResult());
+        const std::optional<QList<Master>> masters = dataToMasters(listed);
+        QVERIFY(masters);
+        Master held;
+        for (const Master &m : *masters)
+            if (m.id == created->id)
+                held = m;
+        QCOMPARE(held.id, created->id);
+        for (const Master &m : {*created, held}) {
+            QVERIFY(!m.giveVat);
+            QCOMPARE(m.entityCode, QString());
+            QCOMPARE(m.entityName, QString());
+            QVERIFY(!m.isVatPayer);
+            QVERIFY(!m.isCityPayer);
+        }
+        DataProvider::instance()->setMasters(*masters);
+
+        VatInfoSheetModel model(held);
+        QCOMPARE(model.companyText(), QString());
+        QCOMPARE(model.entityName(), QString());
+        QVERIFY(await(model.setGiveVatTask(true)));
+        QVERIFY(model.giveVat());
+        const QList<RecordedRequest> puts = calls(*service, "PUT", s("master"));
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts.first().queryValue(s("field")), s("giveVat"));
+        const QJsonObject sent = puts.first().json().toObject();
+        QCOMPARE(sent.value(s("id")).toString(), created->id);
+        QCOMPARE(sent.value(s("entityCode")).toString(), QString());
+        QCOMPARE(sent.value(s("entityName")).toString(), QString());
+        QCOMPARE(model.companyText(), QString());
+        QCOMPARE(model.entityName(), QString());
     }
 
     void aCompleteNumberIsLookedUpAndSaved_data()

@@ -188,7 +188,7 @@ Page {
                     anchors.centerIn: parent
                     width: 28
                     height: 28
-                    visible: detailModel.imageBusy
+                    visible: detailModel.busy
                 }
                 TapHandler {
                     onTapped: detailModel.tapImage()

@@ -49,11 +49,10 @@ Page {
         spacing: 0
         clip: true
         boundsBehavior: Flickable.DragOverBounds
+        flickableDirection: Flickable.VerticalFlick
         model: masters.rows
 
         onContentYChanged: masters.scrolled(contentY + topMargin, Math.max(0, contentHeight + topMargin + bottomMargin - height))
-        // Pulled down past the top: page 1 again.
-        onDragEnded: if (contentY + topMargin < -80) masters.refresh()
 
         delegate: DefaultTile {
             objectName: "masterRow"
@@ -117,6 +116,15 @@ Page {
                 }
             }
         }
+    }
+
+    // Pulled down past the top: page 1 again. The spinner shows while a page is on its way,
+    // but for a further page, which the loading row's bar shows at the end of the list.
+    PullToRefresh {
+        objectName: "mastersPull"
+        flickable: list
+        refreshing: masters.busy && !masters.atEnd
+        onRefresh: masters.refresh()
     }
 
     // A tap on the list area hides the keyboard and, while searching, asks the next page.

@@ -118,11 +118,11 @@ Page {
                 }
                 Spinner {
                     anchors.centerIn: parent
-                    visible: form.pictureBusy
+                    visible: form.busy
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: !form.pictureBusy
+                    enabled: !form.busy
                     onClicked: form.pickLogo()
                 }
             }
