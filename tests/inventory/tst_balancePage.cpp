@@ -523,7 +523,9 @@ private slots:
     {
         InventoriesPageModel history;
         QVERIFY(await(history.startTask()));
-        QCOMPARE(history.rows().size(), 1);
+        // The stored count is dated by the service's own clock.
+        QVERIFY(await(history.setPeriod(QDate(2000, 1, 1), QDate(2100, 1, 1))));
+        const qsizetype shownBefore = history.rows().size();
         auto page = open(true);
         for (int row = 0; row < page->lines()->rowCount(); ++row)
             page->lines()->setQty(row, s("1"));
@@ -535,16 +537,17 @@ private slots:
         QVERIFY(await(page->saveTask()));
         QVERIFY(page->record() && page->record()->code);
         const QString code = *page->record()->code;
-        QTRY_COMPARE(history.rows().size(), 2);
+        QTRY_COMPARE(history.rows().size(), shownBefore + 1);
         QTRY_VERIFY(!history.busy());
-        QCOMPARE(history.rows().at(1).toMap().value(s("title")).toString(), code);
-        QCOMPARE(sent(s("Inventories")).size(), 2);
-        QCOMPARE(sent(s("Inventories")).at(1).queryValue(s("endDate")), s("2024-05-01 15:30:00.000"));
+        QCOMPARE(history.rows().last().toMap().value(s("title")).toString(), code);
+        // Asked once more, for the period shown.
+        QCOMPARE(sent(s("Inventories")).size(), 3);
+        QCOMPARE(sent(s("Inventories")).at(2).queryValue(s("endDate")), s("2100-01-01 23:59:59.999"));
 
         QVERIFY(await(page->closeTask()));
-        QTRY_COMPARE(sent(s("Inventories")).size(), 3);
+        QTRY_COMPARE(sent(s("Inventories")).size(), 4);
         QTRY_VERIFY(!history.busy());
-        QCOMPARE(history.rows().size(), 2);
+        QCOMPARE(history.rows().size(), shownBefore + 1);
     }
 
     void historyOpensTheBalancePage()
