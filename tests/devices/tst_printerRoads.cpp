@@ -188,9 +188,15 @@ private slots:
         if (printed)
             QVERIFY(printer.taken() > 0);
         const qint64 bound = 48 * 1024 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps what was freed in its quarantine (up to 256 MB), so every chunk
+        // read and dropped still counts as resident: the bound is held by the optimised build.
+        Q_UNUSED(peak);
+#else
         QVERIFY2(peak - before < bound, qPrintable(s("grew by %1 bytes while %2 bytes came back")
                                                         .arg(peak - before)
                                                         .arg(printer.sent())));
+#endif
         // The printer sent more than the bound while it was connected.
         QVERIFY2(printer.sent() > bound, qPrintable(QString::number(printer.sent())));
     }
