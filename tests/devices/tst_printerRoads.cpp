@@ -181,24 +181,26 @@ private slots:
         QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak, residentBytes()); });
         sampler.start(5);
 
-        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(printer.port()), page, 1000), 30000);
+        // A deadline long enough for the printer to send well past the bound on a busy machine.
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(printer.port()), page, 4000), 30000);
         sampler.stop();
         QVERIFY2(sent.has_value(), "the print did not end");
         QCOMPARE(*sent, printed);
         if (printed)
             QVERIFY(printer.taken() > 0);
-        const qint64 bound = 48 * 1024 * 1024;
 #if defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps what was freed in its quarantine (up to 256 MB), so every chunk
-        // read and dropped still counts as resident: the bound is held by the optimised build.
+        // read and dropped still counts as resident, and its slower printer may send less than the
+        // bound before the time-out: the bound is held by the optimised build.
         Q_UNUSED(peak);
 #else
+        const qint64 bound = 48 * 1024 * 1024;
         QVERIFY2(peak - before < bound, qPrintable(s("grew by %1 bytes while %2 bytes came back")
                                                         .arg(peak - before)
                                                         .arg(printer.sent())));
-#endif
         // The printer sent more than the bound while it was connected.
         QVERIFY2(printer.sent() > bound, qPrintable(QString::number(printer.sent())));
+#endif
     }
 
     void portThatIsNoNumberPrintsNothing_data()
