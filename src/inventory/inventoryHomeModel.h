@@ -66,7 +66,6 @@ public:
     QString subTitle() const { return m_iMaster ? m_iMaster->name : QString(); }
     QVariantList entries() const;
     const std::optional<IEmployee> &employee() const { return m_employee; }
-    const QList<IBranch> &branches() const { return m_branches; }
 
     // The first load (loading shown until it ends).
     Q_INVOKABLE void start();
