@@ -43,6 +43,10 @@ function(vurn_area name)
     NO_PLUGIN_OPTIONAL
     ${cachegen}
   )
+  if(VURN_QML_CACHEGEN AND NOT VURN_QML_CPP)
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
+  vurn_compile_in_batches(${target})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

@@ -94,23 +94,26 @@ QCoro::Task<> ProfileModel::runChangePicture()
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
     if (!source)
         co_return;
+    // A copy that comes back when it is no longer wanted (the page went, or an upload runs) is
+    // removed with the answer.
     auto picking = Utils::pickImage(*source);
-    const auto picked = co_await Lifetime::whileAlive(this, std::move(picking));
+    auto picked = co_await Lifetime::whileAlive(this, std::move(picking));
     if (!picked || busy())
         co_return;
-    m_localPicture = *picked;
     if (!*picked) {
         // Cancelled: the stored picture shows again and nothing is sent.
-        emit changed();
-        co_return;
-    }
-    const QString base64 = Utils::setFileToBase64(**picked);
-    if (base64.isEmpty()) {
-        Utils::removePictureCopy(**picked);
         m_localPicture.reset();
         emit changed();
         co_return;
     }
+    const QString base64 = Utils::setFileToBase64(picked->path());
+    if (base64.isEmpty()) {
+        m_localPicture.reset();
+        emit changed();
+        co_return;
+    }
+    m_localPicture = picked->path();
+    m_pictureCopy = std::move(*picked);
     upload(base64);
 }
 
@@ -130,10 +133,8 @@ void ProfileModel::upload(QString base64)
         const std::optional<MyImage> image = reply.status ? dataToMyImage(reply, &why) : std::nullopt;
         // A picked picture's copy has done its work: from here on the member's address shows, or
         // the picture before.
-        if (m_localPicture) {
-            Utils::removePictureCopy(*m_localPicture);
-            m_localPicture.reset();
-        }
+        m_localPicture.reset();
+        m_pictureCopy.reset();
         if (image) {
             DataProvider::instance()->setMemberImageUrl(image->url);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictureFiles.h"
 #include "viewModel.h"
 
 #include <QObject>
@@ -14,7 +15,9 @@
 // The picture: the picked file while one is held, else the stored picture's address, else the
 // empty avatar. A new picture goes to the service without the loading overlay while the picture
 // button shows a spinner; a failed upload shows the stored picture again and says so under it
-// with a button that sends the same picture again (retryUpload).
+// with a button that sends the same picture again (retryUpload). The picked picture's copy is
+// the page's while its upload runs: it is removed once the upload answered, or with the page
+// when the page closes first (the upload sends text read from it before it starts).
 class ProfileModel : public ViewModel
 {
     Q_OBJECT
@@ -78,6 +81,8 @@ private:
     QCoro::Task<> download();
 
     std::optional<QString> m_localPicture;
+    // The picked copy m_localPicture is while its upload runs.
+    Utils::PictureCopy m_pictureCopy;
     // The Base64 text of the picture whose upload failed; empty when none did.
     QString m_failedUpload;
 };

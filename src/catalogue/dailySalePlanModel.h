@@ -46,7 +46,7 @@ class DailySalePlanModel : public ViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString branchId READ branchId WRITE setBranchId NOTIFY branchIdChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ firstLoading NOTIFY changed)
     Q_PROPERTY(QString selectedDay READ selectedDay NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
@@ -60,7 +60,7 @@ public:
 
     QString branchId() const { return m_branchId; }
     void setBranchId(const QString &id);
-    bool loading() const { return !m_plan.has_value(); }
+    bool firstLoading() const { return !m_plan.has_value(); }
     QDateTime day() const { return m_day; }
     // The calendar's key of the day, "yyyy-MM-dd".
     QString selectedDay() const { return m_day.date().toString(QStringLiteral("yyyy-MM-dd")); }

@@ -15,8 +15,6 @@
 #include "productActionSheets.h"
 #include "productIngredsSheet.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 
@@ -56,6 +54,7 @@ void ProductDetailModel::open(const Product &product)
 {
     ++m_pictureTurn;
     m_pictureFile.reset();
+    m_pictureCopy.reset();
     m_texts.clear();
     if (product.id.isEmpty()) {
         m_product = Product();
@@ -304,27 +303,44 @@ QCoro::Task<> ProductDetailModel::tapImageTask()
     const std::optional<ImageSource> source = ImageActions::sourceOf(**action);
     if (!source)
         co_return;
-    const auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
+    // A pick the editor did not live to see takes its copy with it.
+    auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
     if (!picked)
         co_return;
-    co_await usePicture(*picked);
+    co_await usePicture(std::move(*picked));
 }
 
 QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
 {
     if (!file)
         co_return;
+    co_await takePicture(*file, Utils::PictureCopy());
+}
+
+QCoro::Task<> ProductDetailModel::usePicture(Utils::PictureCopy copy)
+{
+    if (!copy)
+        co_return;
+    const QString file = copy.path();
+    co_await takePicture(file, std::move(copy));
+}
+
+QCoro::Task<> ProductDetailModel::takePicture(QString file, Utils::PictureCopy copy)
+{
     // Only a picture goes up: the bytes must decode as an image.
-    if (QImage(*file).isNull()) {
+    if (QImage(file).isNull()) {
         tell(Utils::imageSuffixNote);
         co_return;
     }
-    const QString base64 = Utils::setFileToBase64(*file);
+    const QString base64 = Utils::setFileToBase64(file);
     if (base64.isEmpty())
         co_return;
     ++m_pictureTurn;
     const std::optional<QString> formerFile = m_pictureFile;
     const std::optional<QString> formerBase64 = m_product.imageBase64;
+    // The copy shown before: a new product drops it here; an upload keeps it until its answer,
+    // to show it again after a refusal.
+    Utils::PictureCopy formerCopy = std::exchange(m_pictureCopy, std::move(copy));
     m_pictureFile = file;
     m_product.imageBase64 = base64;
     emit changed();
@@ -334,15 +350,19 @@ QCoro::Task<> ProductDetailModel::usePicture(std::optional<QString> file)
     const Product sent = m_product;
     auto sending = whileBusy(sent.requestImageChange());
     const auto reply = co_await std::move(sending);
-    // The copy has done its work: from here on the product shows the address it got, or the
-    // picture before.
-    const bool wasCopy = Utils::removePictureCopy(*file);
+    // The editor went meanwhile: its copy went with it, the former one goes with this call.
     if (!reply)
         co_return;
+    // The copy has done its work: from here on the product shows the address it got, or the
+    // picture before.
+    const bool wasCopy = m_pictureCopy && m_pictureCopy.path() == file;
+    if (wasCopy)
+        m_pictureCopy.reset();
     QString error;
     const std::optional<MyImage> image = reply->status ? dataToMyImage(*reply, &error) : std::nullopt;
     if (!image) {
         m_pictureFile = formerFile;
+        m_pictureCopy = std::move(formerCopy);
         m_product.imageBase64 = formerBase64;
         emit changed();
         tell(reply->status ? Lang::get(QStringLiteral("server_reply_unreadable")) : reply->messageWS());
@@ -373,16 +393,13 @@ QCoro::Task<> ProductDetailModel::useDrivePicture(QByteArray bytes)
         tell(Lang::get(QStringLiteral("drive_not_a_picture")));
         co_return;
     }
-    // A private file of a random name, readable by the owner only.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vurn-drive-XXXXXX.png"));
-    if (!file->open() || !image.save(file.get(), "PNG") || !file->flush()) {
+    // A copy of a name of its own, readable by the owner only.
+    Utils::PictureCopy copy = Utils::writePictureCopy(image);
+    if (!copy) {
         tell(Lang::get(QStringLiteral("drive_not_a_picture")));
         co_return;
     }
-    const QString path = file->fileName();
-    file->close();
-    m_driveFiles.push_back(std::move(file));
-    auto taking = usePicture(path);
+    auto taking = usePicture(std::move(copy));
     co_await std::move(taking);
 }
 
@@ -403,6 +420,7 @@ QCoro::Task<> ProductDetailModel::deletePicture()
     m_product.imageId.clear();
     m_product.imageBase64.reset();
     m_pictureFile.reset();
+    m_pictureCopy.reset();
     edited();
 }
 
@@ -442,8 +460,10 @@ QCoro::Task<bool> ProductDetailModel::saveTask()
     m_shared = false;
     // A new product's picture went with its first save: its copy has done its work, and the
     // product shows the picture the service keeps from here on.
-    if (creating && m_pictureFile && Utils::removePictureCopy(*m_pictureFile))
+    if (creating && m_pictureCopy) {
+        m_pictureCopy.reset();
         m_pictureFile.reset();
+    }
     emit changed();
     InfoDialogOptions options;
     options.title = Lang::get(QStringLiteral("success"));

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "pictureFiles.h"
 #include "product.h"
 #include "viewModel.h"
 
 #include <QObject>
 #include <QString>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
-#include <memory>
 #include <optional>
-#include <vector>
 #include <qcoro/qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -24,10 +22,13 @@
 // The picture: a picked file is shown at once; an existing product's picture is uploaded by its
 // own request (a refusal is told and the picture stays as it was; after the upload the record
 // keeps the new image id, no longer carries the bytes and shows the new image's address), a new
-// product's waits in imageBase64 for the create. The picked copy is removed once it went up.
-// The delete of a stored picture is told when refused, and the picture stays. busy holds while
-// the upload or the delete runs, and a tap on the picture then does nothing. A picture from the
-// Drive gallery is decoded and re-encoded before it takes the same road.
+// product's waits in imageBase64 for the create. The delete of a stored picture is told when
+// refused, and the picture stays. busy holds while the upload or the delete runs, and a tap on
+// the picture then does nothing. A picture from the Drive gallery is decoded and re-encoded into
+// a copy of the program's own before it takes the same road. The editor holds the copy of the
+// picture it shows: the copy is removed once it went up (the upload's answer, or the create),
+// when another picture replaces it, the picture is removed or another product is opened, and
+// when the editor goes.
 class ProductDetailModel : public ViewModel
 {
     Q_OBJECT
@@ -109,11 +110,13 @@ public:
     // The picture box: the image action sheet, then the picker, the upload or the delete.
     Q_INVOKABLE void tapImage();
     QCoro::Task<> tapImageTask();
-    // A picked picture file (none: the pick came back empty).
+    // A picture file (none: the pick came back empty); the file stays the caller's.
     QCoro::Task<> usePicture(std::optional<QString> file);
+    // A picked picture's copy (empty: the pick came back empty), held by the editor from here on.
+    QCoro::Task<> usePicture(Utils::PictureCopy copy);
     // The bytes the Drive gallery answered with (empty: it was left without a choice). They must
-    // decode as a picture; they go up re-encoded as PNG from a private temporary file of this
-    // editor, and anything else is refused with a message.
+    // decode as a picture; they go up re-encoded as PNG from a copy of the program's own, and
+    // anything else is refused with a message.
     Q_INVOKABLE void useDriveBytes(const QByteArray &bytes);
     QCoro::Task<> useDrivePicture(QByteArray bytes);
     QCoro::Task<> deletePicture();
@@ -136,6 +139,9 @@ signals:
 private:
     void edited();
     void tell(const QString &text);
+    // Shows the file and sends it (an existing product) or keeps it for the create; the copy,
+    // when there is one, is the file's.
+    QCoro::Task<> takePicture(QString file, Utils::PictureCopy copy);
 
     QString m_masterId;
     Product m_product;
@@ -144,8 +150,8 @@ private:
     QVariantMap m_texts;
     bool m_moreCollapsed = true;
     std::optional<QString> m_pictureFile;
+    // The copy m_pictureFile is, when it is one of the program's copies.
+    Utils::PictureCopy m_pictureCopy;
     // Counts the pictures chosen, so a late download never replaces a newer choice.
     int m_pictureTurn = 0;
-    // The Drive pictures of this editor, removed when it closes.
-    std::vector<std::unique_ptr<QTemporaryFile>> m_driveFiles;
 };

@@ -12,7 +12,18 @@ struct Field {
     const char *env;
     QString AppSettings::*text = nullptr;
     int AppSettings::*number = nullptr;
+    // The values a number may take, both ends included. The least is above 0: no time-out,
+    // deadline or size is ever turned off.
+    int least = 0;
+    int most = 0;
 };
+
+constexpr int kib = 1024;
+constexpr int mib = 1024 * 1024;
+constexpr int gib = 1024 * 1024 * 1024;
+constexpr int second = 1000;
+constexpr int minute = 60 * second;
+constexpr int hour = 60 * minute;
 
 const Field fields[] = {
     {"baseUrl", "VURN_BASE_URL", &AppSettings::baseUrl},
@@ -38,44 +49,53 @@ const Field fields[] = {
     {"googleTokenUrl", "VURN_GOOGLE_TOKEN_URL", &AppSettings::googleTokenUrl},
     {"driveApiUrl", "VURN_DRIVE_API_URL", &AppSettings::driveApiUrl},
     {"driveContentUrl", "VURN_DRIVE_CONTENT_URL", &AppSettings::driveContentUrl},
-    {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort},
+    {"localServicePort", "VURN_LOCAL_SERVICE_PORT", nullptr, &AppSettings::localServicePort, 1, 65535},
     {"localServiceProgram", "VURN_LOCAL_SERVICE_PROGRAM", &AppSettings::localServiceProgram},
     {"storageKey", "VURN_STORAGE_KEY", &AppSettings::storageKey},
     {"storageIv", "VURN_STORAGE_IV", &AppSettings::storageIv},
     {"passwordKey", "VURN_PASSWORD_KEY", &AppSettings::passwordKey},
     {"newRolePin", "VURN_NEW_ROLE_PIN", &AppSettings::newRolePin},
     {"itemReturnCode", "VURN_ITEM_RETURN_CODE", &AppSettings::itemReturnCode},
-    {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs},
-    {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs},
-    {"readerAnswerTimeoutMs", "VURN_READER_ANSWER_TIMEOUT_MS", nullptr, &AppSettings::readerAnswerTimeoutMs},
-    {"hubMessageLimitBytes", "VURN_HUB_MESSAGE_LIMIT", nullptr, &AppSettings::hubMessageLimitBytes},
-    {"callDeadlineMs", "VURN_CALL_DEADLINE_MS", nullptr, &AppSettings::callDeadlineMs},
-    {"updateDeadlineMs", "VURN_UPDATE_DEADLINE_MS", nullptr, &AppSettings::updateDeadlineMs},
-    {"maxReplyBytes", "VURN_MAX_REPLY_BYTES", nullptr, &AppSettings::maxReplyBytes},
-    {"maxGrantReplyBytes", "VURN_MAX_GRANT_REPLY_BYTES", nullptr, &AppSettings::maxGrantReplyBytes},
-    {"maxPictureBytes", "VURN_MAX_PICTURE_BYTES", nullptr, &AppSettings::maxPictureBytes},
-    {"maxSoundBytes", "VURN_MAX_SOUND_BYTES", nullptr, &AppSettings::maxSoundBytes},
-    {"soundDeadlineMs", "VURN_SOUND_DEADLINE_MS", nullptr, &AppSettings::soundDeadlineMs},
-    {"maxUpdateBytes", "VURN_MAX_UPDATE_BYTES", nullptr, &AppSettings::maxUpdateBytes},
-    {"localServiceMaxReplyBytes", "VURN_LOCAL_SERVICE_MAX_REPLY_BYTES", nullptr, &AppSettings::localServiceMaxReplyBytes},
-    {"localServiceTerminalTimeoutMs", "VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS", nullptr, &AppSettings::localServiceTerminalTimeoutMs},
+    {"connectTimeoutMs", "VURN_CONNECT_TIMEOUT_MS", nullptr, &AppSettings::connectTimeoutMs, second, 10 * minute},
+    {"receiveTimeoutMs", "VURN_RECEIVE_TIMEOUT_MS", nullptr, &AppSettings::receiveTimeoutMs, second, 10 * minute},
+    {"readerAnswerTimeoutMs", "VURN_READER_ANSWER_TIMEOUT_MS", nullptr, &AppSettings::readerAnswerTimeoutMs, 100, minute},
+    {"hubMessageLimitBytes", "VURN_HUB_MESSAGE_LIMIT", nullptr, &AppSettings::hubMessageLimitBytes, 64 * kib, gib},
+    {"callDeadlineMs", "VURN_CALL_DEADLINE_MS", nullptr, &AppSettings::callDeadlineMs, second, hour},
+    {"updateDeadlineMs", "VURN_UPDATE_DEADLINE_MS", nullptr, &AppSettings::updateDeadlineMs, 10 * second, 24 * hour},
+    {"maxReplyBytes", "VURN_MAX_REPLY_BYTES", nullptr, &AppSettings::maxReplyBytes, 64 * kib, gib},
+    {"maxGrantReplyBytes", "VURN_MAX_GRANT_REPLY_BYTES", nullptr, &AppSettings::maxGrantReplyBytes, 16 * kib, 64 * mib},
+    {"maxPictureBytes", "VURN_MAX_PICTURE_BYTES", nullptr, &AppSettings::maxPictureBytes, 64 * kib, gib},
+    {"maxSoundBytes", "VURN_MAX_SOUND_BYTES", nullptr, &AppSettings::maxSoundBytes, 64 * kib, 64 * mib},
+    {"soundDeadlineMs", "VURN_SOUND_DEADLINE_MS", nullptr, &AppSettings::soundDeadlineMs, 500, minute},
+    {"maxUpdateBytes", "VURN_MAX_UPDATE_BYTES", nullptr, &AppSettings::maxUpdateBytes, mib, gib},
+    {"localServiceMaxReplyBytes", "VURN_LOCAL_SERVICE_MAX_REPLY_BYTES", nullptr, &AppSettings::localServiceMaxReplyBytes, 16 * kib, 64 * mib},
+    {"localServiceTerminalTimeoutMs", "VURN_LOCAL_SERVICE_TERMINAL_TIMEOUT_MS", nullptr, &AppSettings::localServiceTerminalTimeoutMs, 10 * second, 30 * minute},
     {"printerTestAddress", "VURN_PRINTER_TEST_ADDRESS", &AppSettings::printerTestAddress},
-    {"networkPrinterTimeoutMs", "VURN_NETWORK_PRINTER_TIMEOUT_MS", nullptr, &AppSettings::networkPrinterTimeoutMs},
+    {"networkPrinterTimeoutMs", "VURN_NETWORK_PRINTER_TIMEOUT_MS", nullptr, &AppSettings::networkPrinterTimeoutMs, 500, minute},
     {"receiptFooterCredit", "VURN_RECEIPT_FOOTER_CREDIT", &AppSettings::receiptFooterCredit},
 };
 
+// A number out of its range, or no number at all, is not taken: the setting falls back to its
+// default, and the log says so.
 void assign(AppSettings &s, const Field &f, const QString &value)
 {
     if (f.text) {
         s.*(f.text) = value;
-    } else {
-        bool ok = false;
-        const int n = value.toInt(&ok);
-        if (ok)
-            s.*(f.number) = n;
-        else
-            qCWarning(lcSettings) << "setting" << f.key << "is not a number; keeping" << s.*(f.number);
+        return;
     }
+    const int fallback = AppSettings().*(f.number);
+    bool ok = false;
+    const qint64 n = value.trimmed().toLongLong(&ok);
+    if (ok && n >= f.least && n <= f.most) {
+        s.*(f.number) = int(n);
+        return;
+    }
+    const QString why = ok ? QStringLiteral("is %1, outside %2 to %3").arg(n).arg(f.least).arg(f.most)
+                           : QStringLiteral("is not a whole number (\"%1\")").arg(value.left(40));
+    qCWarning(lcSettings).noquote() << QStringLiteral("The setting %1 (%2) %3; its default %4 holds.")
+                                           .arg(QLatin1String(f.key), QLatin1String(f.env), why)
+                                           .arg(fallback);
+    s.*(f.number) = fallback;
 }
 } // namespace
 

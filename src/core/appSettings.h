@@ -7,6 +7,9 @@
 // Values come from, in rising order of precedence: the defaults below, the INI file named by
 // the environment variable VURN_CONFIG (or "vurn.conf" in the application's support folder),
 // and environment variables (VURN_BASE_URL, ...). The keys of the file are the field names.
+// Every number has a range (the README's settings table; none reaches 0, so no time-out,
+// deadline or size limit can be turned off): a value out of it, or one that is no whole number,
+// leaves the setting at its default, and the log names the setting.
 struct AppSettings
 {
     QString baseUrl;               // main REST service, ends with "/"         VURN_BASE_URL

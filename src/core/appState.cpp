@@ -5,7 +5,7 @@
 #include <QQmlEngine>
 
 namespace {
-AppState *installed = nullptr;
+AppState *installedState = nullptr;
 
 // The instance of a process whose root installed none (tools, tests that ask for no state).
 AppState &builtIn()
@@ -26,20 +26,20 @@ AppState::AppState(QObject *parent)
 
 AppState::~AppState()
 {
-    if (installed == this)
-        installed = nullptr;
+    if (installedState == this)
+        installedState = nullptr;
 }
 
 void AppState::install(AppState *state)
 {
     if (state)
         QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-    installed = state;
+    installedState = state;
 }
 
 AppState &AppState::current()
 {
-    return installed ? *installed : builtIn();
+    return installedState ? *installedState : builtIn();
 }
 
 AppState *AppState::create(QQmlEngine *, QJSEngine *)

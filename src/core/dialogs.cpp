@@ -29,7 +29,7 @@ QString joined(const QString &title, const QString &note)
     return note.isEmpty() ? title : title + QLatin1Char('\n') + note;
 }
 
-Dialogs *&installed()
+Dialogs *&installedDialogs()
 {
     static Dialogs *d = nullptr;
     return d;
@@ -39,12 +39,12 @@ Dialogs *&installed()
 Dialogs &Dialogs::instance()
 {
     static SilentDialogs silent;
-    return installed() ? *installed() : silent;
+    return installedDialogs() ? *installedDialogs() : silent;
 }
 
 void Dialogs::install(Dialogs *dialogs)
 {
-    installed() = dialogs;
+    installedDialogs() = dialogs;
 }
 
 QCoro::Task<DialogAnswer> Dialogs::showInfo(InfoDialogOptions options)

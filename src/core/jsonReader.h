@@ -141,3 +141,10 @@ bool inRange(double value, double limit);
 
 // True when a JSON value is a number without a fraction that fits in 64 bits.
 bool jsonIsInteger(const QJsonValue &value);
+
+// A field of a record sent to a peer: its value, or null when it has none.
+template <typename T>
+QJsonValue orNull(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}

@@ -7,7 +7,7 @@ public:
     void open(const QString &, const QVariantMap &, Transition) override {}
 };
 
-Navigator *&installed()
+Navigator *&installedNavigator()
 {
     static Navigator *navigator = nullptr;
     return navigator;
@@ -17,11 +17,11 @@ Navigator *&installed()
 Navigator &Navigator::instance()
 {
     static SilentNavigator silent;
-    Navigator *n = installed();
+    Navigator *n = installedNavigator();
     return n ? *n : silent;
 }
 
 void Navigator::install(Navigator *navigator)
 {
-    installed() = navigator;
+    installedNavigator() = navigator;
 }

@@ -13,23 +13,60 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
 #include <memory>
 
-namespace Utils {
-
 namespace {
 const QString copyPrefix = QStringLiteral("vurn-picture-");
 
-// The folder of the copies, with the name every copy starts with.
-QString copyStem()
+// The copies this program made and has not removed yet, by their canonical paths. Only these
+// are ever removed as copies.
+QMutex madeLock;
+QSet<QString> &madeCopies()
 {
-    return QDir(Folders::temporary()).absoluteFilePath(copyPrefix);
+    static QSet<QString> made;
+    return made;
+}
+
+// The temporary folder as it really is (links resolved); empty when it does not exist.
+QString realTemporaryFolder()
+{
+    return QFileInfo(Folders::temporary()).canonicalFilePath();
+}
+
+// Takes a name for a copy in the temporary folder (the file is created empty, for the user
+// alone, so no other copy can have it); empty when none can be made.
+QString reserveCopy(const QString &suffix)
+{
+    QTemporaryFile reserved(QDir(Folders::temporary()).absoluteFilePath(copyPrefix) + QStringLiteral("XXXXXX.") + suffix);
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        qCWarning(lcStorage) << "cannot make a picture copy in" << Folders::temporary() << reserved.errorString();
+        return {};
+    }
+    return reserved.fileName();
+}
+
+// Remembers a file written into a name reserveCopy took as a copy of this program; false when
+// the file is not there.
+bool remember(const QString &file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QMutexLocker locker(&madeLock);
+    madeCopies().insert(canonical);
+    return true;
 }
 } // namespace
+
+namespace Utils {
 
 std::optional<QString> pictureSuffix(const QString &file)
 {
@@ -40,48 +77,77 @@ std::optional<QString> pictureSuffix(const QString &file)
     return suffix;
 }
 
-QCoro::Task<std::optional<QString>> pickImage(ImageSource source)
+QCoro::Task<PictureCopy> pickImage(ImageSource source)
 {
     const auto picked = co_await ImagePicker::instance().pickImage(source);
     if (!picked || picked->isEmpty())
-        co_return std::nullopt;
+        co_return PictureCopy();
     co_return co_await compressFile(*picked);
 }
 
-QCoro::Task<std::optional<QString>> compressFile(QString file)
+QCoro::Task<PictureCopy> compressFile(QString file)
 {
     const QString source = QFileInfo(file).absoluteFilePath();
     const auto suffix = pictureSuffix(source);
     if (!suffix) {
         co_await Dialogs::instance().showInfoDialog(imageSuffixNote);
-        co_return std::nullopt;
+        co_return PictureCopy();
     }
-    // The name is taken (created empty, for the user alone) before the compressor writes into it,
-    // so no other pick can have it.
-    QString target;
-    {
-        QTemporaryFile reserved(copyStem() + QStringLiteral("XXXXXX.") + *suffix);
-        reserved.setAutoRemove(false);
-        if (!reserved.open()) {
-            qCWarning(lcStorage) << "cannot make a picture copy in" << Folders::temporary() << reserved.errorString();
-            co_return std::nullopt;
-        }
-        target = reserved.fileName();
-    }
+    const QString target = reserveCopy(*suffix);
+    if (target.isEmpty())
+        co_return PictureCopy();
     const auto written = co_await ImageCompressor::instance().compressAndGetFile(source, target);
-    if (!written || *written != target)
+    // Only the file the compressor was given is ever a copy.
+    if (!written || *written != target || !QFileInfo(target).isFile()) {
         QFile::remove(target);
-    if (!written || !QFileInfo(*written).isFile())
-        co_return std::nullopt;
-    co_return written;
+        co_return PictureCopy();
+    }
+    if (!remember(target))
+        co_return PictureCopy();
+    co_return PictureCopy(target);
+}
+
+PictureCopy writePictureCopy(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QString target = reserveCopy(QStringLiteral("png"));
+    if (target.isEmpty())
+        return {};
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.save(&out, "PNG") || !out.flush()) {
+        qCWarning(lcStorage) << "cannot write a picture copy" << target << out.errorString();
+        out.close();
+        QFile::remove(target);
+        return {};
+    }
+    out.close();
+    return remember(target) ? PictureCopy(target) : PictureCopy();
 }
 
 bool removePictureCopy(const QString &file)
 {
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.absoluteFilePath().startsWith(copyStem()))
+    if (file.isEmpty())
         return false;
-    QFile::remove(info.absoluteFilePath());
+    // The name itself must be a regular file, not a link to one.
+    const QFileInfo info(file);
+    if (info.isSymLink() || !info.exists() || !info.isFile())
+        return false;
+    const QString canonical = info.canonicalFilePath();
+    const QString folder = realTemporaryFolder();
+    // Directly in the temporary folder, reached without a link on the way.
+    if (canonical.isEmpty() || folder.isEmpty() || QFileInfo(canonical).absolutePath() != folder
+        || QFileInfo(info.absolutePath()).canonicalFilePath() != folder)
+        return false;
+    {
+        const QMutexLocker locker(&madeLock);
+        if (!madeCopies().remove(canonical))
+            return false;
+    }
+    if (!QFile::remove(canonical)) {
+        qCWarning(lcStorage) << "cannot remove the picture copy" << canonical;
+        return false;
+    }
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include "imagePicker.h"
 
+#include <QImage>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <qcoro/qcorotask.h>
 
 // Pictures as files: picking and compressing them for upload, their Base64 text, and
@@ -18,21 +20,66 @@ inline const QString imageSuffixNote = QStringLiteral("jpg эсвэл png өрг
 // never matter).
 std::optional<QString> pictureSuffix(const QString &file);
 
-// Asks the image picker for one picture and returns its compressed copy; nothing when the pick
-// is cancelled or fails, or the copy cannot be made. Never fails.
-QCoro::Task<std::optional<QString>> pickImage(ImageSource source);
+class PictureCopy;
+
+// Asks the image picker for one picture and returns its compressed copy; an empty one when the
+// pick is cancelled or fails, or the copy cannot be made. Never fails.
+QCoro::Task<PictureCopy> pickImage(ImageSource source);
 
 // Writes a compressed copy of a picture with the platform's image compressor and returns it. The
 // copy goes into the program's temporary folder under a name of its own (the picked file is the
-// user's: nothing is written beside it), readable by the user alone, with the picture's suffix;
-// whoever holds it removes it with removePictureCopy once it is uploaded. A file of another
-// kind shows imageSuffixNote in the info dialog and gives nothing; a compressor that writes
-// nothing gives nothing.
-QCoro::Task<std::optional<QString>> compressFile(QString file);
+// user's: nothing is written beside it), readable by the user alone, with the picture's suffix.
+// A file of another kind shows imageSuffixNote in the info dialog and gives an empty copy; so
+// does a compressor that writes nothing, or another file than the one it was given.
+QCoro::Task<PictureCopy> compressFile(QString file);
 
-// Removes a copy that compressFile wrote (true); any other file (a picked or downloaded one)
-// stays (false).
+// Writes a picture as a PNG copy of the program's own, as compressFile places its copies; an
+// empty one when it cannot be written.
+PictureCopy writePictureCopy(const QImage &image);
+
+// Removes a copy this program made (compressFile, writePictureCopy) and has not removed yet:
+// true when it was such a copy, a regular file (not a link) directly in the temporary folder,
+// and it is gone now. Any other file stays (false): a picked or downloaded file, a file named
+// like a copy, a link named like one or a file reached through a folder named like one.
 bool removePictureCopy(const QString &file);
+
+// A copy made by compressFile or writePictureCopy, owned by whoever holds it: the file is removed
+// when the holder drops it (reset, another copy assigned over it, or the holder destroyed). It
+// moves and is never copied; an empty one (default, moved from, or a failed pick) holds nothing.
+class PictureCopy
+{
+public:
+    PictureCopy() = default;
+    ~PictureCopy() { reset(); }
+    PictureCopy(PictureCopy &&other) noexcept : m_path(std::exchange(other.m_path, QString())) {}
+    PictureCopy &operator=(PictureCopy &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_path = std::exchange(other.m_path, QString());
+        }
+        return *this;
+    }
+    PictureCopy(const PictureCopy &) = delete;
+    PictureCopy &operator=(const PictureCopy &) = delete;
+
+    explicit operator bool() const { return !m_path.isEmpty(); }
+    // The copy's file; empty when none is held.
+    const QString &path() const { return m_path; }
+    // Removes the copy now; nothing is held afterwards.
+    void reset()
+    {
+        if (!m_path.isEmpty())
+            removePictureCopy(std::exchange(m_path, QString()));
+    }
+
+private:
+    friend QCoro::Task<PictureCopy> compressFile(QString file);
+    friend PictureCopy writePictureCopy(const QImage &image);
+    explicit PictureCopy(QString path) : m_path(std::move(path)) {}
+
+    QString m_path;
+};
 
 // The standard Base64 text of the file's bytes; empty when the file cannot be read.
 QString setFileToBase64(const QString &file);

@@ -14,7 +14,7 @@
 #include <cerrno>
 
 namespace {
-bool fail(QString *error, const QString &why)
+bool refuse(QString *error, const QString &why)
 {
     if (error)
         *error = why;
@@ -32,7 +32,7 @@ std::optional<FileKey> fileKey(QString *error)
     const AppSettings &settings = AppSettings::instance();
     FileKey k{settings.storageKey.toUtf8(), settings.storageIv.toUtf8()};
     if (k.key.size() != 32 || k.iv.size() != Cipher::blockSize) {
-        fail(error, QStringLiteral("The storage key and IV settings must be 32 and 16 bytes long."));
+        refuse(error, QStringLiteral("The storage key and IV settings must be 32 and 16 bytes long."));
         return std::nullopt;
     }
     return k;
@@ -59,7 +59,7 @@ std::optional<QString> SecureStorage::_decrypt(const QString &base64, QString *e
 {
     const auto cipher = Cipher::base64(base64);
     if (!cipher) {
-        fail(error, QStringLiteral("The stored member is not Base64."));
+        refuse(error, QStringLiteral("The stored member is not Base64."));
         return std::nullopt;
     }
     const auto k = fileKey(error);
@@ -70,7 +70,7 @@ std::optional<QString> SecureStorage::_decrypt(const QString &base64, QString *e
         return std::nullopt;
     auto text = Cipher::utf8(*plain);
     if (!text)
-        fail(error, QStringLiteral("The stored member does not decipher with this key."));
+        refuse(error, QStringLiteral("The stored member does not decipher with this key."));
     return text;
 }
 
@@ -80,7 +80,7 @@ std::optional<QJsonObject> SecureStorage::readEntries(QString *error)
     if (!file.exists())
         return QJsonObject();
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("The member file cannot be read: %1").arg(file.errorString()));
+        refuse(error, QStringLiteral("The member file cannot be read: %1").arg(file.errorString()));
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
@@ -89,13 +89,13 @@ std::optional<QJsonObject> SecureStorage::readEntries(QString *error)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        fail(error, QStringLiteral("The member file is not a JSON object."));
+        refuse(error, QStringLiteral("The member file is not a JSON object."));
         return std::nullopt;
     }
     const QJsonObject entries = doc.object();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (!it.value().isString()) {
-            fail(error, QStringLiteral("The member file's entry \"%1\" is not text.").arg(it.key()));
+            refuse(error, QStringLiteral("The member file's entry \"%1\" is not text.").arg(it.key()));
             return std::nullopt;
         }
     }
@@ -108,23 +108,23 @@ bool SecureStorage::writeEntries(const QJsonObject &entries, QString *error)
     // once fully written: a failure or an interruption leaves the previous file untouched.
     QSaveFile file(_getSecureFile());
     if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("The member file cannot be written: %1").arg(file.errorString()));
+        return refuse(error, QStringLiteral("The member file cannot be written: %1").arg(file.errorString()));
     // Readable by the owner only, before anything is written into it.
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.cancelWriting();
-        return fail(error, QStringLiteral("The member file cannot be made private: %1").arg(file.errorString()));
+        return refuse(error, QStringLiteral("The member file cannot be made private: %1").arg(file.errorString()));
     }
     const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
     // Flushed here, where a failure shows: the commit would not see a failed final flush.
     QString why;
     if (!FileWrite::writeAll(file, bytes, &why)) {
         file.cancelWriting();
-        return fail(error, QStringLiteral("The member file cannot be written: %1").arg(why));
+        return refuse(error, QStringLiteral("The member file cannot be written: %1").arg(why));
     }
     errno = 0;
     if (!file.commit()) {
         const int systemError = errno;
-        return fail(error, QStringLiteral("The member file cannot be written: %1").arg(FileWrite::reasonOf(file, systemError)));
+        return refuse(error, QStringLiteral("The member file cannot be written: %1").arg(FileWrite::reasonOf(file, systemError)));
     }
     return true;
 }

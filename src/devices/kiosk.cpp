@@ -4,11 +4,6 @@
 #include "request.h"
 
 namespace {
-QJsonValue textOrNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 QCoro::Task<MyResult> send(const QString &path, const QString &query, HttpRequestType type, const QJsonObject &body)
 {
     RequestOptions options;
@@ -80,9 +75,9 @@ QJsonObject Kiosk::toMap() const
         {QStringLiteral("branchId"), branchId},
         {QStringLiteral("branchMemberId"), branchMemberId},
         {QStringLiteral("floorNo"), floorNo},
-        {QStringLiteral("devport"), textOrNull(devport)},
-        {QStringLiteral("host"), textOrNull(host)},
-        {QStringLiteral("port"), textOrNull(port)},
+        {QStringLiteral("devport"), orNull(devport)},
+        {QStringLiteral("host"), orNull(host)},
+        {QStringLiteral("port"), orNull(port)},
         {QStringLiteral("isPrint"), isPrint},
         {QStringLiteral("printerName"), printerName},
         {QStringLiteral("isNoVat"), isNoVat},

@@ -4,7 +4,7 @@
 #include "member.h"
 
 namespace {
-KitchenDeviceCalls *&installed()
+KitchenDeviceCalls *&installedCalls()
 {
     static KitchenDeviceCalls *calls = nullptr;
     return calls;
@@ -14,12 +14,12 @@ KitchenDeviceCalls *&installed()
 KitchenDeviceCalls &KitchenDeviceCalls::instance()
 {
     static KitchenDeviceCalls own;
-    return installed() ? *installed() : own;
+    return installedCalls() ? *installedCalls() : own;
 }
 
 void KitchenDeviceCalls::install(KitchenDeviceCalls *calls)
 {
-    installed() = calls;
+    installedCalls() = calls;
 }
 
 QCoro::Task<> KitchenDeviceCalls::signIn(BranchMember role)

@@ -161,18 +161,18 @@ public:
 #endif
 
 QString cupsName = QStringLiteral("cups");
-LocalPrinters *installed = nullptr;
+LocalPrinters *installedPrinters = nullptr;
 } // namespace
 
 LocalPrinters &LocalPrinters::instance()
 {
     static CupsPrinters cups;
-    return installed ? *installed : cups;
+    return installedPrinters ? *installedPrinters : cups;
 }
 
 void LocalPrinters::install(LocalPrinters *printers)
 {
-    installed = printers;
+    installedPrinters = printers;
 }
 
 QString LocalPrinters::cupsLibraryName()

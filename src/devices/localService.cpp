@@ -96,7 +96,7 @@ struct Paying
     ~Paying() { --state().paying; }
 };
 
-LocalServiceProcess *&installed()
+LocalServiceProcess *&installedProcess()
 {
     static LocalServiceProcess *p = nullptr;
     return p;
@@ -243,7 +243,7 @@ QString LocalService::programPath()
 
 LocalServiceProcess &LocalService::process()
 {
-    if (auto *p = installed())
+    if (auto *p = installedProcess())
         return *p;
     static LocalServiceProcess *fromSettings = new LocalServiceProcess;
     fromSettings->setProgram(programPath());
@@ -253,7 +253,7 @@ LocalServiceProcess &LocalService::process()
 
 void LocalService::setProcess(LocalServiceProcess *process)
 {
-    installed() = process;
+    installedProcess() = process;
 }
 
 bool LocalService::paymentInProgress()

@@ -106,8 +106,9 @@ void PrinterTestPage::testNetworkPrinterWidget()
 
 void PrinterTestPage::sendToNetwork(const QByteArray &bytes)
 {
+    // The page reports no printer's result (the log tells it).
     auto sending = whileBusy(NetworkPrinter::send(m_ip, m_port, bytes));
-    Lifetime::deliver(std::move(sending), this, [](const std::optional<bool> &) {});
+    Lifetime::deliver(std::move(sending), this, [](const std::optional<NetworkPrinter::Sent> &) {});
 }
 
 void PrinterTestPage::generatePdf()

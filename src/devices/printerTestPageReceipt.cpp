@@ -25,7 +25,7 @@ struct Piece {
     std::function<void(QPainter &, qreal)> paint;
 };
 
-Piece gap(qreal h)
+Piece blankPiece(qreal h)
 {
     return {h, [](QPainter &, qreal) {}};
 }
@@ -66,7 +66,7 @@ QList<Piece> pieces()
 {
     return {centred(QStringLiteral("Vurn test receipt"), fontOf(24, true)),
             divider(2),
-            gap(10),
+            blankPiece(10),
             receiptRow(QStringLiteral("Item"), QStringLiteral("Price")),
             divider(1),
             receiptRow(QStringLiteral("Apple"), QStringLiteral("$1.00")),
@@ -74,9 +74,9 @@ QList<Piece> pieces()
             receiptRow(QStringLiteral("Orange"), QStringLiteral("$0.75")),
             divider(2),
             receiptRow(QStringLiteral("Total"), QStringLiteral("$2.25"), true),
-            gap(20),
+            blankPiece(20),
             receiptRow(QStringLiteral("Printer Type"), QStringLiteral("Network")),
-            gap(50),
+            blankPiece(50),
             centred(QStringLiteral("Thank you for your purchase!"), fontOf(16, false, true))};
 }
 } // namespace

@@ -15,11 +15,15 @@
 #include <QHash>
 #include <QLibrary>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <chrono>
 #include <optional>
+#include <qcoro/qcorofuture.h>
+#include <thread>
 
 namespace {
 
@@ -83,11 +87,36 @@ bool isLocalFile(const QUrl &url)
     return url.isLocalFile() && (url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0);
 }
 
+// Why the local file at the path cannot be played, "" when it can: only a regular file can (a
+// FIFO would hold whoever opens it until something writes to it, a device such as /dev/zero feeds
+// it without end, a folder has no sound). The look is taken on a thread of its own, left to it:
+// on a network mount that hangs, even the look at a file's kind waits.
+QFuture<QString> localFileProblem(const QString &path)
+{
+    QPromise<QString> promise;
+    QFuture<QString> future = promise.future();
+    promise.start();
+    std::thread([path, promise = std::move(promise)]() mutable {
+        const QFileInfo file(path);
+        promise.addResult(!file.exists()  ? QStringLiteral("the sound's file is missing")
+                          : !file.isFile() ? QStringLiteral("the sound's file is not a regular file")
+                                           : QString());
+        promise.finish();
+    }).detach();
+    return future;
+}
+
+QCoro::Task<QString> checkLocalFile(QString path)
+{
+    co_return co_await localFileProblem(path);
+}
+
 // The player of the program. At its first sound it makes the GStreamer player of the media
 // module (loading the module, once per process) or, when the media back end cannot play or the
 // module cannot be loaded, stays silent from then on. A sound at an http(s) address is fetched
 // first and handed to the module's player as a file of its own once it was fetched whole; a local
-// file is handed over as it is; any other address is refused.
+// file is handed over as it is once it was found to be a regular file; any other address, or
+// local file, is refused.
 class ModuleSoundPlayer final : public QObject, public SoundPlayer
 {
 public:
@@ -133,7 +162,7 @@ public:
                 startFile(watch, sound.bytes, lowLatency);
             });
         } else {
-            start(watch, url, lowLatency);
+            startLocal(watch, url, lowLatency);
         }
 
         // Every road decides in time: the fetch's deadline, then the start limit.
@@ -174,6 +203,25 @@ private:
         const QUrl local = QUrl::fromLocalFile(file->fileName());
         start(watch, local, lowLatency);
         m_file = std::move(file);
+    }
+
+    // Hands a local file to the module's player once it was found to be a regular file; any other
+    // is refused before anything opens it. The look and the start together keep to the start
+    // limit.
+    void startLocal(FirstAnswer *watch, const QUrl &url, bool lowLatency)
+    {
+        QTimer::singleShot(startLimit, watch, [watch] { watch->decide(QStringLiteral("the sound did not start in time")); });
+        const QString path = url.toLocalFile();
+        Lifetime::deliver(checkLocalFile(path), watch, [this, watch, url, path, lowLatency](const QString &problem) {
+            if (watch->verdict())
+                return;
+            if (!problem.isEmpty()) {
+                qCWarning(lcDevices).noquote() << QStringLiteral("Sound refused (%1): %2.").arg(problem, path.right(200));
+                watch->decide(problem);
+                return;
+            }
+            start(watch, url, lowLatency);
+        });
     }
 
     // Hands the address to the module's player, whose answer decides the play.

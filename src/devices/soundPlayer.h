@@ -16,8 +16,12 @@
 // one pictures use: its time-outs, redirects within the same origin) with a size limit and a
 // whole-fetch deadline of its own (AppSettings::maxSoundBytes, soundDeadlineMs), and only what
 // was fetched whole is played, from a file of its own. A body past the limit (announced or
-// streamed) is cut there and nothing plays. A local file plays as it is; an address of any other
-// scheme is refused (the log says so) and never reaches the media player.
+// streamed) is cut there and nothing plays. A local file plays as it is when it is a regular
+// file; any other (a FIFO, a folder, a device) or a missing one is refused at once, before
+// anything opens it, as is an address of any other scheme (the log says so): neither reaches the
+// media player. The media player starts a file on a thread of its own, so that an open that hangs
+// (a file on a network mount that does not answer) never holds the caller; the start limit then
+// fails the play.
 //
 // A machine whose GStreamer lacks the plug-ins the module's pipeline is made of, or where the
 // module is missing or cannot be loaded, stays silent instead: the program says why once in the

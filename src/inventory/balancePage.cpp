@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <memory>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -144,13 +143,11 @@ QCoro::Task<bool> BalancePageModel::loadBalance(std::optional<QString> branchId,
          [this, branchId, loaded](const MyResult &result) {
              *loaded = applyBalance(result, branchId);
              emit changed();
-             emit balanceApplied();
          });
     // Done once the newest choice's balance is shown.
-    while (ViewModel::loading()) {
-        auto applied = qCoro(this, &BalancePageModel::balanceApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> shown = untilLoaded();
+    if (!co_await std::move(shown))
+        co_return false;
     co_return *loaded;
 }
 
@@ -192,10 +189,10 @@ QCoro::Task<> BalancePageModel::changeBranch(QString oid)
 {
     // A saved count has no branch to change; a save or a close under way keeps its branch. A
     // choice made while a balance loads is loaded after it (the newest choice wins).
-    if (state() == State::savedCount || (busy() && !ViewModel::loading()))
+    if (state() == State::savedCount || (busy() && !loading()))
         co_return;
     InventoryProvider *provider = InventoryProvider::instance();
-    if (m_branchOid == oid && m_record && !ViewModel::loading())
+    if (m_branchOid == oid && m_record && !loading())
         co_return;
     if (state() == State::newCount && m_lines.anyCounted()) {
         QCoro::Task<DialogAnswer> asking = Dialogs::instance().showYesNoDialog(langText("stock_count_discard"));
@@ -241,18 +238,13 @@ QCoro::Task<> BalancePageModel::saveTask()
     const std::optional<QString> branchId = branch ? branch->oid : std::nullopt;
     // The save under the overlay, which tells a failure (the count then stays as typed); busy
     // meanwhile, so it is sent once.
-    auto sent = std::make_shared<bool>(false);
-    run(listRequest([count, master, branchId] { return IInventory::createInventory(count, master, branchId); }, true),
-        [this, sent](const MyResult &result) {
-            *sent = true;
+    QCoro::Task<bool> sending = untilSent(
+        listRequest([count, master, branchId] { return IInventory::createInventory(count, master, branchId); }, true),
+        [this](const MyResult &result) {
             if (result.status)
                 showSaved(result);
-            emit sendFinished();
         });
-    while (!*sent) {
-        auto finished = qCoro(this, &BalancePageModel::sendFinished);
-        co_await std::move(finished);
-    }
+    co_await std::move(sending);
 }
 
 void BalancePageModel::showSaved(const MyResult &result)
@@ -283,20 +275,15 @@ QCoro::Task<> BalancePageModel::closeTask()
         co_return;
     const QString oid = *m_record->oid;
     const QString master = masterOid();
-    auto sent = std::make_shared<bool>(false);
-    run(listRequest([oid, master] { return IInventory::endInventory(oid, master); }, true),
-        [this, sent](const MyResult &result) {
-            *sent = true;
-            if (result.status && m_record) {
-                m_record->isClosed = true;
-                emit changed();
-                // The history's row of this count opens it closed from now on.
-                InventoryProvider::instance()->tellCountStored();
-            }
-            emit sendFinished();
-        });
-    while (!*sent) {
-        auto finished = qCoro(this, &BalancePageModel::sendFinished);
-        co_await std::move(finished);
-    }
+    QCoro::Task<bool> sending =
+        untilSent(listRequest([oid, master] { return IInventory::endInventory(oid, master); }, true),
+                  [this](const MyResult &result) {
+                      if (result.status && m_record) {
+                          m_record->isClosed = true;
+                          emit changed();
+                          // The history's row of this count opens it closed from now on.
+                          InventoryProvider::instance()->tellCountStored();
+                      }
+                  });
+    co_await std::move(sending);
 }

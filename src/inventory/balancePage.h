@@ -30,7 +30,7 @@ class BalancePageModel : public ViewModel
     Q_PROPERTY(bool countMode READ countMode WRITE setCountMode NOTIFY changed)
     // A saved count as the service sent it (from the count history); empty for none.
     Q_PROPERTY(QVariantMap count READ countData WRITE setCountData NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY busyChanged)
+    Q_PROPERTY(bool loading READ firstLoading NOTIFY busyChanged)
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subTitle READ subTitle NOTIFY changed)
@@ -64,8 +64,8 @@ public:
     void setCount(IInventory count);
 
     // The first read under way: nothing is shown yet (a later read keeps what is shown under the
-    // loading overlay).
-    bool loading() const { return busy() && !m_record; }
+    // loading overlay). The screen's "loading".
+    bool firstLoading() const { return busy() && !m_record; }
     State state() const;
     QString title() const;
     QString subTitle() const;
@@ -102,10 +102,6 @@ public:
 signals:
     void changed();
     void noteChanged();
-    // The newest load's balance has been applied.
-    void balanceApplied();
-    // A save or a close has been answered (and its answer shown).
-    void sendFinished();
 
 private:
     // Loads the balance of a branch into the shown record; false when it failed. The failure

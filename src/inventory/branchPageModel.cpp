@@ -10,7 +10,6 @@
 #include "loadingOverlay.h"
 
 #include <memory>
-#include <qcoro/qcorosignal.h>
 
 BranchPageModel::BranchPageModel(QObject *parent)
     : ViewModel(parent)
@@ -93,10 +92,8 @@ void BranchPageModel::start()
 QCoro::Task<> BranchPageModel::startTask()
 {
     start();
-    while (loading()) {
-        auto applied = qCoro(this, &BranchPageModel::listsApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> loaded = untilLoaded();
+    co_await std::move(loaded);
 }
 
 void BranchPageModel::refresh()
@@ -156,7 +153,14 @@ void BranchPageModel::applyLists(const Result<Lists> &lists)
             setError(lists->failure);
     }
     emit changed();
-    emit listsApplied();
+}
+
+void BranchPageModel::provideWithoutPage(const QString &master, const std::optional<QList<IBranch>> &branches)
+{
+    // Nobody shows them: the provider alone takes them, while it holds the same restaurant.
+    InventoryProvider *provider = InventoryProvider::instance();
+    if (branches && provider->master() && provider->master()->oid == master)
+        provider->setIBranches(*branches);
 }
 
 void BranchPageModel::takeIBranches(const QList<IBranch> &branches)
@@ -211,21 +215,32 @@ QCoro::Task<> BranchPageModel::runBringIn()
     }
     if (adding.isEmpty())
         co_return;
+    const QString master = masterOid();
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     auto adding_ = showLoadingWithRequest([adding] { return IBranch::createBranches(adding); });
-    const auto added = co_await Lifetime::whileAlive(this, std::move(adding_));
-    if (!added || !*added)
+    // Awaited whether the page lives or not: the branches brought in reach the provider even when
+    // the page closed on the way.
+    const auto added = co_await Lifetime::awaitFor(this, std::move(adding_));
+    if (!added.value)
         co_return;
-    m_selection.clear();
-    emit changed();
     // The inventory's branches again, with the new ones.
     auto failure = std::make_shared<QString>();
-    auto reading = readIBranches(masterOid(), failure.get());
-    const auto read = co_await Lifetime::whileAlive(this, std::move(reading));
-    if (!read)
+    if (!added.alive) {
+        auto reading = readIBranches(master, failure.get());
+        const std::optional<QList<IBranch>> read = co_await std::move(reading);
+        provideWithoutPage(master, read);
         co_return;
-    if (*read)
-        takeIBranches(**read);
+    }
+    m_selection.clear();
+    emit changed();
+    auto reading = readIBranches(master, failure.get());
+    const auto read = co_await Lifetime::awaitFor(this, std::move(reading));
+    if (!read.alive) {
+        provideWithoutPage(master, read.value);
+        co_return;
+    }
+    if (read.value)
+        takeIBranches(*read.value);
     else
         setError(*failure);
     emit changed();
@@ -250,13 +265,18 @@ QCoro::Task<> BranchPageModel::runDeleteBranch(int index)
     if (index < 0 || index >= m_iBranches.size())
         co_return;
     const std::optional<QString> oid = m_iBranches.at(index).oid;
-    // The list loses the branch only while the page lives.
-    std::function<void()> removed = Lifetime::bound(this, [this, oid] {
+    // The page's list loses the branch only while the page lives; the provider's always does, so
+    // the stock screens no longer offer it (nor keep it chosen).
+    std::function<void()> removedHere = Lifetime::bound(this, [this, oid] {
         const qsizetype at = indexOfBranch(oid);
         if (at >= 0)
             m_iBranches.removeAt(at);
         emit changed();
     });
+    std::function<void()> removed = [oid, removedHere] {
+        InventoryProvider::instance()->removeBranch(oid);
+        removedHere();
+    };
     // Asked first, as every inventory deletion is.
     // Made before it is awaited: a temporary in an awaited expression is destroyed twice by GCC 12.
     auto asking = askYesNo([oid, removed] {

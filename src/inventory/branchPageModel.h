@@ -19,8 +19,10 @@
 // each with its employees (assign, remove after a question) and its delete button (after a
 // question, as every inventory deletion); page 1 the restaurant's branches on the main service
 // that the inventory lacks (by code), brought in together. Loading hands the inventory branches
-// to InventoryProvider. The lists are read through the view model's load (the newest load wins);
-// a failed step does not stop the next, and the first failure is the error.
+// to InventoryProvider; a bring-in hands it the list read again and a deletion takes the branch
+// out of its list, both also when the page closed on the way. The lists are read through the
+// view model's load (the newest load wins); a failed step does not stop the next, and the first
+// failure is the error.
 class BranchPageModel : public ViewModel
 {
     Q_OBJECT
@@ -49,7 +51,6 @@ public:
     void setMaster(const Master &master);
     QVariantMap iMaster() const { return m_iMaster; }
     void setIMaster(const QVariantMap &master);
-    bool loading() const { return busy(); }
     QString errorText() const { return error(); }
     int page() const { return m_page; }
     void setPage(int page);
@@ -81,8 +82,6 @@ public:
 
 signals:
     void changed();
-    // The newest load's lists have been applied.
-    void listsApplied();
 
 private:
     // What one load read: each list that came (a failed step leaves its list as it was) and the
@@ -99,6 +98,8 @@ private:
     void reload(bool showLoading);
     void applyLists(const Result<Lists> &lists);
     void takeIBranches(const QList<IBranch> &branches);
+    // Branches read after the page closed, for InventoryProvider alone.
+    static void provideWithoutPage(const QString &master, const std::optional<QList<IBranch>> &branches);
 
     QString masterOid() const { return m_iMaster.value(QStringLiteral("oid")).toString(); }
     qsizetype indexOfBranch(const std::optional<QString> &oid) const;

@@ -3,6 +3,7 @@
 #include "converters.h"
 #include "inventoryControls.h"
 #include "inventoryCore.h"
+#include "jsonReader.h"
 #include "lang.h"
 #include "lifetime.h"
 #include "loadingOverlay.h"
@@ -12,22 +13,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <memory>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 const QString sheetFile = QStringLiteral("qrc:/Vurn/Inventory/qml/IEmployeeSheet.qml");
 const QString pickFile = QStringLiteral("qrc:/Vurn/Inventory/qml/EmployeesPickDialog.qml");
 
-QJsonValue textOrNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 QJsonObject employeeJson(const IEmployee &e)
 {
-    return {{QStringLiteral("oid"), textOrNull(e.oid)},         {QStringLiteral("name"), textOrNull(e.name)},
-            {QStringLiteral("mail"), textOrNull(e.mail)},       {QStringLiteral("imageUrl"), textOrNull(e.imageUrl)},
-            {QStringLiteral("phone"), textOrNull(e.phone)},     {QStringLiteral("password"), QJsonValue::Null},
+    return {{QStringLiteral("oid"), orNull(e.oid)},         {QStringLiteral("name"), orNull(e.name)},
+            {QStringLiteral("mail"), orNull(e.mail)},       {QStringLiteral("imageUrl"), orNull(e.imageUrl)},
+            {QStringLiteral("phone"), orNull(e.phone)},     {QStringLiteral("password"), QJsonValue::Null},
             {QStringLiteral("permissionType"), static_cast<int>(e.permissionType)}};
 }
 
@@ -217,10 +212,8 @@ void EmployeesPageModel::start()
 QCoro::Task<> EmployeesPageModel::startTask()
 {
     start();
-    while (loading()) {
-        auto applied = qCoro(this, &EmployeesPageModel::listsApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> loaded = untilLoaded();
+    co_await std::move(loaded);
 }
 
 QCoro::Task<Result<EmployeesPageModel::Lists>> EmployeesPageModel::readAll(QString masterOid)
@@ -257,7 +250,6 @@ void EmployeesPageModel::applyLists(const Result<Lists> &lists)
             setError(lists->failure);
     }
     emit changed();
-    emit listsApplied();
 }
 
 void EmployeesPageModel::toggleStaff(int index)

@@ -89,7 +89,6 @@ public:
     void setIMaster(const QVariantMap &master);
     bool picking() const { return m_picking; }
     void setPicking(bool value);
-    bool loading() const { return busy(); }
     QString errorText() const { return error(); }
     int page() const { return m_page; }
     void setPage(int page);
@@ -123,8 +122,6 @@ public:
 
 signals:
     void changed();
-    // The newest load's lists have been applied.
-    void listsApplied();
 
 private:
     struct Lists

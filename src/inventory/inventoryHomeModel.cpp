@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString salesBase()
@@ -151,10 +150,8 @@ QCoro::Task<> InventoryHomeModel::fetch()
     held.branches = m_branches;
     load([master, held] { return readAll(master, held); },
          [this](const Result<Loaded> &result) { applyLoaded(result); });
-    while (loading()) {
-        auto applied = qCoro(this, &InventoryHomeModel::loadApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> shown = untilLoaded();
+    co_await std::move(shown);
 }
 
 QCoro::Task<Result<InventoryHomeModel::Loaded>> InventoryHomeModel::readAll(Master master, Loaded held)
@@ -228,7 +225,6 @@ void InventoryHomeModel::applyLoaded(const Result<Loaded> &result)
         }
     }
     emit changed();
-    emit loadApplied();
 }
 
 void InventoryHomeModel::openEntry(const QString &key)

@@ -86,8 +86,6 @@ signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties);
     // The sign-out closes the page.
     void closeRequested();
-    // The newest load has been shown.
-    void loadApplied();
 
 private:
     // What a load read; what a step did not read stays as it was held.

@@ -75,6 +75,13 @@ void InventoryProvider::setIBranches(QList<IBranch> branches)
     emit changed();
 }
 
+void InventoryProvider::removeBranch(const std::optional<QString> &oid)
+{
+    QList<IBranch> rest = m_branches;
+    if (rest.removeIf([&oid](const IBranch &b) { return b.oid == oid; }) > 0)
+        setIBranches(std::move(rest));
+}
+
 void InventoryProvider::setDefaultBranch()
 {
     if (!m_branches.isEmpty() && !m_branch)

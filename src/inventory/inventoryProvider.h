@@ -59,6 +59,10 @@ public:
     // id, chooses the first when none is chosen (setDefaultBranch, which notifies), then
     // notifies again.
     void setIBranches(QList<IBranch> branches);
+    // The branch with the id left the inventory: the list without it goes through setIBranches,
+    // so a chosen branch it was gives way as any branch a new list lacks. Nothing happens when no
+    // listed branch has the id.
+    void removeBranch(const std::optional<QString> &oid);
     // With branches and none chosen, chooses the first; notifies.
     void setDefaultBranch();
     // Chooses the branch; notifies.

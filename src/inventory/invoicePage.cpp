@@ -14,7 +14,6 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -223,17 +222,14 @@ void InvoicePageModel::start()
                      m_materials = *read->materials;
              }
              emit changed();
-             emit choicesApplied();
          });
 }
 
 QCoro::Task<> InvoicePageModel::startTask()
 {
     start();
-    while (loading()) {
-        auto applied = qCoro(this, &InvoicePageModel::choicesApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> applied = untilLoaded();
+    co_await std::move(applied);
 }
 
 namespace {
@@ -434,27 +430,19 @@ void InvoicePageModel::setLineValues(int index, const QVariant &qty, const QVari
 
 void InvoicePageModel::save()
 {
-    sendSave();
+    Lifetime::deliver(saveTask(), this, [] {});
 }
 
 QCoro::Task<> InvoicePageModel::saveTask()
 {
-    if (!sendSave())
-        co_return;
-    auto ended = qCoro(this, &InvoicePageModel::saveEnded);
-    co_await std::move(ended);
-}
-
-bool InvoicePageModel::sendSave()
-{
     emit focusCleared();
     if (!canSave())
-        return false;
+        co_return;
     const bool incomplete = std::any_of(m_lines.cbegin(), m_lines.cend(),
                                         [](const IInvoiceItem &line) { return !line.qty || !line.size; });
     if (incomplete) {
         showToast(langText("invoice_check_qty_size"));
-        return false;
+        co_return;
     }
     IInvoice invoice;
     invoice.masterId = masterOid();
@@ -470,13 +458,11 @@ bool InvoicePageModel::sendSave()
     invoice.items = items;
     const QString master = masterOid();
     // Sent once: busy (and so canSave) holds from here to the reply.
-    run(sendUnderOverlay([invoice, master, branchId] { return IInvoice::createInvoice(invoice, master, branchId); }),
-        [this, invoice](const MyResult &result) {
-            applySaved(result, invoice);
-            emit saveEnded();
-        });
+    QCoro::Task<bool> sending =
+        untilSent(sendUnderOverlay([invoice, master, branchId] { return IInvoice::createInvoice(invoice, master, branchId); }),
+                  [this, invoice](const MyResult &result) { applySaved(result, invoice); });
     emit changed();
-    return true;
+    co_await std::move(sending);
 }
 
 void InvoicePageModel::applySaved(const MyResult &result, const IInvoice &sent)

@@ -131,10 +131,6 @@ signals:
     void noteChanged();
     // The fields give up their focus.
     void focusCleared();
-    // The groups and materials of a new document have been applied.
-    void choicesApplied();
-    // A save's reply has been applied.
-    void saveEnded();
 
 private:
     // The picker's lists of a new document; a list that did not come is none.
@@ -144,8 +140,6 @@ private:
         std::optional<QList<IMaterial>> materials;
     };
     static QCoro::Task<Result<Choices>> readChoices(QString masterId);
-    // Sends the new document when it can be saved; whether it was sent.
-    bool sendSave();
     void applySaved(const MyResult &result, const IInvoice &sent);
 
     // The line's material; a stand-in with only the id and no variants when none is known.

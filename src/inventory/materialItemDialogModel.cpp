@@ -7,11 +7,6 @@
 #include <cmath>
 
 namespace {
-QString tr_(const char *key)
-{
-    return Lang::get(QString::fromLatin1(key));
-}
-
 QString numberText(double value)
 {
     return QString::number(value, 'g', 12);
@@ -37,20 +32,20 @@ MaterialItemDialogModel::MaterialItemDialogModel(std::optional<Imaterialitem> va
 QString MaterialItemDialogModel::title() const
 {
     switch (m_kind) {
-    case Kind::addToMaster: return tr_("materials_variant_add_to_material");
-    case Kind::addToMaterial: return tr_("materials_variant_create_new");
-    case Kind::edit: return tr_("materials_variant_edit");
+    case Kind::addToMaster: return Lang::get("materials_variant_add_to_material");
+    case Kind::addToMaterial: return Lang::get("materials_variant_create_new");
+    case Kind::edit: return Lang::get("materials_variant_edit");
     case Kind::justReturn: break;
     }
-    return tr_("materials_variant_detail");
+    return Lang::get("materials_variant_detail");
 }
 
 QString MaterialItemDialogModel::buttonLabel() const
 {
     switch (m_kind) {
-    case Kind::addToMaterial: return tr_("materials_create");
-    case Kind::edit: return tr_("materials_edit");
-    default: return tr_("materials_add");
+    case Kind::addToMaterial: return Lang::get("materials_create");
+    case Kind::edit: return Lang::get("materials_edit");
+    default: return Lang::get("materials_add");
     }
 }
 
@@ -84,7 +79,7 @@ void MaterialItemDialogModel::save(const QString &name, const QString &color, co
         return;
     const std::optional<double> size = sizeOf(sizeText);
     if (name.trimmed().isEmpty() || !size || !(*size > 0)) {
-        Lifetime::deliver(MaterialsPrompts::instance().info(tr_("materials_field_invalid"), tr_("materials_name_size_required")),
+        Lifetime::deliver(MaterialsPrompts::instance().info(Lang::get("materials_field_invalid"), Lang::get("materials_name_size_required")),
                           this, [] {});
         return;
     }

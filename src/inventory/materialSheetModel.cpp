@@ -9,11 +9,6 @@
 #include <QVariantMap>
 
 namespace {
-QString tr_(const char *key)
-{
-    return Lang::get(QString::fromLatin1(key));
-}
-
 int indexOfId(const QList<Imaterialitem> &items, const std::optional<QString> &id, int hint)
 {
     if (hint >= 0 && hint < items.size() && items.at(hint).id == id)
@@ -49,18 +44,18 @@ QList<Imaterialitem> &MaterialSheetModel::items()
 
 QString MaterialSheetModel::title() const
 {
-    return isEdit() ? tr_("materials_edit") : tr_("materials_registration");
+    return isEdit() ? Lang::get("materials_edit") : Lang::get("materials_registration");
 }
 
 QString MaterialSheetModel::primaryLabel() const
 {
     if (isAddToMaster())
-        return tr_("materials_activate");
+        return Lang::get("materials_activate");
     if (isEdit())
-        return tr_("materials_edit");
+        return Lang::get("materials_edit");
     if (isCreate())
-        return tr_("materials_create");
-    return tr_("materials_done");
+        return Lang::get("materials_create");
+    return Lang::get("materials_done");
 }
 
 QVariantList MaterialSheetModel::variantRows() const

@@ -16,11 +16,6 @@
 #include <cmath>
 
 namespace {
-QString tr_(const char *key)
-{
-    return Lang::get(QString::fromLatin1(key));
-}
-
 constexpr int suggestionLimit = 5;
 
 QString numberText(std::optional<double> value)
@@ -283,7 +278,7 @@ QList<IMaterial> MaterialsModel::shownMaterials() const
 QVariantMap MaterialsModel::rowOf(const IMaterial &material) const
 {
     const QList<Imaterialitem> items = material.items.value_or(QList<Imaterialitem>());
-    QString subtitle = tr_("materials_sub_material_count");
+    QString subtitle = Lang::get("materials_sub_material_count");
     if (material.isGlobal.value_or(false)) {
         int linked = 0;
         for (const Imaterialitem &item : items)
@@ -310,7 +305,7 @@ void MaterialsModel::updateRows()
 {
     // Comparing the materials costs far less than making thousands of row maps again, which
     // each keystroke in the search field would otherwise do.
-    RowsSource source{shownMaterials(), use(), {}, tr_("materials_sub_material_count")};
+    RowsSource source{shownMaterials(), use(), {}, Lang::get("materials_sub_material_count")};
     if (isDialog()) {
         for (const IProductMaterial &line : m_lines)
             source.picked << line.materialId;
@@ -721,7 +716,7 @@ void MaterialsModel::addLine(const IMaterial &material)
 {
     for (const IProductMaterial &line : m_lines) {
         if (line.materialId && line.materialId == material.id) {
-            emit toastRequested(tr_("materials_cannot_remove_here"));
+            emit toastRequested(Lang::get("materials_cannot_remove_here"));
             return;
         }
     }
@@ -755,9 +750,9 @@ QString MaterialsModel::buttonLabel() const
         int fresh = 0;
         for (const IProductMaterial &line : m_lines)
             fresh += (!line.oid || line.oid->isEmpty()) ? 1 : 0;
-        return tr_("materials_add_lines").arg(fresh);
+        return Lang::get("materials_add_lines").arg(fresh);
     }
-    return hasNewLines() ? tr_("materials_save") : tr_("materials_done");
+    return hasNewLines() ? Lang::get("materials_save") : Lang::get("materials_done");
 }
 
 namespace {
@@ -820,7 +815,7 @@ void MaterialsModel::pressButton()
     }
     for (const IProductMaterial &line : m_lines) {
         if (!line.size || !line.qty) {
-            emit toastRequested(tr_("materials_check_size_qty"));
+            emit toastRequested(Lang::get("materials_check_size_qty"));
             return;
         }
     }

@@ -63,19 +63,19 @@ public:
     }
 };
 
-MaterialsPrompts *installed = nullptr;
+MaterialsPrompts *installedPrompts = nullptr;
 
 } // namespace
 
 MaterialsPrompts &MaterialsPrompts::instance()
 {
     static ProgramPrompts program;
-    return installed ? *installed : program;
+    return installedPrompts ? *installedPrompts : program;
 }
 
 void MaterialsPrompts::install(MaterialsPrompts *prompts)
 {
-    installed = prompts;
+    installedPrompts = prompts;
 }
 
 QCoro::Task<MyResult> sendUnderLoading(RequestCall call)

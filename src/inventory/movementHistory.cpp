@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <algorithm>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString langText(const char *key)
@@ -207,10 +206,8 @@ QCoro::Task<> MovementHistoryModel::fetch(bool showLoading)
 {
     reload(showLoading);
     // Done once the newest choice's reply is shown.
-    while (loading()) {
-        auto shown = qCoro(this, &MovementHistoryModel::changed);
-        co_await std::move(shown);
-    }
+    QCoro::Task<bool> shown = untilLoaded();
+    co_await std::move(shown);
 }
 
 void MovementHistoryModel::reload(bool showLoading)

@@ -13,7 +13,6 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString numberOrEmpty(std::optional<double> value)
@@ -202,7 +201,7 @@ void ProductsPageModel::start()
 QCoro::Task<> ProductsPageModel::startTask()
 {
     start();
-    QCoro::Task<> waiting = reloaded();
+    QCoro::Task<bool> waiting = untilLoaded();
     co_await std::move(waiting);
 }
 
@@ -215,7 +214,7 @@ void ProductsPageModel::refresh()
 QCoro::Task<> ProductsPageModel::refreshTask()
 {
     refresh();
-    QCoro::Task<> waiting = reloaded();
+    QCoro::Task<bool> waiting = untilLoaded();
     co_await std::move(waiting);
 }
 
@@ -229,14 +228,6 @@ void ProductsPageModel::reload(bool showLoading)
         },
         [this](const Result<Lists> &lists) { applyLists(lists); });
     emit changed();
-}
-
-QCoro::Task<> ProductsPageModel::reloaded()
-{
-    while (loading()) {
-        auto applied = qCoro(this, &ProductsPageModel::listsApplied);
-        co_await std::move(applied);
-    }
 }
 
 void ProductsPageModel::applyLists(const Result<Lists> &lists)
@@ -254,7 +245,6 @@ void ProductsPageModel::applyLists(const Result<Lists> &lists)
             setError(lists->failure);
     }
     emit changed();
-    emit listsApplied();
 }
 
 
@@ -449,8 +439,8 @@ QCoro::Task<> ProductsPageModel::sendCostAdjustment(QDate first, QDate last)
         co_return;
     // The new prices and costs.
     reload(false);
-    QCoro::Task<> reloading = reloaded();
-    co_await Lifetime::whileAlive(this, std::move(reloading));
+    QCoro::Task<bool> reloading = untilLoaded();
+    co_await std::move(reloading);
 }
 
 QCoro::Task<> ProductsPageModel::rereadProduct(QString oid)

@@ -67,7 +67,6 @@ public:
     void setMaster(const Master &master);
     QVariantMap iMaster() const { return m_iMaster; }
     void setIMaster(const QVariantMap &master);
-    bool loading() const { return busy(); }
     QString loadError() const { return error(); }
     int page() const { return m_page; }
     void setPage(int page);
@@ -139,8 +138,6 @@ signals:
     void changed();
     // The search field gives up its focus.
     void searchFocusCleared();
-    // The newest load's lists have been applied.
-    void listsApplied();
 
 private:
     // What one load read: each list that came (a failed step leaves its list as it was) and the
@@ -155,9 +152,8 @@ private:
     };
     // The four reads, one after the other; a failed one does not stop the next.
     static QCoro::Task<Result<Lists>> readAll(QString masterId, QString oid);
-    // Loads everything (under the overlay when asked); done when the newest load is applied.
+    // Loads everything (under the overlay when asked) through the view model's load.
     void reload(bool showLoading);
-    QCoro::Task<> reloaded();
     void applyLists(const Result<Lists> &lists);
     // The inventory products alone, read again (after products were registered).
     QCoro::Task<> fetchIProducts();

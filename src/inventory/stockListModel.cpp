@@ -3,8 +3,6 @@
 #include "inventoryProvider.h"
 #include "lifetime.h"
 
-#include <qcoro/qcorosignal.h>
-
 StockListModel::StockListModel(QObject *parent)
     : ViewModel(parent)
 {
@@ -38,10 +36,8 @@ QCoro::Task<> StockListModel::fetch(bool showLoading)
     m_period.followClock();
     emit changed();
     reload(showLoading);
-    while (loading()) {
-        auto applied = qCoro(this, &StockListModel::listApplied);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> shown = untilLoaded();
+    co_await std::move(shown);
 }
 
 void StockListModel::pickPeriod()

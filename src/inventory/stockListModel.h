@@ -60,8 +60,6 @@ public:
 
 signals:
     void changed();
-    // The newest load's reply has been applied.
-    void listApplied();
 
 protected:
     // Starts the load of the list (through loadList) for the branch and period as they stand.
@@ -74,7 +72,6 @@ protected:
         load(std::move(request), [this, apply = std::move(apply)](const MyResult &result) {
             apply(result);
             emit changed();
-            emit listApplied();
         });
     }
 

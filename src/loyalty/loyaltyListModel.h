@@ -43,7 +43,7 @@ class LoyaltyListModel : public ViewModel
     QML_ANONYMOUS
     Q_PROPERTY(QString masterId READ masterId WRITE setMasterId NOTIFY masterIdChanged)
     // True from the start until the first load has ended, whatever its outcome.
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loading READ firstLoading NOTIFY loadingChanged)
     Q_PROPERTY(LoyaltyRowsModel *rows READ rowsModel CONSTANT)
 
 public:
@@ -51,7 +51,7 @@ public:
 
     QString masterId() const { return m_masterId; }
     void setMasterId(const QString &id);
-    bool loading() const { return !m_loaded; }
+    bool firstLoading() const { return !m_loaded; }
     LoyaltyRowsModel *rowsModel() const { return m_rows; }
     const QList<LoyaltyRowsModel::Row> &rows() const { return m_rows->rows(); }
 

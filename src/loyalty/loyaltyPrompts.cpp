@@ -110,7 +110,7 @@ public:
     }
 };
 
-LoyaltyPrompts *&installed()
+LoyaltyPrompts *&installedPrompts()
 {
     static LoyaltyPrompts *prompts = nullptr;
     return prompts;
@@ -121,13 +121,13 @@ LoyaltyPrompts *&installed()
 LoyaltyPrompts &LoyaltyPrompts::instance()
 {
     static ProgramPrompts program;
-    LoyaltyPrompts *prompts = installed();
+    LoyaltyPrompts *prompts = installedPrompts();
     return prompts ? *prompts : program;
 }
 
 void LoyaltyPrompts::install(LoyaltyPrompts *prompts)
 {
-    installed() = prompts;
+    installedPrompts() = prompts;
 }
 
 QCoro::Task<MyResult> LoyaltyPrompts::send(RequestCall call)

@@ -126,7 +126,7 @@ std::optional<double> readPercent(const QString &text)
 
 QDateTime firstMoment(QDate day)
 {
-    return QDateTime(day, QTime(0, 0));
+    return day.startOfDay();
 }
 
 QDateTime lastMoment(QDate day)

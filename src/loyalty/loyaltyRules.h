@@ -56,8 +56,9 @@ std::optional<int> readCount(const QString &text);
 // A percent typed into a sheet: any finite decimal number (the range is the record's rule).
 std::optional<double> readPercent(const QString &text);
 
-// The moments a picked day is sent as: a first day from its start (00:00:00), a last day to its
-// end (23:59:59), so a range that ends on the day it starts covers that day.
+// The moments a picked day is sent as: a first day from its start (00:00:00, or its first moment
+// when summer time skips its midnight), a last day to its end (23:59:59), so a range that ends
+// on the day it starts covers that day.
 QDateTime firstMoment(QDate day);
 QDateTime lastMoment(QDate day);
 // Whether a validity range may be sent: the end, as sent, is after the start as sent (a range

@@ -10,7 +10,7 @@
 #include "roleSheet.h"
 
 namespace {
-ManagerHost *&installed()
+ManagerHost *&installedHost()
 {
     static ManagerHost *host = nullptr;
     return host;
@@ -20,12 +20,12 @@ ManagerHost *&installed()
 ManagerHost &ManagerHost::instance()
 {
     static ManagerHost own;
-    return installed() ? *installed() : own;
+    return installedHost() ? *installedHost() : own;
 }
 
 void ManagerHost::install(ManagerHost *host)
 {
-    installed() = host;
+    installedHost() = host;
 }
 
 QCoro::Task<> ManagerHost::signIn(BranchMember role)

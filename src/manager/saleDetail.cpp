@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <qcoro/qcorosignal.h>
 
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
@@ -291,11 +290,9 @@ void SaleDetailModel::refresh()
     const QString id = m_id;
     if (id.isEmpty())
         return;
+    m_reloadShown = false;
     load([id] { return MemberSale::requestGet(id); },
-         [this, id](const MyResult &reply) {
-             m_reloadShown = applyReload(id, reply);
-             emit reloaded();
-         });
+         [this, id](const MyResult &reply) { m_reloadShown = applyReload(id, reply); });
 }
 
 bool SaleDetailModel::applyReload(const QString &id, const MyResult &reply)
@@ -316,10 +313,9 @@ QCoro::Task<bool> SaleDetailModel::refreshTask()
         co_return false;
     refresh();
     // A reply made stale by a newer reload is dropped: the newest one answers.
-    while (loading()) {
-        auto applied = qCoro(this, &SaleDetailModel::reloaded);
-        co_await std::move(applied);
-    }
+    QCoro::Task<bool> applied = untilLoaded();
+    if (!co_await std::move(applied))
+        co_return false;
     co_return m_reloadShown;
 }
 

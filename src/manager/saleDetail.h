@@ -183,8 +183,6 @@ public:
 
 signals:
     void changed();
-    // The newest reload's reply was applied.
-    void reloaded();
     // The page pushes this page over itself and hands its closed(result) to pageClosed.
     void pushRequested(const QUrl &page, const QVariantMap &properties, const QString &purpose);
 

@@ -42,11 +42,6 @@ double readCoordinate(JsonReader &r, const QString &key, const QString &fallback
     return value;
 }
 
-QJsonValue intOrNull(const std::optional<qint64> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 } // namespace
 
 Branch::Branch(const QString &masterId, std::optional<QList<BranchFloor>> floors)
@@ -118,7 +113,7 @@ QJsonObject Branch::toMap() const
         durationToString(pickupOpenHour), durationToString(pickupClosedHour),
         durationToString(deliveryOpenHour), durationToString(deliveryClosedHour),
         isPickup, basePrice, unitPrice, latitude, longitude, isPackageAutoSelected, isDelivery,
-        intOrNull(conusStartNo), intOrNull(conusEndNo), enumIndex(saleNoType), toMapFloors()};
+        orNull(conusStartNo), orNull(conusEndNo), enumIndex(saleNoType), toMapFloors()};
     static_assert(std::size(values) == 20);
     QJsonObject out;
     const QStringList &keys = mapKeys();

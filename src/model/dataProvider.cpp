@@ -244,9 +244,9 @@ QList<CustomNotificationGroup> DataProvider::groupByAge(const QList<CustomNotifi
     const QDate today = local.date();
     const QDateTime bounds[] = {
         local.addSecs(-3600),
-        QDateTime(today, QTime(0, 0)),
-        QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(0, 0)), // the week starts on Monday
-        QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)),
+        today.startOfDay(),
+        today.addDays(1 - today.dayOfWeek()).startOfDay(), // the week starts on Monday
+        QDate(today.year(), today.month(), 1).startOfDay(),
     };
     const char *const keys[] = {"new", "today", "this_7_days", "this_month", "earlier"};
     constexpr int earlier = 4;

@@ -156,9 +156,10 @@ public:
     void setNotifications(const QList<CustomNotification> &notifications);
     // The groups "new" (after one hour ago), "today" (after today 00:00), "this_7_days" (after
     // this week's Monday 00:00), "this_month" (after the 1st 00:00) and "earlier", in this order,
-    // each notification in the first group whose bound its date lies strictly after; one without
-    // a date is "earlier". An id already in its group is not added again. Only groups that
-    // received something are given; the titles are translations of the keys above.
+    // each notification in the first group whose bound its date lies strictly after (a day whose
+    // midnight summer time skips starts at its first moment); one without a date is "earlier".
+    // An id already in its group is not added again. Only groups that received something are
+    // given; the titles are translations of the keys above.
     static QList<CustomNotificationGroup> groupByAge(const QList<CustomNotification> &notifications,
                                                      const QDateTime &now);
 

@@ -8,11 +8,6 @@
 #include "themeColors.h"
 
 namespace {
-QJsonValue textOrNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 QJsonObject ordered(const QStringList &keys, const QJsonValue *values)
 {
     QJsonObject out;
@@ -83,9 +78,9 @@ const QStringList &Master::mapKeys()
 QJsonObject Master::toMap() const
 {
     const QJsonValue values[] = {
-        id, name, code, isDefault, textOrNull(vipProductId), currency, giveVat,
-        enumIndex(entityType), entityCode, entityName, isVatPayer, isCityPayer, textOrNull(bankId),
-        textOrNull(bankAccount), textOrNull(bankAccountName), logoUrl,
+        id, name, code, isDefault, orNull(vipProductId), currency, giveVat,
+        enumIndex(entityType), entityCode, entityName, isVatPayer, isCityPayer, orNull(bankId),
+        orNull(bankAccount), orNull(bankAccountName), logoUrl,
         defaultColor, backgroundColor, textColor,
         enumIndex(productModel), productPadding, productRadius,
         enumIndex(kioskGroupModel), enumIndex(groupModel), groupId,
@@ -106,9 +101,9 @@ const QStringList &Master::createKeys()
 QJsonObject Master::toMapCreate() const
 {
     const QJsonValue values[] = {
-        textOrNull(businessName), lang,
+        orNull(businessName), lang,
         bussinessType ? QJsonValue(bussinessType->toMap()) : QJsonValue(QJsonValue::Null),
-        textOrNull(emergencyContact), textOrNull(mail)};
+        orNull(emergencyContact), orNull(mail)};
     static_assert(std::size(values) == 5);
     return ordered(createKeys(), values);
 }

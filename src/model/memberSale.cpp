@@ -31,11 +31,6 @@ double readCoordinate(JsonReader &r, const QString &key, const QString &fallback
     return *value;
 }
 
-QJsonValue textOrNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 bool isSettled(OrderStatus status)
 {
     return status == OrderStatus::paid || status == OrderStatus::ready || status == OrderStatus::completed;
@@ -103,12 +98,12 @@ QJsonObject MemberSale::toMap() const
     const QJsonValue values[] = {
         id,
         branchId,
-        textOrNull(tableNo),
+        orNull(tableNo),
         enumIndex(orderType),
         arrivalTime ? Utils::durationToString(*arrivalTime) : QStringLiteral("00:00:00"),
         enumIndex(posApiBillType),
-        textOrNull(posApiCustomerNo),
-        textOrNull(posApiCustomerName),
+        orNull(posApiCustomerNo),
+        orNull(posApiCustomerName),
         toMapItems(items)};
     static_assert(std::size(values) == 9);
     QJsonObject out;

@@ -234,5 +234,5 @@ QCoro::Task<MyResult> Menu::requestPlanItemUpdate(const QString &planItemId, qin
 
 QString Menu::planDateText(const QDate &day)
 {
-    return RecordTime::dateTimeText(QDateTime(day, QTime(0, 0)));
+    return RecordTime::dateTimeText(day.startOfDay());
 }

@@ -119,7 +119,8 @@ public:
     static QCoro::Task<MyResult> requestPlanDelete(const QString &branchId, const QString &date);
     // PUT "branch/plan/item?" with {"planItemId", "saleQty"}.
     static QCoro::Task<MyResult> requestPlanItemUpdate(const QString &planItemId, qint64 saleQty);
-    // The plan's day as the calls send it: the local midnight as "yyyy-MM-dd 00:00:00.000".
+    // The plan's day as the calls send it: the local midnight as "yyyy-MM-dd 00:00:00.000" (the
+    // day's first moment when summer time skips its midnight).
     static QString planDateText(const QDate &day);
 
 private:

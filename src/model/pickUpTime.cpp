@@ -24,14 +24,14 @@ void PickUpTime::setTimes(Duration closeTime)
 
     const QDateTime now = Clock::now().toLocalTime();
     const QDate today = now.date();
-    const QDateTime midnight(today.addDays(1), QTime(0, 0));
+    const QDateTime midnight = today.addDays(1).startOfDay();
 
     // The last slot is the one before the closing time's whole hour (its minutes are ignored):
     // slots end at that hour today, and at midnight when the closing hour is 24 or beyond.
     const qint64 closeHour = std::chrono::duration_cast<std::chrono::hours>(closeTime).count();
     QDateTime close;
     if (closeHour <= 0)
-        close = QDateTime(today, QTime(0, 0));
+        close = today.startOfDay();
     else if (closeHour >= 24)
         close = midnight;
     else

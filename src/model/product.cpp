@@ -7,11 +7,6 @@
 #include <QJsonArray>
 
 namespace {
-QJsonValue textOrNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 // The modes whose menus lay every product out the same way.
 bool layoutIsFixed(AppMode mode)
 {
@@ -86,9 +81,9 @@ const QStringList &Product::mapKeys()
 QJsonObject Product::toMap() const
 {
     const QJsonValue values[] = {
-        id, textOrNull(masterId), code, name, subTitle, categoryId, textOrNull(groupId), price, imageId,
-        textOrNull(imageBase64), note, isActive, enumIndex(productType), isService, isPackage,
-        textOrNull(packageId), packageQty, packageInQty, enumIndex(model), calories, order, portion,
+        id, orNull(masterId), code, name, subTitle, categoryId, orNull(groupId), price, imageId,
+        orNull(imageBase64), note, isActive, enumIndex(productType), isService, isPackage,
+        orNull(packageId), packageQty, packageInQty, enumIndex(model), calories, order, portion,
         discountPercent, discountedPrice, ingredsToString()};
     static_assert(std::size(values) == 25);
     QJsonObject out;
@@ -126,14 +121,14 @@ QCoro::Task<MyResult> Product::requestDelete() const
 
 QCoro::Task<MyResult> Product::requestImageChange() const
 {
-    const QJsonObject body{{QStringLiteral("id"), imageId}, {QStringLiteral("imageBase64"), textOrNull(imageBase64)}};
+    const QJsonObject body{{QStringLiteral("id"), imageId}, {QStringLiteral("imageBase64"), orNull(imageBase64)}};
     return Utils::request(myUrl(QStringLiteral("product/image/change"), queryOf({{QStringLiteral("productId"), id}})),
                           {.data = body, .requestType = HttpRequestType::put});
 }
 
 QCoro::Task<MyResult> Product::requestImageDelete() const
 {
-    const QJsonObject body{{QStringLiteral("url"), textOrNull(imageUrl)}};
+    const QJsonObject body{{QStringLiteral("url"), orNull(imageUrl)}};
     return Utils::request(myUrl(QStringLiteral("product/image"), queryOf({{QStringLiteral("productId"), id}})),
                           {.data = body, .requestType = HttpRequestType::delete_});
 }

@@ -28,7 +28,7 @@ QDateTime ReportProductItem::dateTime() const
         return *date;
     // Months past December roll over into the next years.
     const QDate first = QDate(int(year), 1, 1).addMonths(month < 1 ? 0 : int(month) - 1);
-    return QDateTime(first, QTime(0, 0), Qt::LocalTime);
+    return first.startOfDay();
 }
 
 QString ReportProductItem::timestampString() const

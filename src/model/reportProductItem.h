@@ -43,8 +43,8 @@ public:
     // not parse fails the read).
     static std::optional<ReportProductItem> fromJson(const QJsonObject &json, QString *error = nullptr);
 
-    // The date; without one, the first day of `month` in `year` at 00:00 local time, a month
-    // below 1 counting as January.
+    // The date; without one, the start of the first day of `month` in `year` in local time, a
+    // month below 1 counting as January.
     QDateTime dateTime() const;
     // dateTime() as "yyyy-MM-dd".
     QString timestampString() const;

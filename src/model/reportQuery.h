@@ -15,6 +15,8 @@ struct ReportQuery
     QDateTime startDate;
     QDateTime endDate;
 
+    bool operator==(const ReportQuery &other) const = default;
+
     // "true" or "false".
     static QString boolText(bool value);
     // "yyyy-MM-dd HH:mm:ss.zzz", with a final "Z" for a time that is not local (written as UTC).

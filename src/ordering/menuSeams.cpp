@@ -1,7 +1,7 @@
 #include "menuSeams.h"
 
 namespace {
-MenuDevice *installed = nullptr;
+MenuDevice *installedDevice = nullptr;
 
 MenuDevice &noDevice()
 {
@@ -12,10 +12,10 @@ MenuDevice &noDevice()
 
 MenuDevice &MenuDevice::instance()
 {
-    return installed ? *installed : noDevice();
+    return installedDevice ? *installedDevice : noDevice();
 }
 
 void MenuDevice::install(MenuDevice *device)
 {
-    installed = device;
+    installedDevice = device;
 }

@@ -12,10 +12,6 @@ std::optional<QString> textOrNone(JsonReader &r, const QString &key)
     return r.maybeText(key);
 }
 
-QJsonValue orNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
 } // namespace
 
 std::optional<DataBankSale> DataBankSale::fromJson(const QJsonObject &json, QString *error)

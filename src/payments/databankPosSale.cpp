@@ -5,11 +5,6 @@
 #include "request.h"
 
 namespace {
-QJsonValue orNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
-
 struct Field
 {
     const char *key;

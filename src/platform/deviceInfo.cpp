@@ -23,7 +23,7 @@ public:
     QString computerName() const override { return QSysInfo::machineHostName(); }
 };
 
-DeviceInfo *&installed()
+DeviceInfo *&installedInfo()
 {
     static DeviceInfo *info = nullptr;
     return info;
@@ -32,7 +32,7 @@ DeviceInfo *&installed()
 
 DeviceInfo &DeviceInfo::instance()
 {
-    if (auto *info = installed())
+    if (auto *info = installedInfo())
         return *info;
     static SystemDeviceInfo system;
     return system;
@@ -40,7 +40,7 @@ DeviceInfo &DeviceInfo::instance()
 
 void DeviceInfo::install(DeviceInfo *info)
 {
-    installed() = info;
+    installedInfo() = info;
 }
 
 QString DeviceInfo::readMachineId(const QString &path)

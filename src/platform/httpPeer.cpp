@@ -27,6 +27,29 @@ QString seconds(int ms)
 {
     return QString::number(ms / 1000.0);
 }
+
+// A time-out, deadline or size limit that is not above 0 would turn its guard off (or end every
+// call at once): the fallback holds instead, and the log says so.
+template <typename T>
+T aboveZero(T value, T fallback, const char *what)
+{
+    if (value > 0)
+        return value;
+    qCWarning(lcHttpPeer).noquote() << QStringLiteral("A call's %1 of %2 is not above 0; %3 holds.")
+                                           .arg(QLatin1String(what))
+                                           .arg(value)
+                                           .arg(fallback);
+    return fallback;
+}
+
+HttpLimits heldLimits(const HttpLimits &asked)
+{
+    const HttpLimits defaults;
+    return {.connectTimeoutMs = aboveZero(asked.connectTimeoutMs, defaults.connectTimeoutMs, "connect time-out (ms)"),
+            .idleTimeoutMs = aboveZero(asked.idleTimeoutMs, defaults.idleTimeoutMs, "receive time-out (ms)"),
+            .deadlineMs = aboveZero(asked.deadlineMs, defaults.deadlineMs, "deadline (ms)"),
+            .maxReplyBytes = aboveZero(asked.maxReplyBytes, defaults.maxReplyBytes, "reply size limit (bytes)")};
+}
 } // namespace
 
 HttpPeer::HttpPeer(std::function<HttpLimits()> limits, Redirects redirects, QObject *parent)
@@ -113,9 +136,10 @@ std::optional<Failure> HttpPeer::failureOf(const HttpReply &reply)
 
 QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
 {
-    const HttpLimits limits = m_limits();
-    const qint64 maxBytes = call.maxReplyBytes.value_or(limits.maxReplyBytes);
-    const int deadlineMs = call.deadlineMs.value_or(limits.deadlineMs);
+    const HttpLimits limits = heldLimits(m_limits());
+    const qint64 maxBytes = aboveZero(call.maxReplyBytes.value_or(limits.maxReplyBytes), limits.maxReplyBytes,
+                                      "reply size limit (bytes)");
+    const int deadlineMs = aboveZero(call.deadlineMs.value_or(limits.deadlineMs), limits.deadlineMs, "deadline (ms)");
 
     QNetworkRequest request(call.url);
     for (const auto &[name, value] : call.headers)
@@ -169,6 +193,8 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
     idleTimer.setSingleShot(true);
     QTimer deadlineTimer;
     deadlineTimer.setSingleShot(true);
+    // The call is given its whole deadline: a coarse timer may end it up to a twentieth early.
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&connectTimer, &QTimer::timeout, raw, [&] {
         out.timeoutMs = limits.connectTimeoutMs;
         end(HttpReply::Outcome::connectTimeout);
@@ -256,8 +282,7 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
     }
 
     connectTimer.start(limits.connectTimeoutMs);
-    if (deadlineMs > 0)
-        deadlineTimer.start(deadlineMs);
+    deadlineTimer.start(deadlineMs);
 
     co_await qCoro(raw).waitForFinished();
     connectTimer.stop();

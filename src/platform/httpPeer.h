@@ -17,7 +17,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The limits of one call; a peer reads them as each call starts, so a changed setting applies
-// to the next call.
+// to the next call. None can be turned off: a limit that is not above 0 (the peer's, or a call's
+// own) gives way to the one below it (a call's to its peer's, the peer's to the default here),
+// and the log says so.
 struct HttpLimits
 {
     int connectTimeoutMs = 60000;   // until the request went out

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-ImageCompressor *&installed()
+ImageCompressor *&installedCompressor()
 {
     static ImageCompressor *compressor = nullptr;
     return compressor;
@@ -17,7 +17,7 @@ ImageCompressor *&installed()
 
 ImageCompressor &ImageCompressor::instance()
 {
-    if (auto *compressor = installed())
+    if (auto *compressor = installedCompressor())
         return *compressor;
     static QImageCompressor desktop;
     return desktop;
@@ -25,7 +25,7 @@ ImageCompressor &ImageCompressor::instance()
 
 void ImageCompressor::install(ImageCompressor *compressor)
 {
-    installed() = compressor;
+    installedCompressor() = compressor;
 }
 
 QCoro::Task<std::optional<QString>> QImageCompressor::compressAndGetFile(QString source, QString target)

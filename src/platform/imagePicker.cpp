@@ -7,7 +7,7 @@
 Q_LOGGING_CATEGORY(lcImagePicker, "vurn.platform.imagepicker")
 
 namespace {
-ImagePicker *&installed()
+ImagePicker *&installedPicker()
 {
     static ImagePicker *picker = nullptr;
     return picker;
@@ -16,14 +16,14 @@ ImagePicker *&installed()
 
 ImagePicker &ImagePicker::instance()
 {
-    if (auto *picker = installed())
+    if (auto *picker = installedPicker())
         return *picker;
     return *ImagePickRequest::instance();
 }
 
 void ImagePicker::install(ImagePicker *picker)
 {
-    installed() = picker;
+    installedPicker() = picker;
 }
 
 ImagePickRequest::ImagePickRequest(QObject *parent)

@@ -9,7 +9,7 @@ public:
     QCoro::Task<bool> openUrl(QUrl url) override { co_return QDesktopServices::openUrl(url); }
 };
 
-LinkOpener *&installed()
+LinkOpener *&installedOpener()
 {
     static LinkOpener *opener = nullptr;
     return opener;
@@ -18,7 +18,7 @@ LinkOpener *&installed()
 
 LinkOpener &LinkOpener::instance()
 {
-    if (auto *opener = installed())
+    if (auto *opener = installedOpener())
         return *opener;
     static DesktopLinkOpener desktop;
     return desktop;
@@ -26,5 +26,5 @@ LinkOpener &LinkOpener::instance()
 
 void LinkOpener::install(LinkOpener *opener)
 {
-    installed() = opener;
+    installedOpener() = opener;
 }

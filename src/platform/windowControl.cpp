@@ -74,7 +74,7 @@ int QtWindowControl::screenMinSize() const
 }
 
 namespace {
-WindowControl *&installed()
+WindowControl *&installedControl()
 {
     static WindowControl *control = nullptr;
     return control;
@@ -89,14 +89,14 @@ QtWindowControl &mainWindowControl()
 
 WindowControl &WindowControl::instance()
 {
-    if (auto *control = installed())
+    if (auto *control = installedControl())
         return *control;
     return mainWindowControl();
 }
 
 void WindowControl::install(WindowControl *control)
 {
-    installed() = control;
+    installedControl() = control;
 }
 
 void WindowControl::useWindow(QWindow *window)

@@ -2,6 +2,7 @@
 
 #include "converters.h"
 #include "extensions.h"
+#include "gadgetListModel.h"
 #include "lang.h"
 #include "reportConverters.h"
 #include "recordCall.h"
@@ -83,17 +84,6 @@ bool drawable(const QList<CategorySaleSummaryItem> &sorted, double total)
 
 } // namespace CategoryChart
 
-namespace {
-template <typename T>
-QVariantList gadgets(const QList<T> &list)
-{
-    QVariantList out;
-    for (const T &item : list)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
-} // namespace
-
 CategoryTabModel::CategoryTabModel(QObject *parent)
     : ViewModel(parent)
     , m_rows(GadgetListModel::of<CategoryRow>(this))
@@ -131,12 +121,12 @@ void CategoryTabModel::setTouchedIndex(int index)
 QVariantList CategoryTabModel::sections() const
 {
     const QList<CategorySaleSummaryItem> list = sortedSummaries();
-    return gadgets(CategoryChart::sections(list, CategoryChart::total(list), m_touchedIndex));
+    return toVariantList(CategoryChart::sections(list, CategoryChart::total(list), m_touchedIndex));
 }
 
 QVariantList CategoryTabModel::legend() const
 {
-    return gadgets(CategoryChart::legend(sortedSummaries(), m_touchedIndex));
+    return toVariantList(CategoryChart::legend(sortedSummaries(), m_touchedIndex));
 }
 
 QList<CategoryRow> CategoryTabModel::rowList() const
@@ -154,10 +144,13 @@ QList<CategoryRow> CategoryTabModel::rowList() const
 void CategoryTabModel::refresh(const ReportQuery &query)
 {
     m_touchedIndex = -1;
+    const ReportAsk ask = ReportAsk::ofDays(query);
+    m_freshness.asked(ask);
     emit changed();
     load([query] { return read(query); },
-         [this](const Result<Loaded> &result) {
+         [this, ask](const Result<Loaded> &result) {
              m_answered = true;
+             m_freshness.answered(ask, bool(result));
              // A failure keeps the summaries held; the page tells it over them.
              if (result) {
                  m_summaries = result->summaries;

@@ -4,6 +4,7 @@
 #include "gadgetListModel.h"
 #include "peerResult.h"
 #include "productGroup.h"
+#include "reportFreshness.h"
 #include "reportQuery.h"
 #include "viewModel.h"
 
@@ -67,7 +68,7 @@ class CategoryTabModel : public ViewModel
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the category tab.")
     // A load runs, or none has answered yet.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ showsLoading NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(bool showChart READ showChart NOTIFY changed)
@@ -83,7 +84,7 @@ class CategoryTabModel : public ViewModel
 public:
     explicit CategoryTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return busy() || !m_answered; }
+    bool showsLoading() const { return busy() || !m_answered; }
     bool loaded() const { return m_loaded; }
     const QList<CategorySaleSummaryItem> &summaries() const { return m_summaries; }
     const QList<ProductGroup> &productGroups() const { return m_groups; }
@@ -103,6 +104,9 @@ public:
     // the summaries held and tells why. The newest query wins: asked while a load runs, it loads
     // after it, and the older reply is dropped.
     void refresh(const ReportQuery &query);
+    // Whether the summaries held, or those on their way, answer the query (its days: the requests
+    // carry no time of day).
+    bool answers(const ReportQuery &query) const { return m_freshness.answers(ReportAsk::ofDays(query)); }
 
     Q_INVOKABLE void toggleChart();
     // A tap on a list row: selects its section, or clears it when it was selected.
@@ -123,6 +127,7 @@ private:
     QList<CategorySaleSummaryItem> m_summaries;
     QList<ProductGroup> m_groups;
     GadgetListModel *m_rows;
+    ReportFreshness m_freshness;
     // A reply (of either kind) has come.
     bool m_answered = false;
     bool m_loaded = false;

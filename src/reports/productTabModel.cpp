@@ -132,10 +132,12 @@ void ProductTabModel::refresh(const ReportQuery &query, int grouping)
         prepare();
         showRows();
     }
+    const ReportAsk ask = ReportAsk::ofDays(query, grouping);
+    m_freshness.asked(ask);
     emit searchCleared();
     emit changed();
     load([query] { return ReportProduct::request(query); },
-         [this, grouping](const MyResult &result) {
+         [this, grouping, ask](const MyResult &result) {
              m_answered = true;
              std::optional<ReportProduct> report;
              if (result.status) {
@@ -151,6 +153,7 @@ void ProductTabModel::refresh(const ReportQuery &query, int grouping)
                  prepare();
                  showRows();
              }
+             m_freshness.answered(ask, report.has_value());
              emit changed();
              if (report)
                  emit scrollToTopRequested();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gadgetListModel.h"
+#include "reportFreshness.h"
 #include "reportProduct.h"
 #include "reportQuery.h"
 #include "viewModel.h"
@@ -59,7 +60,7 @@ class ProductTabModel : public ViewModel
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the product tab.")
     // A load runs, or none has answered yet.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ showsLoading NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     // The entries built: the first shownCount, as ProductEntryRow rows.
@@ -72,7 +73,7 @@ class ProductTabModel : public ViewModel
 public:
     explicit ProductTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return busy() || !m_answered; }
+    bool showsLoading() const { return busy() || !m_answered; }
     bool loaded() const { return m_report.has_value(); }
     QString searchText() const { return m_searchText; }
     const QList<ProductEntry> &allEntries() const { return m_entries; }
@@ -90,6 +91,12 @@ public:
     // keeps the entries held and tells why. The newest query wins: asked while a load runs, it
     // loads after it, and the older reply is dropped.
     void refresh(const ReportQuery &query, int grouping);
+    // Whether the report held, or the one on its way, answers the query (its days: the request
+    // carries no time of day) with the grouping.
+    bool answers(const ReportQuery &query, int grouping) const
+    {
+        return m_freshness.answers(ReportAsk::ofDays(query, grouping));
+    }
 
     // The search field's text: filters the loaded report, shows the first fifty entries again.
     Q_INVOKABLE void setSearchText(const QString &text);
@@ -112,6 +119,7 @@ private:
     QList<ProductEntry> m_entries;
     GadgetListModel *m_rows;
     QString m_searchText;
+    ReportFreshness m_freshness;
     int m_grouping = 0;
     int m_shown = 0;
     // A reply (of either kind) has come.

@@ -21,7 +21,7 @@ QString labelKey(int index, bool custom)
 
 QDateTime dayStart(QDate day)
 {
-    return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    return day.startOfDay();
 }
 
 QDateTime dayEnd(QDate day)

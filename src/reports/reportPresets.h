@@ -25,7 +25,8 @@ const QStringList &keys();
 // The key shown for a period: the preset's key, or "custom" for a period chosen by hand.
 QString labelKey(int index, bool custom);
 
-// 00:00:00 and 23:59:59 of a day, local time.
+// 00:00:00 (the first moment, when summer time skips the midnight) and 23:59:59 of a day, local
+// time.
 QDateTime dayStart(QDate day);
 QDateTime dayEnd(QDate day);
 

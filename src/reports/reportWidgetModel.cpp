@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "extensions.h"
 #include "filterSheets.h"
+#include "gadgetListModel.h"
 #include "lang.h"
 #include "reportConverters.h"
 #include "reportSheets.h"
@@ -24,15 +25,6 @@ QString groupingKeyOf(int value)
     default:
         return QStringLiteral("by_year");
     }
-}
-
-template <typename T>
-QVariantList gadgets(const QList<T> &list)
-{
-    QVariantList out;
-    for (const T &item : list)
-        out.append(QVariant::fromValue(item));
-    return out;
 }
 
 Duration timeOf(const QDateTime &value)
@@ -136,12 +128,12 @@ bool ReportWidgetModel::pieDrawable() const
 QVariantList ReportWidgetModel::pieSections() const
 {
     const QList<ReportProductItem> items = trendItems();
-    return gadgets(DashboardChart::sections(items, DashboardChart::total(items, m_trend), m_touchedIndex));
+    return toVariantList(DashboardChart::sections(items, DashboardChart::total(items, m_trend), m_touchedIndex));
 }
 
 QVariantList ReportWidgetModel::legendRows() const
 {
-    return gadgets(DashboardChart::legend(trendItems(), m_touchedIndex));
+    return toVariantList(DashboardChart::legend(trendItems(), m_touchedIndex));
 }
 
 QList<ReportListRow> ReportWidgetModel::listRowList() const
@@ -165,10 +157,25 @@ void ReportWidgetModel::changeTab(int index, bool jump)
     emit periodChanged();
     if (jump)
         emit pageJumpRequested(index);
-    const bool load = index == categoryTab || (index == dashboardTab && !m_home)
-                      || (index == revenueTab && !m_revenue->loaded()) || (index == productTab && !m_product->loaded());
-    if (load)
+    if (index == categoryTab || !tabFresh(index))
         triggerActiveTabRefresh();
+}
+
+bool ReportWidgetModel::tabFresh(int tab) const
+{
+    const ReportQuery query = dashboardQuery();
+    switch (tab) {
+    case dashboardTab:
+        return m_homeFreshness.answers({query});
+    case revenueTab:
+        return m_revenue->answers(query);
+    case categoryTab:
+        return m_category->answers(query);
+    case productTab:
+        return m_product->answers(query, m_filter.productGrouping);
+    default:
+        return false;
+    }
 }
 
 void ReportWidgetModel::triggerActiveTabRefresh()
@@ -201,16 +208,19 @@ void ReportWidgetModel::refresh(int tab)
 void ReportWidgetModel::refreshDashboard()
 {
     const ReportQuery query = dashboardQuery();
-    load([query] { return ReportHome::request(query); }, [this](const MyResult &result) {
-        if (!result.status)
-            return;
-        QString why;
-        std::optional<ReportHome> home = dataToReportHome(result, &why);
-        if (!home) {
-            setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
-                     + QLatin1Char(')'));
-            return;
+    m_homeFreshness.asked({query});
+    load([query] { return ReportHome::request(query); }, [this, query](const MyResult &result) {
+        std::optional<ReportHome> home;
+        if (result.status) {
+            QString why;
+            home = dataToReportHome(result, &why);
+            if (!home)
+                setError(Lang::get(QStringLiteral("server_reply_unreadable")) + QStringLiteral(" (") + why
+                         + QLatin1Char(')'));
         }
+        m_homeFreshness.answered({query}, home.has_value());
+        if (!home)
+            return;
         m_home = std::move(*home);
         emit dashboardChanged();
     });

@@ -4,6 +4,7 @@
 #include "dashboardChart.h"
 #include "productTabModel.h"
 #include "reportFilter.h"
+#include "reportFreshness.h"
 #include "reportHome.h"
 #include "reportPresets.h"
 #include "revenueTabModel.h"
@@ -26,6 +27,12 @@
 // events queued now have run, for the tab selected at that moment (refreshStarted(tab)); the
 // dashboard loads itself, the other tabs' pages answer the signal. Every tab loads through the
 // shared load of its view model: the newest choice wins.
+//
+// Tabs load lazily: a change of the period, filter or grouping reloads the selected tab only and
+// leaves every other tab stale, its report answering a choice no longer made. A stale tab loads
+// when it is shown (a tap or the pager); a fresh one does not, except the category tab, which
+// loads every time it is entered. What a tab's report answers is that of its newest load (see
+// ReportFreshness), so a late reply to an older choice leaves it stale.
 class ReportWidgetModel : public ViewModel
 {
     Q_OBJECT
@@ -109,9 +116,11 @@ public:
     // The screen's first frame is drawn: the selected tab loads.
     Q_INVOKABLE void start();
     // Selects a tab (by a tap: jump, the pager follows; by the pager: no jump) and loads it when
-    // its rule says so: the dashboard, revenue and product tabs until they hold a report, the
-    // category tab always.
+    // it is stale; the category tab always.
     Q_INVOKABLE void changeTab(int index, bool jump);
+    // Whether the tab's report, held or on its way, answers the choice of the screen as it stands
+    // (its period, filter and, for the product tab, grouping).
+    bool tabFresh(int tab) const;
     Q_INVOKABLE void triggerActiveTabRefresh();
     // The refresh routine of a tab's page (a pull, or the trigger).
     Q_INVOKABLE void refresh(int tab);
@@ -166,6 +175,7 @@ private:
     bool m_productGroupChosen = false;
 
     std::optional<ReportHome> m_home;
+    ReportFreshness m_homeFreshness;
     int m_trend = DashboardChart::demandIsHigh;
     bool m_showChart = false;
     int m_touchedIndex = -1;

@@ -1,6 +1,7 @@
 #include "revenueDetailModel.h"
 
 #include "extensions.h"
+#include "gadgetListModel.h"
 #include "lang.h"
 #include "reportConverters.h"
 #include "reportRevenue.h"
@@ -78,17 +79,6 @@ QList<LegendRow> legend(const QList<Group> &all, int touchedIndex)
 
 } // namespace RevenueDetailChart
 
-namespace {
-template <typename T>
-QVariantList gadgets(const QList<T> &list)
-{
-    QVariantList out;
-    for (const T &item : list)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
-} // namespace
-
 RevenueDetailModel::RevenueDetailModel(QObject *parent)
     : ViewModel(parent)
 {
@@ -128,12 +118,12 @@ bool RevenueDetailModel::chartShown() const
 
 QVariantList RevenueDetailModel::sections() const
 {
-    return chartShown() ? gadgets(RevenueDetailChart::sections(groups(), total(), m_touchedIndex)) : QVariantList();
+    return chartShown() ? toVariantList(RevenueDetailChart::sections(groups(), total(), m_touchedIndex)) : QVariantList();
 }
 
 QVariantList RevenueDetailModel::legend() const
 {
-    return chartShown() ? gadgets(RevenueDetailChart::legend(groups(), m_touchedIndex)) : QVariantList();
+    return chartShown() ? toVariantList(RevenueDetailChart::legend(groups(), m_touchedIndex)) : QVariantList();
 }
 
 void RevenueDetailModel::setTouchedIndex(int index)

@@ -132,6 +132,7 @@ void RevenueTabModel::setGrouping(int grouping)
 void RevenueTabModel::refresh(const ReportQuery &query)
 {
     m_zoomed = false;
+    m_freshness.asked({query});
     emit changed();
     load([query] { return ReportRevenue::request(query); },
          [this, query](const MyResult &result) {
@@ -149,6 +150,7 @@ void RevenueTabModel::refresh(const ReportQuery &query)
                  m_query = query;
                  m_report = std::move(*report);
              }
+             m_freshness.answered({query}, report.has_value());
              rebuild();
              if (!report)
                  emit snackRequested(Lang::get(QStringLiteral("failed_to_load_revenue_data")));

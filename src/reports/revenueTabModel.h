@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fieldRowsModel.h"
+#include "reportFreshness.h"
 #include "reportQuery.h"
 #include "reportRevenue.h"
 #include "revenueChart.h"
@@ -41,7 +42,7 @@ class RevenueTabModel : public ViewModel
     QML_ELEMENT
     QML_UNCREATABLE("The report screen owns the revenue tab.")
     // Nothing to show yet: no report held and none answered, or the first one on its way.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ showsLoading NOTIFY changed)
     Q_PROPERTY(bool refreshing READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
@@ -63,7 +64,7 @@ class RevenueTabModel : public ViewModel
 public:
     explicit RevenueTabModel(QObject *parent = nullptr);
 
-    bool loading() const { return !m_report && (busy() || !m_answered); }
+    bool showsLoading() const { return !m_report && (busy() || !m_answered); }
     bool loaded() const { return m_report.has_value(); }
     const std::optional<ReportRevenue> &report() const { return m_report; }
     int grouping() const { return m_grouping; }
@@ -96,6 +97,8 @@ public:
     // held, sets the error and asks for the snack bar. The newest query wins: asked while a load
     // runs, it loads after it, and the older reply is dropped.
     void refresh(const ReportQuery &query);
+    // Whether the report held, or the one on its way, answers the query.
+    bool answers(const ReportQuery &query) const { return m_freshness.answers({query}); }
 
     Q_INVOKABLE void toggleChart();
     // A double tap on the chart, its x from the screen's left edge: zooms around the tapped
@@ -117,6 +120,7 @@ private:
     std::optional<ReportRevenue> m_report;
     RevenueChart::Plot m_plot;
     ReportQuery m_query;
+    ReportFreshness m_freshness;
     int m_grouping = 1;
     // A reply (of either kind) has come.
     bool m_answered = false;

@@ -20,11 +20,6 @@
 #include <cmath>
 
 namespace {
-QString key(const char *k)
-{
-    return QString::fromLatin1(k);
-}
-
 QString hoursOf(Duration open, Duration closed)
 {
     return TextFormat::durationHHmm(open) + QLatin1Char('-') + TextFormat::durationHHmm(closed);
@@ -75,7 +70,7 @@ BranchWidgetModel::BranchWidgetModel(QObject *parent)
 
 QString BranchWidgetModel::title() const
 {
-    return (m_isNew ? Lang::get(key("new_branch")) : m_branch.name).toUpper();
+    return (m_isNew ? Lang::get(QStringLiteral("new_branch")) : m_branch.name).toUpper();
 }
 
 QString BranchWidgetModel::tableRangeText() const
@@ -109,7 +104,7 @@ bool BranchWidgetModel::locationSet() const
 
 QString BranchWidgetModel::locationText() const
 {
-    return Lang::get(locationSet() ? key("location_set") : key("location_not_set"));
+    return Lang::get(locationSet() ? QStringLiteral("location_set") : QStringLiteral("location_not_set"));
 }
 
 QString BranchWidgetModel::basePriceText() const
@@ -243,7 +238,7 @@ QCoro::Task<bool> BranchWidgetModel::changeName()
 {
     TextFieldModalOptions options;
     options.text = m_branch.name;
-    auto asked = textFieldModal(Lang::get(key("name")), Lang::get(key("branch_name")), options);
+    auto asked = textFieldModal(Lang::get(QStringLiteral("name")), Lang::get(QStringLiteral("branch_name")), options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!typed || !*typed || (*typed)->trimmed().isEmpty())
         co_return false;
@@ -262,7 +257,7 @@ void BranchWidgetModel::editTableRange()
 QCoro::Task<bool> BranchWidgetModel::changeTableRange()
 {
     const BranchFloor floor = m_branch.floor();
-    auto asked = tableNoRangeModal(Lang::get(key("table_number")), QString::number(floor.startTableNo),
+    auto asked = tableNoRangeModal(Lang::get(QStringLiteral("table_number")), QString::number(floor.startTableNo),
                                    QString::number(floor.endTableNo));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer || !*answer)
@@ -327,9 +322,9 @@ QCoro::Task<bool> BranchWidgetModel::changeHours(Hours which)
     Duration Branch::*closed = which == Hours::open     ? &Branch::closedHour
                                : which == Hours::pickup ? &Branch::pickupClosedHour
                                                         : &Branch::deliveryClosedHour;
-    const QString title = Lang::get(which == Hours::open     ? key("time_settings")
-                                    : which == Hours::pickup ? key("pickupTimeSettings")
-                                                             : key("deliveryTimeSettings"));
+    const QString title = Lang::get(which == Hours::open     ? QStringLiteral("time_settings")
+                                    : which == Hours::pickup ? QStringLiteral("pickupTimeSettings")
+                                                             : QStringLiteral("deliveryTimeSettings"));
     const QString field = which == Hours::open     ? Branch::Field::times
                           : which == Hours::pickup ? Branch::Field::pickupTimes
                                                    : Branch::Field::deliveryTimes;
@@ -340,7 +335,7 @@ QCoro::Task<bool> BranchWidgetModel::changeHours(Hours which)
     const auto openRead = ExtendedString::toDurationHHmm((*answer)->start);
     const auto closedRead = ExtendedString::toDurationHHmm((*answer)->end);
     if (!openRead || !closedRead) {
-        co_await tell(Lang::get(key("time_not_read")));
+        co_await tell(Lang::get(QStringLiteral("time_not_read")));
         co_return false;
     }
     Branch wanted = m_branch;
@@ -393,19 +388,19 @@ QCoro::Task<bool> BranchWidgetModel::changePrice(QString field)
     TextFieldModalOptions options;
     options.text = priceText(m_branch.*price);
     options.keyboardType = Qt::ImhFormattedNumbersOnly;
-    auto asked = textFieldModal(Lang::get(key("price")),
-                                Lang::get(field == Branch::Field::basePrice ? key("base_price") : key("unit_price")),
+    auto asked = textFieldModal(Lang::get(QStringLiteral("price")),
+                                Lang::get(field == Branch::Field::basePrice ? QStringLiteral("base_price") : QStringLiteral("unit_price")),
                                 options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!typed || !*typed)
         co_return false;
     const std::optional<double> value = readPrice(**typed);
     if (!value) {
-        co_await tell(Lang::get(key("price_not_a_number")));
+        co_await tell(Lang::get(QStringLiteral("price_not_a_number")));
         co_return false;
     }
     if (*value < 0) {
-        co_await tell(Lang::get(key("price_negative")));
+        co_await tell(Lang::get(QStringLiteral("price_negative")));
         co_return false;
     }
     Branch wanted = m_branch;
@@ -421,7 +416,7 @@ void BranchWidgetModel::editPager()
 
 QCoro::Task<bool> BranchWidgetModel::changePager()
 {
-    auto asked = tableNoRangeModal(Lang::get(key("pager")), QString::number(m_branch.conusStartNo.value_or(1)),
+    auto asked = tableNoRangeModal(Lang::get(QStringLiteral("pager")), QString::number(m_branch.conusStartNo.value_or(1)),
                                    QString::number(m_branch.conusEndNo.value_or(99)));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer || !*answer)
@@ -491,8 +486,8 @@ QCoro::Task<bool> BranchWidgetModel::changeFloorsSwitch(bool on)
         co_return true;
     }
     YesNoDialogOptions options;
-    options.note = Lang::getDynamic(key("floor_duplicated_are_you_delete"), QString::number(floors));
-    options.yesBtnTitle = Lang::get(key("delete"));
+    options.note = Lang::getDynamic(QStringLiteral("floor_duplicated_are_you_delete"), QString::number(floors));
+    options.yesBtnTitle = Lang::get(QStringLiteral("delete"));
     options.yesBtnTitleColor = QColor::fromRgba(0xDDD10606u);
     auto question = Dialogs::instance().showYesNo(options);
     const auto yes = co_await Lifetime::whileAlive(this, std::move(question));

@@ -16,11 +16,6 @@
 #include <memory>
 
 namespace {
-QString key(const char *k)
-{
-    return QString::fromLatin1(k);
-}
-
 const QColor deleteRed = QColor::fromRgba(0xDDD10606u);
 
 // A model handed to a sheet stays C++'s and goes once the sheet has closed.
@@ -96,9 +91,9 @@ namespace RangeRules {
 QString problemOf(qint64 start, qint64 end)
 {
     if (start < 1)
-        return key("range_start_at_least_one");
+        return QStringLiteral("range_start_at_least_one");
     if (end < start)
-        return key("range_end_before_start");
+        return QStringLiteral("range_end_before_start");
     return QString();
 }
 
@@ -151,7 +146,7 @@ QString RangeEntry::save()
 {
     const auto start = RangeText::wholeNumber(m_start);
     const auto end = RangeText::wholeNumber(m_end);
-    const QString notWhole = Lang::get(key("range_not_whole_number"));
+    const QString notWhole = Lang::get(QStringLiteral("range_not_whole_number"));
     m_startError = start ? QString() : notWhole;
     m_endError = end ? QString() : notWhole;
     if (start && end) {
@@ -196,8 +191,8 @@ void FloorDetailModel::setFloor(const BranchFloor &floor, const QList<BranchFloo
 QString FloorDetailModel::title() const
 {
     if (m_floor.id.isEmpty())
-        return Lang::get(key("new_floor")).toUpper();
-    return (Lang::get(key("floor")) + QLatin1Char(' ') + QString::number(m_floor.floorNo)).toUpper();
+        return Lang::get(QStringLiteral("new_floor")).toUpper();
+    return (Lang::get(QStringLiteral("floor")) + QLatin1Char(' ') + QString::number(m_floor.floorNo)).toUpper();
 }
 
 QString FloorDetailModel::rangeText() const
@@ -208,10 +203,10 @@ QString FloorDetailModel::rangeText() const
 QString FloorDetailModel::numberProblemOf(qint64 floorNo) const
 {
     if (floorNo < 1)
-        return key("floor_no_at_least_one");
+        return QStringLiteral("floor_no_at_least_one");
     for (const BranchFloor &other : m_others) {
         if (other.floorNo == floorNo)
-            return key("floor_no_taken");
+            return QStringLiteral("floor_no_taken");
     }
     return QString();
 }
@@ -222,7 +217,7 @@ QString FloorDetailModel::rangeProblemOf(const BranchFloor &floor) const
     if (!range.isEmpty())
         return range;
     if (RangeRules::overlapping(floor, m_others))
-        return key("floor_ranges_overlap");
+        return QStringLiteral("floor_ranges_overlap");
     return QString();
 }
 
@@ -245,12 +240,12 @@ QCoro::Task<> FloorDetailModel::changeFloorNo()
     options.text = QString::number(m_floor.floorNo);
     options.keyboardType = Qt::ImhDigitsOnly;
     options.mask = Utils::inputPinMask();
-    auto asked = textFieldModal(QStringLiteral("0"), Lang::get(key("floor_no")), options);
+    auto asked = textFieldModal(QStringLiteral("0"), Lang::get(QStringLiteral("floor_no")), options);
     const auto typed = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!typed || !*typed)
         co_return;
     const auto number = RangeText::wholeNumber(**typed);
-    const QString problem = number ? numberProblemOf(*number) : key("range_not_whole_number");
+    const QString problem = number ? numberProblemOf(*number) : QStringLiteral("range_not_whole_number");
     if (!problem.isEmpty()) {
         auto told = Dialogs::instance().showInfoDialog(Lang::get(problem));
         co_await Lifetime::whileAlive(this, std::move(told));
@@ -269,7 +264,7 @@ void FloorDetailModel::editRange()
 
 QCoro::Task<> FloorDetailModel::changeRange()
 {
-    auto asked = tableNoRangeModal(Lang::get(key("table_number")), QString::number(m_floor.startTableNo),
+    auto asked = tableNoRangeModal(Lang::get(QStringLiteral("table_number")), QString::number(m_floor.startTableNo),
                                    QString::number(m_floor.endTableNo));
     const auto answer = co_await Lifetime::whileAlive(this, std::move(asked));
     if (!answer || !*answer)
@@ -320,8 +315,8 @@ void FloorDetailModel::remove()
 QCoro::Task<bool> FloorDetailModel::removeFloor()
 {
     YesNoDialogOptions options;
-    options.note = Lang::getDynamic(key("are_you_remove_floor"), QString::number(m_floor.floorNo));
-    options.yesBtnTitle = Lang::get(key("delete"));
+    options.note = Lang::getDynamic(QStringLiteral("are_you_remove_floor"), QString::number(m_floor.floorNo));
+    options.yesBtnTitle = Lang::get(QStringLiteral("delete"));
     options.yesBtnTitleColor = deleteRed;
     const BranchFloor sent = m_floor;
     RequestCall call = [sent]() { return sent.requestDelete(); };
@@ -366,7 +361,7 @@ void FloorsSheetModel::setFloors(const QList<BranchFloor> &floors, const Branch 
 QList<QVariantMap> FloorsSheetModel::rows() const
 {
     QList<QVariantMap> out;
-    const QString floorWord = Lang::get(key("floor"));
+    const QString floorWord = Lang::get(QStringLiteral("floor"));
     for (const BranchFloor &f : m_floors) {
         out.append(QVariantMap{{QStringLiteral("floorId"), f.id},
                                {QStringLiteral("floorName"), floorWord + QLatin1Char(' ') + QString::number(f.floorNo)},

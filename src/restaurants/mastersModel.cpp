@@ -11,7 +11,6 @@
 #include "utils.h"
 
 #include <QSet>
-#include <qcoro/qcorosignal.h>
 
 MastersModel::MastersModel(QObject *parent)
     : ViewModel(parent)
@@ -50,16 +49,8 @@ void MastersModel::fetchNext()
 QCoro::Task<> MastersModel::fetch(bool isNext)
 {
     ask(isNext);
-    auto answer = answered();
+    QCoro::Task<bool> answer = untilLoaded();
     co_await std::move(answer);
-}
-
-QCoro::Task<> MastersModel::answered()
-{
-    while (loading()) {
-        auto answer = qCoro(this, &MastersModel::pageAnswered);
-        co_await std::move(answer);
-    }
 }
 
 void MastersModel::ask(bool isNext)
@@ -71,7 +62,6 @@ void MastersModel::ask(bool isNext)
          [this, page, isNext](const MyResult &reply) {
              merge(reply, page, isNext);
              setAtEnd(false);
-             emit pageAnswered();
          });
 }
 
@@ -148,7 +138,7 @@ void MastersModel::searchEdited(const QString &text)
 QCoro::Task<> MastersModel::search(QString text)
 {
     searchEdited(text);
-    auto answer = answered();
+    QCoro::Task<bool> answer = untilLoaded();
     co_await std::move(answer);
 }
 

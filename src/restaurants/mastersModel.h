@@ -81,14 +81,10 @@ signals:
     void searchTextChanged();
     // Open the menu of the branch for a pickup order.
     void menuRequested(const QString &branchId);
-    // The newest page asked has answered (applied or failed).
-    void pageAnswered();
 
 private:
     // Asks the next page (appended) or page 1 (replacing) through the load.
     void ask(bool isNext);
-    // Until every page asked has answered.
-    QCoro::Task<> answered();
     // A page's reply merged into the list (see the class comment).
     void merge(const MyResult &reply, int page, bool isAdd);
     void setAtEnd(bool atEnd);

@@ -3,7 +3,6 @@
 #include "dialogs.h"
 #include "imageActions.h"
 #include "lang.h"
-#include "pictureFiles.h"
 #include "smallUtils.h"
 #include "textEntrySheets.h"
 
@@ -17,12 +16,6 @@ RestaurantCreateModel::RestaurantCreateModel(QObject *parent)
     : ViewModel(parent)
 {
     m_record.bussinessType = BussinessType{businessTypeId, businessTypeName};
-}
-
-RestaurantCreateModel::~RestaurantCreateModel()
-{
-    if (m_record.logoFile)
-        Utils::removePictureCopy(*m_record.logoFile);
 }
 
 QUrl RestaurantCreateModel::logoSource() const
@@ -50,9 +43,15 @@ void RestaurantCreateModel::setMail(const QString &mail)
 
 void RestaurantCreateModel::setLogoFile(const std::optional<QString> &file)
 {
-    if (m_record.logoFile && m_record.logoFile != file)
-        Utils::removePictureCopy(*m_record.logoFile);
+    m_logoCopy.reset();
     m_record.logoFile = file;
+    emit changed();
+}
+
+void RestaurantCreateModel::setLogo(Utils::PictureCopy copy)
+{
+    m_record.logoFile = copy ? std::optional<QString>(copy.path()) : std::nullopt;
+    m_logoCopy = std::move(copy);
     emit changed();
 }
 
@@ -120,10 +119,10 @@ QCoro::Task<> RestaurantCreateModel::pickLogoTask()
     if (!source)
         co_return;
     auto pick = whileBusy(Utils::pickImage(*source));
-    const auto picked = co_await std::move(pick);
+    auto picked = co_await std::move(pick);
     if (!picked)
         co_return;
-    setLogoFile(*picked);
+    setLogo(std::move(*picked));
 }
 
 void RestaurantCreateModel::termsClosed(const QVariant &answer)

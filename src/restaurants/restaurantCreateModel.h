@@ -1,6 +1,7 @@
 #pragma once
 
 #include "master.h"
+#include "pictureFiles.h"
 #include "viewModel.h"
 
 #include <QObject>
@@ -15,8 +16,8 @@
 // the emergency contact, the e-mail address and the picked logo), the terms approval and the
 // main button's checks. The creation screen is handed this model and creates its record. busy
 // holds while the picker and the compression of a logo run. The picked logo's copy is the form's:
-// it is removed when another pick replaces it and when the form goes, after the creation
-// screen uploaded it.
+// it is removed when another logo replaces it or a pick clears it, and when the form goes, after
+// the creation screen uploaded it; a pick that ends after the form went takes its copy with it.
 class RestaurantCreateModel : public ViewModel
 {
     Q_OBJECT
@@ -32,7 +33,6 @@ public:
     static inline const QString businessTypeName = QStringLiteral("Ресторан");
 
     explicit RestaurantCreateModel(QObject *parent = nullptr);
-    ~RestaurantCreateModel() override;
 
     // The record the form fills (the creation screen works on it in place).
     Master &record() { return m_record; }
@@ -47,8 +47,11 @@ public:
     void setBusinessName(const QString &name);
     void setEmergencyContact(const QString &number);
     void setMail(const QString &mail);
-    // The pick's result: a file, or none (a cancelled pick clears an earlier picture).
+    // A logo file that stays the caller's, or none.
     void setLogoFile(const std::optional<QString> &file);
+    // The pick's result: a copy the form holds from here on, or an empty one (a cancelled pick
+    // clears an earlier picture).
+    void setLogo(Utils::PictureCopy copy);
 
     // The rows: each opens its editor; a saved text replaces the field.
     Q_INVOKABLE void editName();
@@ -74,5 +77,7 @@ private:
     void tell(const QString &key);
 
     Master m_record;
+    // The copy the record's logo file is, when it is one of the program's copies.
+    Utils::PictureCopy m_logoCopy;
     bool m_approved = false;
 };

@@ -52,7 +52,7 @@ public:
     }
 };
 
-RestaurantRoads *&installed()
+RestaurantRoads *&installedRoads()
 {
     static RestaurantRoads *roads = nullptr;
     return roads;
@@ -63,13 +63,13 @@ RestaurantRoads *&installed()
 RestaurantRoads &RestaurantRoads::instance()
 {
     static ProgramRoads program;
-    RestaurantRoads *roads = installed();
+    RestaurantRoads *roads = installedRoads();
     return roads ? *roads : program;
 }
 
 void RestaurantRoads::install(RestaurantRoads *roads)
 {
-    installed() = roads;
+    installedRoads() = roads;
 }
 
 void RestaurantRoads::installPages(PageFinder finder)

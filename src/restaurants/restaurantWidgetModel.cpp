@@ -201,11 +201,14 @@ QCoro::Task<> RestaurantWidgetModel::changeLogo()
     if (!source)
         co_return;
     const QString id = m_master.id;
-    const auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
+    // A pick the screen did not live to see takes its copy with it; this call holds the copy
+    // until the upload answered, whether the screen still shows or not.
+    auto picked = co_await Lifetime::whileAlive(this, Utils::pickImage(*source));
     if (!picked)
         co_return;
+    Utils::PictureCopy copy = std::move(*picked);
     DataProvider *data = DataProvider::instance();
-    const std::optional<QString> file = *picked;
+    const std::optional<QString> file = copy ? std::optional<QString>(copy.path()) : std::nullopt;
     const QString base64 = file ? Utils::setFileToBase64(*file) : QString();
     data->changeMaster(id, [&](Master &m) {
         m.logoFile = file;
@@ -219,7 +222,7 @@ QCoro::Task<> RestaurantWidgetModel::changeLogo()
     const Lifetime::Awaited<MyResult> sent = co_await Lifetime::awaitFor(this, Master::requestLogoChange(id, base64));
     // The copy has done its work: from here on the restaurant shows the address it got, or no
     // logo.
-    Utils::removePictureCopy(*file);
+    copy.reset();
     const MyResult reply = sent.value;
     const std::optional<MyImage> image = reply.status ? dataToMyImage(reply) : std::nullopt;
     if (image) {

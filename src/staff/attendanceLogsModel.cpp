@@ -437,7 +437,7 @@ void TimeRegistrationModel::pickDate(const QDateTime &day)
 {
     if (!day.isValid())
         return;
-    setDate(QDateTime(day.date(), QTime(0, 0)));
+    setDate(day.date().startOfDay());
     // Nothing of the day shown before stays on screen (nor is offered to the salary button)
     // while the picked day loads.
     m_sheets.clear();

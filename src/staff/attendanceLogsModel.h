@@ -229,7 +229,7 @@ class TimeRegistrationModel : public AttendanceLogsModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // The shown day (a picked day at 00:00; now at first).
+    // The shown day (a picked day from its start; now at first).
     Q_PROPERTY(QDateTime date READ date NOTIFY dateChanged)
     Q_PROPERTY(int sheetsCount READ sheetsCount NOTIFY changed)
 

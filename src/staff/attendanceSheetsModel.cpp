@@ -17,7 +17,7 @@ QString dayText(const QDateTime &value)
     return QStringLiteral("%1-%2-%3").arg(value.date().year()).arg(value.date().month()).arg(value.date().day());
 }
 
-QString realText(double value)
+QString amountText(double value)
 {
     QString text = QString::number(value, 'g', 15);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
@@ -29,7 +29,7 @@ QString realText(double value)
 AttendanceSheetsModel::AttendanceSheetsModel(QObject *parent)
     : ViewModel(parent)
     , m_start(Clock::now())
-    , m_end(QDateTime(Clock::now().date().addDays(1), QTime(0, 0)))
+    , m_end(Clock::now().date().addDays(1).startOfDay())
     , m_rows(GadgetListModel::of<SheetRow>(this))
 {
 }
@@ -48,7 +48,7 @@ QString AttendanceSheetsModel::salaryText(double total)
 {
     if (total == 0)
         return QString::fromUtf8("Цалин бодогдоогүй байна");
-    return realText(total) + QString::fromUtf8("₮");
+    return amountText(total) + QString::fromUtf8("₮");
 }
 
 QList<SheetRow> AttendanceSheetsModel::rows() const
@@ -76,8 +76,8 @@ void AttendanceSheetsModel::setRange(const std::optional<DayRange> &range)
         std::swap(start, end);
     if (start == end)
         end = start.addDays(1);
-    m_start = QDateTime(start, QTime(0, 0));
-    m_end = QDateTime(end, QTime(0, 0));
+    m_start = start.startOfDay();
+    m_end = end.startOfDay();
     emit rangeChanged();
 }
 

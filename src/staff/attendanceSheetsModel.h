@@ -62,8 +62,8 @@ public:
     QList<SheetRow> rows() const;
     QList<Attendance> sheets() const { return m_sheets; }
 
-    // The range the range dialog chose: each end at 00:00; the same day twice runs to the next
-    // day. None leaves the range as it was.
+    // The range the range dialog chose: each end at its day's start (00:00, or the first moment
+    // when summer time skips the midnight); the same day twice runs to the next day. None leaves the range as it was.
     void setRange(const std::optional<DayRange> &range);
 
     // Loads the sheets of the range as it stands; the newest range wins (one picked while a load

@@ -44,12 +44,12 @@ QString SalariesModel::dateToString(const QDate &day)
 
 QDateTime SalariesModel::requestStart(const QDate &start)
 {
-    return QDateTime(start, QTime(0, 0));
+    return start.startOfDay();
 }
 
 QDateTime SalariesModel::requestEnd(const QDate &end)
 {
-    return QDateTime(end.addDays(1), QTime(0, 0));
+    return end.addDays(1).startOfDay();
 }
 
 QList<SalaryRow> SalariesModel::rows() const

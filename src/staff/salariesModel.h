@@ -72,8 +72,8 @@ public:
 
     // 2024-5-3; "" for none.
     static QString dateToString(const QDate &day);
-    // The moments a range of days is asked with: the start day's midnight and the midnight after
-    // the end day.
+    // The moments a range of days is asked with: the start of the start day and the start of the
+    // day after the end day (midnight, or the first moment when summer time skips it).
     static QDateTime requestStart(const QDate &start);
     static QDateTime requestEnd(const QDate &end);
     // The rows of the per-day detail: "title" (day | hours and minutes), "subTitle" (position and

@@ -76,7 +76,7 @@ void DateStripModel::choose(int row)
 {
     if (row < 0 || row >= m_count)
         return;
-    const QDateTime day(dayAt(m_start, row), QTime(0, 0), Qt::LocalTime);
+    const QDateTime day = dayAt(m_start, row).startOfDay();
     emit dateChosen(day);
     setSelectedDate(day);
 }
@@ -102,7 +102,7 @@ QVariant DateStripModel::data(const QModelIndex &index, int role) const
     const QDate day = dayAt(m_start, index.row());
     switch (role) {
     case DateRole:
-        return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+        return day.startOfDay();
     case MonthRole:
         return monthText(day, Utils::state().langCode());
     case DayRole:

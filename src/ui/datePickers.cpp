@@ -216,7 +216,7 @@ PeriodForm::PeriodForm(QObject *parent)
     : QObject(parent)
 {
     m_end = Clock::now();
-    m_start = QDateTime(QDate(m_end.date().year(), m_end.date().month(), 1), QTime(0, 0));
+    m_start = QDate(m_end.date().year(), m_end.date().month(), 1).startOfDay();
 }
 
 QString PeriodForm::startText() const
@@ -244,7 +244,7 @@ void PeriodForm::takeDay(QDate day)
 {
     if (!day.isValid() || (m_editing != startField && m_editing != endField))
         return;
-    (m_editing == startField ? m_start : m_end) = QDateTime(day, QTime(0, 0));
+    (m_editing == startField ? m_start : m_end) = day.startOfDay();
     emit changed();
 }
 

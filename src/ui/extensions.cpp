@@ -254,14 +254,15 @@ QString toyyyyMMddHHmmE(const QDateTime &value, const QString &language)
 }
 
 namespace {
-// A local date-time at 00:00; month 0 is December of the year before.
+// The start of a local day (00:00, or its first moment when summer time skips its midnight);
+// month 0 is December of the year before.
 QDateTime localDate(int year, int month, int day)
 {
     if (month < 1) {
         year -= 1;
         month += 12;
     }
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+    return QDate(year, month, day).startOfDay();
 }
 } // namespace
 
@@ -298,7 +299,9 @@ QDateTime lastMonthFirstDay(const QDateTime &value)
 
 QDateTime lastMonthLastDay(const QDateTime &value)
 {
-    return thisMonthFirstDay(value).addDays(-1);
+    if (!value.isValid())
+        return {};
+    return thisMonthFirstDay(value).date().addDays(-1).startOfDay();
 }
 
 QDateTime thisYearFirstDay(const QDateTime &value)

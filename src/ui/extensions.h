@@ -105,7 +105,8 @@ QString toyyyyMMddHHmmE(const QDateTime &value, const QString &language = QStrin
 QString weekdayAbbreviation(int dayOfWeek, const QString &language);
 
 // Period boundaries of the report presets. The week getters keep the time of day; the
-// others are local dates at 00:00.
+// others are the starts of local days (00:00, or the first moment of a day whose midnight
+// summer time skips).
 QDateTime thisWeekFirstDay(const QDateTime &value);
 QDateTime thisWeekLastDay(const QDateTime &value);
 QDateTime lastWeekFistDay(const QDateTime &value);

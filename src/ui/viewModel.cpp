@@ -1,8 +1,20 @@
 #include "viewModel.h"
 
+#include <QTimer>
+
 ViewModel::ViewModel(QObject *parent)
     : QObject(parent)
 {
+}
+
+ViewModel::~ViewModel()
+{
+    // The waiters resume once this view model is gone, told so; a wake already posted for one of
+    // them goes with the view model.
+    for (LoadWaiter *waiter : std::as_const(m_waiters)) {
+        waiter->why = LoadWake::died;
+        QTimer::singleShot(0, [handle = waiter->handle] { handle.resume(); });
+    }
 }
 
 void ViewModel::setError(const QString &text)
@@ -20,6 +32,48 @@ void ViewModel::dropLoads()
         ++ch.generation;
         ch.pending = nullptr;
     }
+    for (LoadWaiter *waiter : std::as_const(m_waiters))
+        wake(waiter, LoadWake::dropped);
+}
+
+QCoro::Task<bool> ViewModel::untilLoaded(int channel)
+{
+    while (loading(channel)) {
+        LoadWaiter waiter{this, channel};
+        const LoadWake why = co_await waiter;
+        if (why == LoadWake::died)
+            co_return false;
+        if (why == LoadWake::dropped)
+            break;
+    }
+    co_return true;
+}
+
+void ViewModel::wakeLoaded(int channel)
+{
+    if (loading(channel))
+        return;
+    for (LoadWaiter *waiter : std::as_const(m_waiters)) {
+        if (waiter->channel == channel)
+            wake(waiter, LoadWake::settled);
+    }
+}
+
+void ViewModel::wake(LoadWaiter *waiter, LoadWake why)
+{
+    // A drop outranks a settle posted before it: the waiter then stops waiting whatever runs.
+    if (why == LoadWake::dropped || !waiter->woken)
+        waiter->why = why;
+    if (waiter->woken)
+        return;
+    waiter->woken = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, waiter] {
+            m_waiters.removeOne(waiter);
+            waiter->handle.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 void ViewModel::beginTask()

@@ -7,9 +7,12 @@
 #include "peerResult.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <coroutine>
 #include <functional>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <qqmlintegration.h>
@@ -26,6 +29,7 @@ class ViewModel : public QObject
 
 public:
     explicit ViewModel(QObject *parent = nullptr);
+    ~ViewModel() override;
 
     bool busy() const { return m_running > 0; }
     QString error() const { return m_error; }
@@ -42,34 +46,31 @@ protected:
     void beginTask();
     void endTask();
 
-    // Runs a request for this view model: busy while it runs, the error cleared when it starts
-    // and set to the failure's message when it fails. The reply goes to done only while the view
-    // model lives (a reply after the screen closed is dropped).
-    template <typename Done>
-    void run(QCoro::Task<MyResult> &&task, Done done)
+    // Sends a request for this view model: busy while it runs, the error cleared when it starts
+    // and set to the failure's message when it fails (a MyResult's message, or a record's read
+    // through Utils::requestRecord). The reply goes to done only while the view model lives (a
+    // reply after the screen closed is dropped).
+    template <typename Reply, typename Done>
+    void run(QCoro::Task<Reply> &&task, Done done)
     {
-        beginTask();
-        setError(QString());
-        Lifetime::deliver(std::move(task), this, [this, done = std::move(done)](const MyResult &result) {
-            endTask();
-            if (!result.status)
-                setError(result.messageWS());
-            done(result);
-        });
+        Lifetime::deliver(untilSent(std::move(task), std::move(done)), this, [](bool) {});
     }
-    // The same for a call read into a record (Utils::requestRecord): the error is the failure's
-    // message.
-    template <typename T, typename Done>
-    void run(QCoro::Task<Result<T>> &&task, Done done)
+    // The same send awaited: resumes once done took the reply; false when the view model died
+    // before it (done did not run: the caller must then touch nothing of it).
+    template <typename Reply, typename Done>
+    QCoro::Task<bool> untilSent(QCoro::Task<Reply> task, Done done)
     {
         beginTask();
         setError(QString());
-        Lifetime::deliver(std::move(task), this, [this, done = std::move(done)](const Result<T> &result) {
-            endTask();
-            if (!result)
-                setError(result.message());
-            done(result);
-        });
+        QCoro::Task<std::optional<Reply>> answering = Lifetime::whileAlive(this, std::move(task));
+        std::optional<Reply> reply = co_await std::move(answering);
+        if (!reply)
+            co_return false;
+        endTask();
+        if (failed(*reply))
+            setError(failureText(*reply));
+        done(*reply);
+        co_return true;
     }
 
     // The shared load of what a screen reads on a user's choice (a day, a range, a branch, a
@@ -102,11 +103,12 @@ protected:
                                       return;
                                   }
                                   endTask();
-                                  if (mine != ch.generation)
-                                      return;
-                                  if (failed(result))
-                                      setError(failureText(result));
-                                  apply(result);
+                                  if (mine == ch.generation) {
+                                      if (failed(result))
+                                          setError(failureText(result));
+                                      apply(result);
+                                  }
+                                  wakeLoaded(channel);
                               });
         };
         if (ch.running)
@@ -115,7 +117,7 @@ protected:
             start();
     }
     // Drops the reply of every load under way and every choice waiting (a reset, a sign-out): no
-    // apply runs for them.
+    // apply runs for them, and every untilLoaded() resumes.
     void dropLoads();
     // Whether a load of the channel runs or waits.
     bool loading(int channel = 0) const
@@ -123,6 +125,12 @@ protected:
         const auto it = m_loads.constFind(channel);
         return it != m_loads.cend() && (it->running || it->pending);
     }
+    // Awaits the load of the channel, the one way a view model waits for what it loads: resumes
+    // once no load of the channel runs or waits (after the newest reply was applied; a choice
+    // made meanwhile is waited for too), or as soon as dropLoads() drops it. It resumes from the
+    // event loop, never inside load() or dropLoads(). Whether the view model still lives: false
+    // when it died meanwhile (the caller must then touch nothing of it).
+    QCoro::Task<bool> untilLoaded(int channel = 0);
 
     // Asks the yes/no question and, on "yes", sends the call under the loading overlay (which
     // tells a failure); busy from the question to the answer. Empty when this view model died
@@ -146,6 +154,31 @@ protected:
     QCoro::Task<bool> whileBusy(QCoro::Task<> step);
 
 private:
+    enum class LoadWake { settled, dropped, died };
+    // The awaiter of untilLoaded(): registered with the view model until it is woken, from the
+    // event loop, with why.
+    struct LoadWaiter
+    {
+        ViewModel *model;
+        int channel;
+        std::coroutine_handle<> handle = nullptr;
+        LoadWake why = LoadWake::settled;
+        bool woken = false;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> awaiting)
+        {
+            handle = awaiting;
+            model->m_waiters.append(this);
+        }
+        LoadWake await_resume() const noexcept { return why; }
+    };
+    // Wakes the waiters of a channel that has no load running or waiting any more.
+    void wakeLoaded(int channel);
+    // Resumes the waiter from the event loop while this view model lives (its destructor wakes
+    // the rest).
+    void wake(LoadWaiter *waiter, LoadWake why);
+
     struct LoadChannel
     {
         // Counts the choices made; a reply is applied only for the newest one.
@@ -168,6 +201,7 @@ private:
     }
 
     QHash<int, LoadChannel> m_loads;
+    QList<LoadWaiter *> m_waiters;
     int m_running = 0;
     QString m_error;
 };

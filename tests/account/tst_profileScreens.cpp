@@ -8,6 +8,7 @@
 #include "lang.h"
 #include "layoutProbe.h"
 #include "loadingOverlay.h"
+#include "logCapture.h"
 #include "member.h"
 #include "navigator.h"
 #include "recordingPlatform.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -292,6 +294,72 @@ private slots:
         QVERIFY(picturesSettled());
         QVERIFY(waitForFrame());
         save(s("uploaded"));
+    }
+
+    // The page is left while its picture is on its way up: once the upload ended, the picked
+    // copy does not stay behind in the temporary folder.
+    void leavingDuringTheUploadLeavesNoCopy()
+    {
+        QVERIFY(QDir().mkpath(Folders::documents()));
+        const QString file = Folders::documents() + s("/picked-slow.png");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(TestSupport::pngBytes(QSize(160, 160))) > 0);
+        out.close();
+        TestSupport::ScriptedImagePicker picker;
+        picker.answers = {file};
+        // A slow upload whose end the log tells.
+        LogCapture log;
+        const QString ended = s("answered with status 400");
+        FakeReply slow = FakeReply::raw(400, "busy");
+        slow.delayMs = 1500;
+        service->script("POST", s("member/image"), slow);
+        const auto copies = [] {
+            return QDir(Folders::temporary()).entryList({s("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        const QStringList before = copies();
+        const qsizetype uploads = service->requestsTo(s("member/image")).size();
+
+        // The profile opens from the settings, as the owner reaches it.
+        show(Routes::settings);
+        QTRY_COMPARE(pageName(), s("settings"));
+        QQuickItem *row = waitFor(s("profileRow"));
+        QVERIFY(row);
+        QQuickItem *tap = find(s("tileTap"), row);
+        QVERIFY(tap);
+        QVERIFY(waitForFrame());
+        click(tap);
+        QTRY_COMPARE(pageName(), s("profile"));
+        QPointer<QObject> model = page()->property("model").value<QObject *>();
+        QVERIFY(model);
+        QQuickItem *button = waitFor(s("profilePictureButton"));
+        QVERIFY(button);
+        QVERIFY(waitSettled());
+        click(button);
+        QVERIFY(waitOpened(s("imageActionSheet")));
+        QQuickItem *gallery = waitFor(s("imageAction_gallery"));
+        QVERIFY(gallery);
+        click(gallery);
+        QTRY_COMPARE(service->requestsTo(s("member/image")).size(), uploads + 1);
+        QVERIFY(model->property("busy").toBool());
+        QCOMPARE(copies().size(), before.size() + 1);
+        QVERIFY(waitNoOverlay());
+
+        // Back while the upload runs.
+        QQuickItem *bar = waitFor(s("profileAppBar"));
+        QVERIFY(bar);
+        QQuickItem *leading = find(s("appBarLeading"), bar);
+        QVERIFY(leading);
+        auto *back = leading->property("item").value<QQuickItem *>();
+        QVERIFY(back);
+        click(back);
+        QTRY_COMPARE(pageName(), s("settings"));
+        QTRY_VERIFY(!model);
+        QVERIFY(!log.contains(ended));
+        // Once the upload has ended, no copy stays behind; the picked file does.
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(ended), 5000);
+        QCOMPARE(copies(), before);
+        QVERIFY(QFile::exists(file));
     }
 
     void passwordSheetChangesThePassword()

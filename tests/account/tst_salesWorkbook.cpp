@@ -1,4 +1,5 @@
 #include "lang.h"
+#include "processWaits.h"
 #include "salesWorkbook.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -33,7 +34,7 @@ QJsonObject readBack(const QString &path)
 {
     QProcess reader;
     reader.start(s("python3"), {qEnvironmentVariable("VURN_SOURCE_DIR") + s("/tests/account/readXlsx.py"), path});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+    if (!TestSupport::waitForEnd(reader, 30000) || reader.exitCode() != 0) {
         qWarning() << "the reader failed:" << reader.readAllStandardError();
         return {};
     }

@@ -99,14 +99,14 @@ private slots:
     {
         DailySalePlanModel model;
         model.setBranchId(s("B1"));
-        QVERIFY(model.loading());
+        QVERIFY(model.firstLoading());
         model.reload();
         QVERIFY(model.busy());
         QTRY_VERIFY(!model.busy());
         const RecordedRequest first = calls(*service, "GET", s("branch/plan")).value(0);
         QCOMPARE(first.queryValue(s("branchId")), s("B1"));
         QCOMPARE(first.queryValue(s("date")), s("2026-12-16 14:05:09.042"));
-        QVERIFY(!model.loading());
+        QVERIFY(!model.firstLoading());
         QCOMPARE(model.selectedDay(), s("2026-12-16"));
         QVERIFY(!model.hasProducts());
 

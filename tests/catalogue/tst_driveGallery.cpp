@@ -5,6 +5,7 @@
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "driveFiles.h"
+#include "folders.h"
 #include "fakeDrive.h"
 #include "fakeGoogleAuth.h"
 #include "googleDriveGalleryModel.h"
@@ -470,6 +471,7 @@ private slots:
         QTRY_COMPARE(downloaded.size(), 1);
         const QByteArray bytes = downloaded.first().first().toByteArray();
 
+        const QStringList copiesBefore = QDir(Folders::temporary()).entryList(QDir::Files | QDir::Hidden);
         ProductDetailModel model;
         model.setMasterId(s("M1"));
         model.open(buuz);
@@ -485,10 +487,9 @@ private slots:
         QVERIFY(uploaded.startsWith("\x89PNG"));
         QVERIFY(uploaded != bytes);
         QCOMPARE(QImage::fromData(uploaded).size(), QImage::fromData(bytes).size());
-        // The box shows a private file of a random name, not a fixed one in a shared folder.
-        QVERIFY(model.pictureFile());
-        QVERIFY(!model.pictureFile()->endsWith(s("/image.png")));
-        QCOMPARE(QFileInfo(*model.pictureFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+        // The copy it went up from is gone; the box shows the new image's address.
+        QVERIFY(!model.pictureIsFile());
+        QCOMPARE(QDir(Folders::temporary()).entryList(QDir::Files | QDir::Hidden), copiesBefore);
         // The record keeps the new image and no longer carries the bytes.
         QVERIFY(model.product().imageId.startsWith(s("P-BUUZ-")));
         QVERIFY(!model.product().imageBase64);
@@ -518,6 +519,11 @@ private slots:
         model.open(Product());
         QVERIFY(await(model.useDrivePicture(jpegBytes())));
         QVERIFY(service->requestsTo(s("product/image/change")).isEmpty());
+        // The box shows a private copy of a name of its own in the program's temporary folder.
+        QVERIFY(model.pictureFile());
+        const QFileInfo copy(*model.pictureFile());
+        QCOMPARE(copy.absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+        QCOMPARE(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
         QVERIFY(model.product().imageBase64);
         QVERIFY(QByteArray::fromBase64(model.product().imageBase64->toLatin1()).startsWith("\x89PNG"));
     }

@@ -237,7 +237,9 @@ private slots:
         const QImage uploaded = QImage::fromData(QByteArray::fromBase64(body.value(s("imageBase64")).toString().toLatin1()));
         QVERIFY(!uploaded.isNull());
         QTRY_VERIFY(!detail->busy());
-        QVERIFY(detail->pictureIsFile());
+        // The copy it went up from is gone: the box shows the uploaded picture's address.
+        QVERIFY(!detail->pictureIsFile());
+        QVERIFY(!detail->pictureSource().isEmpty());
         QQuickItem *box = find(s("productPictureImage"));
         QVERIFY(box);
         QTRY_COMPARE(box->property("status").toInt(), 1);

@@ -4,11 +4,14 @@
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "folders.h"
 #include "imageActions.h"
+#include "imagePicker.h"
 #include "lang.h"
 #include "loadingOverlay.h"
 #include "pictureFiles.h"
 #include "productDetailModel.h"
+#include "recordingPlatform.h"
 #include "serviceFixture.h"
 #include "sheetScript.h"
 #include "testSupport.h"
@@ -18,6 +21,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +38,14 @@ QList<RecordedRequest> calls(FakeMainService &service, const QByteArray &method,
         if (r.method == method)
             out << r;
     return out;
+}
+
+const QString imageSheet = QStringLiteral("qrc:/Vurn/Ui/qml/ImageActionSheet.qml");
+
+// The program's picture copies in the temporary folder.
+QStringList pictureCopies()
+{
+    return QDir(Folders::temporary()).entryList({QStringLiteral("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 const Product *shared(const QString &id)
@@ -475,6 +487,107 @@ private slots:
         QCOMPARE(busy.size(), 2);
         QCOMPARE(calls(*service, method, path).size(), 1);
         QCOMPARE(model.product().isNoImage(), !upload);
+    }
+
+    void aPictureCopyGoesWhenTheEditorLetsItGo_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("a new product: picked again") << s("pick again");
+        QTest::newRow("a new product: the picture removed") << s("remove");
+        QTest::newRow("a new product: another product opened") << s("open another");
+        QTest::newRow("a new product: the editor goes") << s("editor goes");
+        QTest::newRow("a new product: created") << s("create");
+        QTest::newRow("a new product: a Drive picture replaced by a pick") << s("drive, then pick");
+        QTest::newRow("a new product: the editor goes while the pick runs") << s("editor goes while picking");
+        QTest::newRow("an existing product: the editor goes while the upload runs") << s("editor goes while uploading");
+    }
+
+    // The editor holds the copy of the picture it shows, and removes it once it lets the picture
+    // go: replaced, removed, another product opened, created, or the editor gone (also while its
+    // pick or its upload runs). The user's picture stays.
+    void aPictureCopyGoesWhenTheEditorLetsItGo()
+    {
+        QFETCH(QString, then);
+        const QString photo = pictureFile(s("picked.png"));
+        QVERIFY(!photo.isEmpty());
+        const QStringList before = pictureCopies();
+        host->scripts[imageSheet] = [](int id, QObject *) { SheetScript::answer(id, ImageActions::galleryAnswer); };
+        auto model = std::make_unique<ProductDetailModel>();
+        model->setMasterId(s("M1"));
+        const bool existing = then == s("editor goes while uploading");
+        model->open(existing ? demoProduct(s("P-BUUZ")) : Product());
+
+        if (then == s("editor goes while picking")) {
+            // The desktop's picker: the editor goes while its dialog is open, then a file is chosen.
+            ImagePickRequest *request = ImagePickRequest::instance();
+            request->attach();
+            const auto detach = qScopeGuard([request] { request->detach(); });
+            QSignalSpy opened(request, &ImagePickRequest::opened);
+            auto tap = model->tapImageTask();
+            QTRY_COMPARE(opened.size(), 1);
+            model.reset();
+            request->accept(QUrl::fromLocalFile(photo));
+            QVERIFY(await(std::move(tap)));
+            QCOMPARE(pictureCopies(), before);
+            QVERIFY(QFile::exists(photo));
+            return;
+        }
+
+        TestSupport::ScriptedImagePicker picker;
+        picker.answers = {photo, photo};
+        if (existing) {
+            FakeReply slow = FakeReply::envelope(QJsonObject{{s("name"), s("slow.png")}, {s("url"), s("https://images.invalid/slow.png")}});
+            slow.delayMs = 300;
+            service->script("PUT", s("product/image/change"), slow);
+        }
+        auto tap = model->tapImageTask();
+        if (then == s("drive, then pick")) {
+            QVERIFY(await(std::move(tap)));
+            // The first picture comes from the Drive instead.
+            model->open(Product());
+            tap = model->useDrivePicture(TestSupport::pngBytes(QSize(20, 10)));
+            picker.answers = {photo};
+        }
+        if (existing)
+            QTRY_COMPARE(calls(*service, "PUT", s("product/image/change")).size(), 1);
+        else
+            QVERIFY(await(std::move(tap)));
+        QVERIFY(model->pictureFile());
+        const QString first = *model->pictureFile();
+        QVERIFY(first != photo);
+        QVERIFY(QFile::exists(first));
+        QCOMPARE(pictureCopies().size(), before.size() + 1);
+
+        if (then == s("pick again") || then == s("drive, then pick")) {
+            QVERIFY(await(model->tapImageTask()));
+            QVERIFY(model->pictureFile());
+            const QString second = *model->pictureFile();
+            QVERIFY(second != first);
+            QVERIFY(!QFile::exists(first));
+            QVERIFY(QFile::exists(second));
+            QCOMPARE(pictureCopies().size(), before.size() + 1);
+            // And it goes with the editor.
+            model.reset();
+        } else if (then == s("remove")) {
+            QVERIFY(await(model->deletePicture()));
+            QVERIFY(!model->pictureIsFile());
+        } else if (then == s("open another")) {
+            model->open(demoProduct(s("P-BUUZ")));
+            QVERIFY(!model->pictureIsFile());
+        } else if (then == s("editor goes")) {
+            model.reset();
+        } else if (then == s("create")) {
+            model->edit(s("name"), s("Зурагтай"));
+            QVERIFY(await(model->saveTask()).value_or(false));
+            QCOMPARE(calls(*service, "POST", s("product")).size(), 1);
+        } else if (existing) {
+            model.reset();
+            QCOMPARE(pictureCopies(), before);
+            // The upload still ends.
+            QVERIFY(await(std::move(tap)));
+        }
+        QCOMPARE(pictureCopies(), before);
+        QVERIFY(QFile::exists(photo));
     }
 
     void thePictureSheetOffersTheDrive()

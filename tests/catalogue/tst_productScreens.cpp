@@ -3,17 +3,22 @@
 #include "demoMenu.h"
 #include "demoOrders.h"
 #include "fakeMainService.h"
+#include "folders.h"
 #include "loadingOverlay.h"
 #include "productDetailModel.h"
 #include "productsModel.h"
+#include "recordingPlatform.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "theme.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cmath>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -265,6 +270,50 @@ private slots:
         QVERIFY(waitFor(s("infoButton"), 5000));
         QVERIFY(waitSettled());
         save(s("product-saved"));
+    }
+
+    // A new product's picked picture shows from the editor's copy; leaving the editor takes the
+    // copy with it, and the owner's picture stays.
+    void leavingTheEditorTakesThePictureCopy()
+    {
+        const QString file = pictureFile();
+        QVERIFY(!file.isEmpty());
+        const auto copies = [] {
+            return QDir(Folders::temporary()).entryList({s("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        const QStringList before = copies();
+        TestSupport::ScriptedImagePicker picker;
+        picker.answers = {file};
+
+        QVERIFY(openProducts());
+        QVERIFY(clickOn(s("productAdd")));
+        QQuickItem *editor = waitFor(s("productDetail"), 5000);
+        QVERIFY(editor);
+        QPointer<ProductDetailModel> model = editor->property("model").value<ProductDetailModel *>();
+        QVERIFY(model);
+        QQuickItem *stack = find(s("stack"));
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(waitForFrame());
+        QVERIFY(clickOn(s("productPicture")));
+        QVERIFY(waitOpened(s("imageActionSheet")));
+        QVERIFY(clickOn(s("imageAction_gallery")));
+        QTRY_VERIFY(model->pictureIsFile());
+        QCOMPARE(picker.asked, QList<ImageSource>{ImageSource::gallery});
+        QCOMPARE(copies().size(), before.size() + 1);
+        QCOMPARE(model->pictureSource().toLocalFile(), QDir(Folders::temporary()).absoluteFilePath(copies().constLast()));
+        QQuickItem *picture = find(s("productPictureImage"));
+        QVERIFY(picture);
+        QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(waitNoOverlay());
+        QVERIFY(waitForFrame());
+        save(s("product-new-picture"));
+
+        QVERIFY(clickOn(s("productBack")));
+        QTRY_VERIFY(!find(s("productDetail")));
+        QTRY_VERIFY(!model);
+        QCOMPARE(copies(), before);
+        QVERIFY(QFile::exists(file));
     }
 
     void aNewProductStartsEmpty()

@@ -1,5 +1,6 @@
 #include "appSettings.h"
 #include "cipher.h"
+#include "processWaits.h"
 #include "secureStorage.h"
 #include "testSupport.h"
 
@@ -26,11 +27,11 @@ private:
         args << QStringLiteral("-K") << QString::fromLatin1(key.toHex()) << QStringLiteral("-iv")
              << QString::fromLatin1(iv.toHex());
         p.start(QStringLiteral("openssl"), args);
-        if (!p.waitForStarted(10000))
+        if (!TestSupport::waitForStart(p, 10000))
             return std::nullopt;
         p.write(input);
         p.closeWriteChannel();
-        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        if (!TestSupport::waitForEnd(p, 10000) || p.exitCode() != 0)
             return std::nullopt;
         return p.readAllStandardOutput();
     }

@@ -62,6 +62,17 @@ public:
     QCoro::Task<std::optional<QString>> compressAndGetFile(QString, QString) override { co_return std::nullopt; }
 };
 
+// What removePictureCopy is asked to remove.
+enum RemovalCase {
+    fileInFolderNamedLikeACopy,
+    fileThroughLinkedFolder,
+    ownFileNamedLikeACopy,
+    linkNamedLikeACopyToOwnFile,
+    linkNamedLikeACopyToACopy,
+    copyMade,
+    copyAskedTwice,
+};
+
 QJsonObject walletJson()
 {
     return QJsonObject{
@@ -142,8 +153,8 @@ private slots:
         const auto second = await(Utils::compressFile(path(name)));
         QVERIFY(second && *second);
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
-        QVERIFY(**first != **second);
-        for (const QString &copy : {**first, **second}) {
+        QVERIFY(first->path() != second->path());
+        for (const QString &copy : {first->path(), second->path()}) {
             const QFileInfo info(copy);
             QCOMPARE(info.absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
             QCOMPARE(info.suffix(), QFileInfo(name).suffix());
@@ -152,13 +163,13 @@ private slots:
         }
         QVERIFY(dialogs.infos.isEmpty());
         // Removing a copy removes that copy alone; the picture it came from stays.
-        Utils::removePictureCopy(**first);
-        QVERIFY(!QFile::exists(**first));
-        QVERIFY(QFile::exists(**second));
-        Utils::removePictureCopy(path(name));
+        QVERIFY(Utils::removePictureCopy(first->path()));
+        QVERIFY(!QFile::exists(first->path()));
+        QVERIFY(QFile::exists(second->path()));
+        QVERIFY(!Utils::removePictureCopy(path(name)));
         QVERIFY(QFile::exists(path(name)));
-        Utils::removePictureCopy(**second);
-        QVERIFY(!QFile::exists(**second));
+        QVERIFY(Utils::removePictureCopy(second->path()));
+        QVERIFY(!QFile::exists(second->path()));
     }
 
     // A picture in a folder the user cannot write is taken all the same, and a file named like
@@ -179,14 +190,161 @@ private slots:
 
         const auto out = await(Utils::compressFile(folderPath + QStringLiteral("/logo.png")));
         QVERIFY(out && *out);
-        QVERIFY(!(*out)->startsWith(folder.absolutePath()));
-        QCOMPARE(QImage(**out).size(), QSize(40, 30));
+        QVERIFY(!out->path().startsWith(folder.absolutePath()));
+        QCOMPARE(QImage(out->path()).size(), QSize(40, 30));
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QFile own(folderPath + QStringLiteral("/logo_out.png"));
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), QByteArray("the user's own file"));
-        Utils::removePictureCopy(**out);
-        QVERIFY(!QFile::exists(**out));
+        QVERIFY(Utils::removePictureCopy(out->path()));
+        QVERIFY(!QFile::exists(out->path()));
+    }
+
+    void removesOnlyTheCopiesItMade_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a file inside a folder named like a copy") << int(fileInFolderNamedLikeACopy) << false;
+        QTest::newRow("a file reached through a linked folder named like a copy") << int(fileThroughLinkedFolder) << false;
+        QTest::newRow("the user's own file named like a copy") << int(ownFileNamedLikeACopy) << false;
+        QTest::newRow("a link named like a copy, to the user's file") << int(linkNamedLikeACopyToOwnFile) << false;
+        QTest::newRow("a link named like a copy, to a copy") << int(linkNamedLikeACopyToACopy) << false;
+        QTest::newRow("a copy the program made") << int(copyMade) << true;
+        QTest::newRow("the same copy asked for twice") << int(copyAskedTwice) << true;
+    }
+
+    // Only a copy the program made, as a regular file directly in the temporary folder, is ever
+    // removed, and only once; every other file (and link) stays as it was.
+    void removesOnlyTheCopiesItMade()
+    {
+        QFETCH(int, which);
+        QFETCH(bool, removed);
+        const QDir temporary(Folders::temporary());
+        QVERIFY(temporary.mkpath(QStringLiteral(".")));
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        const QString photo = user.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(writeFile(photo, imageBytes("JPEG")));
+        const QString folderLikeACopy = temporary.filePath(QStringLiteral("vurn-picture-x"));
+        const QString nameLikeACopy = temporary.filePath(QStringLiteral("vurn-picture-holiday.jpg"));
+        const auto tidy = qScopeGuard([&] {
+            QFile::remove(nameLikeACopy);
+            if (QFileInfo(folderLikeACopy).isSymLink())
+                QFile::remove(folderLikeACopy);
+            else
+                QDir(folderLikeACopy).removeRecursively();
+        });
+
+        std::optional<Utils::PictureCopy> copy;
+        QString asked;
+        QStringList staying; // names that must still be there afterwards, links as links
+        switch (which) {
+        case fileInFolderNamedLikeACopy:
+            asked = folderLikeACopy + QStringLiteral("/photo.jpg");
+            QVERIFY(writeFile(asked, imageBytes("JPEG")));
+            staying << asked;
+            break;
+        case fileThroughLinkedFolder:
+            // The user's photo folder, reached through a link named like a copy's folder.
+            QVERIFY(QFile::link(user.path(), folderLikeACopy));
+            asked = folderLikeACopy + QStringLiteral("/photo.jpg");
+            QVERIFY(QFileInfo::exists(asked));
+            staying << photo;
+            break;
+        case ownFileNamedLikeACopy:
+            asked = nameLikeACopy;
+            QVERIFY(writeFile(asked, imageBytes("JPEG")));
+            staying << asked;
+            break;
+        case linkNamedLikeACopyToOwnFile:
+            asked = nameLikeACopy;
+            QVERIFY(QFile::link(photo, asked));
+            staying << asked << photo;
+            break;
+        case linkNamedLikeACopyToACopy:
+            copy = await(Utils::compressFile(photo));
+            QVERIFY(copy && *copy);
+            asked = nameLikeACopy;
+            QVERIFY(QFile::link(copy->path(), asked));
+            staying << asked << copy->path();
+            break;
+        case copyMade:
+        case copyAskedTwice:
+            copy = await(Utils::compressFile(photo));
+            QVERIFY(copy && *copy);
+            asked = copy->path();
+            staying << photo;
+            break;
+        }
+
+        QCOMPARE(Utils::removePictureCopy(asked), removed);
+        for (const QString &name : std::as_const(staying))
+            QVERIFY2(QFileInfo(name).isSymLink() || QFileInfo(name).isFile(), qPrintable(name));
+        QCOMPARE(QFileInfo(asked).isSymLink() || QFileInfo::exists(asked), !removed);
+        if (which == copyAskedTwice) {
+            // The name is taken again by a file the program did not make: asked again, it stays.
+            QVERIFY(writeFile(asked, "someone else's"));
+            QVERIFY(!Utils::removePictureCopy(asked));
+            QVERIFY(QFile::exists(asked));
+            QVERIFY(QFile::remove(asked));
+        }
+        if (which == linkNamedLikeACopyToACopy) {
+            // The copy itself still goes when asked for by its own name.
+            QVERIFY(Utils::removePictureCopy(copy->path()));
+            QVERIFY(QFileInfo(asked).isSymLink());
+        }
+    }
+
+    void heldCopyGoesWithItsHolder_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("the holder is destroyed") << 0;
+        QTest::newRow("the holder lets it go") << 1;
+        QTest::newRow("another copy replaces it") << 2;
+        QTest::newRow("moved to another holder, which goes") << 3;
+    }
+
+    // A held copy is removed when its holder drops it, and only then.
+    void heldCopyGoesWithItsHolder()
+    {
+        QFETCH(int, how);
+        QVERIFY(writeFile(path("held/p.png"), imageBytes("PNG")));
+        auto made = await(Utils::compressFile(path("held/p.png")));
+        QVERIFY(made && *made);
+        const QString file = made->path();
+        auto holder = std::make_optional<Utils::PictureCopy>(std::move(*made));
+        made.reset();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(holder->path(), file);
+        switch (how) {
+        case 0:
+            holder.reset();
+            break;
+        case 1:
+            holder->reset();
+            QVERIFY(!*holder);
+            break;
+        case 2: {
+            auto other = await(Utils::compressFile(path("held/p.png")));
+            QVERIFY(other && *other);
+            const QString next = other->path();
+            *holder = std::move(*other);
+            QCOMPARE(holder->path(), next);
+            QVERIFY(QFile::exists(next));
+            holder.reset();
+            QVERIFY(!QFile::exists(next));
+            break;
+        }
+        case 3: {
+            Utils::PictureCopy moved = std::move(*holder);
+            holder.reset();
+            QVERIFY(QFile::exists(file));
+            QCOMPARE(moved.path(), file);
+            break;
+        }
+        }
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::exists(path("held/p.png")));
     }
 
     void compressorScalesLargePictures()
@@ -194,7 +352,7 @@ private slots:
         QVERIFY(writeFile(path("big/wide.jpg"), imageBytes("JPEG", QSize(2400, 1200))));
         const auto out = await(Utils::compressFile(path("big/wide.jpg")));
         QVERIFY(out && *out);
-        QImageReader reader(**out);
+        QImageReader reader(out->path());
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.size(), QSize(1920, 960));
     }
@@ -239,8 +397,8 @@ private slots:
 
         auto out = await(Utils::pickImage(ImageSource::camera));
         QVERIFY(out && *out);
-        QCOMPARE(QFileInfo(**out).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
-        QCOMPARE(QFileInfo(**out).suffix(), QStringLiteral("Png"));
+        QCOMPARE(QFileInfo(out->path()).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+        QCOMPARE(QFileInfo(out->path()).suffix(), QStringLiteral("Png"));
         QVERIFY(!QFile::exists(path("pick/cam_out.Png")));
         // Cancelled.
         out = await(Utils::pickImage(ImageSource::gallery));
@@ -274,8 +432,8 @@ private slots:
         *answer = [&] { request->accept(QUrl::fromLocalFile(path("desk/p.jpg"))); };
         out = await(Utils::pickImage(ImageSource::camera));
         QVERIFY(out && *out);
-        QCOMPARE(QFileInfo(**out).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
-        QCOMPARE(QImage(**out).size(), QSize(40, 30));
+        QCOMPARE(QFileInfo(out->path()).absolutePath(), QFileInfo(Folders::temporary()).absoluteFilePath());
+        QCOMPARE(QImage(out->path()).size(), QSize(40, 30));
         QVERIFY(!QFile::exists(path("desk/p_out.jpg")));
         QVERIFY(!request->pending());
 

@@ -14,6 +14,7 @@
 #include "homeShell.h"
 #include "member.h"
 #include "kiosk.h"
+#include "processWaits.h"
 #include "section.h"
 #include "soundPlayer.h"
 #include "appSettings.h"
@@ -465,7 +466,7 @@ private slots:
             service.setProcessEnvironment(environment);
             service.setProcessChannelMode(QProcess::SeparateChannels);
             service.start(program, {s("--data-dir"), data.path()});
-            QVERIFY(service.waitForStarted());
+            QVERIFY(TestSupport::waitForStart(service));
             QByteArray out;
             QTRY_VERIFY_WITH_TIMEOUT((out += service.readAllStandardOutput()).contains("READY\n")
                                          || service.state() == QProcess::NotRunning,
@@ -483,7 +484,7 @@ private slots:
             QVERIFY(QFileInfo(socketFile(socket)).exists());
 
             service.terminate(); // SIGTERM, as scripts/run and kill send it
-            QVERIFY(service.waitForFinished(20000));
+            QVERIFY(TestSupport::waitForEnd(service, 20000));
             QCOMPARE(service.exitStatus(), QProcess::NormalExit);
             QCOMPARE(service.exitCode(), 0);
             QVERIFY2(!QFileInfo(socketFile(socket)).exists(), qPrintable(socketFile(socket)));
@@ -531,7 +532,7 @@ private slots:
         run.setProcessEnvironment(environment);
         run.setWorkingDirectory(source);
         run.start(s("bash"), {source + s("/scripts/run")});
-        QVERIFY(run.waitForStarted());
+        QVERIFY(TestSupport::waitForStart(run));
         QTRY_VERIFY_WITH_TIMEOUT(pidIn(programPid) > 0 || run.state() == QProcess::NotRunning, 20000);
         const qint64 service = pidIn(servicePid);
         const qint64 program = pidIn(programPid);
@@ -539,7 +540,7 @@ private slots:
         QVERIFY2(service > 0 && program > 0, run.readAllStandardError().constData());
 
         QCOMPARE(::kill(pid_t(run.processId()), signal), 0);
-        QVERIFY(run.waitForFinished(20000));
+        QVERIFY(TestSupport::waitForEnd(run, 20000));
         QTRY_VERIFY_WITH_TIMEOUT(processGone(program), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(processGone(service), 10000);
         QVERIFY(run.exitCode() != 0);

@@ -9,6 +9,7 @@
 #include "dtbLink.h"
 #include "fakeLocalService.h"
 #include "fakeMainService.h"
+#include "processWaits.h"
 #include "serviceFixture.h"
 #include "fakePlatform.h"
 #include "lang.h"
@@ -754,7 +755,7 @@ private slots:
         // Another program of the same kind that this layer did not start.
         QProcess other;
         other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
-        QVERIFY(other.waitForStarted());
+        QVERIFY(TestSupport::waitForStart(other));
 
         LocalServiceProcess process;
         QCOMPARE(process.graceMs(), 700);
@@ -790,7 +791,7 @@ private slots:
         QVERIFY(!processAlive(second));
         QCOMPARE(other.state(), QProcess::Running);
         other.kill();
-        other.waitForFinished();
+        QVERIFY(TestSupport::waitForEnd(other));
 
         // No path lookup: a bare name or a relative path is not started.
         for (const QString &bad : {QStringLiteral("sleep"), QStringLiteral("service/Vurn.Local.Client")}) {

@@ -2,6 +2,7 @@
 #include "escPos.h"
 #include "fakeTcpPrinter.h"
 #include "folders.h"
+#include "lang.h"
 #include "localPrinters.h"
 #include "networkPrinter.h"
 #include "printerPdf.h"
@@ -15,8 +16,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QPointer>
 #include <QtTest>
 #include <algorithm>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using TestSupport::await;
@@ -85,6 +88,90 @@ quint16 closedPort()
     server.close();
     return port;
 }
+
+// The text a failed network print gives, for the reason's key.
+QString notPrinted(const char *reasonKey)
+{
+    return Lang::getDynamic(s("receipt_not_printed"), Lang::get(s(reasonKey)));
+}
+
+// How a printer on 127.0.0.1 treats every connection it accepts.
+enum class PrinterWay {
+    closesBeforeReading, // ends the connection as soon as it is made
+    closesMidPage,       // takes the first mebibyte, then ends the connection
+    halfCloses,          // ends its own side (no more to send) and never reads
+    floodsAndCloses,     // sends back without pause, never reads, and ends the connection
+    readsEverything,     // takes every byte until the sender closes
+};
+} // namespace
+Q_DECLARE_METATYPE(PrinterWay)
+
+namespace {
+// A network printer that treats each connection its own way (PrinterWay); it counts the bytes
+// it took.
+class WaywardPrinter
+{
+public:
+    explicit WaywardPrinter(PrinterWay way)
+        : m_way(way)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                accepted(socket);
+            }
+        });
+    }
+
+    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server.serverPort(); }
+    qint64 taken() const { return m_taken; }
+
+private:
+    void accepted(QTcpSocket *socket)
+    {
+        switch (m_way) {
+        case PrinterWay::closesBeforeReading:
+            socket->abort();
+            return;
+        case PrinterWay::closesMidPage:
+        case PrinterWay::readsEverything:
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                m_taken += socket->readAll().size();
+                if (m_way == PrinterWay::closesMidPage && m_taken >= 1024 * 1024)
+                    socket->abort();
+            });
+            return;
+        case PrinterWay::halfCloses:
+            // Nothing more will come from it; what it is sent stays unread.
+            socket->setReadBufferSize(4096);
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+            return;
+        case PrinterWay::floodsAndCloses: {
+            socket->setReadBufferSize(4096);
+            static const QByteArray chunk(64 * 1024, '\x15');
+            const auto flood = [socket] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * chunk.size())
+                    socket->write(chunk);
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, flood](qint64 written) {
+                m_flooded += written;
+                if (m_flooded >= 8 * 1024 * 1024)
+                    socket->abort();
+                else
+                    flood();
+            });
+            flood();
+            return;
+        }
+        }
+    }
+
+    const PrinterWay m_way;
+    QTcpServer m_server;
+    qint64 m_taken = 0;
+    qint64 m_flooded = 0;
+};
 } // namespace
 
 // The printer test page's roads: to a network printer on a fake TCP printer, to a listed
@@ -130,7 +217,8 @@ private slots:
         const QByteArray bytes = EscPos::generateReceipt();
         const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(sink.port()), bytes));
         QVERIFY(sent.has_value());
-        QVERIFY(*sent);
+        QVERIFY(sent->sent);
+        QCOMPARE(sent->error, QString());
         // Connect, send, disconnect: one job with exactly the bytes, and the connection closed.
         QTRY_COMPARE(sink.closedJobs(), 1);
         QCOMPARE(sink.jobs(), QList<QByteArray>{bytes});
@@ -146,7 +234,8 @@ private slots:
         const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(silent.port()), QByteArray("x"), 300),
                                 10000);
         QVERIFY(sent.has_value());
-        QVERIFY(!*sent);
+        QVERIFY(!sent->sent);
+        QCOMPARE(sent->error, notPrinted("printer_no_answer"));
         QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         // The user interface kept turning while it waited.
@@ -185,7 +274,7 @@ private slots:
         const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(printer.port()), page, 4000), 30000);
         sampler.stop();
         QVERIFY2(sent.has_value(), "the print did not end");
-        QCOMPARE(*sent, printed);
+        QCOMPARE(sent->sent, printed);
         if (printed)
             QVERIFY(printer.taken() > 0);
 #if defined(__SANITIZE_ADDRESS__)
@@ -203,6 +292,44 @@ private slots:
 #endif
     }
 
+    // A print is sent only when every byte of the page went to a connection that still stood: a
+    // printer that ends the connection, or its own side of it, before it took a large page fails
+    // the print at once with the reason, however quickly the socket let go of what it held.
+    void aPrinterThatDoesNotTakeThePageFailsThePrint_data()
+    {
+        QTest::addColumn<PrinterWay>("way");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("closes before reading") << PrinterWay::closesBeforeReading << notPrinted("printer_closed");
+        QTest::newRow("closes mid-page") << PrinterWay::closesMidPage << notPrinted("printer_closed");
+        QTest::newRow("half-closes") << PrinterWay::halfCloses << notPrinted("printer_closed");
+        QTest::newRow("floods back and closes") << PrinterWay::floodsAndCloses << notPrinted("printer_closed");
+        QTest::newRow("reads everything") << PrinterWay::readsEverything << QString();
+    }
+
+    void aPrinterThatDoesNotTakeThePageFailsThePrint()
+    {
+        QFETCH(PrinterWay, way);
+        QFETCH(QString, error);
+        QVERIFY(!error.contains(s("#key")));
+        QVERIFY(error != Lang::missingText);
+        WaywardPrinter printer(way);
+        QVERIFY(printer.start());
+        const QByteArray page(32 * 1024 * 1024, '\x1b');
+        const int timeoutMs = 4000;
+        QElapsedTimer clock;
+        clock.start();
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(printer.port()), page, timeoutMs), 30000);
+        QVERIFY2(sent.has_value(), "the print did not end");
+        QCOMPARE(sent->error, error);
+        QCOMPARE(sent->sent, error.isEmpty());
+        if (sent->sent) {
+            QTRY_COMPARE(printer.taken(), qint64(page.size()));
+        } else {
+            // Failed by the printer's end of the connection, not by the time-out.
+            QVERIFY2(clock.elapsed() < timeoutMs, qPrintable(QString::number(clock.elapsed())));
+        }
+    }
+
     void portThatIsNoNumberPrintsNothing_data()
     {
         QTest::addColumn<QString>("port");
@@ -218,6 +345,10 @@ private slots:
     {
         QFETCH(QString, port);
         QVERIFY(!NetworkPrinter::portOf(port));
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), port, QByteArray("x")));
+        QVERIFY(sent.has_value());
+        QVERIFY(!sent->sent);
+        QCOMPARE(sent->error, notPrinted("printer_port_not_valid"));
         PrinterTestPage page;
         page.setIp(s("127.0.0.1"));
         page.setPort(port);
@@ -262,6 +393,10 @@ private slots:
     {
         const quint16 port = closedPort();
         QVERIFY(port != 0);
+        const auto sent = await(NetworkPrinter::send(s("127.0.0.1"), QString::number(port), QByteArray("x")));
+        QVERIFY(sent.has_value());
+        QVERIFY(!sent->sent);
+        QCOMPARE(sent->error, notPrinted("printer_unreachable"));
         PrinterTestPage page;
         page.setIp(s("127.0.0.1"));
         page.setPort(QString::number(port));

@@ -3,6 +3,8 @@
 #include "chefWidget.h"
 #include "fakeMainService.h"
 #include "logCapture.h"
+#include "mediaSoundModule.h"
+#include "processWaits.h"
 #include "soundPlayer.h"
 #include "testSupport.h"
 
@@ -19,10 +21,18 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using TestSupport::await;
 
@@ -123,6 +133,99 @@ int unusableBackEndChild()
     return 0;
 }
 } // namespace
+
+// Lets go of whoever is held opening a FIFO for reading: from a thread of its own it opens the
+// FIFO for writing and closes it at once, so that the reader goes on (and reads the end of the
+// file), and does so again for every reader after it until it goes. It starts when told to, or by
+// itself once the time given ran out, so that a test whose own thread is held there ends
+// (failing) instead of hanging.
+class FifoRelease
+{
+public:
+    FifoRelease(const QString &path, std::chrono::milliseconds after)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this, after] { run(after); })
+    {
+    }
+    ~FifoRelease()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    FifoRelease(const FifoRelease &) = delete;
+    FifoRelease &operator=(const FifoRelease &) = delete;
+
+    // Starts now.
+    void now()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_now = true;
+        }
+        m_wake.notify_all();
+    }
+    // Whether it let a reader go.
+    bool released() const { return m_released; }
+
+private:
+    void run(std::chrono::milliseconds after)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, after, [this] { return m_stop || m_now; }) && !m_now)
+            return;
+        // Without a reader the open fails at once (ENXIO): tried again until it goes.
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                m_released = true;
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stop; });
+        }
+    }
+
+    const QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_now = false;
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// The longest the event loop went without turning while it lives (a timer firing every 10 ms).
+class LoopGaps
+{
+public:
+    LoopGaps()
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start(10);
+    }
+    qint64 longestMs()
+    {
+        tick();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 // For a test whose sound the fake service never answers: the fetch gets a short deadline, and
 // the test waits until it ran out, so that no call is left in flight (its connection closing
@@ -533,11 +636,29 @@ private slots:
     }
 
     // A sound server that takes the request and never answers: the play ends as failed once the
-    // sound's own deadline ran out (a call-out heard later is worth nothing).
+    // sound's own deadline ran out (a call-out heard later is worth nothing). A deadline set to 0
+    // does not turn it off: the setting keeps its default.
+    void aSoundNeverAnsweredFailsAtItsDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("setting");  // VURN_SOUND_DEADLINE_MS
+        QTest::addColumn<int>("deadlineMs");
+        QTest::newRow("its own deadline") << QByteArray("1000") << 1000;
+        QTest::newRow("set to 0: the default") << QByteArray("0") << 5000;
+    }
+
     void aSoundNeverAnsweredFailsAtItsDeadline()
     {
-        const int deadlineMs = 1000;
-        const LeftNothingInFlight ends(deadlineMs);
+        QFETCH(QByteArray, setting);
+        QFETCH(int, deadlineMs);
+        // Five seconds unless the settings say otherwise.
+        QCOMPARE(AppSettings().soundDeadlineMs, 5000);
+        AppSettings read;
+        qputenv("VURN_SOUND_DEADLINE_MS", setting);
+        if (setting == "0")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(s("^The setting soundDeadlineMs .*default 5000 holds")));
+        read.readEnvironment();
+        qunsetenv("VURN_SOUND_DEADLINE_MS");
+        const LeftNothingInFlight ends(read.soundDeadlineMs);
         const QString stalled = s("audios/numbers/9.wav");
         FakeReply never;
         never.stall = true;
@@ -546,14 +667,105 @@ private slots:
         QVERIFY(player);
         QElapsedTimer clock;
         clock.start();
-        const auto played = await(player->play(SoundPlayer::audioUrl(stalled), true), 10 * deadlineMs);
-        QVERIFY2(played, "the play call did not end within ten times the sound's deadline");
+        const auto played = await(player->play(SoundPlayer::audioUrl(stalled), true), 4 * deadlineMs);
+        QVERIFY2(played, "the play call did not end within four times the sound's deadline");
         QVERIFY(!played->isEmpty());
         QVERIFY2(clock.elapsed() >= deadlineMs - 50, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < deadlineMs + 2500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(audio.requestsTo(stalled).size(), 1);
         QVERIFY(ends.fetchEnded(stalled));
-        // Five seconds unless the settings say otherwise.
-        QCOMPARE(AppSettings().soundDeadlineMs, 5000);
+    }
+
+    // A local sound that is not a regular file is refused at once, before anything opens it: a
+    // FIFO would hold the open until something writes to it, a device feed the player without end.
+    void aLocalSoundThatIsNoRegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        const QString notRegular = s("the sound's file is not a regular file");
+        QTest::newRow("a FIFO") << s("fifo") << notRegular;
+        QTest::newRow("a link to a FIFO") << s("link") << notRegular;
+        QTest::newRow("a folder") << s("folder") << notRegular;
+        QTest::newRow("a device") << s("device") << notRegular;
+        QTest::newRow("a missing file") << s("missing") << s("the sound's file is missing");
+    }
+
+    void aLocalSoundThatIsNoRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString fifo = folder.filePath(s("call.wav"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // Should the player open the FIFO after all, it is let go after a while: the test fails
+        // instead of hanging.
+        FifoRelease release(fifo, std::chrono::seconds(3));
+        QString path = fifo;
+        if (kind == s("link")) {
+            path = folder.filePath(s("link.wav"));
+            QVERIFY(QFile::link(fifo, path));
+        } else if (kind == s("folder")) {
+            path = folder.filePath(s("sounds.wav"));
+            QVERIFY(QDir(folder.path()).mkdir(s("sounds.wav")));
+        } else if (kind == s("device")) {
+            path = s("/dev/zero");
+        } else if (kind == s("missing")) {
+            path = folder.filePath(s("gone.wav"));
+        }
+
+        const LogCapture log;
+        std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
+        QVERIFY(player);
+        LoopGaps gaps;
+        QElapsedTimer clock;
+        clock.start();
+        const auto played = await(player->play(QUrl::fromLocalFile(path), true), 20000);
+        QVERIFY2(played, "the play call did not end");
+        QCOMPARE(*played, why);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(gaps.longestMs() < 1000, qPrintable(QString::number(gaps.longestMs())));
+        QVERIFY2(log.contains(s("Sound refused (%1)").arg(why)), qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(!release.released());
+    }
+
+    // The media module's player starts a file on a thread of its own: a start held in the file's
+    // open (here a FIFO nobody writes to, as a file on a network mount that hangs would) fails at
+    // the start limit while the caller's event loop keeps turning.
+    void aStartHeldInItsOpenFailsAtTheStartLimit()
+    {
+        QLibrary module(SoundPlayer::mediaModulePath());
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        QVERIFY2(module.load(), qPrintable(module.errorString()));
+        const auto make = reinterpret_cast<MediaSoundModule::MakePlayer>(module.resolve(MediaSoundModule::entryPoint));
+        QVERIFY(make);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString fifo = folder.filePath(s("held.wav"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // A start that holds this thread is let go after a while: the test fails instead of hanging.
+        FifoRelease release(fifo, std::chrono::seconds(8));
+
+        std::unique_ptr<SoundPlayer> player(make());
+        QVERIFY(player);
+        LoopGaps gaps;
+        QElapsedTimer clock;
+        clock.start();
+        const auto played = await(player->play(QUrl::fromLocalFile(fifo), true), 20000);
+        QVERIFY2(played, "the play call did not end");
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(gaps.longestMs() < 1000, qPrintable(QString::number(gaps.longestMs())));
+        QCOMPARE(*played, s("the sound did not start in time"));
+        QVERIFY2(elapsed >= 4500 && elapsed < 7000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(!release.released(), "the FIFO was let go before the start limit");
+
+        // The open returns once something writes; the player then goes without waiting long.
+        release.now();
+        QTRY_VERIFY_WITH_TIMEOUT(release.released(), 10000);
+        QTest::failOnWarning(QRegularExpression(s("still opening a file")));
+        clock.restart();
+        player.reset();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void anUnusableBackEndStaysSilent_data()
@@ -586,8 +798,8 @@ private slots:
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(TestSupport::waitForStart(child, 10000));
+        QVERIFY(TestSupport::waitForEnd(child, 60000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(output));
         QVERIFY2(child.exitCode() == 0, qPrintable(output));

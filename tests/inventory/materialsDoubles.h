@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callsUnderWay.h"
 #include "materialItemDialogModel.h"
 #include "materialItemsSheetModel.h"
 #include "materialSheetModel.h"
@@ -21,6 +22,8 @@ public:
     ScriptedMaterialsPrompts() { MaterialsPrompts::install(this); }
     ~ScriptedMaterialsPrompts() override
     {
+        // A reload sent as a test ended (the drawer closed, say) still answers into these prompts.
+        underWay.waitForNone("ScriptedMaterialsPrompts");
         MaterialsPrompts::install(nullptr);
         for (OverlayWaiter *w : std::as_const(waiters))
             delete w;
@@ -28,6 +31,7 @@ public:
             delete w;
     }
 
+    TestSupport::CallsUnderWay underWay;
     int loadings = 0;
     QStringList failures;
     int deleteQuestions = 0;
@@ -52,9 +56,10 @@ public:
 
     QCoro::Task<std::optional<MyResult>> withLoading(RequestCall call) override
     {
+        const TestSupport::CallsUnderWay::Held held(underWay);
         ++loadings;
-        auto running = call();
-        const MyResult result = co_await std::move(running);
+        auto sent = call();
+        const MyResult result = co_await std::move(sent);
         if (!result.status) {
             failures << result.messageWS();
             co_return std::nullopt;

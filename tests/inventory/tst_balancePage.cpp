@@ -12,6 +12,7 @@
 #include "overlayBridge.h"
 #include "recordingNavigator.h"
 #include "inventoryRowModel.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -362,7 +363,7 @@ private slots:
         page->setCountMode(true);
         page->start();
         QTRY_COMPARE(sent(s("balance")).size(), 1);
-        QVERIFY(page->loading());
+        QVERIFY(page->firstLoading());
 
         // The chooser of the app bar, wired as the page wires it; its sheet answers the second branch.
         BranchChooser chooser;
@@ -443,6 +444,62 @@ private slots:
         QVERIFY(page->loadError().isEmpty());
         QCOMPARE(page->lines()->rowCount(), 0);
         QCOMPARE(page->emptyText(), Lang::get(s("stock_balance_empty")));
+    }
+
+    // A page closed while it waits for its first load, a save or a close, and the count history
+    // closed during its load: the wait ends at once (nothing of the page is touched after it),
+    // and the reply that comes later goes nowhere.
+    void closedPageEndsItsWait_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("first load") << s("load") << s("balance");
+        QTest::newRow("save") << s("save") << s("Inventory");
+        QTest::newRow("close") << s("close") << s("Inventory/end");
+        QTest::newRow("history load") << s("history") << s("Inventories");
+    }
+    void closedPageEndsItsWait()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, path);
+        FakeReply slow = FakeReply::failure(s("Алдаа"));
+        slow.delayMs = 400;
+        std::unique_ptr<ViewModel> model;
+        std::optional<QCoro::Task<>> waiting;
+        if (step == s("load")) {
+            service->script("GET", path, slow);
+            auto page = std::make_unique<BalancePageModel>();
+            waiting.emplace(page->startTask());
+            model = std::move(page);
+        } else if (step == s("save")) {
+            auto page = open(true);
+            for (int row = 0; row < page->lines()->rowCount(); ++row)
+                page->lines()->setQty(row, s("1"));
+            service->script("POST", path, slow);
+            waiting.emplace(page->saveTask());
+            model = std::move(page);
+        } else if (step == s("close")) {
+            auto page = std::make_unique<BalancePageModel>();
+            const QJsonObject count{{s("oid"), s("INV9")}, {s("code"), s("TX-0009")}, {s("isClosed"), false},
+                                    {s("branchId"), s("IB1")}, {s("items"), QJsonArray{}}};
+            page->setCountData(count.toVariantMap());
+            QVERIFY(await(page->startTask()));
+            QVERIFY(page->showClose());
+            service->script("GET", path, slow);
+            waiting.emplace(page->closeTask());
+            model = std::move(page);
+        } else {
+            service->script("GET", path, slow);
+            auto history = std::make_unique<InventoriesPageModel>();
+            waiting.emplace(history->startTask());
+            model = std::move(history);
+        }
+        const TestSupport::TaskEnd<> wait(std::move(*waiting));
+        QTRY_COMPARE(sent(path).size(), 1);
+        QVERIFY(!wait.ended());
+        QVERIFY(model->busy());
+        model.reset();
+        QTRY_VERIFY(wait.ended());
     }
 
     // ---- The count history ----

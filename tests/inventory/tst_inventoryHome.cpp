@@ -17,6 +17,7 @@
 #include "profilePassword.h"
 #include "recordingNavigator.h"
 #include "settingsModel.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -516,6 +517,60 @@ private slots:
         QCOMPARE(inventory->requestsTo(s("branch")).constLast().method, QByteArray("DELETE"));
     }
 
+    // A screen closed while it waits for its load: the wait ends at once (nothing of the screen
+    // is touched after it), so the home's refresh closes its loading overlay, and the reply that
+    // comes later goes nowhere.
+    void closedScreenEndsItsWait_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("path");
+        // The read's last step.
+        QTest::addColumn<QString>("last");
+        QTest::newRow("home refresh") << s("home") << s("master") << s("branches");
+        QTest::newRow("branches") << s("branches") << s("branches") << s("employees");
+        QTest::newRow("employees") << s("employees") << s("employees") << s("employees");
+    }
+    void closedScreenEndsItsWait()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, path);
+        QFETCH(QString, last);
+        signInAs(adminPhone);
+        FakeReply slow = FakeReply::failure(s("Алдаа"));
+        slow.delayMs = 400;
+        inventory->script("GET", path, slow);
+        std::unique_ptr<ViewModel> model;
+        std::optional<TestSupport::TaskEnd<>> wait;
+        if (screen == s("home")) {
+            auto home = std::make_unique<InventoryHomeModel>();
+            home->setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+            home->setHasMaster(true);
+            home->refresh();
+            QTRY_VERIFY(Loading::instance()->isLoading());
+            model = std::move(home);
+        } else if (screen == s("branches")) {
+            auto page = std::make_unique<BranchPageModel>();
+            page->setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+            wait.emplace(page->startTask());
+            model = std::move(page);
+        } else {
+            auto page = std::make_unique<EmployeesPageModel>();
+            page->setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+            wait.emplace(page->startTask());
+            model = std::move(page);
+        }
+        QTRY_COMPARE(inventory->requestsTo(path).size(), 1);
+        QVERIFY(model->busy());
+        QVERIFY(!wait || !wait->ended());
+        model.reset();
+        if (screen == s("home"))
+            QTRY_VERIFY(!Loading::instance()->isLoading());
+        else
+            QTRY_VERIFY(wait->ended());
+        // The read goes on to its last step, and nothing of it shows anywhere.
+        QTRY_COMPARE(inventory->requestsTo(last).size(), 1);
+    }
+
     // The branches' rows are list models changed in place: folding changes its row, a deletion
     // removes it.
     void branchRowsFollowInPlace()
@@ -526,7 +581,7 @@ private slots:
         QAbstractItemModelTester tester(page.branchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester newTester(page.newBranchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(await(page.startTask()));
-        QVERIFY(!page.loading());
+        QVERIFY(!page.busy());
         QCOMPARE(page.branchModel()->rowCount(), page.branchGroups().size());
         QVERIFY(page.branchModel()->rowCount() >= 2);
         QCOMPARE(page.newBranchModel()->rowCount(), page.newBranchRows().size());
@@ -546,6 +601,126 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A branch deleted on the branch page leaves the provider's branches, so the stock screens no
+    // longer offer it; the chosen branch deleted gives way to the first left, as with any list
+    // that lacks it; the provider follows even when the page closed before the reply.
+    void deletionLeavesTheProvider_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("closeOnTheWay");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("chosenAfter");
+        QTest::newRow("another branch") << s("IB1") << 1 << true << false << QStringList{s("IB1")} << s("IB1");
+        QTest::newRow("the chosen branch") << s("IB1") << 0 << true << false << QStringList{s("IB2")} << s("IB2");
+        QTest::newRow("the chosen branch, the page closed on the way")
+            << s("IB2") << 1 << true << true << QStringList{s("IB1")} << s("IB1");
+        QTest::newRow("answered no") << s("IB1") << 0 << false << false << QStringList{s("IB1"), s("IB2")} << s("IB1");
+    }
+
+    void deletionLeavesTheProvider()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, deleted);
+        QFETCH(bool, yes);
+        QFETCH(bool, closeOnTheWay);
+        QFETCH(QStringList, left);
+        QFETCH(QString, chosenAfter);
+        signInAs(adminPhone);
+        InventoryProvider *provider = InventoryProvider::instance();
+        provider->setMaster(IMaster{s("IM1"), s("Демо ресторан"), s("DEMO"), {}});
+        auto page = std::make_unique<BranchPageModel>();
+        page->setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        QVERIFY(await(page->startTask()));
+        QCOMPARE(provider->iBranches().size(), qsizetype(2));
+        QVERIFY(provider->chooseBranch(chosen));
+        const auto oids = [provider] {
+            QStringList out;
+            for (const IBranch &b : provider->iBranches())
+                out << b.oid.value_or(QString());
+            return out;
+        };
+
+        dialogs->yesNoAnswers << (yes ? DialogAnswer::yes : DialogAnswer::no);
+        if (closeOnTheWay) {
+            FakeReply slow = FakeReply::envelope();
+            slow.delayMs = 300;
+            inventory->script("DELETE", s("branch"), slow);
+            page->deleteBranch(deleted);
+            QTRY_COMPARE(inventory->requestsTo(s("branch")).size(), 1);
+            page.reset();
+            QTRY_COMPARE(oids(), left);
+        } else {
+            QVERIFY(await(page->runDeleteBranch(deleted)));
+            QCOMPARE(page->branchGroups().size(), left.size());
+        }
+        QCOMPARE(oids(), left);
+        QCOMPARE(provider->branchOid(), chosenAfter);
+        // The choices offered are the branches left.
+        QCOMPARE(provider->branchModel()->rowCount(), int(left.size()));
+        for (int i = 0; i < left.size(); ++i)
+            QCOMPARE(provider->branchModel()->get(i).toMap().value(s("key")).toString(), left.at(i));
+    }
+
+    // Branches brought in reach the provider even when the branch page closed before the reply,
+    // whether it closed while they were stored or while they were read again.
+    void branchesBroughtInReachTheProviderFromAClosedPage_data()
+    {
+        QTest::addColumn<QByteArray>("slowMethod");
+        QTest::newRow("closed while stored") << QByteArray("POST");
+        QTest::newRow("closed while read again") << QByteArray("GET");
+    }
+
+    void branchesBroughtInReachTheProviderFromAClosedPage()
+    {
+        QFETCH(QByteArray, slowMethod);
+        signInAs(adminPhone);
+        InventoryProvider *provider = InventoryProvider::instance();
+        provider->setMaster(IMaster{s("IM1"), s("Демо ресторан"), s("DEMO"), {}});
+        inventory->collection(s("branches")) = QJsonArray();
+        AppSettings::instance().baseUrl = main->baseUrl();
+        main->on("GET", s("branches"), [](const RecordedRequest &) {
+            return FakeReply::envelope(QJsonArray{QJsonObject{{s("id"), s("B9")}, {s("name"), s("Шинэ салбар")},
+                                                              {s("code"), s("NEW-9")}, {s("masterId"), s("M1")}}});
+        });
+        auto page = std::make_unique<BranchPageModel>();
+        page->setIMaster(QVariantMap{{s("oid"), s("IM1")}});
+        page->setMaster(mainMaster("M1", "DEMO", "Демо ресторан"));
+        QVERIFY(await(page->startTask()));
+        QVERIFY(provider->iBranches().isEmpty());
+        QCOMPARE(page->newBranchRows().size(), 1);
+
+        // The branch is stored at once; the slow call is answered late.
+        FakeInventoryService *service = inventory.get();
+        const auto late = [slowMethod](const QByteArray &method, FakeReply reply) {
+            if (method == slowMethod)
+                reply.delayMs = 300;
+            return reply;
+        };
+        inventory->on("POST", s("branches"), [service, late](const RecordedRequest &r) {
+            for (const QJsonValue &b : r.json().toArray()) {
+                QJsonObject branch = b.toObject();
+                branch.insert(s("oid"), s("IB9"));
+                branch.insert(s("employees"), QJsonArray{});
+                service->collection(s("branches")).append(branch);
+            }
+            return late("POST", FakeReply::envelope());
+        });
+        inventory->on("GET", s("branches"), [service, late](const RecordedRequest &) {
+            return late("GET", FakeReply::envelope(service->collection(s("branches"))));
+        });
+        page->toggleNew(0);
+        page->bringIn();
+        // The slow call is on its way (the load's reading came before).
+        QTRY_COMPARE(inventory->requestsTo(s("branches")).size(), slowMethod == "POST" ? 2 : 3);
+        QVERIFY(provider->iBranches().isEmpty());
+        page.reset();
+        QTRY_COMPARE(provider->iBranches().size(), qsizetype(1));
+        QCOMPARE(provider->branchOid(), s("IB9"));
+        QCOMPARE(provider->branchName(), s("Шинэ салбар"));
+    }
+
     // The employees page shows the chosen page's rows from one list model.
     void employeeRowsFollowThePage()
     {
@@ -554,7 +729,7 @@ private slots:
         page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
         QAbstractItemModelTester tester(page.rowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(await(page.startTask()));
-        QVERIFY(!page.loading());
+        QVERIFY(!page.busy());
         QVERIFY(page.errorText().isEmpty());
         QVERIFY(page.rowModel()->rowCount() > 0);
         QCOMPARE(page.rowModel()->rowCount(), page.employeeRows().size());
@@ -577,7 +752,7 @@ private slots:
         EmployeesPageModel page;
         page.setIMaster(QVariantMap{{s("oid"), s("IM1")}});
         QVERIFY(await(page.startTask()));
-        QVERIFY(!page.loading());
+        QVERIFY(!page.busy());
         QVERIFY(!page.errorText().isEmpty());
     }
 

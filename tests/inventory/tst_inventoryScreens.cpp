@@ -93,6 +93,8 @@ private:
     FakeInventoryService inventory;
     StackNavigator navigator;
     std::unique_ptr<FakeDeviceInfo> info;
+    // The inventory's branches as the demo starts with them.
+    QJsonArray demoBranches;
 
     // The page pushed last has ended its slide in.
     bool pageSettled()
@@ -126,6 +128,33 @@ private:
         type(text);
     }
 
+    // Opens the inventory home of the demo restaurant and waits for its entries.
+    bool openDemoHome()
+    {
+        Master demo;
+        demo.id = s("M1");
+        demo.code = s("DEMO");
+        demo.name = s("Демо ресторан");
+        navigator.open(Routes::inventoryPage, {{s("master"), QVariant::fromValue(demo)}});
+        if (!QTest::qWaitFor([this] { return pageName() == s("inventoryHomePage"); }, 10000))
+            return false;
+        return waitFor(s("entry_branch"), 10000) != nullptr;
+    }
+
+    // Goes back to the inventory home and opens the purchases from it, waiting until they settle.
+    bool backToThePurchases()
+    {
+        QMetaObject::invokeMethod(window, "pop");
+        if (!QTest::qWaitFor([this] { return pageName() == s("inventoryHomePage"); }, 10000))
+            return false;
+        QQuickItem *purchases = waitFor(s("entry_purchase"), 10000);
+        if (!purchases)
+            return false;
+        click(purchases);
+        return QTest::qWaitFor([this] { return pageName() == s("invoicesPage"); }, 10000) && pageSettled()
+               && waitNoOverlay(10000);
+    }
+
 private slots:
     void init() { qmlWarnings = std::make_unique<QmlWarnings>(); }
 
@@ -147,6 +176,7 @@ private slots:
         DemoInventory::installSalesIssue(*service);
         QVERIFY(inventory.start() > 0);
         DemoInventory::install(inventory);
+        demoBranches = inventory.collection(s("branches"));
         AppSettings::instance().inventoryUrl = inventory.baseUrl();
         info = std::make_unique<FakeDeviceInfo>();
         loadingTimings().closeDelayMs = 10;
@@ -214,13 +244,7 @@ private slots:
     void administratorsScreens()
     {
         QVERIFY(InventoryProvider::instance()->isSignedIn());
-        Master demo;
-        demo.id = s("M1");
-        demo.code = s("DEMO");
-        demo.name = s("Демо ресторан");
-        navigator.open(Routes::inventoryPage, {{s("master"), QVariant::fromValue(demo)}});
-        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
-        QVERIFY(waitFor(s("entry_branch"), 10000));
+        QVERIFY(openDemoHome());
         QVERIFY(waitForFrame());
         save(s("home-admin"));
 
@@ -291,13 +315,7 @@ private slots:
     {
         QVERIFY(InventoryProvider::instance()->isSignedIn());
         inventory.collection(s("branches")) = QJsonArray();
-        Master demo;
-        demo.id = s("M1");
-        demo.code = s("DEMO");
-        demo.name = s("Демо ресторан");
-        navigator.open(Routes::inventoryPage, {{s("master"), QVariant::fromValue(demo)}});
-        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
-        QVERIFY(waitFor(s("entry_branch"), 10000));
+        QVERIFY(openDemoHome());
         QTRY_VERIFY(InventoryProvider::instance()->iBranches().isEmpty());
 
         click(waitFor(s("entry_branch")));
@@ -325,17 +343,81 @@ private slots:
         QVERIFY(waitForFrame());
         save(s("branch-brought-in"));
 
-        QMetaObject::invokeMethod(window, "pop");
-        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
-        QQuickItem *purchases = waitFor(s("entry_purchase"), 10000);
-        QVERIFY(purchases);
-        click(purchases);
-        QTRY_COMPARE_WITH_TIMEOUT(pageName(), s("invoicesPage"), 10000);
-        QVERIFY(pageSettled());
-        QVERIFY(waitNoOverlay(10000));
+        QVERIFY(backToThePurchases());
         QCOMPARE(textOf(s("appBarSubTitle")), InventoryProvider::instance()->branchName());
         QVERIFY(waitForFrame());
         save(s("purchases-after-bring-in"));
+        QMetaObject::invokeMethod(window, "pop");
+        QTRY_COMPARE(pageName(), s("inventoryHomePage"));
+    }
+
+    // The chosen branch deleted on the branch screen is gone from the purchases: neither their
+    // subtitle nor their chooser shows it, and their list is asked for the branch left (pictures).
+    void branchDeletedLeavesThePurchases()
+    {
+        QVERIFY(InventoryProvider::instance()->isSignedIn());
+        inventory.collection(s("branches")) = demoBranches;
+        InventoryProvider *provider = InventoryProvider::instance();
+        QVERIFY(openDemoHome());
+        QTRY_COMPARE_WITH_TIMEOUT(provider->iBranches().size(), qsizetype(2), 10000);
+        QVERIFY(waitNoOverlay(10000));
+        QVERIFY(provider->chooseBranch(s("IB1")));
+        const QString deleted = provider->branchName();
+        QCOMPARE(deleted, s("Төв салбар"));
+
+        click(waitFor(s("entry_branch")));
+        QTRY_COMPARE(pageName(), s("branchPage"));
+        QVERIFY(pageSettled());
+        QQuickItem *group = waitFor(s("branchGroup_0"), 10000);
+        QVERIFY(group);
+        QVERIFY(waitFor(s("branchGroup_1")));
+        QCOMPARE(group->property("title").toString(), deleted);
+        // Its buttons show once it is unfolded.
+        if (!group->property("expanded").toBool()) {
+            QQuickItem *toggle = find(s("groupToggle"), group);
+            QVERIFY(toggle);
+            click(toggle);
+            QTRY_VERIFY(waitFor(s("branchGroup_0")) && waitFor(s("branchGroup_0"))->property("expanded").toBool());
+            group = waitFor(s("branchGroup_0"));
+            QVERIFY(group);
+        }
+        QQuickItem *buttons = waitFor(s("branchButtons_0"));
+        QVERIFY(buttons);
+        QQuickItem *remove = find(s("deleteButton"), buttons);
+        QVERIFY(remove);
+        click(remove);
+        QQuickItem *yes = waitFor(s("yesButton"));
+        QVERIFY(yes);
+        QVERIFY(waitSettled());
+        click(yes);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(s("branchGroup_1")), 10000);
+        QVERIFY(waitNoOverlay(10000));
+        QQuickItem *left = waitFor(s("branchGroup_0"));
+        QVERIFY(left);
+        QCOMPARE(left->property("title").toString(), s("Зайсан салбар"));
+        QVERIFY(waitForFrame());
+        save(s("branch-deleted"));
+
+        inventory.clearRequests();
+        QVERIFY(backToThePurchases());
+        QTRY_VERIFY(!inventory.requestsTo(s("invoices")).isEmpty());
+        for (const RecordedRequest &r : inventory.requestsTo(s("invoices")))
+            QCOMPARE(r.queryValue(s("branchId")), s("IB2"));
+        QTRY_COMPARE(textOf(s("appBarSubTitle")), s("Зайсан салбар"));
+        QVERIFY(waitForFrame());
+        save(s("purchases-after-deletion"));
+
+        // The chooser offers the branch left alone, marked.
+        QQuickItem *chooser = waitFor(s("invoicesBranchButton"));
+        QVERIFY(chooser);
+        click(chooser);
+        QQuickItem *only = waitFor(s("choiceRow_0"), 5000);
+        QVERIFY(only);
+        QVERIFY(waitSettled());
+        QCOMPARE(only->property("title").toString(), s("Зайсан салбар"));
+        QVERIFY(!find(s("choiceRow_1")));
+        save(s("purchases-chooser-after-deletion"));
+        QVERIFY(closeOverlays());
         QMetaObject::invokeMethod(window, "pop");
         QTRY_COMPARE(pageName(), s("inventoryHomePage"));
     }

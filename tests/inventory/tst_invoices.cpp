@@ -13,6 +13,7 @@
 #include "materialsDoubles.h"
 #include "recordingNavigator.h"
 #include "inventoryRowModel.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -520,35 +521,50 @@ private slots:
     }
 
     // A document saved on the document screen shows in the list of its kind behind it, without a
-    // refresh; a list of another kind is not asked again.
+    // refresh; a list of another kind is not asked again. A branch picked on the document screen
+    // becomes the chosen one, so the list behind reloads for it.
+    void savedDocumentShowsInTheListBehind_data()
+    {
+        QTest::addColumn<QString>("pickedBranch");
+        QTest::newRow("the chosen branch") << QString();
+        QTest::newRow("a branch picked on the document") << s("IB2");
+    }
+
     void savedDocumentShowsInTheListBehind()
     {
+        QFETCH(QString, pickedBranch);
+        const QString branchId = pickedBranch.isEmpty() ? s("IB1") : pickedBranch;
         auto purchases = openList(InvoiceType::purchase);
         auto sales = openList(InvoiceType::sale);
         // The stored document is dated by the service's own clock.
         QVERIFY(await(purchases->setPeriod(QDate(2000, 1, 1), QDate(2100, 1, 1))));
-        const qsizetype shownBefore = purchases->rows().size();
         auto page = newDocument(InvoiceType::purchase);
+        if (!pickedBranch.isEmpty()) {
+            page->chooseBranch(pickedBranch);
+            QCOMPARE(page->branch() ? page->branch()->oid : std::nullopt, std::optional<QString>(pickedBranch));
+        }
         page->addLines({picked(beef)});
         page->setLineValues(0, 5, 18000);
         service->clearRequests();
         QVERIFY(await(page->saveTask()));
         QVERIFY(page->saved() && page->saved()->code);
         const QString code = *page->saved()->code;
+        QCOMPARE(sent(s("invoice")).constLast().queryValue(s("branchId")), branchId);
 
-        QTRY_COMPARE(purchases->rows().size(), shownBefore + 1);
-        QTRY_VERIFY(!purchases->busy());
         const auto codes = [&purchases] {
             QStringList out;
             for (const QVariant &row : purchases->rows())
                 out << row.toMap().value(s("title")).toString();
             return out;
         };
-        QVERIFY2(codes().contains(code), qPrintable(codes().join(s(", "))));
+        QTRY_VERIFY2(codes().contains(code), qPrintable(codes().join(s(", "))));
+        QTRY_VERIFY(!purchases->busy());
         const auto asked = sent(s("invoices"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).queryValue(s("type")), QString::number(int(InvoiceType::purchase)));
-        QCOMPARE(asked.at(0).queryValue(s("branchId")), s("IB1"));
+        QCOMPARE(asked.at(0).queryValue(s("branchId")), branchId);
+        QCOMPARE(InventoryProvider::instance()->branchOid(), branchId);
+        QCOMPARE(purchases->subTitle(), InventoryProvider::instance()->branchName());
         QVERIFY(!sales->busy());
     }
 
@@ -651,6 +667,47 @@ private slots:
         QCOMPARE(page->lines().at(0).qty, std::optional<double>(4));
         QCOMPARE(page->lines().at(0).price, std::optional<double>(17500));
         QCOMPARE(page->note(), s("Мах"));
+    }
+
+    // A document closed while it waits for its groups and materials, or for its save: the wait
+    // ends at once (nothing of the page is touched after it), and the reply that comes later goes
+    // nowhere.
+    void closedDocumentEndsItsWait_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("opening") << false;
+        QTest::newRow("save") << true;
+    }
+    void closedDocumentEndsItsWait()
+    {
+        QFETCH(bool, saving);
+        FakeReply slow = FakeReply::failure(s("Алдаа"));
+        slow.delayMs = 400;
+        std::unique_ptr<InvoicePageModel> page;
+        std::optional<QCoro::Task<>> waiting;
+        QString path;
+        if (saving) {
+            page = newDocument(InvoiceType::purchase, {docLine("MT1", 1.0, nullptr)});
+            page->setLineValues(0, 4, 17500);
+            path = s("invoice");
+            service->script("POST", path, slow);
+            waiting.emplace(page->saveTask());
+        } else {
+            path = s("groups");
+            service->script("GET", path, slow);
+            page = std::make_unique<InvoicePageModel>();
+            page->setKindIndex(int(InvoiceType::purchase));
+            waiting.emplace(page->startTask());
+        }
+        const TestSupport::TaskEnd<> wait(std::move(*waiting));
+        QTRY_COMPARE(sent(path).size(), 1);
+        QVERIFY(!wait.ended());
+        QVERIFY(page->busy());
+        page.reset();
+        QTRY_VERIFY(wait.ended());
+        // An opening's read goes on to its last step, and nothing of it shows anywhere.
+        if (!saving)
+            QTRY_COMPARE(sent(s("materials")).size(), 1);
     }
 
     void removingALineRemovesItsTwins()

@@ -9,6 +9,7 @@
 #include "movementHistory.h"
 #include "overlayBridge.h"
 #include "inventoryRowModel.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -136,6 +137,23 @@ private slots:
         service.reset();
         clock.reset();
         Inventory::Core::forget();
+    }
+
+    // The history closed while its movements are on their way: the wait ends at once, and the
+    // reply that comes later goes nowhere.
+    void closedHistoryEndsItsWait()
+    {
+        FakeReply slow = FakeReply::failure(s("Алдаа"));
+        slow.delayMs = 400;
+        service->script("GET", s("Invoice/item/detail"), slow);
+        auto model = std::make_unique<MovementHistoryModel>();
+        model->setMaterial(beef());
+        const TestSupport::TaskEnd<> wait(model->startTask());
+        QTRY_COMPARE(sent().size(), 1);
+        QVERIFY(model->busy());
+        QVERIFY(!wait.ended());
+        model.reset();
+        QTRY_VERIFY(wait.ended());
     }
 
     void opensOnTheLastThirtyDays()

@@ -16,6 +16,7 @@
 #include "productsPage.h"
 #include "serviceFixture.h"
 #include "inventoryRowModel.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -173,6 +174,25 @@ private slots:
         InventoryProvider::instance()->reset();
     }
 
+    // The cards closed while their load is on its way: the wait ends at once, and the reply that
+    // comes later goes nowhere.
+    void closedCardsEndTheirWait()
+    {
+        FakeReply slow = FakeReply::failure(s("Алдаа"));
+        slow.delayMs = 400;
+        inventory->script("GET", s("master/products"), slow);
+        auto page = std::make_unique<ProductsPageModel>();
+        page->setIMaster({{s("oid"), FakeInventoryService::fixtureMasterId}});
+        const TestSupport::TaskEnd<> wait(page->refreshTask());
+        QTRY_COMPARE(sent(s("master/products")).size(), 1);
+        QVERIFY(page->busy());
+        QVERIFY(!wait.ended());
+        page.reset();
+        QTRY_VERIFY(wait.ended());
+        // The read goes on to its last step, and nothing of it shows anywhere.
+        QTRY_COMPARE(sent(s("materials")).size(), 1);
+    }
+
     void loadsInOrder()
     {
         QStringList order;
@@ -186,7 +206,7 @@ private slots:
         QCOMPARE(menu.queryValue(s("masterId")), s("M1"));
         QCOMPARE(menu.queryValue(s("branchId")), QString());
         QCOMPARE(sent(s("master/products")).constFirst().rawQuery, s("&masterId=IM1"));
-        QVERIFY(!page->loading());
+        QVERIFY(!page->busy());
         QVERIFY(page->loadError().isEmpty());
         QCOMPARE(page->products().size(), 3);
         QCOMPARE(page->iProducts().size(), 1);
@@ -230,7 +250,7 @@ private slots:
         QCOMPARE(page->groups().isEmpty(), path == s("groups"));
         QCOMPARE(page->materials().isEmpty(), path == s("materials"));
         // The page says that loading failed instead of showing an empty list.
-        QVERIFY(!page->loading());
+        QVERIFY(!page->busy());
         QCOMPARE(page->loadError(), shown);
         QVERIFY(page->productsEmptyText().isEmpty());
         QVERIFY(page->newProductsEmptyText().isEmpty());

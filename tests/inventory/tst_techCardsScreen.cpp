@@ -263,7 +263,7 @@ private slots:
         inventory->script("GET", s("master/products"), FakeReply::failure(s("Алдаа")));
         ProductsPageModel *cards = openPage();
         QVERIFY(cards);
-        QTRY_VERIFY(!cards->loading());
+        QTRY_VERIFY(!cards->busy());
         QQuickItem *error = shown(s("productsError"));
         QVERIFY(error);
         QCOMPARE(error->property("text").toString(), Lang::get(s("error_occurred")));

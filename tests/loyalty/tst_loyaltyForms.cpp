@@ -9,6 +9,7 @@
 #include "fakeMainService.h"
 #include "fixedClock.h"
 #include "lang.h"
+#include "localZone.h"
 #include "loyaltyDoubles.h"
 #include "loyaltyRules.h"
 #include "serviceFixture.h"
@@ -60,7 +61,7 @@ private:
     {
         list.setProperty("masterId", s("M1"));
         list.refresh();
-        if (!QTest::qWaitFor([&list] { return !list.loading(); }, 5000))
+        if (!QTest::qWaitFor([&list] { return !list.firstLoading(); }, 5000))
             return nullptr;
         return list.recordAt(0);
     }
@@ -306,9 +307,11 @@ private slots:
 
     // The moments a batch and a discount are sent with: a picked first day from its start, a
     // picked last day to its end; a range whose end as sent is not after its start as sent is
-    // refused with a message and nothing is sent.
+    // refused with a message and nothing is sent. A day whose midnight summer time skips (Chile
+    // moves its clocks from 00:00 to 01:00) is sent from its first moment.
     void sentRangeMoments_data()
     {
+        QTest::addColumn<QByteArray>("zone"); // empty: the machine's
         QTest::addColumn<bool>("discount");
         QTest::addColumn<QDate>("startDay"); // null: left at the opening moment
         QTest::addColumn<QDate>("endDay");   // null: left at the opening moment
@@ -318,26 +321,37 @@ private slots:
         for (const bool discount : {false, true}) {
             const char *kind = discount ? "discount: " : "batch: ";
             // Both left as the form opened: the same moment, valid for no time.
-            QTest::addRow("%sboth left", kind) << discount << QDate() << QDate() << QString() << QString();
-            QTest::addRow("%send today, start left", kind) << discount << QDate() << today
+            QTest::addRow("%sboth left", kind) << QByteArray() << discount << QDate() << QDate() << QString()
+                                               << QString();
+            QTest::addRow("%send today, start left", kind) << QByteArray() << discount << QDate() << today
                                                            << s("2026-12-16 09:41:07.000")
                                                            << s("2026-12-16 23:59:59.000");
-            QTest::addRow("%sone picked day", kind) << discount << today << today << s("2026-12-16 00:00:00.000")
-                                                    << s("2026-12-16 23:59:59.000");
-            QTest::addRow("%sstart tomorrow, end left", kind) << discount << today.addDays(1) << QDate()
+            QTest::addRow("%sone picked day", kind) << QByteArray() << discount << today << today
+                                                    << s("2026-12-16 00:00:00.000") << s("2026-12-16 23:59:59.000");
+            QTest::addRow("%sstart tomorrow, end left", kind) << QByteArray() << discount << today.addDays(1) << QDate()
                                                               << QString() << QString();
-            QTest::addRow("%send yesterday", kind) << discount << QDate() << today.addDays(-1) << QString()
-                                                   << QString();
+            QTest::addRow("%send yesterday", kind) << QByteArray() << discount << QDate() << today.addDays(-1)
+                                                   << QString() << QString();
+            QTest::addRow("%sone day without midnight", kind)
+                << QByteArray("America/Santiago") << discount << QDate(2027, 9, 5) << QDate(2027, 9, 5)
+                << s("2027-09-05 01:00:00.000") << s("2027-09-05 23:59:59.000");
+            QTest::addRow("%sfrom a day without midnight", kind)
+                << QByteArray("America/Santiago") << discount << QDate(2027, 9, 5) << QDate(2027, 9, 12)
+                << s("2027-09-05 01:00:00.000") << s("2027-09-12 23:59:59.000");
         }
     }
     void sentRangeMoments()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(bool, discount);
         QFETCH(QDate, startDay);
         QFETCH(QDate, endDay);
         QFETCH(QString, sentStart);
         QFETCH(QString, sentEnd);
         const bool accepted = !sentStart.isEmpty();
+        std::optional<LocalZone> zoneSet;
+        if (!zone.isEmpty())
+            zoneSet.emplace(zone.constData());
         CouponCreateModel coupon;
         DiscountEditorModel form;
         QSignalSpy couponDone(&coupon, &CouponCreateModel::finished);
@@ -609,7 +623,7 @@ private slots:
         QAbstractItemModelTester batchRows(batches.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         batches.setProperty("masterId", s("M1"));
         batches.refresh();
-        QTRY_VERIFY(!batches.loading());
+        QTRY_VERIFY(!batches.firstLoading());
         QVERIFY2(prompts->infos.isEmpty(), qPrintable(prompts->infos.join(u'|')));
         QCOMPARE(batches.rows().size(), 3);
         DiscountListModel discounts;
@@ -694,7 +708,7 @@ private slots:
         CouponListModel batches;
         batches.setProperty("masterId", s("M1"));
         batches.refresh();
-        QTRY_VERIFY(!batches.loading());
+        QTRY_VERIFY(!batches.firstLoading());
         const int before = service->requestsTo(s("giftcard/group")).size();
         batches.pageClosed(s("refresh"));
         QTRY_COMPARE(service->requestsTo(s("giftcard/group")).size(), before + 1);

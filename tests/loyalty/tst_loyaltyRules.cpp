@@ -1,6 +1,7 @@
 #include "extensions.h"
 #include "giftcard.h"
 #include "lang.h"
+#include "localZone.h"
 #include "loyaltyRules.h"
 #include "testSupport.h"
 
@@ -158,6 +159,32 @@ private slots:
         QVERIFY(LoyaltyRules::hoursInOrder(10h, 11h));
         QVERIFY(!LoyaltyRules::hoursInOrder(10h, 10h));
         QVERIFY(!LoyaltyRules::hoursInOrder(13h, 12h));
+    }
+
+    // A day whose midnight summer time skips (Chile moves its clocks from 00:00 to 01:00) starts
+    // at its first moment; the days around it at midnight.
+    void firstMomentOfADay_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("summer time begins at midnight") << QDate(2027, 9, 5) << QTime(1, 0);
+        QTest::newRow("the day before") << QDate(2027, 9, 4) << QTime(0, 0);
+        QTest::newRow("the day after") << QDate(2027, 9, 6) << QTime(0, 0);
+        QTest::newRow("winter time comes back") << QDate(2027, 4, 4) << QTime(0, 0);
+    }
+    void firstMomentOfADay()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QTime, start);
+        const LocalZone santiago("America/Santiago");
+        const QDateTime first = LoyaltyRules::firstMoment(day);
+        QVERIFY(first.isValid());
+        QCOMPARE(first, QDateTime(day, start));
+        QCOMPARE(first.date(), day);
+        // Nothing of the day comes before it.
+        QCOMPARE(first.addMSecs(-1).date(), day.addDays(-1));
+        // A range over that one day is in order.
+        QVERIFY(LoyaltyRules::rangeInOrder(first, LoyaltyRules::lastMoment(day)));
     }
 
     void unknownStateIsNone()

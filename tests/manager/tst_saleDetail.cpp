@@ -16,6 +16,7 @@
 #include "recordingPlatform.h"
 #include "saleDetail.h"
 #include "serviceFixture.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 #include "textEntrySheets.h"
 #include "utils.h"
@@ -502,6 +503,25 @@ private slots:
         // Closed without an answer: no further read arrives.
         QVERIFY(!QTest::qWaitFor([&] { return service->requestsTo(s("member/sale/get")).size() > reads + 1; }, 200));
         QCOMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
+    }
+
+    // The detail closed while a reload it awaits is on its way: the wait ends at once, telling
+    // that nothing was shown, and the reply that comes later goes nowhere.
+    void closedDetailEndsItsReload()
+    {
+        installDemo();
+        auto model = loaded(s("S2501"));
+        QVERIFY(model);
+        const qsizetype reads = service->requestsTo(s("member/sale/get")).size();
+        FakeReply slow = FakeReply::envelope(stored(s("memberSales"), s("S2501")));
+        slow.delayMs = 400;
+        service->script("GET", s("member/sale/get"), slow);
+        const TestSupport::TaskEnd<bool> shown(model->refreshTask());
+        QTRY_COMPARE(service->requestsTo(s("member/sale/get")).size(), reads + 1);
+        QVERIFY(model->busy());
+        model.reset();
+        QTRY_VERIFY(shown.ended());
+        QVERIFY(!*shown.value());
     }
 
     // A reload asked for while a slow one runs is sent after it, and only its reply shows: the

@@ -1,6 +1,7 @@
 #include "appBanner.h"
 #include "fixedClock.h"
 #include "fakeMainService.h"
+#include "localZone.h"
 #include "serviceFixture.h"
 #include "pickUpTime.h"
 #include "request.h"
@@ -221,6 +222,27 @@ private slots:
             const QTime first = QTime::fromString(expected.first(), QStringLiteral("HH:mm"));
             QCOMPARE(Utils::state().arrivalTime(), std::chrono::hours(first.hour()) + std::chrono::minutes(first.minute()));
         }
+    }
+
+    // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: the evening before still has
+    // its slots up to the (skipped) midnight.
+    void pickUpSlotsBeforeASkippedMidnight_data()
+    {
+        QTest::addColumn<int>("closeMinutes");
+        QTest::newRow("closing at midnight") << 24 * 60;
+        QTest::newRow("closing after midnight") << 26 * 60;
+    }
+    void pickUpSlotsBeforeASkippedMidnight()
+    {
+        QFETCH(int, closeMinutes);
+        const LocalZone santiago("America/Santiago");
+        FixedClock clock(QDateTime(QDate(2027, 9, 4), QTime(23, 20)));
+        PickUpTime::setTimes(std::chrono::minutes(closeMinutes));
+        QStringList got;
+        for (const auto &slot : PickUpTime::times)
+            got << slot.time.toString(QStringLiteral("HH:mm"));
+        QCOMPARE(got, (QStringList{"23:40", "23:50"}));
+        QCOMPARE(Utils::state().arrivalTime(), 23h + 40min);
     }
 
     void timeOfDayHelpers()

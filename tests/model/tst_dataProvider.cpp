@@ -3,6 +3,7 @@
 #include "fakeMainService.h"
 #include "serviceFixture.h"
 #include "lang.h"
+#include "localZone.h"
 #include "menu.h"
 #include "request.h"
 #include "testSupport.h"
@@ -572,6 +573,19 @@ private slots:
         QCOMPARE(describe(dp.notificationGroups()), group + s(":N1"));
         QCOMPARE(dp.notificationGroups().size(), 1);
         QCOMPARE(dp.notificationGroups().first().title, Lang::get(group));
+    }
+
+    // Syria moved its clocks from 00:00 to 01:00 on Monday 2002-04-01: that day, its week and
+    // its month all begin at 01:00.
+    void notificationGroupsFromADayWithoutMidnight()
+    {
+        const LocalZone damascus("Asia/Damascus");
+        FixedClock clock(at(2002, 4, 1, 12, 0));
+        DataProvider dp(nullptr);
+        dp.setNotifications({notification("MORNING", at(2002, 4, 1, 6, 0)),
+                             notification("FIRST", at(2002, 4, 1, 1, 0, 1)),
+                             notification("SUNDAY", at(2002, 3, 31, 20, 0))});
+        QCOMPARE(describe(dp.notificationGroups()), s("today:MORNING+FIRST|earlier:SUNDAY"));
     }
 
     void notificationGroupsInOrderWithoutEmptyOnes()

@@ -1,5 +1,6 @@
 #include "demoMenu.h"
 #include "fakeMainService.h"
+#include "localZone.h"
 #include "serviceFixture.h"
 #include "menu.h"
 #include "productTile.h"
@@ -746,6 +747,10 @@ private slots:
     {
         QCOMPARE(Menu::planDateText(QDate(2026, 3, 10)), s("2026-03-10 00:00:00.000"));
         QCOMPARE(Menu::planDateText(QDate(2025, 12, 31)), s("2025-12-31 00:00:00.000"));
+        // Chile moves its clocks from 00:00 to 01:00: that day is sent from its first moment.
+        const LocalZone santiago("America/Santiago");
+        QCOMPARE(Menu::planDateText(QDate(2027, 9, 5)), s("2027-09-05 01:00:00.000"));
+        QCOMPARE(Menu::planDateText(QDate(2027, 9, 6)), s("2027-09-06 00:00:00.000"));
     }
 
     void failedCallsAreFailedEnvelopes()

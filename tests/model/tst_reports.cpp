@@ -2,6 +2,7 @@
 #include "serviceFixture.h"
 #include "wireCheck.h"
 #include "lang.h"
+#include "localZone.h"
 #include "reportBranchSalePayment.h"
 #include "reportBranchSaleProduct.h"
 #include "reportConverters.h"
@@ -373,6 +374,16 @@ private slots:
         QCOMPARE(row.timestampString(), timestamp);
         QCOMPARE(row.subTitle(), subTitle);
         QCOMPARE(row.hint(), "Хоол | Төв");
+    }
+
+    // Paraguay moved its clocks from 00:00 to 01:00 on 2023-10-01: a row of that month starts
+    // at the day's first moment.
+    void productMonthWithoutMidnight()
+    {
+        const LocalZone asuncion("America/Asuncion");
+        const ReportProductItem row = productRow(2023, 10);
+        QCOMPARE(row.dateTime(), QDateTime(QDate(2023, 10, 1), QTime(1, 0)));
+        QCOMPARE(row.timestampString(), "2023-10-01");
     }
 
     // ---- filter

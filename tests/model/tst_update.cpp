@@ -1,6 +1,7 @@
 #include "appSettings.h"
 #include "appVersion.h"
 #include "fakeMainService.h"
+#include "processWaits.h"
 #include "serviceFixture.h"
 #include "lang.h"
 #include "recordingLauncher.h"
@@ -549,7 +550,7 @@ private slots:
         // The running program, which the step ends first.
         QProcess running;
         running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
-        QVERIFY(running.waitForStarted());
+        QVERIFY(TestSupport::waitForStart(running));
 
         const auto script = await(Update::getScriptPath());
         QVERIFY(script && !script->isEmpty());

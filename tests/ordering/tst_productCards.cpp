@@ -8,6 +8,7 @@
 #include "utils.h"
 
 #include <QAbstractItemModelTester>
+#include <QStringListModel>
 #include <QtTest>
 
 using namespace ProductCards;
@@ -286,6 +287,45 @@ private slots:
         grid.setProducts({product("P-1", MenuModel::r1W1H1), product("P-4", MenuModel::list)});
         QVERIFY(grid.isList());
     }
+    // An index the grid did not give for its rows as they stand reads as nothing, for every
+    // role: none at all, one of another model (in or past the grid's rows), and one of a row
+    // gone since a shorter menu came.
+    void dataOfAnIndexNotOfTheGrid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no index") << QStringLiteral("none");
+        QTest::newRow("a row of another model") << QStringLiteral("other");
+        QTest::newRow("past the end, of another model") << QStringLiteral("other past the end");
+        QTest::newRow("a row removed since") << QStringLiteral("stale");
+    }
+    void dataOfAnIndexNotOfTheGrid()
+    {
+        QFETCH(QString, kind);
+        ProductGridModel grid;
+        grid.setWidth(1000);
+        grid.setScreenWidth(1000);
+        grid.setPortrait(false);
+        grid.setProducts({product("P-1", MenuModel::r1W1H1), product("P-2", MenuModel::r2W1H1),
+                          product("P-3", MenuModel::staggered)});
+        QStringListModel other(QStringList(40, QStringLiteral("x")));
+        QModelIndex index;
+        if (kind == QLatin1String("other"))
+            index = other.index(1);
+        else if (kind == QLatin1String("other past the end"))
+            index = other.index(30);
+        else if (kind == QLatin1String("stale")) {
+            index = grid.index(2);
+            grid.setProducts({product("P-1", MenuModel::r1W1H1)});
+        }
+        QCOMPARE(grid.rowCount(), kind == QLatin1String("stale") ? 1 : 3);
+        // The row number first: it reads nothing of the grid's rows.
+        QVERIFY(!grid.data(index, ProductGridModel::RowRole).isValid());
+        const QList<int> roles = grid.roleNames().keys();
+        for (const int role : roles)
+            QVERIFY2(!grid.data(index, role).isValid(), grid.roleNames().value(role).constData());
+        QVERIFY(!grid.data(index, Qt::DisplayRole).isValid());
+    }
+
     void windowFollowsTheBand_data()
     {
         // Ten full-width tiles in a grid 1000 wide with a gap of 8: tile k spans

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callsUnderWay.h"
 #include "demoOrders.h"
 #include "memberSale.h"
 #include "methodChannelDtbLink.h"
@@ -33,7 +34,14 @@ class ScriptedPrompts final : public PaymentPrompts
 {
 public:
     ScriptedPrompts() { PaymentPrompts::install(this); }
-    ~ScriptedPrompts() override { PaymentPrompts::install(nullptr); }
+    ~ScriptedPrompts() override
+    {
+        // A payment sent as a test ended still answers into these prompts.
+        underWay.waitForNone("PaymentDoubles::ScriptedPrompts");
+        PaymentPrompts::install(nullptr);
+    }
+
+    TestSupport::CallsUnderWay underWay;
 
     // What was asked, as "kind:text" in order.
     QStringList asked;
@@ -74,6 +82,7 @@ public:
     }
     QCoro::Task<std::optional<QString>> number(QString title, int maxLength, QString unit, bool allowLeadingZero) override
     {
+        const TestSupport::CallsUnderWay::Held held(underWay);
         asked << QStringLiteral("number:%1|%2|%3|%4").arg(title).arg(maxLength).arg(unit).arg(allowLeadingZero);
         // Checked every few milliseconds: awaiting QTimer::timeout itself binds its private
         // signal tag to a null reference inside QCoro, which the sanitizer reports.
@@ -98,6 +107,7 @@ public:
     }
     QCoro::Task<std::optional<MyResult>> request(RequestCall call, LoadingRequestOptions) override
     {
+        const TestSupport::CallsUnderWay::Held held(underWay);
         ++requests;
         auto task = call();
         const MyResult result = co_await std::move(task);
@@ -117,6 +127,7 @@ public:
     void closeLoading() override { ++closedLoadings; }
     QCoro::Task<CardSaleResult> cardSale(CardSaleCall call, CardSaleRecord record) override
     {
+        const TestSupport::CallsUnderWay::Held held(underWay);
         asked << QStringLiteral("cardSale");
         CardSaleResult result;
         auto sale = call();

@@ -5,6 +5,7 @@
 #include "httpPeer.h"
 #include "testSupport.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using TestSupport::await;
@@ -95,6 +96,78 @@ private slots:
         QCOMPARE(sent.first().method, QByteArray("GET"));
         QCOMPARE(sent.first().header("purchasegolomt"), QByteArray("yes"));
         QVERIFY(sent.first().body.isEmpty());
+    }
+
+    // A time-out, deadline or size limit that is not above 0, the peer's or a call's own, never
+    // turns its guard off nor ends the call at once: the limit below it holds (a call's gives way
+    // to the peer's, the peer's to the default), and the log says so.
+    void aLimitNotAboveZeroNeverTurnsItsGuardOff_data()
+    {
+        QTest::addColumn<int>("connectMs");
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("callDeadlineMs");    // 1: the call has none of its own
+        QTest::addColumn<qint64>("callMaxBytes");   // 1: the call has none of its own
+        QTest::addColumn<bool>("stall");            // the peer never answers; else it answers 200
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("endedAfterMs");      // the time-out that ended the call
+        QTest::addColumn<QString>("logged");
+        const qint64 mib = 1024 * 1024;
+        using O = HttpReply::Outcome;
+        QTest::newRow("a call's deadline of 0")
+            << 5000 << 5000 << 400 << mib << 0 << qint64(1) << true << int(O::deadline) << 400 << QStringLiteral("deadline (ms) of 0");
+        QTest::newRow("a call's deadline below 0")
+            << 5000 << 5000 << 400 << mib << -1 << qint64(1) << true << int(O::deadline) << 400 << QStringLiteral("deadline (ms) of -1");
+        QTest::newRow("the peer's deadline below 0: the default")
+            << 5000 << 300 << -5 << mib << 1 << qint64(1) << true << int(O::idleTimeout) << 300 << QStringLiteral("deadline (ms) of -5");
+        QTest::newRow("the peer's receive time-out of 0: the default")
+            << 5000 << 0 << 400 << mib << 1 << qint64(1) << true << int(O::deadline) << 400
+            << QStringLiteral("receive time-out (ms) of 0");
+        QTest::newRow("the peer's connect time-out of 0: the default")
+            << 0 << 300 << 5000 << mib << 1 << qint64(1) << true << int(O::idleTimeout) << 300
+            << QStringLiteral("connect time-out (ms) of 0");
+        QTest::newRow("a call's size limit of 0")
+            << 5000 << 5000 << 5000 << mib << 1 << qint64(0) << false << int(O::replied) << 0
+            << QStringLiteral("reply size limit (bytes) of 0");
+        QTest::newRow("the peer's size limit of 0: the default")
+            << 5000 << 5000 << 5000 << qint64(0) << 1 << qint64(1) << false << int(O::replied) << 0
+            << QStringLiteral("reply size limit (bytes) of 0");
+    }
+
+    void aLimitNotAboveZeroNeverTurnsItsGuardOff()
+    {
+        QFETCH(int, connectMs);
+        QFETCH(int, idleMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, callDeadlineMs);
+        QFETCH(qint64, callMaxBytes);
+        QFETCH(bool, stall);
+        QFETCH(int, outcome);
+        QFETCH(int, endedAfterMs);
+        QFETCH(QString, logged);
+        FakeReply reply = FakeReply::raw(200, QByteArray("a small reply"));
+        reply.stall = stall;
+        service->script("GET", QStringLiteral("limits"), reply);
+        HttpPeer limited([=] { return HttpLimits{.connectTimeoutMs = connectMs, .idleTimeoutMs = idleMs,
+                                                 .deadlineMs = deadlineMs, .maxReplyBytes = maxBytes}; },
+                         HttpPeer::Redirects::none);
+        HttpCall call;
+        call.url = QUrl(service->baseUrl() + QStringLiteral("limits"));
+        if (callDeadlineMs != 1)
+            call.deadlineMs = callDeadlineMs;
+        if (callMaxBytes != 1)
+            call.maxReplyBytes = callMaxBytes;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged) + QStringLiteral(" is not above 0; \\d+ holds")));
+        const std::optional<HttpReply> ended = await(limited.send(call), 20000);
+        QVERIFY2(ended, "the call did not end");
+        QCOMPARE(int(ended->outcome), outcome);
+        QCOMPARE(ended->timeoutMs, endedAfterMs);
+        if (!stall) {
+            QVERIFY(ended->success());
+            QCOMPARE(ended->body, QByteArray("a small reply"));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "dashboardChart.h"
 #include "reportPresets.h"
 #include "reportSheets.h"
+#include "localZone.h"
 #include "testSupport.h"
 
 #include <QColor>
@@ -149,6 +150,21 @@ private slots:
         const ReportPeriod swapped = ReportPresets::pickedDays(QDate(2026, 12, 9), QDate(2026, 12, 3));
         QCOMPARE(swapped.start, at("2026-12-03 00:00:00"));
         QCOMPARE(swapped.end, at("2026-12-09 23:59:59"));
+    }
+
+    // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: that day starts at its first moment.
+    void aDayWithoutMidnightStartsAtOne()
+    {
+        const LocalZone santiago("America/Santiago");
+        const QDateTime first(QDate(2027, 9, 5), QTime(1, 0));
+        QCOMPARE(ReportPresets::dayStart(QDate(2027, 9, 5)), first);
+        const ReportPeriod picked = ReportPresets::pickedDays(QDate(2027, 9, 5), QDate(2027, 9, 5));
+        QCOMPARE(picked.start, first);
+        QCOMPARE(picked.end, QDateTime(QDate(2027, 9, 5), QTime(23, 59, 59)));
+        const std::optional<ReportPeriod> today = ReportPresets::periodOf(ReportPresets::today,
+                                                                          QDateTime(QDate(2027, 9, 5), QTime(12, 0)));
+        QVERIFY(today);
+        QCOMPARE(today->start, first);
     }
 
     void timesOfDay_data()

@@ -1,5 +1,6 @@
 #include "dataProvider.h"
 #include "demoReports.h"
+#include "demoService.h"
 #include "fixedClock.h"
 #include "member.h"
 #include "navigator.h"
@@ -94,6 +95,8 @@ private:
     MainServiceFixture service;
     FixedClock clock{QDateTime(QDate(2026, 12, 16), QTime(10, 30))};
     StackNavigator navigator;
+    // The demo service, for a test that wants its figures (one set of orders behind every tab).
+    std::unique_ptr<DemoService> demo;
 
     // The screen, shown afresh, once its dashboard has loaded.
     ReportWidgetModel *showReports()
@@ -178,6 +181,7 @@ private slots:
     {
         QVERIFY(closeOverlays());
         service.stop();
+        demo.reset();
     }
 
     void dashboard()
@@ -320,6 +324,83 @@ private slots:
         }, 5000);
     }
 
+    // On the demo service, every tab is seen for today; back on the dashboard the owner picks
+    // "yesterday" in the preset sheet, then shows each other tab: each asks for yesterday, and the
+    // revenue and category tabs show the dashboard's total.
+    void everyTabFollowsANewPeriod()
+    {
+        demo = std::make_unique<DemoService>();
+        QString error;
+        QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-report-screen-")), &error), qPrintable(error));
+        TestSupport::useBaseUrl(demo->service().baseUrl());
+        FakeMainService &peer = demo->service();
+        const auto sent = [&peer](int tab) {
+            QList<RecordedRequest> out;
+            if (tab == ReportWidgetModel::revenueTab)
+                return peer.requestsTo(s("report/revenues"));
+            for (const RecordedRequest &r : peer.requestsTo(s("report/products")))
+                if (r.queryValue(s("categoryId")).isEmpty() == (tab == ReportWidgetModel::productTab))
+                    out.append(r);
+            return out;
+        };
+        ReportWidgetModel *model = showReports();
+        QVERIFY(model);
+        QVERIFY(openTab(model, 1));
+        QTRY_VERIFY(model->revenue()->loaded() && !model->revenue()->busy());
+        QVERIFY(openTab(model, 2));
+        QTRY_VERIFY(model->category()->loaded() && !model->category()->showsLoading());
+        QVERIFY(openTab(model, 3));
+        QTRY_VERIFY(model->product()->loaded() && !model->product()->showsLoading());
+        QVERIFY(openTab(model, 0));
+        const QString todayTotal = textOf(s("totalText"));
+        QCOMPARE(textOf(s("revenueTotalValue")), todayTotal);
+
+        QQuickItem *preset = shown(s("presetButton"));
+        QVERIFY(preset);
+        click(preset);
+        QVERIFY(waitOpened(s("dateFilterSheet")));
+        QVERIFY(waitSettled());
+        QQuickItem *yesterday = find(s("filterRow_%1").arg(int(ReportPresets::yesterday)));
+        QVERIFY(yesterday);
+        QQuickItem *tap = find(s("tileTap"), yesterday);
+        QVERIFY(tap);
+        click(tap);
+        QTRY_COMPARE(textOf(s("periodStart")), s("12.15 00:00"));
+        QCOMPARE(textOf(s("periodEnd")), s("12.15 23:59"));
+        QTRY_VERIFY(model->tabFresh(ReportWidgetModel::dashboardTab) && !model->busy());
+        QCOMPARE(peer.requestsTo(s("report/home")).last().queryValue(s("startDate")), s("2026-12-15 00:00:00.000"));
+        const QString total = textOf(s("totalText"));
+        QVERIFY2(total != todayTotal, qPrintable(total));
+        QVERIFY(waitNoOverlay());
+        QVERIFY(waitSettled());
+        save(s("new-period-dashboard"));
+
+        const QList<int> tabs{ReportWidgetModel::revenueTab, ReportWidgetModel::categoryTab,
+                              ReportWidgetModel::productTab};
+        for (int tab : tabs) {
+            const qsizetype before = sent(tab).size();
+            QVERIFY(openTab(model, tab));
+            QTRY_VERIFY2(sent(tab).size() > before, qPrintable(s("tab %1 asked nothing").arg(tab)));
+            const RecordedRequest last = sent(tab).last();
+            const bool withTime = tab == ReportWidgetModel::revenueTab;
+            QCOMPARE(last.queryValue(s("startDate")), withTime ? s("2026-12-15T00:00:00.000") : s("2026-12-15"));
+            QCOMPARE(last.queryValue(s("endDate")), withTime ? s("2026-12-15T23:59:59.000") : s("2026-12-15"));
+            QTRY_VERIFY(model->tabFresh(tab));
+        }
+        QTRY_VERIFY(!model->revenue()->busy() && !model->category()->showsLoading() && !model->product()->showsLoading());
+        QCOMPARE(textOf(s("revenueTotalValue")), total);
+        QCOMPARE(textOf(s("categoryTotalValue")), total);
+        QVERIFY(shown(s("productEntry_1")));
+        QVERIFY(waitSettled());
+        save(s("new-period-product"));
+        QVERIFY(openTab(model, 1));
+        QVERIFY(waitSettled());
+        save(s("new-period-revenue"));
+        // The tabs now answer yesterday: shown again, they ask nothing.
+        QCOMPARE(sent(ReportWidgetModel::revenueTab).size(), 2);
+        QCOMPARE(sent(ReportWidgetModel::productTab).size(), 2);
+    }
+
     // The month's revenue by day with its chart, in light and dark; a row opens its detail.
     void revenueTab()
     {
@@ -390,7 +471,7 @@ private slots:
         model->applyPreset(ReportPresets::thisMonth);
         QVERIFY(openTab(model, 2));
         QTRY_VERIFY(shown(s("categoryRow_3")));
-        QTRY_VERIFY(!model->category()->loading());
+        QTRY_VERIFY(!model->category()->showsLoading());
         QVERIFY(shown(s("categoryPieChart")));
         // The rows settle before the tap, so it lands on the row it aims at.
         QVERIFY(waitSettled());
@@ -418,11 +499,11 @@ private slots:
         model->applyPreset(ReportPresets::thisMonth);
         QVERIFY(openTab(model, 3));
         QTRY_VERIFY(shown(s("productEntry_1")));
-        QTRY_VERIFY(!model->product()->loading());
+        QTRY_VERIFY(!model->product()->showsLoading());
         // By day: the month's days, newest first.
         model->applyGrouping(ReportFilter::byDay);
         QTRY_VERIFY(model->product()->entryCount() > 50);
-        QTRY_VERIFY(!model->product()->loading());
+        QTRY_VERIFY(!model->product()->showsLoading());
         QVERIFY(shown(s("productSearch")));
         QVERIFY(waitSettled());
         save(s("product-light"));
@@ -443,7 +524,7 @@ private slots:
         // Back to the top: the first entries show again, with no pull started on the way.
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
         QTRY_VERIFY(shown(s("productEntry_1")));
-        QVERIFY(!model->product()->loading());
+        QVERIFY(!model->product()->showsLoading());
         QVERIFY(waitForFrame());
         save(s("product-dark"));
         // Back on the loaded dashboard: it is not loaded again.

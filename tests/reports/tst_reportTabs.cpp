@@ -57,9 +57,9 @@ class TestReportTabs : public QObject
             case ReportWidgetModel::revenueTab:
                 return model->revenue()->loaded() && !model->revenue()->busy();
             case ReportWidgetModel::categoryTab:
-                return !model->category()->loading();
+                return !model->category()->showsLoading();
             default:
-                return model->product()->loaded() && !model->product()->loading();
+                return model->product()->loaded() && !model->product()->showsLoading();
             }
         }, 5000);
         return done ? std::move(model) : nullptr;
@@ -231,7 +231,7 @@ private slots:
         ReportWidgetModel model;
         model.changeTab(ReportWidgetModel::productTab, true);
         QTRY_VERIFY(!model.product()->error().isEmpty());
-        QTRY_VERIFY(!model.product()->loading());
+        QTRY_VERIFY(!model.product()->showsLoading());
         QCOMPARE(model.product()->emptyText(), Lang::get(s("failed_to_load_product_data")));
         // A pull tries again.
         model.refresh(ReportWidgetModel::productTab);
@@ -251,7 +251,7 @@ private slots:
         model->changeTab(ReportWidgetModel::productTab, true);
         ProductTabModel *tab = model->product();
         QAbstractItemModelTester tester(tab->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTRY_VERIFY(tab->loaded() && !tab->loading());
+        QTRY_VERIFY(tab->loaded() && !tab->showsLoading());
         const RecordedRequest sent = service->requestsTo(s("report/products")).last();
         QCOMPARE(sent.queryValue(s("productId")), s("null"));
         QCOMPARE(sent.queryValue(s("startDate")), s("2026-12-16"));
@@ -283,7 +283,7 @@ private slots:
         model->refresh(ReportWidgetModel::productTab);
         QCOMPARE(cleared.size(), 1);
         QCOMPARE(tab->searchText(), QString());
-        QTRY_VERIFY(!tab->loading());
+        QTRY_VERIFY(!tab->showsLoading());
         // The demo's day: one header and its products.
         QVERIFY(tab->entryCount() > 1);
         QCOMPARE(tab->entries().at(0).text, s("2026.12.16"));
@@ -299,7 +299,7 @@ private slots:
         auto model = std::make_unique<ReportWidgetModel>();
         model->filter().productGrouping = ReportFilter::byDay;
         model->changeTab(ReportWidgetModel::productTab, true);
-        QTRY_VERIFY(model->product()->loaded() && !model->product()->loading());
+        QTRY_VERIFY(model->product()->loaded() && !model->product()->showsLoading());
         QCOMPARE(model->product()->entryCount(), 50);
         QCOMPARE(model->product()->entries().size(), 50);
         QVERIFY(!model->product()->hasMore());

@@ -62,7 +62,7 @@ private slots:
         report.refresh(ReportWidgetModel::categoryTab);
         QVERIFY(QTest::qWaitFor([&] {
             return report.dashboardLoaded() && !report.busy() && report.revenue()->loaded() && !report.revenue()->busy()
-                && report.category()->loaded() && !report.category()->loading();
+                && report.category()->loaded() && !report.category()->showsLoading();
         }, 20000));
         QVERIFY(report.error().isEmpty());
         QVERIFY(report.revenue()->error().isEmpty());

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
 #include <QtTest>
 
 // The report screen's state against a fake service: the first load, the presets and the
@@ -45,6 +46,61 @@ class TestReportWidget : public QObject
 
     qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
 
+    // The report requests a tab sent: the dashboard's, the revenue tab's, the category tab's (one
+    // per product group) and the product tab's.
+    QList<RecordedRequest> sentBy(int tab) const
+    {
+        switch (tab) {
+        case ReportWidgetModel::dashboardTab:
+            return service->requestsTo(s("report/home"));
+        case ReportWidgetModel::revenueTab:
+            return service->requestsTo(s("report/revenues"));
+        default: {
+            QList<RecordedRequest> out;
+            for (const RecordedRequest &r : service->requestsTo(s("report/products")))
+                if (r.queryValue(s("categoryId")).isEmpty() == (tab == ReportWidgetModel::productTab))
+                    out.append(r);
+            return out;
+        }
+        }
+    }
+
+    // Whether the tab's load has come back.
+    static bool idle(ReportWidgetModel &model, int tab)
+    {
+        switch (tab) {
+        case ReportWidgetModel::dashboardTab:
+            return !model.busy();
+        case ReportWidgetModel::revenueTab:
+            return !model.revenue()->busy();
+        case ReportWidgetModel::categoryTab:
+            return !model.category()->showsLoading();
+        default:
+            return !model.product()->showsLoading();
+        }
+    }
+
+    // Shows the tab by a tap and waits for the load it starts, if it is to start one.
+    bool show(ReportWidgetModel &model, int tab)
+    {
+        const bool loads = tab == ReportWidgetModel::categoryTab || !model.tabFresh(tab);
+        QSignalSpy started(&model, &ReportWidgetModel::refreshStarted);
+        model.changeTab(tab, true);
+        return QTest::qWaitFor([&] { return (!loads || !started.isEmpty()) && idle(model, tab); }, 5000);
+    }
+
+    // A started screen model that has loaded every tab for today, on the dashboard again.
+    std::unique_ptr<ReportWidgetModel> everyTabLoaded()
+    {
+        auto model = loaded();
+        if (!model)
+            return nullptr;
+        for (int tab : {1, 2, 3, 0})
+            if (!show(*model, tab))
+                return nullptr;
+        return model;
+    }
+
     // A started screen model whose first dashboard load has come back.
     std::unique_ptr<ReportWidgetModel> loaded()
     {
@@ -64,6 +120,7 @@ private slots:
         clock.install();
         QVERIFY(service.start());
         DemoReports::install(*service);
+        DemoReports::installProductGroups(*service);
     }
 
     void cleanup() { service.stop(); }
@@ -162,6 +219,217 @@ private slots:
         runQueued();
         QCOMPARE(started.size(), 2);
         QCOMPARE(dashboardCalls(), 1);
+    }
+
+    // Every tab loaded for today, a change made on one tab, then another tab shown: it loads
+    // with the choice now made when its report answers another one, and sends nothing when its
+    // report still answers this one (the category tab loads whenever it is entered). A grouping
+    // lays out only its own tab's rows.
+    void staleTabsLoadWhenShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("from"); // the tab the change is made on
+        QTest::addColumn<int>("tab"); // the tab shown after it
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("branchId");
+        const QDateTime today = at("2026-12-16 00:00:00");
+        const QDateTime todayEnd = at("2026-12-16 23:59:59");
+        const struct
+        {
+            const char *change;
+            int from;
+            QDateTime start;
+            QDateTime end;
+            const char *branchId;
+            // Which tabs, shown after it, load.
+            QList<int> stale;
+        } changes[] = {
+            {"yesterday", 0, at("2026-12-15 00:00:00"), at("2026-12-15 23:59:59"), "", {1, 2, 3}},
+            {"range", 0, at("2026-12-01 00:00:00"), at("2026-12-07 23:59:59"), "", {1, 2, 3}},
+            {"branch", 0, today, todayEnd, "B1", {1, 2, 3}},
+            // The sheet's edits stay in the filter: every report already loaded answers another
+            // choice.
+            {"branch, sheet dismissed", 0, today, todayEnd, "B1", {1, 2, 3}},
+            // The category and product requests carry the days alone.
+            {"time of day", 1, at("2026-12-16 09:00:00"), at("2026-12-16 17:00:00"), "", {0, 2}},
+            {"revenue grouping", 1, today, todayEnd, "", {2}},
+            {"product grouping", 3, today, todayEnd, "", {2}},
+        };
+        for (const auto &c : changes) {
+            for (int tab = 0; tab < ReportWidgetModel::tabCount; ++tab) {
+                if (tab == c.from)
+                    continue;
+                QTest::addRow("%s, then tab %d", c.change, tab) << s(c.change) << c.from << tab << c.stale.contains(tab)
+                                                                << c.start << c.end << s(c.branchId);
+            }
+        }
+    }
+
+    void staleTabsLoadWhenShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, from);
+        QFETCH(int, tab);
+        QFETCH(bool, loads);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, branchId);
+        auto model = everyTabLoaded();
+        QVERIFY(model);
+        QVERIFY(show(*model, from));
+        if (change == s("yesterday")) {
+            model->applyPreset(ReportPresets::yesterday);
+        } else if (change == s("range")) {
+            model->applyRange(QDate(2026, 12, 1), QDate(2026, 12, 7));
+        } else if (change.startsWith(s("branch"))) {
+            Branch centre;
+            centre.id = s("B1");
+            centre.masterId = s("M1");
+            Master restaurant;
+            restaurant.id = s("M1");
+            restaurant.branches = {centre};
+            model->filter().master = restaurant;
+            model->filter().branch = centre;
+            if (change == s("branch"))
+                model->applyFilter();
+        } else if (change == s("time of day")) {
+            model->applyTimes(QTime(9, 0), QTime(17, 0));
+        } else {
+            model->applyGrouping(ReportFilter::byDay);
+        }
+        runQueued();
+        QTRY_VERIFY(idle(*model, from));
+        QCOMPARE(model->startDate(), start);
+        QCOMPARE(model->endDate(), end);
+
+        const qsizetype before = sentBy(tab).size();
+        model->changeTab(tab, true);
+        runQueued();
+        if (!loads) {
+            QCOMPARE(sentBy(tab).size(), before);
+            QVERIFY(model->tabFresh(tab));
+            return;
+        }
+        QTRY_VERIFY(sentBy(tab).size() > before);
+        QTRY_VERIFY(idle(*model, tab));
+        QVERIFY(model->tabFresh(tab));
+        const RecordedRequest last = sentBy(tab).last();
+        QCOMPARE(last.queryValue(s("branchId")), branchId);
+        switch (tab) {
+        case ReportWidgetModel::dashboardTab:
+            QCOMPARE(last.queryValue(s("startDate")), start.toString(s("yyyy-MM-dd HH:mm:ss.zzz")));
+            QCOMPARE(last.queryValue(s("endDate")), end.toString(s("yyyy-MM-dd HH:mm:ss.zzz")));
+            break;
+        case ReportWidgetModel::revenueTab:
+            QCOMPARE(last.queryValue(s("startDate")), start.toString(s("yyyy-MM-ddTHH:mm:ss.zzz")));
+            QCOMPARE(last.queryValue(s("endDate")), end.toString(s("yyyy-MM-ddTHH:mm:ss.zzz")));
+            break;
+        default:
+            QCOMPARE(last.queryValue(s("startDate")), start.toString(s("yyyy-MM-dd")));
+            QCOMPARE(last.queryValue(s("endDate")), end.toString(s("yyyy-MM-dd")));
+            break;
+        }
+        // Shown again, the tab now fresh sends nothing (the category tab loads again).
+        model->changeTab(from, true);
+        runQueued();
+        QTRY_VERIFY(idle(*model, from));
+        const qsizetype loadedOnce = sentBy(tab).size();
+        model->changeTab(tab, true);
+        runQueued();
+        if (tab == ReportWidgetModel::categoryTab)
+            QTRY_VERIFY(sentBy(tab).size() > loadedOnce);
+        else
+            QCOMPARE(sentBy(tab).size(), loadedOnce);
+    }
+
+    // A change whose tab is left before its load ran: that tab was never loaded for the change,
+    // and loads when it is shown again.
+    void aTabLeftBeforeItsLoadIsStale_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::newRow("yesterday on the dashboard") << 0;
+        QTest::newRow("by day on the product tab") << 3;
+    }
+
+    void aTabLeftBeforeItsLoadIsStale()
+    {
+        QFETCH(int, from);
+        auto model = everyTabLoaded();
+        QVERIFY(model);
+        QVERIFY(show(*model, from));
+        if (from == ReportWidgetModel::dashboardTab)
+            model->applyPreset(ReportPresets::yesterday);
+        else
+            model->applyGrouping(ReportFilter::byDay);
+        // The revenue tab, tapped before the change's load ran, takes that load.
+        model->changeTab(ReportWidgetModel::revenueTab, true);
+        runQueued();
+        QTRY_VERIFY(idle(*model, ReportWidgetModel::revenueTab));
+        QVERIFY(model->tabFresh(ReportWidgetModel::revenueTab));
+        QVERIFY(!model->tabFresh(from));
+        const qsizetype before = sentBy(from).size();
+        model->changeTab(from, true);
+        QTRY_COMPARE(sentBy(from).size(), before + 1);
+        QTRY_VERIFY(idle(*model, from));
+        QVERIFY(model->tabFresh(from));
+        if (from == ReportWidgetModel::dashboardTab) {
+            QCOMPARE(sentBy(from).last().queryValue(s("startDate")), s("2026-12-15 00:00:00.000"));
+            // The demo's one day.
+            QCOMPARE(model->totalText(), s("1,845,300₮"));
+        } else {
+            // By day now: the day's header, then its products.
+            QVERIFY(!model->product()->allEntries().isEmpty());
+            QCOMPARE(model->product()->allEntries().first().text, s("2026.12.16"));
+        }
+    }
+
+    // The revenue tab's first load (today) answers slowly; meanwhile the owner goes to the
+    // dashboard and picks yesterday. The late reply for today leaves the tab stale: shown again,
+    // it loads yesterday. Shown while a load of the choice in effect runs, it sends no second one.
+    void aLateReplyOfAnOldPeriodLeavesTheTabStale()
+    {
+        // The revenue of a period: 1000 for each of its first day's day of the month; today's
+        // answers slowly.
+        service->on("GET", s("report/revenues"), [](const RecordedRequest &request) {
+            const QDate day = QDate::fromString(request.queryValue(s("startDate")).left(10), s("yyyy-MM-dd"));
+            const QJsonObject row{{s("masterName"), s("Демо ресторан")}, {s("branchName"), s("Бүх салбар")},
+                                  {s("year"), day.year()}, {s("month"), day.month()},
+                                  {s("price"), day.day() * 1000}};
+            FakeReply reply = FakeReply::envelope(QJsonObject{{s("months"), QJsonArray{row}}});
+            if (day == QDate(2026, 12, 16))
+                reply.delayMs = 1500;
+            return reply;
+        });
+        auto model = loaded();
+        QVERIFY(model);
+        const auto revenueCalls = [this] { return service->requestsTo(s("report/revenues")).size(); };
+        model->changeTab(ReportWidgetModel::revenueTab, true);
+        QTRY_COMPARE(revenueCalls(), 1);
+        QVERIFY(model->revenue()->busy());
+        // Away and back while today's load runs: it already answers today.
+        model->changeTab(ReportWidgetModel::dashboardTab, true);
+        runQueued();
+        model->changeTab(ReportWidgetModel::revenueTab, true);
+        runQueued();
+        QVERIFY(model->tabFresh(ReportWidgetModel::revenueTab));
+        model->changeTab(ReportWidgetModel::dashboardTab, true);
+        runQueued();
+        model->applyPreset(ReportPresets::yesterday);
+        QTRY_COMPARE(dashboardCalls(), 2);
+        QVERIFY(model->revenue()->busy());
+        // Today's reply comes after yesterday was chosen.
+        QTRY_VERIFY(!model->revenue()->busy());
+        QCOMPARE(revenueCalls(), 1);
+        QCOMPARE(model->revenue()->totalText(), s("16,000₮"));
+        QVERIFY(!model->tabFresh(ReportWidgetModel::revenueTab));
+        model->changeTab(ReportWidgetModel::revenueTab, true);
+        QTRY_COMPARE(revenueCalls(), 2);
+        QCOMPARE(service->requestsTo(s("report/revenues")).last().queryValue(s("startDate")),
+                 s("2026-12-15T00:00:00.000"));
+        QTRY_COMPARE(model->revenue()->totalText(), s("15,000₮"));
+        QVERIFY(model->tabFresh(ReportWidgetModel::revenueTab));
     }
 
     // The trigger loads the tab selected when it runs, not when it was asked.

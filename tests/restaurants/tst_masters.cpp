@@ -12,6 +12,7 @@
 #include "recordingNavigator.h"
 #include "restaurantScreens.h"
 #include "serviceFixture.h"
+#include "taskEnd.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -114,6 +115,21 @@ private slots:
         QVERIFY(await(model.refreshTask()));
         QCOMPARE(model.count(), 20);
         QCOMPARE(model.page(), 1);
+    }
+
+    // The list closed while the page it awaits is on its way: the wait ends at once, and the
+    // reply that comes later goes nowhere.
+    void closedListEndsItsWait()
+    {
+        FakeReply slow = FakeReply::envelope(QJsonObject{{"items", QJsonArray{}}, {"totalPages", 1}});
+        slow.delayMs = 400;
+        service->script("GET", QStringLiteral("masters/paging"), slow);
+        auto model = std::make_unique<MastersModel>();
+        const TestSupport::TaskEnd<> wait(model->refreshTask());
+        QTRY_COMPARE(service->requestsTo(QStringLiteral("masters/paging")).size(), 1);
+        QVERIFY(!wait.ended());
+        model.reset();
+        QTRY_VERIFY(wait.ended());
     }
 
     void aReplyOverlappingTheListAddsOnlyNewRestaurants()

@@ -2,6 +2,7 @@
 #include "demoOrders.h"
 #include "demoOwner.h"
 #include "fakeMainService.h"
+#include "folders.h"
 #include "imageActions.h"
 #include "imagePicker.h"
 #include "overlayBridge.h"
@@ -12,6 +13,7 @@
 #include "testSupport.h"
 #include "utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -28,6 +30,27 @@ class TestRestaurantCreate : public QObject
     Q_OBJECT
 
 private:
+    // Answers every picture sheet with the gallery (counting them in *sheets when given) and
+    // attaches the picker, until the returned guard goes.
+    auto answerSheetsWithGallery(int *sheets = nullptr)
+    {
+        auto *bridge = OverlayBridge::instance();
+        const auto host = connect(bridge, &OverlayBridge::openRequested, this, [sheets, bridge](int id, const QString &kind) {
+            if (kind != QLatin1String("qrc:/Vurn/Ui/qml/ImageActionSheet.qml"))
+                return;
+            if (sheets)
+                ++*sheets;
+            QMetaObject::invokeMethod(
+                bridge, [bridge, id] { bridge->answer(id, ImageActions::galleryAnswer); }, Qt::QueuedConnection);
+        });
+        ImagePickRequest *picker = ImagePickRequest::instance();
+        picker->attach();
+        return qScopeGuard([picker, host] {
+            picker->detach();
+            disconnect(host);
+        });
+    }
+
     MainServiceFixture service;
     QTemporaryDir folder;
     QString logoPath;
@@ -81,20 +104,8 @@ private slots:
     void theLogoPickHoldsBusyAndItsCopyGoesWithTheForm()
     {
         int sheets = 0;
-        auto *bridge = OverlayBridge::instance();
-        const auto host = connect(bridge, &OverlayBridge::openRequested, this, [&sheets, bridge](int id, const QString &kind) {
-            if (kind != QLatin1String("qrc:/Vurn/Ui/qml/ImageActionSheet.qml"))
-                return;
-            ++sheets;
-            QMetaObject::invokeMethod(
-                bridge, [bridge, id] { bridge->answer(id, ImageActions::galleryAnswer); }, Qt::QueuedConnection);
-        });
+        const auto restore = answerSheetsWithGallery(&sheets);
         ImagePickRequest *picker = ImagePickRequest::instance();
-        picker->attach();
-        const auto restore = qScopeGuard([&] {
-            picker->detach();
-            disconnect(host);
-        });
         QSignalSpy asked(picker, &ImagePickRequest::opened);
         auto form = std::make_unique<RestaurantCreateModel>();
 
@@ -115,6 +126,26 @@ private slots:
         QVERIFY(!QFile::exists(copies.first()));
         form.reset();
         QVERIFY(!QFile::exists(copies.last()));
+        QVERIFY(QFile::exists(logoPath));
+    }
+
+    // A pick that ends after the form went takes its copy with it.
+    void aPickEndingAfterTheFormWentLeavesNoCopy()
+    {
+        const auto restore = answerSheetsWithGallery();
+        ImagePickRequest *picker = ImagePickRequest::instance();
+        const auto copies = [] {
+            return QDir(Folders::temporary()).entryList({QStringLiteral("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        const QStringList before = copies();
+        QSignalSpy asked(picker, &ImagePickRequest::opened);
+        auto form = std::make_unique<RestaurantCreateModel>();
+        auto pick = form->pickLogoTask();
+        QTRY_COMPARE(asked.size(), 1);
+        form.reset();
+        picker->accept(QUrl::fromLocalFile(logoPath));
+        QVERIFY(TestSupport::await(std::move(pick)));
+        QCOMPARE(copies(), before);
         QVERIFY(QFile::exists(logoPath));
     }
 

@@ -8,6 +8,8 @@
   path of another area's module (an area names its own pages' paths in its own resolver).
 - Busy is the base's: nothing outside the ViewModel base calls beginTask().
 - View models resume through Lifetime: no view model guards itself with a QPointer.
+- A view model waits for its load through the base: none declares a loading() of its own (which
+  would hide the base's loading(channel)), and none waits in a loop on loading().
 
 Prints every breach with its place and exits 1 when there is one.
 """
@@ -114,6 +116,10 @@ for header in sorted(src.rglob("*.h")):
             # A pointer to an object the view model does not own is fine; a guard of itself is not.
             if re.search(r"\bQPointer\s*<[^>]*>\s*\w+\s*(\(\s*this\s*\)|\{\s*this\s*\}|=\s*this\b)", line):
                 problems.append(f"{source.relative_to(root)}:{number}: a view model's file guards with QPointer instead of Lifetime")
+            if source.suffix == ".h" and re.search(r"\bloading\s*\(\s*\)\s*const\b", line):
+                problems.append(f"{source.relative_to(root)}:{number}: a view model's own loading() hides the base's")
+            if re.search(r"\bwhile\s*\(\s*!?\s*loading\s*\(", line):
+                problems.append(f"{source.relative_to(root)}:{number}: a view model waits for its load by hand")
 
 for problem in problems:
     print(problem)

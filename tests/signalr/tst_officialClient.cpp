@@ -8,6 +8,7 @@
 // serves later installs. Without node 18+ and npm the test fails under CI (CI=true) and is
 // skipped elsewhere.
 #include "fakeHubServer.h"
+#include "processWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,7 +147,7 @@ private slots:
         }
         QProcess version;
         version.start(node, {QStringLiteral("--version")});
-        QVERIFY(version.waitForFinished(30000));
+        QVERIFY(TestSupport::waitForEnd(version, 30000));
         const auto match = QRegularExpression(QStringLiteral("^v(\\d+)\\.")).match(QString::fromUtf8(version.readAllStandardOutput()));
         QVERIFY2(match.hasMatch(), "node did not tell its version");
         if (match.captured(1).toInt() < 18) {
@@ -176,7 +177,7 @@ private slots:
             install.setProcessChannelMode(QProcess::MergedChannels);
             install.start(npm, {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
                                 QStringLiteral("--prefer-offline")});
-            const bool finished = install.waitForFinished(240000);
+            const bool finished = TestSupport::waitForEnd(install, 240000);
             const QString said = QString::fromUtf8(install.readAll());
             QVERIFY2(finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
                      qPrintable(QStringLiteral("npm ci failed in %1: %2").arg(interopDir, said)));
@@ -189,9 +190,9 @@ private slots:
         if (script) {
             // The script ends by itself when its input closes.
             script->closeWriteChannel();
-            if (!script->waitForFinished(5000))
+            if (!TestSupport::waitForEnd(*script, 5000))
                 script->kill();
-            script->waitForFinished(5000);
+            TestSupport::waitForEnd(*script, 5000);
             delete script;
             script = nullptr;
         }
@@ -311,7 +312,7 @@ private slots:
         proceed();
 
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(30000));
+        QVERIFY(TestSupport::waitForEnd(*script, 30000));
         QCOMPARE(script->exitCode(), 0);
     }
 
@@ -353,7 +354,7 @@ private slots:
         }
         proceed();
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(30000));
+        QVERIFY(TestSupport::waitForEnd(*script, 30000));
         QCOMPARE(script->exitCode(), 0);
     }
 
@@ -405,7 +406,7 @@ private slots:
         QCOMPARE(step->value(QLatin1String("state")).toString(), QStringLiteral("Disconnected"));
         proceed();
         QVERIFY2(expect(QStringLiteral("done")), qPrintable(problem));
-        QVERIFY(script->waitForFinished(30000));
+        QVERIFY(TestSupport::waitForEnd(*script, 30000));
         QCOMPARE(script->exitCode(), 0);
     }
 };

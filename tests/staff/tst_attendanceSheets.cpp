@@ -4,6 +4,7 @@
 #include "demoStaff.h"
 #include "fakeMainService.h"
 #include "fixedClock.h"
+#include "localZone.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 #include "utils.h"
@@ -107,9 +108,18 @@ private slots:
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QString>("startText");
         QTest::addColumn<QString>("endText");
-        QTest::newRow("a range") << QDate(2024, 4, 28) << QDate(2024, 5, 2) << s("2024-4-28") << s("2024-5-2");
-        QTest::newRow("the same day twice") << QDate(2024, 5, 1) << QDate(2024, 5, 1) << s("2024-5-1") << s("2024-5-2");
-        QTest::newRow("a later day first") << QDate(2024, 5, 9) << QDate(2024, 5, 1) << s("2024-5-1") << s("2024-5-9");
+        QTest::addColumn<QByteArray>("zone"); // empty: the machine's
+        QTest::newRow("a range") << QDate(2024, 4, 28) << QDate(2024, 5, 2) << s("2024-4-28") << s("2024-5-2")
+                                 << QByteArray();
+        QTest::newRow("the same day twice") << QDate(2024, 5, 1) << QDate(2024, 5, 1) << s("2024-5-1") << s("2024-5-2")
+                                            << QByteArray();
+        QTest::newRow("a later day first") << QDate(2024, 5, 9) << QDate(2024, 5, 1) << s("2024-5-1") << s("2024-5-9")
+                                           << QByteArray();
+        // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: that day starts at 01:00.
+        QTest::newRow("from a day without midnight") << QDate(2027, 9, 5) << QDate(2027, 9, 5) << s("2027-9-5")
+                                                     << s("2027-9-6") << QByteArray("America/Santiago");
+        QTest::newRow("up to a day without midnight") << QDate(2027, 9, 1) << QDate(2027, 9, 5) << s("2027-9-1")
+                                                      << s("2027-9-5") << QByteArray("America/Santiago");
     }
     void rangeOfTheDialog()
     {
@@ -117,6 +127,10 @@ private slots:
         QFETCH(QDate, end);
         QFETCH(QString, startText);
         QFETCH(QString, endText);
+        QFETCH(QByteArray, zone);
+        std::optional<LocalZone> zoneSet;
+        if (!zone.isEmpty())
+            zoneSet.emplace(zone.constData());
         AttendanceSheetsModel model;
         model.setRange(DayRange{start, end});
         QCOMPARE(model.startText(), startText);

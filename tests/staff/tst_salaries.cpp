@@ -1,6 +1,7 @@
 #include "demoStaff.h"
 #include "fakeMainService.h"
 #include "fixedClock.h"
+#include "localZone.h"
 #include "salariesModel.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -126,12 +127,20 @@ private slots:
         QTest::addColumn<QDate>("picked2");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
+        QTest::addColumn<QByteArray>("zone"); // empty: the machine's
         QTest::newRow("in order") << QDate(2024, 4, 1) << QDate(2024, 4, 30) << s("2024-04-01 00:00:00.000")
-                                  << s("2024-05-01 00:00:00.000");
+                                  << s("2024-05-01 00:00:00.000") << QByteArray();
         QTest::newRow("end first") << QDate(2024, 4, 30) << QDate(2024, 4, 1) << s("2024-04-01 00:00:00.000")
-                                   << s("2024-05-01 00:00:00.000");
+                                   << s("2024-05-01 00:00:00.000") << QByteArray();
         QTest::newRow("one day") << QDate(2024, 5, 10) << QDate() << s("2024-05-10 00:00:00.000")
-                                 << s("2024-05-11 00:00:00.000");
+                                 << s("2024-05-11 00:00:00.000") << QByteArray();
+        // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: that day starts at 01:00.
+        QTest::newRow("from a day without midnight")
+            << QDate(2027, 9, 5) << QDate(2027, 9, 5) << s("2027-09-05 01:00:00.000") << s("2027-09-06 00:00:00.000")
+            << QByteArray("America/Santiago");
+        QTest::newRow("up to a day without midnight")
+            << QDate(2027, 9, 1) << QDate(2027, 9, 4) << s("2027-09-01 00:00:00.000") << s("2027-09-05 01:00:00.000")
+            << QByteArray("America/Santiago");
     }
     void rangeEndsAreInOrder()
     {
@@ -139,6 +148,10 @@ private slots:
         QFETCH(QDate, picked2);
         QFETCH(QString, start);
         QFETCH(QString, end);
+        QFETCH(QByteArray, zone);
+        std::optional<LocalZone> zoneSet;
+        if (!zone.isEmpty())
+            zoneSet.emplace(zone.constData());
         SalariesModel model;
         model.setMasterId(s("M1"));
         model.setRange(DayRange{picked1, picked2});

@@ -2,6 +2,7 @@
 #include "demoStaff.h"
 #include "fakeMainService.h"
 #include "fixedClock.h"
+#include "localZone.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
 
@@ -415,6 +416,22 @@ private slots:
         const QList<RecordedRequest> calls = service->requestsTo(s("attendance/salary/calculate"));
         QCOMPARE(calls.at(0).rawQuery, s("branchId=B1&attId=A-day"));
         QCOMPARE(calls.at(1).rawQuery, s("branchId=B1&attId=A-night"));
+    }
+
+    // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: a picked day without midnight is
+    // shown from its first moment and asked for.
+    void aPickedDayWithoutMidnight()
+    {
+        const LocalZone santiago("America/Santiago");
+        TimeRegistrationModel model;
+        QVERIFY(settled(model));
+        service->clearRequests();
+        model.pickDate(QDateTime(QDate(2027, 9, 5), QTime(15, 0)));
+        QCOMPARE(model.date(), QDateTime(QDate(2027, 9, 5), QTime(1, 0)));
+        QVERIFY(settled(model));
+        const QList<RecordedRequest> asked = service->requestsTo(s("attendances"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().rawQuery, s("start=2027-09-05&end=2027-09-05"));
     }
 
     void aDayWithoutSheetsOffersNoSalary()

@@ -2,6 +2,7 @@
 #include "fixedClock.h"
 #include "datePickers.h"
 #include "lang.h"
+#include "localZone.h"
 #include "testSupport.h"
 #include "timeText.h"
 #include "utils.h"
@@ -543,6 +544,34 @@ private slots:
         QCOMPARE(period->end, QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
         QVERIFY(!PeriodForm::parseAnswer(QString()));
         clock->fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+    }
+
+    // Paraguay moved its clocks from 00:00 to 01:00 on 2023-10-01: a period from that day starts
+    // at its first moment.
+    void periodFromADayWithoutMidnight()
+    {
+        const auto back = qScopeGuard([this] { clock->fix(QDateTime(QDate(2024, 3, 15), QTime(10, 30))); });
+        const LocalZone asuncion("America/Asuncion");
+        clock->fix(QDateTime(QDate(2023, 10, 15), QTime(9, 0)));
+        const QDateTime firstOfOctober(QDate(2023, 10, 1), QTime(1, 0));
+        PeriodForm form;
+        QCOMPARE(form.start(), firstOfOctober);
+        QCOMPARE(form.startText(), QStringLiteral("2023.10.01"));
+        form.beginEdit(PeriodForm::startField);
+        form.takeDay(QDate(2023, 10, 1));
+        form.endEdit(DialogAnswer::yes);
+        QCOMPARE(form.start(), firstOfOctober);
+        form.beginEdit(PeriodForm::endField);
+        form.takeDay(QDate(2023, 10, 1));
+        form.endEdit(DialogAnswer::yes);
+        QCOMPARE(form.end(), firstOfOctober);
+        QSignalSpy finished(&form, &PeriodForm::finished);
+        form.done();
+        QCOMPARE(finished.size(), 1);
+        const auto period = PeriodForm::parseAnswer(finished.at(0).at(0).toString());
+        QVERIFY(period);
+        QCOMPARE(period->start, firstOfOctober);
+        QCOMPARE(period->end, firstOfOctober);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "serviceFixture.h"
 #include "imageActions.h"
 #include "lang.h"
+#include "localZone.h"
 #include "pagination.h"
 #include "returnHistory.h"
 #include "svgIcons.h"
@@ -431,6 +432,24 @@ private slots:
         QCOMPARE(strip.selectedIndex(), 5);
         QVERIFY(!strip.data(strip.index(3), DateStripModel::SelectedRole).toBool());
         QVERIFY(strip.data(strip.index(5), DateStripModel::SelectedRole).toBool());
+    }
+
+    // Chile moves its clocks from 00:00 to 01:00 on 2027-09-05: that cell and a tap on it give the
+    // day's first moment.
+    void dayStripDayWithoutMidnight()
+    {
+        const LocalZone santiago("America/Santiago");
+        FixedClock clock(QDateTime(QDate(2027, 9, 6), QTime(12, 0)));
+        DateStripModel strip;
+        strip.setStartDate(DateStripModel::today(0));
+        strip.setDaysCount(3);
+        const QDateTime first(QDate(2027, 9, 5), QTime(1, 0));
+        QCOMPARE(strip.data(strip.index(1), DateStripModel::DateRole).toDateTime(), first);
+        QSignalSpy chosen(&strip, &DateStripModel::dateChosen);
+        strip.choose(1);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toDateTime(), first);
+        QCOMPARE(strip.selectedIndex(), 1);
     }
 
     void dayStripSameDay_data()

@@ -1,6 +1,7 @@
 #include "extensions.h"
 #include "testSupport.h"
 #include "lang.h"
+#include "localZone.h"
 #include "utils.h"
 #include "vurnPlugins.h"
 
@@ -361,6 +362,18 @@ private slots:
         QCOMPARE(ExtendedDateTime::thisYearLastDay(value), at(year, 12, 31));
         QCOMPARE(ExtendedDateTime::lastYearFirstDay(value), at(year - 1, 1, 1));
         QCOMPARE(ExtendedDateTime::lastYearLastDay(value), at(year - 1, 12, 31));
+    }
+
+    // Paraguay moved its clocks from 00:00 to 01:00 on Sunday 2023-10-01: October starts at its
+    // first day's first moment, and the day before it at midnight.
+    void monthGettersWithoutMidnight()
+    {
+        const LocalZone asuncion("America/Asuncion");
+        const QDateTime firstOfOctober(QDate(2023, 10, 1), QTime(1, 0));
+        QCOMPARE(ExtendedDateTime::thisMonthFirstDay(at(2023, 10, 15, 9, 0)), firstOfOctober);
+        QCOMPARE(ExtendedDateTime::lastMonthFirstDay(at(2023, 11, 10, 9, 0)), firstOfOctober);
+        QCOMPARE(ExtendedDateTime::lastMonthLastDay(at(2023, 10, 15, 9, 0)), at(2023, 9, 30));
+        QCOMPARE(ExtendedDateTime::lastMonthLastDay(at(2023, 11, 10, 9, 0)), at(2023, 10, 31));
     }
 
     void invalidDateTime()

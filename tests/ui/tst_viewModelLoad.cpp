@@ -1,5 +1,6 @@
 // The shared load of the view models' base: the newest choice wins whatever order the replies
-// come in, a choice made during a load is loaded after it, busy and error come from the base.
+// come in, a choice made during a load is loaded after it, busy and error come from the base; a
+// load and a send are awaited through the base, which resumes its waiters however they end.
 #include "viewModel.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,14 @@ public:
              channel);
     }
     void drop() { dropLoads(); }
+    QCoro::Task<bool> loaded(int channel = 0) { return untilLoaded(channel); }
+    // A send answered after the delay, refused or not; records the replies done took.
+    QCoro::Task<bool> send(int delayMs, bool refuse)
+    {
+        return untilSent(answer(QStringLiteral("send"), delayMs, refuse),
+                         [this](const MyResult &result) { sent.append(result.status); });
+    }
+    QList<bool> sent;
     // A flow of two steps (each a pause) awaited through the base; records how far it came.
     QCoro::Task<> flow(int firstMs, int secondMs)
     {
@@ -161,6 +170,138 @@ private slots:
         model->choose("mon");
         delete model;
         QTRY_COMPARE(DayModel::finished, before + 1);
+    }
+
+    // The awaited load resumes after the newest reply was applied (a choice made while it waits
+    // is waited for too), at once when the load is dropped (before the dropped reply comes), and
+    // with "dead" when the view model is destroyed meanwhile. It never resumes inside the call
+    // that ended the wait.
+    void awaitedLoad_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a newer choice") << "newer choice";
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("destroyed") << "death";
+        QTest::newRow("nothing to load") << "nothing";
+    }
+    void awaitedLoad()
+    {
+        QFETCH(QString, meanwhile);
+        auto model = std::make_unique<DayModel>();
+        model->delays = {{"mon", meanwhile == "newer choice" ? 300 : 1500}, {"tue", 1}};
+        if (meanwhile != "nothing")
+            model->choose("mon");
+        const int before = DayModel::finished;
+        // What held when the await resumed.
+        std::optional<bool> alive;
+        QStringList appliedThen;
+        bool loadingThen = true;
+        int repliesThen = -1;
+        DayModel *watched = model.get();
+        // Taken only while this test runs.
+        QObject scope;
+        QCoro::connect(model->loaded(), &scope, [&](bool lives) {
+            alive = lives;
+            repliesThen = DayModel::finished - before;
+            if (lives) {
+                appliedThen = watched->applied;
+                loadingThen = watched->loadingNow();
+            }
+        });
+        if (meanwhile == "newer choice") {
+            model->choose("tue");
+            QTRY_VERIFY(alive.has_value());
+            QVERIFY(*alive);
+            QCOMPARE(appliedThen, QStringList{"tue"});
+            QVERIFY(!loadingThen);
+            QVERIFY(!model->busy());
+        } else if (meanwhile == "drop") {
+            model->drop();
+            QVERIFY(!alive.has_value());
+            QTRY_VERIFY(alive.has_value());
+            QVERIFY(*alive);
+            // Resumed before the dropped reply came, which is applied to nothing.
+            QCOMPARE(repliesThen, 0);
+            QVERIFY(appliedThen.isEmpty());
+            QTRY_COMPARE(DayModel::finished, before + 1);
+            QVERIFY(model->applied.isEmpty());
+        } else if (meanwhile == "death") {
+            model.reset();
+            QVERIFY(!alive.has_value());
+            QTRY_VERIFY(alive.has_value());
+            QVERIFY(!*alive);
+            QCOMPARE(repliesThen, 0);
+            QTRY_COMPARE(DayModel::finished, before + 1);
+        } else {
+            QTRY_VERIFY(alive.has_value());
+            QVERIFY(*alive);
+            QVERIFY(appliedThen.isEmpty());
+        }
+    }
+
+    // Two awaits of one load: both resume, and the second still gets "dead" when the first one's
+    // continuation destroyed the view model.
+    void awaitersOfOneLoad()
+    {
+        auto *model = new DayModel;
+        model->delays = {{"mon", 50}};
+        model->choose("mon");
+        std::optional<bool> first;
+        std::optional<bool> second;
+        QObject scope;
+        QCoro::connect(model->loaded(), &scope, [&](bool lives) {
+            first = lives;
+            delete model;
+        });
+        QCoro::connect(model->loaded(), &scope, [&](bool lives) { second = lives; });
+        QTRY_VERIFY(first.has_value() && second.has_value());
+        QVERIFY(*first);
+        QVERIFY(!*second);
+    }
+
+    // The awaited send resumes once done took its reply (busy released, a refusal's message the
+    // error), and with "dead", done not run, when the view model is destroyed meanwhile.
+    void awaitedSend_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("dies");
+        QTest::newRow("answered") << false << false;
+        QTest::newRow("refused") << true << false;
+        QTest::newRow("destroyed") << false << true;
+    }
+    void awaitedSend()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, dies);
+        auto model = std::make_unique<DayModel>();
+        const int before = DayModel::finished;
+        std::optional<bool> alive;
+        QList<bool> sentThen;
+        bool busyThen = true;
+        QString errorThen;
+        DayModel *watched = model.get();
+        QObject scope;
+        QCoro::connect(model->send(200, refused), &scope, [&](bool lives) {
+            alive = lives;
+            if (lives) {
+                sentThen = watched->sent;
+                busyThen = watched->busy();
+                errorThen = watched->error();
+            }
+        });
+        QVERIFY(model->busy());
+        if (dies) {
+            model.reset();
+            QTRY_VERIFY(alive.has_value());
+            QVERIFY(!*alive);
+            QCOMPARE(DayModel::finished, before + 1);
+            return;
+        }
+        QTRY_VERIFY(alive.has_value());
+        QVERIFY(*alive);
+        QCOMPARE(sentThen, QList<bool>{!refused});
+        QVERIFY(!busyThen);
+        QCOMPARE(errorThen, refused ? QString("refused send") : QString());
     }
 
     // A flow's steps hold busy while they run and release it after; a step that ends after the
