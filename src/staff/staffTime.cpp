@@ -6,8 +6,15 @@ namespace {
 QDateTime at(const QDate &day, const QString &text)
 {
     const StaffTime::HourMinute t = StaffTime::read(text);
-    // Hours past 23 carry over into the next day.
-    return QDateTime(day, QTime(0, 0)).addSecs(qint64(t.hour) * 3600 + qint64(t.minute) * 60);
+    // Hours past 23 carry over into the next day. A time is read on the wall clock of its day;
+    // one that the clock skips (a summer-time change) is the first moment after the gap.
+    const qint64 minutes = qint64(t.hour) * 60 + t.minute;
+    const QDate on = day.addDays(minutes / (24 * 60));
+    const QTime time = QTime(0, 0).addSecs(int(minutes % (24 * 60)) * 60);
+    QDateTime placed(on, time);
+    for (int step = 1; !placed.isValid() && step <= 24 * 60 && on.isValid(); ++step)
+        placed = QDateTime(on, time.addSecs(step * 60));
+    return placed;
 }
 } // namespace
 

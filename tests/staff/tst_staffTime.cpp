@@ -3,6 +3,7 @@
 #include "staffChooser.h"
 #include "staffTime.h"
 #include "timeText.h"
+#include "localZone.h"
 #include "testSupport.h"
 
 #include <QtTest>
@@ -98,6 +99,49 @@ private slots:
         QCOMPARE(placed.end, end);
         if (placed.start.isValid() && placed.end.isValid())
             QVERIFY(placed.end > placed.start);
+    }
+
+    // A shift on a day whose clock skips an hour keeps its wall-clock times; a time the clock
+    // skips is the first moment after the gap.
+    void dayPlacementOnASummerTimeChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<int>("endDays");
+        // Santiago's clock goes from 00:00 to 01:00 on 5 September 2027: that day has no midnight.
+        const QDate santiago(2027, 9, 5);
+        QTest::newRow("a day without midnight") << QByteArray("America/Santiago") << santiago << "09:00" << "17:30"
+                                                << QTime(9, 0) << QTime(17, 30) << 0;
+        QTest::newRow("a night shift into it") << QByteArray("America/Santiago") << santiago.addDays(-1) << "22:00"
+                                               << "06:00" << QTime(22, 0) << QTime(6, 0) << 1;
+        QTest::newRow("a time the clock skips") << QByteArray("America/Santiago") << santiago << "00:30" << "08:00"
+                                                << QTime(1, 0) << QTime(8, 0) << 0;
+        // Berlin's clock goes from 02:00 to 03:00 on 28 March 2027.
+        QTest::newRow("a skipped hour within the day") << QByteArray("Europe/Berlin") << QDate(2027, 3, 28) << "02:30"
+                                                       << "10:00" << QTime(3, 0) << QTime(10, 0) << 0;
+    }
+    void dayPlacementOnASummerTimeChange()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(QString, arrival);
+        QFETCH(QString, departure);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(int, endDays);
+        const LocalZone local(zone.constData());
+        const StaffTime::Placed placed = StaffTime::placeOnDay(day, arrival, departure);
+        QVERIFY(placed.start.isValid());
+        QVERIFY(placed.end.isValid());
+        QCOMPARE(placed.start.date(), day);
+        QCOMPARE(placed.start.time(), start);
+        QCOMPARE(placed.end.date(), day.addDays(endDays));
+        QCOMPARE(placed.end.time(), end);
+        QVERIFY(placed.end > placed.start);
     }
 
     void sheetPlacement_data()
