@@ -322,7 +322,20 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
     const QNetworkReply::NetworkError error = raw->error();
     const bool hasStatus = out.status > 0;
     using E = QNetworkReply;
-    if (hasStatus && (error == E::NoError || error > E::UnknownNetworkError)) {
+    // The HTTP client may end a reply whose connection closed as complete even when fewer bytes
+    // arrived than its Content-Length announced (which of the two it sees first is a matter of
+    // timing): such a body is cut short, never a whole answer. A compressed body is counted after
+    // unpacking, so its announced length says nothing here.
+    auto shorterThanAnnounced = [&] {
+        if (statusOnly || error != E::NoError || call.verb == "HEAD" || out.status == 204 || out.status == 304)
+            return false;
+        const QByteArray encoding = raw->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            return false;
+        const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+        return announced.isValid() && out.bytesReceived < announced.toLongLong();
+    };
+    if (hasStatus && (error == E::NoError || error > E::UnknownNetworkError) && !shorterThanAnnounced()) {
         // A status arrived and the body with it; a status that is not a success is the peer's
         // answer, not a broken transport.
         out.outcome = HttpReply::Outcome::replied;

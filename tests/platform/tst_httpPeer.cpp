@@ -1,11 +1,14 @@
 // A call marked "sent once" never reaches its peer a second time when the connection is cut
 // before the reply, whatever its verb; a plain GET is sent again by the HTTP client itself, which
-// is why every paying call is marked.
+// is why every paying call is marked. A body cut short is never taken for a whole one, and no
+// limit set to 0 turns its guard off.
 #include "fakeMainService.h"
 #include "httpPeer.h"
 #include "testSupport.h"
 
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using TestSupport::await;
@@ -167,6 +170,58 @@ private slots:
         if (!stall) {
             QVERIFY(ended->success());
             QCOMPARE(ended->body, QByteArray("a small reply"));
+        }
+    }
+
+    // A reply whose connection closes before the body its Content-Length announced is cut short,
+    // however the close reaches the client; one that never announced a length ends with the close.
+    void aBodyShorterThanAnnouncedIsCutShort_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("closed mid-body") << false;
+        QTest::newRow("reset mid-body") << true;
+    }
+
+    void aBodyShorterThanAnnouncedIsCutShort()
+    {
+        QFETCH(bool, reset);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QByteArray part(120, 't');
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            if (!socket)
+                return;
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                *request += socket->readAll();
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                // The head and a piece of the body in one write, the close right behind them.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n"
+                              "Connection: close\r\n\r\n" + part);
+                socket->flush();
+                if (reset)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+                socket->deleteLater();
+            });
+        });
+        // Which of the closed connection's signals the client's network thread meets first is a
+        // matter of timing (on a busy machine it now and then took the piece for the whole body).
+        HttpCall call;
+        call.url = QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(server.serverPort()));
+        call.verb = "POST";
+        call.body = "grant_type=password";
+        for (int round = 0; round < 40; ++round) {
+            const std::optional<HttpReply> reply = await(peer->send(call), 10000);
+            QVERIFY2(reply, "the call did not end");
+            QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::cutShort));
+            QCOMPARE(reply->status, 200);
+            QCOMPARE(reply->bytesReceived, qint64(part.size()));
+            QVERIFY(reply->body.isEmpty());
+            QCOMPARE(HttpPeer::failureOf(*reply)->kind, FailureKind::noConnection);
         }
     }
 };
