@@ -13,6 +13,44 @@
 
 using TestSupport::await;
 
+namespace {
+// Answers every request with the same bytes, then closes (or resets) the connection.
+class OneReplyPeer : public QTcpServer
+{
+public:
+    OneReplyPeer(QByteArray reply, bool reset)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, reply, reset] {
+            QTcpSocket *socket = nextPendingConnection();
+            if (!socket)
+                return;
+            auto request = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                *request += socket->readAll();
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                socket->write(reply);
+                socket->flush();
+                if (reset)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+                socket->deleteLater();
+            });
+        });
+    }
+
+    HttpCall call() const
+    {
+        HttpCall call;
+        call.url = QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(serverPort()));
+        call.verb = "POST";
+        call.body = "grant_type=password";
+        return call;
+    }
+};
+} // namespace
+
 class TestHttpPeer : public QObject
 {
     Q_OBJECT
@@ -185,37 +223,16 @@ private slots:
     void aBodyShorterThanAnnouncedIsCutShort()
     {
         QFETCH(bool, reset);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
         const QByteArray part(120, 't');
-        connect(&server, &QTcpServer::newConnection, &server, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            if (!socket)
-                return;
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [=] {
-                *request += socket->readAll();
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                // The head and a piece of the body in one write, the close right behind them.
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n"
-                              "Connection: close\r\n\r\n" + part);
-                socket->flush();
-                if (reset)
-                    socket->abort();
-                else
-                    socket->disconnectFromHost();
-                socket->deleteLater();
-            });
-        });
+        // The head and a piece of the body in one write, the close right behind them.
+        OneReplyPeer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n"
+                            "Connection: close\r\n\r\n" + part,
+                            reset);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
         // Which of the closed connection's signals the client's network thread meets first is a
         // matter of timing (on a busy machine it now and then took the piece for the whole body).
-        HttpCall call;
-        call.url = QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(server.serverPort()));
-        call.verb = "POST";
-        call.body = "grant_type=password";
         for (int round = 0; round < 40; ++round) {
-            const std::optional<HttpReply> reply = await(peer->send(call), 10000);
+            const std::optional<HttpReply> reply = await(peer->send(server.call()), 10000);
             QVERIFY2(reply, "the call did not end");
             QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::cutShort));
             QCOMPARE(reply->status, 200);
@@ -223,6 +240,23 @@ private slots:
             QVERIFY(reply->body.isEmpty());
             QCOMPARE(HttpPeer::failureOf(*reply)->kind, FailureKind::noConnection);
         }
+    }
+
+    // A compressed body is counted once unpacked, which may be shorter than its announced length:
+    // it is whole all the same.
+    void aSmallCompressedBodyIsWhole()
+    {
+        const QByteArray packed("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xab\x56\x4a\x54\xb2\x32\xac\x05\x00\xaf"
+                                "\xac\x1b\x56\x07\x00\x00\x00",
+                                27);
+        OneReplyPeer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
+                            "Content-Length: 27\r\nConnection: close\r\n\r\n" + packed,
+                            false);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const std::optional<HttpReply> reply = await(peer->send(server.call()), 10000);
+        QVERIFY2(reply, "the call did not end");
+        QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::replied));
+        QCOMPARE(reply->body, QByteArray(R"({"a":1})"));
     }
 };
 
