@@ -1,5 +1,7 @@
 #include "reportPresets.h"
 
+#include "extensions.h"
+
 namespace ReportPresets {
 
 const QStringList &keys()
@@ -65,8 +67,8 @@ ReportPeriod pickedDays(QDate first, QDate last)
 
 ReportPeriod withTimes(const ReportPeriod &period, QTime start, QTime end, bool *corrected)
 {
-    ReportPeriod out{QDateTime(period.start.date(), QTime(start.hour(), start.minute()), Qt::LocalTime),
-                     QDateTime(period.end.date(), QTime(end.hour(), end.minute()), Qt::LocalTime)};
+    ReportPeriod out{ExtendedDateTime::onWallClock(period.start.date(), QTime(start.hour(), start.minute())),
+                     ExtendedDateTime::onWallClock(period.end.date(), QTime(end.hour(), end.minute()))};
     const bool before = out.end < out.start;
     if (before)
         out.end = out.start.addSecs(3600);

@@ -9,12 +9,8 @@ QDateTime at(const QDate &day, const QString &text)
     // Hours past 23 carry over into the next day. A time is read on the wall clock of its day;
     // one that the clock skips (a summer-time change) is the first moment after the gap.
     const qint64 minutes = qint64(t.hour) * 60 + t.minute;
-    const QDate on = day.addDays(minutes / (24 * 60));
-    const QTime time = QTime(0, 0).addSecs(int(minutes % (24 * 60)) * 60);
-    QDateTime placed(on, time);
-    for (int step = 1; !placed.isValid() && step <= 24 * 60 && on.isValid(); ++step)
-        placed = QDateTime(on, time.addSecs(step * 60));
-    return placed;
+    return ExtendedDateTime::onWallClock(day.addDays(minutes / (24 * 60)),
+                                         QTime(0, 0).addSecs(int(minutes % (24 * 60)) * 60));
 }
 } // namespace
 

@@ -304,6 +304,16 @@ QDateTime lastMonthLastDay(const QDateTime &value)
     return thisMonthFirstDay(value).date().addDays(-1).startOfDay();
 }
 
+QDateTime onWallClock(QDate day, QTime time)
+{
+    QDateTime moment(day, time);
+    // A gap is an hour or two at the most; a day's last minutes never fall in one that ends the
+    // next day.
+    for (int minutes = 1; !moment.isValid() && day.isValid() && time.isValid() && minutes <= 3 * 60; ++minutes)
+        moment = QDateTime(day, time.addSecs(minutes * 60));
+    return moment;
+}
+
 QDateTime thisYearFirstDay(const QDateTime &value)
 {
     if (!value.isValid())

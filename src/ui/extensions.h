@@ -117,6 +117,9 @@ QDateTime thisYearFirstDay(const QDateTime &value);
 QDateTime thisYearLastDay(const QDateTime &value);
 QDateTime lastYearFirstDay(const QDateTime &value);
 QDateTime lastYearLastDay(const QDateTime &value);
+// The local moment a wall clock shows `time` on `day`; a time the clock skips (a summer-time
+// change) is the first moment after the gap.
+QDateTime onWallClock(QDate day, QTime time);
 } // namespace ExtendedDateTime
 
 namespace RichText {

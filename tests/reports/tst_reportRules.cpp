@@ -165,6 +165,10 @@ private slots:
                                                                           QDateTime(QDate(2027, 9, 5), QTime(12, 0)));
         QVERIFY(today);
         QCOMPARE(today->start, first);
+        // A time-of-day filter from 00:00 starts at the day's first moment as well.
+        const ReportPeriod timed = ReportPresets::withTimes(picked, QTime(0, 0), QTime(12, 0), nullptr);
+        QCOMPARE(timed.start, first);
+        QCOMPARE(timed.end, QDateTime(QDate(2027, 9, 5), QTime(12, 0)));
     }
 
     void timesOfDay_data()
