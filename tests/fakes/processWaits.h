@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-// Waits on a child process that hold however far it already got. QProcess::waitForFinished
+// Waits on a child process that hold whatever state it already reached. QProcess::waitForFinished
 // answers false for a process that has already ended, and waitForStarted for one that has
 // already started and ended: both happen whenever the event loop (a QTRY_*, QTest::qWaitFor, a
 // signal spy's wait) ran while the child ended, which a loaded machine makes likely.
