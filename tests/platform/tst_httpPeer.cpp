@@ -7,49 +7,9 @@
 #include "testSupport.h"
 
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 using TestSupport::await;
-
-namespace {
-// Answers every request with the same bytes, then closes (or resets) the connection.
-class OneReplyPeer : public QTcpServer
-{
-public:
-    OneReplyPeer(QByteArray reply, bool reset)
-    {
-        connect(this, &QTcpServer::newConnection, this, [this, reply, reset] {
-            QTcpSocket *socket = nextPendingConnection();
-            if (!socket)
-                return;
-            auto request = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [=] {
-                *request += socket->readAll();
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                socket->write(reply);
-                socket->flush();
-                if (reset)
-                    socket->abort();
-                else
-                    socket->disconnectFromHost();
-                socket->deleteLater();
-            });
-        });
-    }
-
-    HttpCall call() const
-    {
-        HttpCall call;
-        call.url = QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(serverPort()));
-        call.verb = "POST";
-        call.body = "grant_type=password";
-        return call;
-    }
-};
-} // namespace
 
 class TestHttpPeer : public QObject
 {
@@ -212,7 +172,7 @@ private slots:
     }
 
     // A reply whose connection closes before the body its Content-Length announced is cut short,
-    // however the close reaches the client; one that never announced a length ends with the close.
+    // however the close reaches the client.
     void aBodyShorterThanAnnouncedIsCutShort_data()
     {
         QTest::addColumn<bool>("reset");
@@ -225,18 +185,24 @@ private slots:
         QFETCH(bool, reset);
         const QByteArray part(120, 't');
         // The head and a piece of the body in one write, the close right behind them.
-        OneReplyPeer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n"
-                            "Connection: close\r\n\r\n" + part,
-                            reset);
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        FakeReply cut = FakeReply::raw(200, part, "application/json");
+        cut.noLength = true;
+        cut.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray("400")));
+        if (reset)
+            cut.resetAfterBytes = 1 << 20;
+        service->on("POST", QStringLiteral("token"), [cut](const RecordedRequest &) { return cut; });
+        HttpCall call;
+        call.url = QUrl(service->baseUrl() + QStringLiteral("token"));
+        call.verb = "POST";
+        call.body = "grant_type=password";
         // Which of the closed connection's signals the client's network thread meets first is a
         // matter of timing (on a busy machine it now and then took the piece for the whole body).
         for (int round = 0; round < 40; ++round) {
-            const std::optional<HttpReply> reply = await(peer->send(server.call()), 10000);
+            const std::optional<HttpReply> reply = await(peer->send(call), 10000);
             QVERIFY2(reply, "the call did not end");
-            QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::cutShort));
             QCOMPARE(reply->status, 200);
             QCOMPARE(reply->bytesReceived, qint64(part.size()));
+            QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::cutShort));
             QVERIFY(reply->body.isEmpty());
             QCOMPARE(HttpPeer::failureOf(*reply)->kind, FailureKind::noConnection);
         }
@@ -249,11 +215,12 @@ private slots:
         const QByteArray packed("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xab\x56\x4a\x54\xb2\x32\xac\x05\x00\xaf"
                                 "\xac\x1b\x56\x07\x00\x00\x00",
                                 27);
-        OneReplyPeer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n"
-                            "Content-Length: 27\r\nConnection: close\r\n\r\n" + packed,
-                            false);
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const std::optional<HttpReply> reply = await(peer->send(server.call()), 10000);
+        FakeReply gzipped = FakeReply::raw(200, packed, "application/json");
+        gzipped.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        service->script("GET", QStringLiteral("small"), gzipped);
+        HttpCall call;
+        call.url = QUrl(service->baseUrl() + QStringLiteral("small"));
+        const std::optional<HttpReply> reply = await(peer->send(call), 10000);
         QVERIFY2(reply, "the call did not end");
         QCOMPARE(int(reply->outcome), int(HttpReply::Outcome::replied));
         QCOMPARE(reply->body, QByteArray(R"({"a":1})"));
