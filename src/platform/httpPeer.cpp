@@ -335,7 +335,10 @@ QCoro::Task<HttpReply> HttpPeer::send(HttpCall call)
         const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
         return announced.isValid() && out.bytesReceived < announced.toLongLong();
     };
-    if (hasStatus && (error == E::NoError || error > E::UnknownNetworkError) && !shorterThanAnnounced()) {
+    // The client gives up sending a one-shot request again once its connection broke, after a
+    // status arrived as well: that too is a broken transport, not the peer's answer.
+    const bool transportBroke = error != E::NoError && (error <= E::UnknownNetworkError || error == E::ContentReSendError);
+    if (hasStatus && !transportBroke && !shorterThanAnnounced()) {
         // A status arrived and the body with it; a status that is not a success is the peer's
         // answer, not a broken transport.
         out.outcome = HttpReply::Outcome::replied;
