@@ -10,15 +10,14 @@
 #include "overlayBridge.h"
 #include "inventoryRowModel.h"
 #include "taskEnd.h"
+#include "localZone.h"
 #include "testSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QtTest>
-#include <ctime>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<Imaterialitem>)
@@ -193,17 +192,7 @@ private slots:
     // Thirty calendar days back: across the change to summer time the start keeps the hour.
     void periodCountsCalendarDaysAcrossSummerTime()
     {
-        const QByteArray zone = qgetenv("TZ");
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        const auto restore = qScopeGuard([&] {
-            if (hadZone)
-                qputenv("TZ", zone);
-            else
-                qunsetenv("TZ");
-            tzset();
-        });
+        const LocalZone berlin("Europe/Berlin");
         clock->fix(QDateTime(QDate(2024, 4, 10), QTime(12, 0, 0)));
         auto model = open(beef());
         QCOMPARE(model->periodStart(), QDateTime(QDate(2024, 3, 11), QTime(12, 0, 0)));

@@ -7,6 +7,7 @@
 #include "overlayBridge.h"
 #include "reportScreens.h"
 #include "reportSheets.h"
+#include "reportRequests.h"
 #include "reportWidgetModel.h"
 #include "screenHarness.h"
 #include "serviceFixture.h"
@@ -334,15 +335,7 @@ private slots:
         QVERIFY2(demo->start(DemoServiceSettings::onFreePorts(s("vurn-report-screen-")), &error), qPrintable(error));
         TestSupport::useBaseUrl(demo->service().baseUrl());
         FakeMainService &peer = demo->service();
-        const auto sent = [&peer](int tab) {
-            QList<RecordedRequest> out;
-            if (tab == ReportWidgetModel::revenueTab)
-                return peer.requestsTo(s("report/revenues"));
-            for (const RecordedRequest &r : peer.requestsTo(s("report/products")))
-                if (r.queryValue(s("categoryId")).isEmpty() == (tab == ReportWidgetModel::productTab))
-                    out.append(r);
-            return out;
-        };
+        const auto sent = [&peer](int tab) { return reportRequestsOf(peer, tab); };
         ReportWidgetModel *model = showReports();
         QVERIFY(model);
         QVERIFY(openTab(model, 1));
@@ -368,7 +361,9 @@ private slots:
         QTRY_COMPARE(textOf(s("periodStart")), s("12.15 00:00"));
         QCOMPARE(textOf(s("periodEnd")), s("12.15 23:59"));
         QTRY_VERIFY(model->tabFresh(ReportWidgetModel::dashboardTab) && !model->busy());
-        QCOMPARE(peer.requestsTo(s("report/home")).last().queryValue(s("startDate")), s("2026-12-15 00:00:00.000"));
+        const QList<RecordedRequest> home = peer.requestsTo(s("report/home"));
+        QVERIFY(!home.isEmpty());
+        QCOMPARE(home.last().queryValue(s("startDate")), s("2026-12-15 00:00:00.000"));
         const QString total = textOf(s("totalText"));
         QVERIFY2(total != todayTotal, qPrintable(total));
         QVERIFY(waitNoOverlay());
@@ -393,10 +388,14 @@ private slots:
         QVERIFY(shown(s("productEntry_1")));
         QVERIFY(waitSettled());
         save(s("new-period-product"));
+        // The tabs now answer yesterday: shown again, they start no load and ask nothing.
+        QSignalSpy started(model, &ReportWidgetModel::refreshStarted);
         QVERIFY(openTab(model, 1));
         QVERIFY(waitSettled());
         save(s("new-period-revenue"));
-        // The tabs now answer yesterday: shown again, they ask nothing.
+        QVERIFY(openTab(model, 3));
+        QVERIFY(waitSettled());
+        QCOMPARE(started.size(), 0);
         QCOMPARE(sent(ReportWidgetModel::revenueTab).size(), 2);
         QCOMPARE(sent(ReportWidgetModel::productTab).size(), 2);
     }

@@ -2,6 +2,7 @@
 #include "fixedClock.h"
 #include "lang.h"
 #include "reportPresets.h"
+#include "reportRequests.h"
 #include "reportWidgetModel.h"
 #include "serviceFixture.h"
 #include "testSupport.h"
@@ -46,24 +47,7 @@ class TestReportWidget : public QObject
 
     qsizetype dashboardCalls() const { return service->requestsTo(s("report/home")).size(); }
 
-    // The report requests a tab sent: the dashboard's, the revenue tab's, the category tab's (one
-    // per product group) and the product tab's.
-    QList<RecordedRequest> sentBy(int tab) const
-    {
-        switch (tab) {
-        case ReportWidgetModel::dashboardTab:
-            return service->requestsTo(s("report/home"));
-        case ReportWidgetModel::revenueTab:
-            return service->requestsTo(s("report/revenues"));
-        default: {
-            QList<RecordedRequest> out;
-            for (const RecordedRequest &r : service->requestsTo(s("report/products")))
-                if (r.queryValue(s("categoryId")).isEmpty() == (tab == ReportWidgetModel::productTab))
-                    out.append(r);
-            return out;
-        }
-        }
-    }
+    QList<RecordedRequest> sentBy(int tab) const { return reportRequestsOf(*service, tab); }
 
     // Whether the tab's load has come back.
     static bool idle(ReportWidgetModel &model, int tab)
@@ -305,9 +289,12 @@ private slots:
         QCOMPARE(model->endDate(), end);
 
         const qsizetype before = sentBy(tab).size();
+        QSignalSpy started(model.get(), &ReportWidgetModel::refreshStarted);
         model->changeTab(tab, true);
         runQueued();
         if (!loads) {
+            // No load started (a started one would reach the fake only later).
+            QCOMPARE(started.size(), 0);
             QCOMPARE(sentBy(tab).size(), before);
             QVERIFY(model->tabFresh(tab));
             return;
@@ -336,12 +323,15 @@ private slots:
         runQueued();
         QTRY_VERIFY(idle(*model, from));
         const qsizetype loadedOnce = sentBy(tab).size();
+        started.clear();
         model->changeTab(tab, true);
         runQueued();
-        if (tab == ReportWidgetModel::categoryTab)
+        if (tab == ReportWidgetModel::categoryTab) {
             QTRY_VERIFY(sentBy(tab).size() > loadedOnce);
-        else
+        } else {
+            QCOMPARE(started.size(), 0);
             QCOMPARE(sentBy(tab).size(), loadedOnce);
+        }
     }
 
     // A change whose tab is left before its load ran: that tab was never loaded for the change,
