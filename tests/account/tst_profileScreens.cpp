@@ -314,9 +314,7 @@ private slots:
         FakeReply slow = FakeReply::raw(400, "busy");
         slow.delayMs = 1500;
         service->script("POST", s("member/image"), slow);
-        const auto copies = [] {
-            return QDir(Folders::temporary()).entryList({s("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
-        };
+        const auto copies = &TestSupport::pictureCopies;
         const QStringList before = copies();
         const qsizetype uploads = service->requestsTo(s("member/image")).size();
 

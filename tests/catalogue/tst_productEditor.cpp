@@ -42,12 +42,6 @@ QList<RecordedRequest> calls(FakeMainService &service, const QByteArray &method,
 
 const QString imageSheet = QStringLiteral("qrc:/Vurn/Ui/qml/ImageActionSheet.qml");
 
-// The program's picture copies in the temporary folder.
-QStringList pictureCopies()
-{
-    return QDir(Folders::temporary()).entryList({QStringLiteral("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
-}
-
 const Product *shared(const QString &id)
 {
     for (const Product &p : DataProvider::instance()->products())
@@ -510,7 +504,7 @@ private slots:
         QFETCH(QString, then);
         const QString photo = pictureFile(s("picked.png"));
         QVERIFY(!photo.isEmpty());
-        const QStringList before = pictureCopies();
+        const QStringList before = TestSupport::pictureCopies();
         host->scripts[imageSheet] = [](int id, QObject *) { SheetScript::answer(id, ImageActions::galleryAnswer); };
         auto model = std::make_unique<ProductDetailModel>();
         model->setMasterId(s("M1"));
@@ -528,7 +522,7 @@ private slots:
             model.reset();
             request->accept(QUrl::fromLocalFile(photo));
             QVERIFY(await(std::move(tap)));
-            QCOMPARE(pictureCopies(), before);
+            QCOMPARE(TestSupport::pictureCopies(), before);
             QVERIFY(QFile::exists(photo));
             return;
         }
@@ -556,7 +550,7 @@ private slots:
         const QString first = *model->pictureFile();
         QVERIFY(first != photo);
         QVERIFY(QFile::exists(first));
-        QCOMPARE(pictureCopies().size(), before.size() + 1);
+        QCOMPARE(TestSupport::pictureCopies().size(), before.size() + 1);
 
         if (then == s("pick again") || then == s("drive, then pick")) {
             QVERIFY(await(model->tapImageTask()));
@@ -565,7 +559,7 @@ private slots:
             QVERIFY(second != first);
             QVERIFY(!QFile::exists(first));
             QVERIFY(QFile::exists(second));
-            QCOMPARE(pictureCopies().size(), before.size() + 1);
+            QCOMPARE(TestSupport::pictureCopies().size(), before.size() + 1);
             // And it goes with the editor.
             model.reset();
         } else if (then == s("remove")) {
@@ -582,11 +576,11 @@ private slots:
             QCOMPARE(calls(*service, "POST", s("product")).size(), 1);
         } else if (existing) {
             model.reset();
-            QCOMPARE(pictureCopies(), before);
+            QCOMPARE(TestSupport::pictureCopies(), before);
             // The upload still ends.
             QVERIFY(await(std::move(tap)));
         }
-        QCOMPARE(pictureCopies(), before);
+        QCOMPARE(TestSupport::pictureCopies(), before);
         QVERIFY(QFile::exists(photo));
     }
 

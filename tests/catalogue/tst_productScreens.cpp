@@ -278,9 +278,7 @@ private slots:
     {
         const QString file = pictureFile();
         QVERIFY(!file.isEmpty());
-        const auto copies = [] {
-            return QDir(Folders::temporary()).entryList({s("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
-        };
+        const auto copies = &TestSupport::pictureCopies;
         const QStringList before = copies();
         TestSupport::ScriptedImagePicker picker;
         picker.answers = {file};
@@ -300,8 +298,11 @@ private slots:
         QVERIFY(clickOn(s("imageAction_gallery")));
         QTRY_VERIFY(model->pictureIsFile());
         QCOMPARE(picker.asked, QList<ImageSource>{ImageSource::gallery});
-        QCOMPARE(copies().size(), before.size() + 1);
-        QCOMPARE(model->pictureSource().toLocalFile(), QDir(Folders::temporary()).absoluteFilePath(copies().constLast()));
+        QStringList made = copies();
+        QCOMPARE(made.size(), before.size() + 1);
+        made.removeIf([&before](const QString &name) { return before.contains(name); });
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(model->pictureSource().toLocalFile(), QDir(Folders::temporary()).absoluteFilePath(made.first()));
         QQuickItem *picture = find(s("productPictureImage"));
         QVERIFY(picture);
         QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready

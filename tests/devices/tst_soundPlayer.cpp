@@ -197,36 +197,6 @@ private:
     std::thread m_thread;
 };
 
-// The longest the event loop went without turning while it lives (a timer firing every 10 ms).
-class LoopGaps
-{
-public:
-    LoopGaps()
-    {
-        m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(10);
-    }
-    qint64 longestMs()
-    {
-        tick();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 // For a test whose sound the fake service never answers: the fetch gets a short deadline, and
 // the test waits until it ran out, so that no call is left in flight (its connection closing
 // while the process ends) once the test is over.
@@ -717,14 +687,14 @@ private slots:
         const LogCapture log;
         std::unique_ptr<SoundPlayer> player = SoundPlayer::make();
         QVERIFY(player);
-        LoopGaps gaps;
+        TestSupport::LoopTicker gaps;
         QElapsedTimer clock;
         clock.start();
         const auto played = await(player->play(QUrl::fromLocalFile(path), true), 20000);
         QVERIFY2(played, "the play call did not end");
         QCOMPARE(*played, why);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(gaps.longestMs() < 1000, qPrintable(QString::number(gaps.longestMs())));
+        QVERIFY2(gaps.longestGapMs() < 1000, qPrintable(QString::number(gaps.longestGapMs())));
         QVERIFY2(log.contains(s("Sound refused (%1)").arg(why)), qPrintable(log.messages().join(QLatin1Char('\n'))));
         QVERIFY(!release.released());
     }
@@ -748,13 +718,13 @@ private slots:
 
         std::unique_ptr<SoundPlayer> player(make());
         QVERIFY(player);
-        LoopGaps gaps;
+        TestSupport::LoopTicker gaps;
         QElapsedTimer clock;
         clock.start();
         const auto played = await(player->play(QUrl::fromLocalFile(fifo), true), 20000);
         QVERIFY2(played, "the play call did not end");
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(gaps.longestMs() < 1000, qPrintable(QString::number(gaps.longestMs())));
+        QVERIFY2(gaps.longestGapMs() < 1000, qPrintable(QString::number(gaps.longestGapMs())));
         QCOMPARE(*played, s("the sound did not start in time"));
         QVERIFY2(elapsed >= 4500 && elapsed < 7000, qPrintable(QString::number(elapsed)));
         QVERIFY2(!release.released(), "the FIFO was let go before the start limit");

@@ -7,6 +7,7 @@
 #include "utils.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 namespace TestSupport {
@@ -94,6 +95,11 @@ QByteArray pngBytes(QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QStringList pictureCopies()
+{
+    return QDir(Folders::temporary()).entryList({QStringLiteral("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 } // namespace TestSupport

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -55,21 +56,43 @@ std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 10000)
 // Runs a task without a value to its end, at most timeoutMs; false when it did not end.
 bool await(QCoro::Task<> task, int timeoutMs = 10000);
 
-// Counts turns of the event loop while a task runs, to show the user interface never froze.
+// Counts turns of the event loop while a task runs, and the longest it went without one, to show
+// the user interface never froze.
 class LoopTicker
 {
 public:
     explicit LoopTicker(int intervalMs = 10)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_ticks; });
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(intervalMs);
     }
     int ticks() const { return m_ticks; }
+    // The longest gap between two turns so far, up to now.
+    qint64 longestGapMs()
+    {
+        const qint64 now = m_clock.elapsed();
+        return std::max(m_longest, now - m_last);
+    }
 
 private:
+    void tick()
+    {
+        ++m_ticks;
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QElapsedTimer m_clock;
     QTimer m_timer;
     int m_ticks = 0;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
+
+// The names of the program's picture copies in its temporary folder, in name order.
+QStringList pictureCopies();
 
 // Dialogs that answer from a script and record what they were asked.
 class RecordingDialogs final : public Dialogs

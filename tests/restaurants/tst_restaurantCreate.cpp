@@ -134,9 +134,7 @@ private slots:
     {
         const auto restore = answerSheetsWithGallery();
         ImagePickRequest *picker = ImagePickRequest::instance();
-        const auto copies = [] {
-            return QDir(Folders::temporary()).entryList({QStringLiteral("vurn-picture-*")}, QDir::Files | QDir::Hidden, QDir::Name);
-        };
+        const auto copies = &TestSupport::pictureCopies;
         const QStringList before = copies();
         QSignalSpy asked(picker, &ImagePickRequest::opened);
         auto form = std::make_unique<RestaurantCreateModel>();
