@@ -447,8 +447,7 @@ private slots:
     }
 
     // A page closed while it waits for its first load, a save or a close, and the count history
-    // closed during its load: the wait ends at once (nothing of the page is touched after it),
-    // and the reply that comes later goes nowhere.
+    // closed during its load: the wait ends at once (nothing of the page is touched after it).
     void closedPageEndsItsWait_data()
     {
         QTest::addColumn<QString>("step");

@@ -518,8 +518,7 @@ private slots:
     }
 
     // A screen closed while it waits for its load: the wait ends at once (nothing of the screen
-    // is touched after it), so the home's refresh closes its loading overlay, and the reply that
-    // comes later goes nowhere.
+    // is touched after it), so the home's refresh closes its loading overlay.
     void closedScreenEndsItsWait_data()
     {
         QTest::addColumn<QString>("screen");

@@ -670,8 +670,7 @@ private slots:
     }
 
     // A document closed while it waits for its groups and materials, or for its save: the wait
-    // ends at once (nothing of the page is touched after it), and the reply that comes later goes
-    // nowhere.
+    // ends at once (nothing of the page is touched after it).
     void closedDocumentEndsItsWait_data()
     {
         QTest::addColumn<bool>("saving");

@@ -138,8 +138,7 @@ private slots:
         Inventory::Core::forget();
     }
 
-    // The history closed while its movements are on their way: the wait ends at once, and the
-    // reply that comes later goes nowhere.
+    // The history closed while its movements are on their way: the wait ends at once.
     void closedHistoryEndsItsWait()
     {
         FakeReply slow = FakeReply::failure(s("Алдаа"));

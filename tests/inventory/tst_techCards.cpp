@@ -174,8 +174,7 @@ private slots:
         InventoryProvider::instance()->reset();
     }
 
-    // The cards closed while their load is on its way: the wait ends at once, and the reply that
-    // comes later goes nowhere.
+    // The cards closed while their load is on its way: the wait ends at once.
     void closedCardsEndTheirWait()
     {
         FakeReply slow = FakeReply::failure(s("Алдаа"));

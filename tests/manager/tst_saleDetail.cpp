@@ -506,7 +506,7 @@ private slots:
     }
 
     // The detail closed while a reload it awaits is on its way: the wait ends at once, telling
-    // that nothing was shown, and the reply that comes later goes nowhere.
+    // that nothing was shown.
     void closedDetailEndsItsReload()
     {
         installDemo();

@@ -117,8 +117,7 @@ private slots:
         QCOMPARE(model.page(), 1);
     }
 
-    // The list closed while the page it awaits is on its way: the wait ends at once, and the
-    // reply that comes later goes nowhere.
+    // The list closed while the page it awaits is on its way: the wait ends at once.
     void closedListEndsItsWait()
     {
         FakeReply slow = FakeReply::envelope(QJsonObject{{"items", QJsonArray{}}, {"totalPages", 1}});
