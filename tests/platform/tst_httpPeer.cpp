@@ -128,11 +128,18 @@ private slots:
         QTest::newRow("the peer's connect time-out of 0: the default")
             << 0 << 300 << 5000 << mib << 1 << qint64(1) << true << int(O::idleTimeout) << 300
             << QStringLiteral("connect time-out (ms) of 0");
+        // A size limit of 0 neither refuses every reply nor lets any through: the one below holds.
         QTest::newRow("a call's size limit of 0")
             << 5000 << 5000 << 5000 << mib << 1 << qint64(0) << false << int(O::replied) << 0
             << QStringLiteral("reply size limit (bytes) of 0");
+        QTest::newRow("a call's size limit of 0: the peer's holds")
+            << 5000 << 5000 << 5000 << qint64(8) << 1 << qint64(0) << false << int(O::tooLarge) << 0
+            << QStringLiteral("reply size limit (bytes) of 0");
         QTest::newRow("the peer's size limit of 0: the default")
             << 5000 << 5000 << 5000 << qint64(0) << 1 << qint64(1) << false << int(O::replied) << 0
+            << QStringLiteral("reply size limit (bytes) of 0");
+        QTest::newRow("the peer's size limit of 0: the default holds")
+            << 5000 << 5000 << 5000 << qint64(0) << 1 << qint64(1) << false << int(O::tooLarge) << 0
             << QStringLiteral("reply size limit (bytes) of 0");
     }
 
@@ -149,6 +156,9 @@ private slots:
         QFETCH(int, endedAfterMs);
         QFETCH(QString, logged);
         FakeReply reply = FakeReply::raw(200, QByteArray("a small reply"));
+        // Past the default limit, for the row that shows the default holds.
+        if (maxBytes == 0 && outcome == int(HttpReply::Outcome::tooLarge))
+            reply.streamBytes = HttpLimits().maxReplyBytes + 1;
         reply.stall = stall;
         service->script("GET", QStringLiteral("limits"), reply);
         HttpPeer limited([=] { return HttpLimits{.connectTimeoutMs = connectMs, .idleTimeoutMs = idleMs,
@@ -165,7 +175,7 @@ private slots:
         QVERIFY2(ended, "the call did not end");
         QCOMPARE(int(ended->outcome), outcome);
         QCOMPARE(ended->timeoutMs, endedAfterMs);
-        if (!stall) {
+        if (outcome == int(HttpReply::Outcome::replied)) {
             QVERIFY(ended->success());
             QCOMPARE(ended->body, QByteArray("a small reply"));
         }
