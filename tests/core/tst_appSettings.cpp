@@ -2,10 +2,10 @@
 // 0, absurdly large or as no number at all is not taken (0 would turn the guard off); the
 // setting keeps its default and the log names it.
 #include "appSettings.h"
+#include "scopedEnvironment.h"
 #include "testSupport.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,8 +103,8 @@ private slots:
             }
             read.readFile(path);
         } else {
-            qputenv(named.env, value.toUtf8());
-            const auto unset = qScopeGuard([&named] { qunsetenv(named.env); });
+            ScopedEnvironment environment;
+            environment.set(named.env, value);
             read.readEnvironment();
         }
         QCOMPARE(read.*(named.field), taken ? value.toInt() : fallback);

@@ -20,6 +20,7 @@
 #include "appSettings.h"
 #include "preferences.h"
 #include "request.h"
+#include "scopedEnvironment.h"
 #include "testSupport.h"
 #include "utils.h"
 
@@ -42,42 +43,6 @@ using TestSupport::await;
 
 namespace {
 QString s(const char *text) { return QString::fromUtf8(text); }
-
-// Sets or clears environment variables for the life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-    ~ScopedEnvironment()
-    {
-        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
-            if (it.value())
-                qputenv(it.key().constData(), *it.value());
-            else
-                qunsetenv(it.key().constData());
-        }
-    }
-    void set(const char *name, const QString &value)
-    {
-        save(name);
-        qputenv(name, value.toUtf8());
-    }
-    void unset(const char *name)
-    {
-        save(name);
-        qunsetenv(name);
-    }
-
-private:
-    void save(const char *name)
-    {
-        if (!m_saved.contains(name))
-            m_saved.insert(name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
-    }
-    QHash<QByteArray, std::optional<QByteArray>> m_saved;
-};
 
 const char *const addressVariables[] = {"VURN_DEMO_PORT", "VURN_DEMO_HUB_PORT", "VURN_DEMO_PROCESSOR_PORT",
                                         "VURN_DEMO_READER_SOCKET", "VURN_DEMO_PROCESSOR_SILENT"};

@@ -5,6 +5,7 @@
 #include "logCapture.h"
 #include "mediaSoundModule.h"
 #include "processWaits.h"
+#include "scopedEnvironment.h"
 #include "soundPlayer.h"
 #include "testSupport.h"
 
@@ -623,11 +624,13 @@ private slots:
         // Five seconds unless the settings say otherwise.
         QCOMPARE(AppSettings().soundDeadlineMs, 5000);
         AppSettings read;
-        qputenv("VURN_SOUND_DEADLINE_MS", setting);
-        if (setting == "0")
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(s("^The setting soundDeadlineMs .*default 5000 holds")));
-        read.readEnvironment();
-        qunsetenv("VURN_SOUND_DEADLINE_MS");
+        {
+            ScopedEnvironment environment;
+            environment.set("VURN_SOUND_DEADLINE_MS", QString::fromLatin1(setting));
+            if (setting == "0")
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(s("^The setting soundDeadlineMs .*default 5000 holds")));
+            read.readEnvironment();
+        }
         const LeftNothingInFlight ends(read.soundDeadlineMs);
         const QString stalled = s("audios/numbers/9.wav");
         FakeReply never;

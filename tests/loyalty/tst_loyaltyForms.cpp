@@ -349,9 +349,7 @@ private slots:
         QFETCH(QString, sentStart);
         QFETCH(QString, sentEnd);
         const bool accepted = !sentStart.isEmpty();
-        std::optional<LocalZone> zoneSet;
-        if (!zone.isEmpty())
-            zoneSet.emplace(zone.constData());
+        const LocalZone zoneSet(zone);
         CouponCreateModel coupon;
         DiscountEditorModel form;
         QSignalSpy couponDone(&coupon, &CouponCreateModel::finished);

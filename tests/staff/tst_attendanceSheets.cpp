@@ -128,9 +128,7 @@ private slots:
         QFETCH(QString, startText);
         QFETCH(QString, endText);
         QFETCH(QByteArray, zone);
-        std::optional<LocalZone> zoneSet;
-        if (!zone.isEmpty())
-            zoneSet.emplace(zone.constData());
+        const LocalZone zoneSet(zone);
         AttendanceSheetsModel model;
         model.setRange(DayRange{start, end});
         QCOMPARE(model.startText(), startText);

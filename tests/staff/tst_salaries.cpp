@@ -149,9 +149,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QByteArray, zone);
-        std::optional<LocalZone> zoneSet;
-        if (!zone.isEmpty())
-            zoneSet.emplace(zone.constData());
+        const LocalZone zoneSet(zone);
         SalariesModel model;
         model.setMasterId(s("M1"));
         model.setRange(DayRange{picked1, picked2});

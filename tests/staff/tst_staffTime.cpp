@@ -133,7 +133,7 @@ private slots:
         QFETCH(QTime, start);
         QFETCH(QTime, end);
         QFETCH(int, endDays);
-        const LocalZone local(zone.constData());
+        const LocalZone local(zone);
         const StaffTime::Placed placed = StaffTime::placeOnDay(day, arrival, departure);
         QVERIFY(placed.start.isValid());
         QVERIFY(placed.end.isValid());
