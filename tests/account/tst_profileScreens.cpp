@@ -112,6 +112,17 @@ private:
         }, 3000);
     }
 
+    // A picture the user keeps in the documents folder; empty when it cannot be written.
+    static QString pictureInDocuments(const QString &name)
+    {
+        const QString file = Folders::documents() + QLatin1Char('/') + name;
+        QFile out(file);
+        if (!QDir().mkpath(Folders::documents()) || !out.open(QIODevice::WriteOnly)
+            || out.write(TestSupport::pngBytes(QSize(160, 160))) <= 0)
+            return {};
+        return file;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -244,12 +255,8 @@ private slots:
     // picture again; the demo then serves it as the member's picture.
     void failedUploadIsToldWithARetry()
     {
-        QVERIFY(QDir().mkpath(Folders::documents()));
-        const QString file = Folders::documents() + s("/picked.png");
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QVERIFY(out.write(TestSupport::pngBytes(QSize(160, 160))) > 0);
-        out.close();
+        const QString file = pictureInDocuments(s("picked.png"));
+        QVERIFY(!file.isEmpty());
         TestSupport::ScriptedImagePicker picker;
         picker.answers = {std::nullopt, file};
 
@@ -300,12 +307,8 @@ private slots:
     // copy does not stay behind in the temporary folder.
     void leavingDuringTheUploadLeavesNoCopy()
     {
-        QVERIFY(QDir().mkpath(Folders::documents()));
-        const QString file = Folders::documents() + s("/picked-slow.png");
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QVERIFY(out.write(TestSupport::pngBytes(QSize(160, 160))) > 0);
-        out.close();
+        const QString file = pictureInDocuments(s("picked-slow.png"));
+        QVERIFY(!file.isEmpty());
         TestSupport::ScriptedImagePicker picker;
         picker.answers = {file};
         // A slow upload whose end the log tells.
